@@ -1,0 +1,59 @@
+#include "addresses/address_record.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::array<FieldLayout, kFieldCount> kFields = {{
+    {"TITEL", 15, 14, 7},
+    {"NAME", 30, 165, 8},
+    {"VORNAME", 30, 196, 9},
+    {"STRASSE", 30, 227, 10},
+    {"PLZ", 4, 0, 11},
+    {"ORT", 30, 72, 12},
+    {"TELPRIV", 20, 30, 13},
+    {"GEBOREN", 8, 5, 14},
+    {"FIRMA", 30, 134, 15},
+    {"BERUF", 30, 258, 16},
+    {"FAX", 30, 103, 17},
+    {"TELBERUF", 20, 51, 18},
+    {"BEMERK1", 40, 289, 19},
+    {"BEMERK2", 40, 330, 20},
+}};
+
+}  // namespace
+
+const FieldLayout& FieldInfo(int number) { return kFields.at(static_cast<std::size_t>(number - 1)); }
+
+void BlankRecord(AddressRecord& record) {
+  record.bytes.fill(' ');
+  for (const auto& f : kFields) record.bytes[f.offset] = static_cast<std::uint8_t>(f.capacity);
+}
+
+AddressRecord MakeBlankRecord() {
+  AddressRecord record;
+  BlankRecord(record);
+  return record;
+}
+
+std::string StoredField(const AddressRecord& record, int number) {
+  const auto& f = FieldInfo(number);
+  int length = std::min<int>(record.bytes[f.offset], f.capacity);
+  return std::string(record.bytes.begin() + f.offset + 1, record.bytes.begin() + f.offset + 1 + length);
+}
+
+std::string FullField(const AddressRecord& record, int number) {
+  const auto& f = FieldInfo(number);
+  return std::string(record.bytes.begin() + f.offset + 1, record.bytes.begin() + f.offset + 1 + f.capacity);
+}
+
+void SetField(AddressRecord& record, int number, std::string_view text) {
+  const auto& f = FieldInfo(number);
+  record.bytes[f.offset] = static_cast<std::uint8_t>(f.capacity);
+  for (int i = 0; i < f.capacity; ++i)
+    record.bytes[f.offset + 1 + i] = i < static_cast<int>(text.size()) ? static_cast<std::uint8_t>(text[i]) : ' ';
+}
+
+void NormaliseRecord(AddressRecord& record) {
+  for (int n = 1; n <= kFieldCount; ++n) SetField(record, n, StoredField(record, n));
+}

@@ -1,0 +1,106 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/key_source.h"
+#include "platform/screen_cells.h"
+#include "platform/sound.h"
+
+inline constexpr int kSnapshotSlots = 11;
+using ScreenSnapshot = ScreenCells;
+
+// The PC colour numbers.
+enum Colour : int {
+  kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kMagenta = 5, kBrown = 6, kLightGrey = 7,
+  kDarkGrey = 8, kLightBlue = 9, kLightGreen = 10, kLightCyan = 11, kLightRed = 12,
+  kLightMagenta = 13, kYellow = 14, kWhite = 15,
+};
+
+// The text console: 80 x 25 cells, the current attribute, the cursor, eleven
+// snapshot slots and the key source. A pure cell model: it never talks to the
+// terminal itself, it hands its cells to the Display whenever the program is about
+// to wait (before every key read, key check and pause), so a restore followed by a
+// redraw reaches the terminal as one update.
+//
+// Positions are 1-based column and row. Console operations never fail.
+class Console {
+ public:
+  // start_attribute: the attribute of the cell under the cursor at start; its
+  // blink bit is cleared. The screen starts as blanks in that attribute.
+  Console(Display& display, KeySource& keys, Clock& clock, Sound& sound, std::uint8_t start_attribute = 0x07);
+
+  // Cursor. A column outside 1..80 or a row outside 1..25 leaves the cursor where it is.
+  void GotoCell(int column, int row);
+  int CursorColumn() const { return cursor_column_; }
+  int CursorRow() const { return cursor_row_; }
+
+  // Attribute. SetForeground: 0..15 sets the colour and clears blink, 16 and more
+  // sets colour % 16 and blink. SetBackground takes the value modulo 8.
+  void SetForeground(int colour);
+  void SetBackground(int colour);
+  void SetColours(int foreground, int background) { SetForeground(foreground); SetBackground(background); }
+  void DimForeground();
+  void ResetAttribute() { attribute_ = start_attribute_; }
+  std::uint8_t Attribute() const { return attribute_; }
+  std::uint8_t StartAttribute() const { return start_attribute_; }
+
+  // Writing. WriteChar moves right, wraps after column 80 and scrolls at row 25.
+  void ClearScreen();
+  void WriteChar(char character);
+  void WriteText(std::string_view text);
+  // A text shorter than width gets (width - length) blanks before it; a longer
+  // one is written whole; width 0 writes the text unchanged.
+  void WriteField(std::string_view text, int width);
+  void NewLine();
+  // GotoCell then WriteText: the most common pair in the program's screens.
+  void WriteAt(int column, int row, std::string_view text);
+  // Parks the cursor out of sight on a blank whose foreground equals its
+  // background; the current attribute stays colour on colour.
+  void HideCursorAt(int column, int row, int colour);
+
+  // Keys and time.
+  std::uint8_t NextKeyByte();
+  bool KeyWaiting();
+  void Pause(int milliseconds);
+  void ToneOn(int frequency_hz) { sound_.ToneOn(frequency_hz); }
+  void ToneOff() { sound_.ToneOff(); }
+  // Ctrl+C never interrupts here; the key arrives as byte 3. Kept as the place
+  // where start-up says so.
+  void DisableBreakKey() { break_key_enabled_ = false; }
+  bool BreakKeyEnabled() const { return break_key_enabled_; }
+
+  // Snapshots: whole-screen copies; cursor and attribute are not part of them.
+  void SaveScreen(int slot);
+  void RestoreScreen(int slot);
+
+  bool IsMonochrome() const { return monochrome_; }
+  Clock& clock() { return clock_; }
+
+  // Cell access for readers of the screen (tests, the file copy's list).
+  std::uint8_t CharAt(int column, int row) const { return cells_[CellOffset(column, row)]; }
+  std::uint8_t AttributeAt(int column, int row) const { return cells_[CellOffset(column, row) + 1]; }
+  const ScreenCells& Cells() const { return cells_; }
+
+  // Hands the screen to the display when anything changed since the last time.
+  void Flush();
+
+ private:
+  void ScrollUp();
+
+  Display& display_;
+  KeySource& keys_;
+  Clock& clock_;
+  Sound& sound_;
+  ScreenCells cells_{};
+  std::array<ScreenSnapshot, kSnapshotSlots> snapshots_{};
+  std::uint8_t start_attribute_;
+  std::uint8_t attribute_;
+  int cursor_column_ = 1;
+  int cursor_row_ = 1;
+  bool monochrome_;
+  bool break_key_enabled_ = true;
+  bool dirty_ = true;
+};

@@ -1,0 +1,14 @@
+#pragma once
+#include <cstdint>
+
+// The keyboard as the PC delivers it: one raw byte per read, a character in
+// CP437 or 0 followed by the PC scan code at the next read.
+class KeySource {
+ public:
+  virtual ~KeySource() = default;
+  // Waits for a key and returns its next byte.
+  virtual std::uint8_t ReadByte() = 0;
+  // True when a byte can be read without waiting; reads nothing. May wait a
+  // short moment (about 50 ms) for a key to arrive, so polling loops do not spin.
+  virtual bool ByteWaiting() = 0;
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+// The PC loudspeaker: a continuous tone until switched off.
+class Sound {
+ public:
+  virtual ~Sound() = default;
+  virtual void ToneOn(int frequency_hz) = 0;
+  virtual void ToneOff() = 0;
+};
