@@ -1,0 +1,15 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include "console/console.h"
+#include "support/fakes.h"
+#include "support/screen.h"
+
+// A console on fakes, for tests of screens and dialogs that need nothing else.
+struct ConsoleTest : ::testing::Test {
+  FakeClock clock;
+  ScriptedKeys keys{clock};
+  HeadlessDisplay display;
+  RecordingSound sound{clock};
+  Console console{display, keys, clock, sound};
+};
