@@ -1,0 +1,11 @@
+#pragma once
+
+class Clock;
+class Console;
+
+// The services the commands use, handed to every command with the main loop's
+// state. Built by main on the real platform and by the test machine on fakes.
+struct Platform {
+  Console& console;
+  Clock& clock;
+};

@@ -1,0 +1,46 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "shell/platform.h"
+#include "shell/program_state.h"
+#include "support/fakes.h"
+#include "support/screen.h"
+
+// What a run of the program (or of one command) came to.
+struct RunOutcome {
+  bool exited = false;        // a ProgramExit ended the run
+  int exit_code = -1;
+  bool waiting_for_key = false;  // the key script ran out: the program waits for a key
+  std::string screen;         // the screen at the end, for failure messages
+};
+
+// The whole program on fakes: a console with scripted keys, a fake clock and
+// recorded tones. Type keys into `keys`, run, then look at the screen.
+class TestMachine {
+ public:
+  TestMachine();
+
+  // Start-up and the main loop, until the program ends or waits for a key the
+  // script does not have. `current_directory` stands for the DOS current directory.
+  RunOutcome Start(std::vector<std::string> arguments = {}, std::string current_directory = "C:\\");
+  // Runs one piece of the program (a command, a dialog) the same way.
+  RunOutcome Run(const std::function<void()>& body);
+
+  std::string Row(int row) const { return RowText(console, row); }
+  std::string Text(int column, int row, int length) const { return TextAt(console, column, row, length); }
+  std::string Screen() const { return ScreenDump(console); }
+
+  FakeClock clock;
+  ScriptedKeys keys{clock};
+  HeadlessDisplay display;
+  RecordingSound sound{clock};
+  Console console{display, keys, clock, sound};
+  Platform platform{console, clock};
+  ProgramState state;
+};
+
+// gtest helpers: the outcome in a failure message.
+std::ostream& operator<<(std::ostream& out, const RunOutcome& outcome);
