@@ -1,0 +1,74 @@
+#include "addresses/address_file.h"
+
+#include "console/cp437.h"
+#include "console/message_boxes.h"
+#include "platform/dos_error.h"
+#include "platform/io_error.h"
+
+namespace {
+
+constexpr int kFormColumn = 18;
+constexpr int kNoSpaceSlot = 5;
+
+void SeekOrThrow(AddressFile& file, std::int64_t number) {
+  if (file.Seek(number) != dos::kOk) throw IoError(IoOperation::kSeek, file.FullPath(), file.LastHostError());
+}
+
+}  // namespace
+
+void ReadRecordAt(AddressFile& file, AddressRecord& record, int number) {
+  if (number < 0) {
+    BlankRecord(record);
+    return;
+  }
+  SeekOrThrow(file, number);
+  if (file.Read(record.bytes.data()) != dos::kOk) {
+    BlankRecord(record);
+    return;
+  }
+  NormaliseRecord(record);
+}
+
+bool WriteRecordAt(Console& console, AddressFile& file, const AddressRecord& record, std::uint32_t number) {
+  std::int64_t count = file.RecordCount();
+  if (file.Position() != count) SeekOrThrow(file, std::min<std::int64_t>(number, count));
+  if (!HasFreeSpace(file.FileSystem(), kRecordSpaceReserve)) {
+    ShowNoSpace(console);
+    return false;
+  }
+  AddressRecord stored = record;
+  NormaliseRecord(stored);
+  if (file.Write(stored.bytes.data()) != dos::kOk)
+    throw IoError(IoOperation::kWrite, file.FullPath(), file.LastHostError());
+  return true;
+}
+
+void ShowRecordFields(Console& console, const AddressRecord& record) {
+  AddressRecord shown = record;
+  NormaliseRecord(shown);
+  console.SetColours(kBlack, kLightGrey);
+  for (int n = 1; n <= kFieldCount; ++n) console.WriteAt(kFormColumn, FieldInfo(n).form_row, FullField(shown, n));
+}
+
+bool HasFreeSpace(DosFileSystem& fs, std::uint32_t bytes) {
+  std::uint64_t free = 0;
+  if (fs.FreeSpace(free) != dos::kOk) return false;
+  return free > bytes;
+}
+
+void ShowNoSpace(Console& console) {
+  HighBeep(console);
+  console.SaveScreen(kNoSpaceSlot);
+  AlertBox(console, cp437(" Speicher zu klein ! "));
+  WaitForEsc(console);
+  console.RestoreScreen(kNoSpaceSlot);
+}
+
+void FileSizeOnDisk(DosFileSystem& fs, std::string_view name, std::int64_t& size) {
+  std::string path = fs.CurrentDirectory();
+  if (path.empty() || path.back() != '\\') path += '\\';
+  path += name;
+  DosDirEntry entry;
+  if (LookupEntry(fs, path, entry) == dos::kOk)
+    size = static_cast<std::int64_t>(entry.size);
+}

@@ -1,0 +1,39 @@
+#include "platform/dos_error.h"
+
+#include <cerrno>
+
+int DosErrorFromErrno(int host_errno) {
+  switch (host_errno) {
+    case 0: return dos::kOk;
+    case ENOENT: return dos::kFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return dos::kPathNotFound;
+    case EMFILE:
+    case ENFILE: return dos::kTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EEXIST:
+    case ENOTEMPTY:
+    case EISDIR:
+    case EBUSY:
+    case EINVAL: return dos::kAccessDenied;
+    case EBADF: return dos::kInvalidHandle;
+    case ENOMEM: return dos::kInsufficientMemory;
+    case ENODEV: return dos::kInvalidDrive;
+    case EXDEV: return dos::kNotSameDevice;
+    case EROFS: return dos::kWriteProtected;
+    case ENXIO:
+#ifdef ENOMEDIUM
+    case ENOMEDIUM:
+#endif
+      return dos::kDriveNotReady;
+    case ESPIPE: return dos::kSeekError;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return dos::kWriteFault;
+    case ETXTBSY: return dos::kSharingViolation;
+    case EIO: return dos::kGeneralFailure;
+    default: return dos::kUnknownError;
+  }
+}

@@ -1,0 +1,40 @@
+#include "platform/dos_file_system.h"
+
+#include "platform/dos_error.h"
+
+DirectorySearch DirectorySearch::Failed(int code) {
+  DirectorySearch search;
+  search.failure_ = code;
+  return search;
+}
+
+int DirectorySearch::Next(DosDirEntry& entry) {
+  if (failure_ != 0) {
+    int code = failure_;
+    failure_ = 0;
+    next_ = entries_.size();
+    return code;
+  }
+  if (next_ >= entries_.size()) return dos::kNoMoreFiles;
+  entry = entries_[next_++];
+  return dos::kOk;
+}
+
+std::string DosFileSystem::CurrentDirectory() const {
+  std::string path;
+  CurrentDirectoryOf(0, path);
+  return path;
+}
+
+int LookupEntry(DosFileSystem& fs, std::string_view path, DosDirEntry& entry) {
+  DirectorySearch search = fs.Find(path, kAttrAnyFile);
+  int code = search.Next(entry);
+  return code == dos::kNoMoreFiles ? dos::kFileNotFound : code;
+}
+
+bool FileExists(DosFileSystem& fs, std::string_view path) {
+  std::unique_ptr<DosFile> file;
+  if (fs.Open(path, OpenMode::kRead, file) != dos::kOk) return false;
+  file->Close();
+  return true;
+}

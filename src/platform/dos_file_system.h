@@ -1,0 +1,138 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The file system as the program sees it: DOS paths in CP437 ("C:\DATEN\PRIVAT.QMD",
+// backslashes, a drive letter or none, "." and ".."), a current drive and a current
+// directory on each drive, names matched without regard to case, with blanks before
+// the extension and at the end not counting. Every operation returns a DOS error
+// code (dos_error.h), 0 for success; none throws.
+//
+// Drives are numbered 1 = A, 2 = B, ... 26 = Z; 0 means the current drive.
+
+// Directory entry attributes, as DOS stores them.
+enum DosAttribute : std::uint8_t {
+  kAttrReadOnly = 0x01,
+  kAttrHidden = 0x02,
+  kAttrSystem = 0x04,
+  kAttrVolumeLabel = 0x08,
+  kAttrDirectory = 0x10,
+  kAttrArchive = 0x20,
+  kAttrAnyFile = 0x3F,
+};
+
+// A time stamp in local time.
+struct DosDateTime {
+  int year = 1980, month = 1, day = 1;
+  int hour = 0, minute = 0, second = 0;
+};
+
+struct DosDirEntry {
+  std::string name;  // the DOS name in CP437: "ABC.QMD", "LANGER~1.TXT", ".", ".."
+  std::uint8_t attributes = 0;
+  std::uint64_t size = 0;  // bytes; 0 for a directory
+  DosDateTime modified;
+};
+
+// The entries of one directory search, handed out one by one.
+class DirectorySearch {
+ public:
+  DirectorySearch() = default;  // a search that found nothing
+  explicit DirectorySearch(std::vector<DosDirEntry> entries) : entries_(std::move(entries)) {}
+  // A search that failed: its first Next returns the code.
+  static DirectorySearch Failed(int code);
+  // Returns 0 and the next entry; at the end 18 (no more files), for good. A
+  // failed search returns its code once, then 18.
+  int Next(DosDirEntry& entry);
+
+ private:
+  std::vector<DosDirEntry> entries_;
+  std::size_t next_ = 0;
+  int failure_ = 0;
+};
+
+// An open file: a byte stream with a position.
+class DosFile {
+ public:
+  virtual ~DosFile() = default;
+  // Moves up to size bytes from the position on and advances it by the count
+  // moved. A read at the end moves 0 bytes and succeeds; a write that moves fewer
+  // bytes than asked (a full disk) returns an error code with the count moved.
+  virtual int Read(void* buffer, std::size_t size, std::size_t& count) = 0;
+  virtual int Write(const void* buffer, std::size_t size, std::size_t& count) = 0;
+  // Byte position from the start; a position behind the end is allowed.
+  virtual int Seek(std::uint64_t position) = 0;
+  virtual std::uint64_t Position() const = 0;
+  virtual int Size(std::uint64_t& size) = 0;
+  // Flushes the file's contents to the disk.
+  virtual int Sync() = 0;
+  // Further use of a closed file fails with kInvalidHandle.
+  virtual int Close() = 0;
+  // The host errno of the last failed operation (for the I/O error report), 0 if none.
+  virtual int LastHostError() const = 0;
+};
+
+enum class OpenMode { kRead, kWrite, kReadWrite };
+
+class DosFileSystem {
+ public:
+  virtual ~DosFileSystem() = default;
+
+  // Drives and directories.
+  virtual int CurrentDrive() const = 0;
+  // Whether the drive letter is mapped (A: and B: count as existing drives
+  // without a disk when they are not mapped).
+  virtual bool DriveExists(int drive) const = 0;
+  // "C:\" for a root, "C:\DATEN" below it (no trailing backslash); drive 0 is the
+  // current drive. Fails with kInvalidDrive for a drive that does not exist.
+  virtual int CurrentDirectoryOf(int drive, std::string& path) const = 0;
+  // The current directory of the current drive.
+  std::string CurrentDirectory() const;
+  // Changes the current directory; a path with a drive letter also makes that
+  // drive current, and "X:" alone makes drive X current in its own directory.
+  virtual int ChangeDirectory(std::string_view path) = 0;
+  // The full DOS path of a path as it names its entry: drive letter, the DOS names
+  // of the existing components, the last one in upper case when it does not exist.
+  // Fails when a directory on the way does not exist.
+  virtual int FullPath(std::string_view path, std::string& full) const = 0;
+  // The host path a DOS path names, for handing paths to other programs; the last
+  // component may be missing (then it is the upper-case name a create would make).
+  virtual int HostPath(std::string_view path, std::string& host) const = 0;
+
+  // Files. Open fails when the file does not exist or is a directory; Create
+  // makes an empty file, replacing one of that name.
+  virtual int Open(std::string_view path, OpenMode mode, std::unique_ptr<DosFile>& file) = 0;
+  virtual int Create(std::string_view path, std::unique_ptr<DosFile>& file) = 0;
+  // Entries matching a pattern of the last component ("*.*", "*.QMD", "A?C.TXT",
+  // or a plain name). Files without hidden or system attributes always match;
+  // hidden, system and directory entries only when the attributes ask for them.
+  // A subdirectory also yields "." and "..".
+  virtual DirectorySearch Find(std::string_view pattern, std::uint8_t attributes) = 0;
+
+  virtual int MakeDirectory(std::string_view path) = 0;
+  // Fails with kAccessDenied when the directory still holds entries, and with
+  // kCurrentDirectory for the current directory of the current drive.
+  virtual int RemoveDirectory(std::string_view path) = 0;
+  // A file or directory to a new name or place on the same drive; fails with
+  // kNotSameDevice across drives and kAccessDenied when the new name exists.
+  virtual int Rename(std::string_view from, std::string_view to) = 0;
+  // Moves a work file over a file in one atomic step, replacing it, and makes the
+  // change durable; the target need not exist.
+  virtual int Replace(std::string_view work, std::string_view target) = 0;
+  // Erases a file (not a directory; not a read-only file).
+  virtual int Erase(std::string_view path) = 0;
+
+  // Space. FreeSpace is for the current drive; DriveCapacity fails with
+  // kDriveNotReady for a drive without a disk and kInvalidDrive for none.
+  virtual int FreeSpace(std::uint64_t& bytes) = 0;
+  virtual int DriveCapacity(int drive, std::uint64_t& bytes) = 0;
+};
+
+// The directory entry of one named file or directory (all attributes allowed).
+int LookupEntry(DosFileSystem& fs, std::string_view path, DosDirEntry& entry);
+// Whether the path names an existing file that opens for reading.
+bool FileExists(DosFileSystem& fs, std::string_view path);

@@ -1,0 +1,92 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dos_file_system.h"
+
+// Where each drive letter lies on the host, and where the program starts.
+struct HostDriveConfig {
+  // Host directory of drive A (index 0) to Z; unset drives do not exist, except
+  // A: and B:, which then exist without a disk.
+  std::array<std::optional<std::string>, 26> roots;
+  // The host working directory at start (absolute).
+  std::string start_directory;
+};
+
+// The drive map from the environment: BREVANTO_DRIVE_A .. BREVANTO_DRIVE_Z; C:,
+// unless set, is the home directory when the start directory lies inside it, the
+// host root "/" otherwise. get_env returns nullptr for an unset variable.
+HostDriveConfig DriveConfigFrom(const std::function<const char*(const char*)>& get_env,
+                                const std::string& start_directory, const std::string& home);
+
+// The DOS file system on Linux directories. The current drive at start is the one
+// whose root holds the start directory (the deepest such root), and its current
+// directory is the start directory; other drives start at their root.
+//
+// Listings show each host entry under a DOS name: its name in upper case when that
+// is a valid 8.3 name in CP437, otherwise an alias "STEM~N.EXT"; names beginning
+// with a dot are hidden. Aliases are assigned in host name order within a
+// directory, so they stay the same while the directory does, and a path using an
+// alias reaches its host entry. Names the program creates are made in upper case.
+class HostFileSystem : public DosFileSystem {
+ public:
+  explicit HostFileSystem(HostDriveConfig config);
+  // The drive map of the environment, the host working directory and $HOME.
+  static std::unique_ptr<HostFileSystem> FromEnvironment();
+
+  int CurrentDrive() const override { return current_drive_; }
+  bool DriveExists(int drive) const override;
+  int CurrentDirectoryOf(int drive, std::string& path) const override;
+  int ChangeDirectory(std::string_view path) override;
+  int FullPath(std::string_view path, std::string& full) const override;
+  int HostPath(std::string_view path, std::string& host) const override;
+
+  int Open(std::string_view path, OpenMode mode, std::unique_ptr<DosFile>& file) override;
+  int Create(std::string_view path, std::unique_ptr<DosFile>& file) override;
+  DirectorySearch Find(std::string_view pattern, std::uint8_t attributes) override;
+
+  int MakeDirectory(std::string_view path) override;
+  int RemoveDirectory(std::string_view path) override;
+  int Rename(std::string_view from, std::string_view to) override;
+  int Replace(std::string_view work, std::string_view target) override;
+  int Erase(std::string_view path) override;
+
+  int FreeSpace(std::uint64_t& bytes) override;
+  int DriveCapacity(int drive, std::uint64_t& bytes) override;
+
+  // The host root of a drive, empty when it is not mapped.
+  std::string DriveRoot(int drive) const;
+
+  // A resolved DOS path: its drive, the host directory that holds its last
+  // component, the DOS components and the host name of the last one (empty when
+  // no such entry exists yet; then dos_name is the name to create).
+  struct Resolved {
+    int drive = 0;
+    std::vector<std::string> host_dirs;  // host names from the root to the parent
+    std::vector<std::string> dos_dirs;   // their DOS names
+    std::string host_name;               // existing host entry, or empty
+    std::string dos_name;                // DOS name of the last component ("" for a root)
+    std::string HostParent(const std::string& root) const;
+  };
+
+ private:
+  struct Drive {
+    std::string root;  // host directory, empty when not mapped
+    std::vector<std::string> host_dirs;  // current directory below the root
+    std::vector<std::string> dos_dirs;
+  };
+
+  // Resolves a DOS path. Missing directories on the way give kPathNotFound.
+  int Resolve(std::string_view path, Resolved& out) const;
+  int ReadyRoot(int drive, std::string& root) const;
+  std::string HostPathOf(const Resolved& r) const;
+  std::string DosPathOf(const Resolved& r) const;
+
+  std::array<Drive, 26> drives_;
+  int current_drive_ = 3;
+};

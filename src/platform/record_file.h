@@ -1,0 +1,74 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/dos_file_system.h"
+
+// A typed file: records of one fixed size over a DosFileSystem, addressed by
+// number from 0. The file holds as many records as whole records fit into its
+// size; the bytes of an incomplete last record are ignored (and overwritten when
+// that record is written). All operations return a DOS error code, 0 for success.
+class RecordFile {
+ public:
+  RecordFile(DosFileSystem& fs, int record_size);
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+  ~RecordFile();  // closes the file
+
+  // Binds the file variable to a DOS path (closing an open file first).
+  void Bind(std::string_view path);
+  const std::string& Path() const { return path_; }
+  // The full DOS path the file was opened under (for reports); the bound path
+  // when it could not be resolved.
+  const std::string& FullPath() const { return full_path_; }
+
+  // Opens the existing file at record 0; fails when it does not exist.
+  int Open(OpenMode mode = OpenMode::kReadWrite);
+  // Creates an empty file, replacing one of that name, open for reading and writing.
+  int Create();
+  int Close();
+  bool IsOpen() const { return file_ != nullptr; }
+
+  // Positions the file to a record; any number from 0 is allowed, behind the end too.
+  int Seek(std::int64_t record);
+  // Reads the record at the position into buffer (record_size bytes) and
+  // advances. Fails with kReadFault when no whole record stands there; the
+  // position then stays.
+  int Read(void* buffer);
+  // Writes the record at the position and advances; at the end the file grows.
+  int Write(const void* buffer);
+  // Flushes the records to the disk.
+  int Sync();
+
+  // Number of whole records; 0 when the file is not open or its size cannot be read.
+  std::int64_t RecordCount() const;
+  std::int64_t Position() const { return position_; }
+  // True when the position stands at or behind the number of records.
+  bool Eof() const { return position_ >= RecordCount(); }
+
+  // On a closed file: erase it by its bound path; rename it (the file variable
+  // is bound to the new path afterwards).
+  int Erase();
+  int Rename(std::string_view new_path);
+
+  int RecordSize() const { return record_size_; }
+  DosFileSystem& FileSystem() { return fs_; }
+  // The host errno of the last failed operation, 0 if none.
+  int LastHostError() const { return last_host_error_; }
+  // True when a write failed since the file was last opened or created.
+  bool WriteFailed() const { return write_failed_; }
+
+ private:
+  int Fail(int code);
+
+  DosFileSystem& fs_;
+  int record_size_;
+  std::string path_;
+  std::string full_path_;
+  std::unique_ptr<DosFile> file_;
+  std::int64_t position_ = 0;
+  int last_host_error_ = 0;
+  bool write_failed_ = false;
+};

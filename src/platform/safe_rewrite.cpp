@@ -1,0 +1,44 @@
+#include "platform/safe_rewrite.h"
+
+#include "platform/dos_error.h"
+
+std::string WorkFileNameFor(std::string_view target_path) {
+  std::size_t name_start = target_path.find_last_of("\\:");
+  name_start = name_start == std::string_view::npos ? 0 : name_start + 1;
+  std::size_t dot = target_path.find('.', name_start);
+  std::string_view stem = target_path.substr(0, dot == std::string_view::npos ? target_path.size() : dot);
+  return std::string(stem) + ".$$$";
+}
+
+int SafeRewrite(DosFileSystem& fs, std::string_view work_path, std::string_view target_path, int record_size,
+                const std::function<bool(RecordFile& work)>& fill) {
+  RecordFile work(fs, record_size);
+  work.Bind(work_path);
+  int code = work.Create();
+  if (code != dos::kOk) return code;
+  auto drop = [&] {
+    work.Close();
+    work.Erase();
+  };
+  bool complete = false;
+  try {
+    complete = fill(work);
+  } catch (...) {
+    drop();
+    throw;
+  }
+  if (!complete || work.WriteFailed()) {
+    drop();
+    return dos::kWriteFault;
+  }
+  code = work.Sync();
+  if (code == dos::kOk) code = work.Close();
+  if (code == dos::kOk) code = fs.Replace(work_path, target_path);
+  if (code != dos::kOk) drop();
+  return code;
+}
+
+int SafeRewrite(DosFileSystem& fs, std::string_view target_path, int record_size,
+                const std::function<bool(RecordFile& work)>& fill) {
+  return SafeRewrite(fs, WorkFileNameFor(target_path), target_path, record_size, fill);
+}

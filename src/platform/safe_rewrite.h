@@ -1,0 +1,29 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/dos_file_system.h"
+#include "platform/record_file.h"
+
+// Rewrites a file without ever losing it: the new contents go to a work file
+// beside it, which is written whole and flushed to the disk, and only then moved
+// over the original in one atomic rename. When fill reports a failure (returns
+// false), when any write or the flush fails, or when fill throws, the work file
+// is erased and the original stays exactly as it was.
+//
+// fill gets the work file, created empty and open; it writes the records and
+// returns true when every record it meant to write was written.
+// Returns 0 when the target now holds the new contents, otherwise a DOS error
+// code (kWriteFault when fill reported a failure). Exceptions from fill pass on
+// after the work file is erased.
+int SafeRewrite(DosFileSystem& fs, std::string_view work_path, std::string_view target_path, int record_size,
+                const std::function<bool(RecordFile& work)>& fill);
+
+// The same with a work file named after the target: its name with the extension
+// "$$$", in the target's directory.
+int SafeRewrite(DosFileSystem& fs, std::string_view target_path, int record_size,
+                const std::function<bool(RecordFile& work)>& fill);
+
+// "C:\DATEN\PRIVAT.QMD" gives "C:\DATEN\PRIVAT.$$$".
+std::string WorkFileNameFor(std::string_view target_path);

@@ -1,0 +1,52 @@
+#pragma once
+#include <cerrno>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "platform/dos_file_system.h"
+
+// Forwards every call to another file system and injects faults: the n-th write,
+// read, seek or flush from now on (over all files opened through it) fails with
+// a host errno, and the free space can be set to any number.
+class FaultyFileSystem : public DosFileSystem {
+ public:
+  explicit FaultyFileSystem(DosFileSystem& inner) : inner_(inner) {}
+
+  enum class Fault { kWrite, kRead, kSeek, kSync };
+  // n = 1 fails the next operation of that kind; the fault fires once.
+  void FailNth(Fault kind, int n, int host_errno = EIO);
+  void FailWrite(int n, int host_errno = EIO) { FailNth(Fault::kWrite, n, host_errno); }
+  // The free space FreeSpace reports from now on; nullopt reports the real one.
+  void SetFreeSpace(std::optional<std::uint64_t> bytes) { free_space_ = bytes; }
+  int writes() const { return counts_[static_cast<int>(Fault::kWrite)]; }
+
+  // Called by the files it hands out: returns the errno to fail with, or 0.
+  int Injected(Fault kind);
+
+  int CurrentDrive() const override { return inner_.CurrentDrive(); }
+  bool DriveExists(int drive) const override { return inner_.DriveExists(drive); }
+  int CurrentDirectoryOf(int drive, std::string& path) const override { return inner_.CurrentDirectoryOf(drive, path); }
+  int ChangeDirectory(std::string_view path) override { return inner_.ChangeDirectory(path); }
+  int FullPath(std::string_view path, std::string& full) const override { return inner_.FullPath(path, full); }
+  int HostPath(std::string_view path, std::string& host) const override { return inner_.HostPath(path, host); }
+  int Open(std::string_view path, OpenMode mode, std::unique_ptr<DosFile>& file) override;
+  int Create(std::string_view path, std::unique_ptr<DosFile>& file) override;
+  DirectorySearch Find(std::string_view pattern, std::uint8_t attributes) override {
+    return inner_.Find(pattern, attributes);
+  }
+  int MakeDirectory(std::string_view path) override { return inner_.MakeDirectory(path); }
+  int RemoveDirectory(std::string_view path) override { return inner_.RemoveDirectory(path); }
+  int Rename(std::string_view from, std::string_view to) override { return inner_.Rename(from, to); }
+  int Replace(std::string_view work, std::string_view target) override { return inner_.Replace(work, target); }
+  int Erase(std::string_view path) override { return inner_.Erase(path); }
+  int FreeSpace(std::uint64_t& bytes) override;
+  int DriveCapacity(int drive, std::uint64_t& bytes) override { return inner_.DriveCapacity(drive, bytes); }
+
+ private:
+  DosFileSystem& inner_;
+  std::optional<std::uint64_t> free_space_;
+  int counts_[4] = {0, 0, 0, 0};
+  int fail_at_[4] = {0, 0, 0, 0};
+  int fail_errno_[4] = {0, 0, 0, 0};
+};
