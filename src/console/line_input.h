@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+#include "console/console.h"
+#include "console/key_names.h"
+
+// Reads a fixed-width overwrite-only input on columns x0..x1 of row y, in the
+// current attribute (set the foreground to the background to hide what is
+// typed). The caller draws the field before; the input starts empty whatever
+// the field shows.
+//
+// Return ends the input: `text` holds the x1 - x0 + 1 characters of the field
+// as typed (positions never typed are blanks) and the result is "return".
+// Esc, cursor up, F1, PgUp, PgDn and cursor down end it too: `text` is then
+// that key's name ("esc", "up", "f1", "pgup", "pgdown", "down"), which is also
+// the result, so a caller can tell a typed "esc" from the key.
+// Home, End, left and right move within the field; Backspace blanks the column
+// left of the cursor. Everything else is ignored.
+// REQUIRES: 1 <= x0 <= x1 <= 80, 1 <= y <= 25.
+KeyName LineInput(Console& console, std::string& text, int x0, int x1, int y);
