@@ -1,0 +1,118 @@
+#include "console/pick_list.h"
+
+#include <string>
+
+#include "console/cp437.h"
+#include "console/key_names.h"
+#include "console/message_boxes.h"
+
+namespace {
+
+constexpr int kLeftBorder = 5;
+constexpr int kRightBorder = 23;
+constexpr int kItemColumn = 6;
+constexpr int kCheckColumn = 22;
+
+int BottomRow(const PickListLayout& layout) { return layout.top_row + static_cast<int>(layout.items.size()) + 1; }
+int ItemRow(const PickListLayout& layout, int item) { return layout.top_row + item; }  // item from 1
+
+void DrawBox(Console& console, const PickListLayout& layout) {
+  static const std::string vertical = cp437("║"), horizontal = cp437("═"), title = cp437("AUSWAHL"),
+                           top_left = cp437("╔"), top_right = cp437("╗"), bottom_left = cp437("╚"),
+                           bottom_right = cp437("╝");
+  const int top = layout.top_row, bottom = BottomRow(layout);
+  console.SetColours(kBlack, layout.box_colour);
+  for (int row = top + 1; row < bottom; ++row) {
+    console.WriteAt(kLeftBorder, row, vertical);
+    console.WriteAt(kRightBorder, row, vertical);
+  }
+  for (int column = kLeftBorder + 1; column < kRightBorder; ++column) {
+    console.WriteAt(column, top, horizontal);
+    console.WriteAt(column, bottom, horizontal);
+  }
+  console.WriteAt(layout.title_column, top, title);
+  console.WriteAt(kLeftBorder, top, top_left);
+  console.WriteAt(kRightBorder, top, top_right);
+  console.WriteAt(kLeftBorder, bottom, bottom_left);
+  console.WriteAt(kRightBorder, bottom, bottom_right);
+
+  DrawShadow(console, kRightBorder + 1, top + 1, bottom, kLeftBorder + 2, kRightBorder + 2);
+
+  console.SetColours(kBlack, layout.box_colour);
+  for (std::size_t i = 0; i < layout.items.size(); ++i)
+    console.WriteAt(kItemColumn, ItemRow(layout, static_cast<int>(i) + 1), cp437(layout.items[i]));
+}
+
+void ParkCursor(Console& console, const PickListLayout& layout) {
+  console.GotoCell(layout.park_column, layout.park_row);
+}
+
+void WriteCheck(Console& console, const PickListLayout& layout, int item, bool checked) {
+  static const std::string check = cp437("√");
+  console.WriteAt(kCheckColumn, ItemRow(layout, item), checked ? check : std::string(" "));
+}
+
+bool& FlagOf(PrintModeChoice& modes, PrintModeFlag flag) {
+  return flag == PrintModeFlag::kSingle ? modes.single : modes.labels;
+}
+
+// Space on a paired box: the pair the marker's item belongs to flips its flag,
+// and the check mark shows on its first item when set, on its second when clear.
+void TogglePair(Console& console, const PickListLayout& layout, int marker, PrintModeChoice& modes) {
+  for (const PickPair& pair : layout.pairs) {
+    if (marker != pair.first_item && marker != pair.first_item + 1) continue;
+    bool& flag = FlagOf(modes, pair.flag);
+    flag = !flag;
+    WriteCheck(console, layout, pair.first_item, flag);
+    WriteCheck(console, layout, pair.first_item + 1, !flag);
+    return;
+  }
+}
+
+// Space on a multiple choice: the item under the marker flips its flag.
+void ToggleItem(Console& console, const PickListLayout& layout, int marker, FieldChoice& fields) {
+  if (marker < 1 || marker > static_cast<int>(fields.fields.size())) return;
+  bool& flag = fields.fields[static_cast<std::size_t>(marker - 1)];
+  flag = !flag;
+  WriteCheck(console, layout, marker, flag);
+}
+
+}  // namespace
+
+PickListResult PickList(Console& console, const PickListLayout& layout) {
+  static const std::string marker_sign = cp437("»");
+  console.SaveScreen(layout.slot);
+  DrawBox(console, layout);
+  console.HideCursorAt(layout.park_column, layout.park_row, layout.box_colour);
+  console.SetForeground(kBlack);
+
+  PickListResult result;  // paired flags start set, the multiple choice's clear
+  int marker = 1;
+  bool done = false;
+  while (!done) {
+    console.WriteAt(kItemColumn, ItemRow(layout, marker), marker_sign);
+    ParkCursor(console, layout);
+    std::uint8_t byte = console.NextKeyByte();
+    if (byte == kExtendedKey) {
+      std::uint8_t scan_code = console.NextKeyByte();
+      if (scan_code == kScanDown || scan_code == kScanUp) {
+        console.WriteAt(kItemColumn, ItemRow(layout, marker), " ");
+        if (scan_code == kScanDown) marker = marker == layout.marked_items ? 1 : marker + 1;
+        else marker = marker == 1 ? layout.marked_items : marker - 1;
+      }
+    } else if (byte == kEscByte) {
+      result.chosen = 0;
+      result.fields.cancelled = true;
+      result.modes.cancelled = true;
+      done = true;
+    } else if (byte == kReturnByte) {
+      if (layout.rule == PickRule::kSingle) result.chosen = marker;
+      done = true;
+    } else if (byte == kSpaceByte) {
+      if (layout.rule == PickRule::kMultiple) ToggleItem(console, layout, marker, result.fields);
+      if (layout.rule == PickRule::kPaired) TogglePair(console, layout, marker, result.modes);
+    }
+  }
+  console.RestoreScreen(layout.slot);
+  return result;
+}
