@@ -5,7 +5,12 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/message_boxes.h"
+#include "addresses/address_editor.h"
+#include "addresses/append_address.h"
+#include "help/help_window.h"
+#include "notepad/notepad.h"
 #include "shell/orderly_exit.h"
+#include "sorting/sort_address_file.h"
 
 namespace {
 
@@ -15,6 +20,20 @@ void AlertAndWait(Console& console, const char* text) {
   HighBeep(console);
   AlertBox(console, cp437(text));
   WaitForEsc(console);
+}
+
+// Opens the address file (bound to the full path) before a command that needs
+// it; on failure tells the user and the command is skipped.
+bool OpenCheck(Platform& platform, ProgramState& state) {
+  if (!state.file_name.empty() && state.address_file.Open() == 0) return true;
+  AlertAndWait(platform.console, state.file_name.empty() ? " Keine Datei geladen " : "   Dateifehler !!    ");
+  return false;
+}
+
+// After the editor or appending: the working record is blank again and shown so.
+void BlankWorkingRecord(Platform& platform, ProgramState& state) {
+  BlankRecord(state.working_record);
+  ShowRecordFields(platform.console, state.working_record);
 }
 
 // Each row of the dispatch table, in menu order. Rows whose commands do not
@@ -30,26 +49,56 @@ void Backup(Platform&, ProgramState&) {}
 
 void Restore(Platform&, ProgramState&) {}
 
-void EditFile(Platform&, ProgramState&) {}
+void EditFile(Platform& platform, ProgramState& state) {
+  if (!OpenCheck(platform, state)) return;
+  EditAddressFile(platform, state);
+  BlankWorkingRecord(platform, state);
+}
 
-void AppendToFile(Platform&, ProgramState&) {}
+void AppendToFile(Platform& platform, ProgramState& state) {
+  if (!OpenCheck(platform, state)) return;
+  char answer = AppendAddress(platform, state.address_file, state.working_record, state.record_position, state.file_name);
+  if (answer == 'n') EditAddressFile(platform, state);
+  BlankWorkingRecord(platform, state);
+}
 
 void SortFile(Platform& platform, ProgramState& state) {
   if (state.file_name.empty()) {
     AlertAndWait(platform.console, " Keine Datei geladen ");
     return;
   }
+  InfoBox(platform.console, cp437("   Datei sortieren   "));
+  AddressFile file(platform.files);
+  file.Bind(state.file_name);
+  if (file.Open() != 0) {
+    AlertAndWait(platform.console, "   Dateifehler !!    ");
+    return;
+  }
+  file.Close();
+  SortAddressFile(platform, state.file_name);
 }
 
-void Fastcopy(Platform&, ProgramState&) {}
+void Fastcopy(Platform& platform, ProgramState& state) {
+  if (!OpenCheck(platform, state)) return;
+}
 
-void ExportFile(Platform&, ProgramState&) {}
+void ExportFile(Platform& platform, ProgramState& state) {
+  if (!OpenCheck(platform, state)) return;
+  InfoBox(platform.console, cp437("  Bitte warten ...   "));
+}
 
-void ListPrint(Platform&, ProgramState&) {}
+void ListPrint(Platform& platform, ProgramState& state) {
+  if (!OpenCheck(platform, state)) return;
+  InfoBox(platform.console, cp437("     Listendruck     "));
+}
 
-void NormalPrint(Platform&, ProgramState&) {}
+void NormalPrint(Platform& platform, ProgramState& state) {
+  if (!OpenCheck(platform, state)) return;
+}
 
-void LabelPrint(Platform&, ProgramState&) {}
+void LabelPrint(Platform& platform, ProgramState& state) {
+  if (!OpenCheck(platform, state)) return;
+}
 
 void ChangePasswordCommand(Platform&, ProgramState&) {}
 
@@ -88,6 +137,6 @@ char HelpCodeFor(int menu, int item) {
   return kHelpCodes[menu - 1][item - 1];
 }
 
-void ShowHelpPage(Platform&, ProgramState&, char) {}
+void ShowHelpPage(Platform& platform, ProgramState&, char code) { ShowHelp(platform, code); }
 
-void OpenNotepad(Platform&, ProgramState&) {}
+void OpenNotepad(Platform& platform, ProgramState& state) { Notepad(platform, state.start_directory); }

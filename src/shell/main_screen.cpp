@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "addresses/address_file.h"
 #include "console/cp437.h"
 
 namespace {
@@ -47,12 +48,6 @@ struct MenuTitle {
 constexpr MenuTitle kMenuTitles[] = {
     {3, " Dateien ", 1}, {21, " Bearbeiten ", 1}, {38, " Drucken ", 2}, {54, " Passwort ", 1}, {71, " Quit ", 1},
 };
-
-// Until the address file layer lands: all 14 fields in black on light grey.
-void ShowRecordFields(Console& console, const AddressRecord& record) {
-  console.SetColours(kBlack, kLightGrey);
-  for (int field = 1; field <= kFieldCount; ++field) console.WriteAt(18, FieldInfo(field).form_row, FullField(record, field));
-}
 
 void WriteFileName(Console& console, std::string_view file_name) {
   console.SetColours(kYellow, kBlue);

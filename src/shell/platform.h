@@ -2,10 +2,12 @@
 
 class Clock;
 class Console;
+class DosFileSystem;
 
 // The services the commands use, handed to every command with the main loop's
 // state. Built by main on the real platform and by the test machine on fakes.
 struct Platform {
   Console& console;
   Clock& clock;
+  DosFileSystem& files;
 };

@@ -1,19 +1,24 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
+#include "addresses/address_file.h"
 #include "addresses/address_record.h"
 
 // The values that cross commands: set at start-up or by the main loop, handed
 // to every command.
 struct ProgramState {
+  explicit ProgramState(DosFileSystem& files) : address_file(files) {}
+
   std::string printer_kind = "nadel";  // "laser", "deskjet" or "nadel"
   std::string start_directory;         // DOS path of the start directory, ending in "\"
   std::string password_file_path;      // start directory + "brevanto.cfg"
   std::string file_name;               // the open address file as the user chose it; empty when none
   std::string name_copy;               // scratch copy of the file name for the file manager
   std::string full_path;               // the path the address file was opened under
+  AddressFile address_file;            // bound to full_path by the open commands
   AddressRecord working_record = MakeBlankRecord();
-  int record_position = 0;
+  std::uint32_t record_position = 0;
   int menu_number = 1;                 // the drop-down menu the menu bar opens next
 };
 

@@ -102,6 +102,30 @@ TEST(MainLoop, SortWithoutAFileWaitsForEscThenGoesOn) {
   EXPECT_EQ(m.Text(38, 2, 9), " Drucken ");
 }
 
+TEST(MainLoop, OpenCheckBeforeAnyFileIsOpen) {
+  // F10 (edit), F9 (append), Shift+F4 (fastcopy), F7 (export), F8 (list print): no file yet.
+  for (auto key : {"F10", "F9", "Shift+F4", "F7", "F8"}) {
+    TestMachine m;
+    m.keys.Press(key);
+    auto outcome = m.Start();
+    ASSERT_TRUE(outcome.waiting_for_key) << outcome;
+    EXPECT_EQ(m.Text(51, 4, 21), " Keine Datei geladen ") << key;
+    EXPECT_EQ(m.sound.Frequencies(), std::vector<int>{2000}) << key;
+  }
+}
+
+TEST(MainLoop, OpenCheckOfAFileThatIsGone) {
+  TestMachine m;
+  m.state.file_name = "WEG.QMD";
+  m.keys.Press({"F10"});
+  m.Run([&] { m.state.address_file.Bind("C:\\WEG.QMD"); m.state.menu_number = 1; for (;;) MainLoopPass(m.platform, m.state); });
+  EXPECT_EQ(m.Text(51, 4, 21), "   Dateifehler !!    ");
+  m.keys.Press({"Esc", "F6"});
+  m.Run([&] { for (;;) MainLoopPass(m.platform, m.state); });
+  EXPECT_EQ(m.Text(31, 9, 21), "   Datei sortieren   ");
+  EXPECT_EQ(m.Text(51, 4, 21), "   Dateifehler !!    ");
+}
+
 TEST(MainLoop, HelpCodes) {
   const std::tuple<int, int, char> cases[] = {
       {1, 1, '0'}, {1, 5, '4'}, {2, 1, '5'}, {2, 5, '9'}, {3, 1, 'A'}, {3, 2, 'B'}, {3, 3, 'B'}, {3, 4, 0},

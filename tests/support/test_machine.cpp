@@ -23,6 +23,7 @@ RunOutcome TestMachine::Run(const std::function<void()>& body) {
 
 RunOutcome TestMachine::Start(std::vector<std::string> arguments, std::string current_directory) {
   return Run([&] {
+    if (current_directory.empty()) current_directory = files.CurrentDirectory();
     StartUp(platform, state, arguments.empty() ? nullptr : arguments[0].c_str(), current_directory);
     RunMainLoop(platform, state);
   });

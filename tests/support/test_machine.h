@@ -7,6 +7,8 @@
 #include "shell/platform.h"
 #include "shell/program_state.h"
 #include "support/fakes.h"
+#include "support/faulty_file_system.h"
+#include "support/temp_drive.h"
 #include "support/screen.h"
 
 // What a run of the program (or of one command) came to.
@@ -17,15 +19,18 @@ struct RunOutcome {
   std::string screen;         // the screen at the end, for failure messages
 };
 
-// The whole program on fakes: a console with scripted keys, a fake clock and
-// recorded tones. Type keys into `keys`, run, then look at the screen.
+// The whole program on fakes: a console with scripted keys, a fake clock,
+// recorded tones, and drive C: on a fresh temporary directory (current drive,
+// current directory C:\) behind a file system that can inject faults. Type keys
+// into `keys`, run, then look at the screen and the files.
 class TestMachine {
  public:
   TestMachine();
 
   // Start-up and the main loop, until the program ends or waits for a key the
   // script does not have. `current_directory` stands for the DOS current directory.
-  RunOutcome Start(std::vector<std::string> arguments = {}, std::string current_directory = "C:\\");
+  // Without a current_directory the file system's current directory is used.
+  RunOutcome Start(std::vector<std::string> arguments = {}, std::string current_directory = "");
   // Runs one piece of the program (a command, a dialog) the same way.
   RunOutcome Run(const std::function<void()>& body);
 
@@ -38,8 +43,10 @@ class TestMachine {
   HeadlessDisplay display;
   RecordingSound sound{clock};
   Console console{display, keys, clock, sound};
-  Platform platform{console, clock};
-  ProgramState state;
+  TempDrive drive;  // host files: drive.WriteFile("A.QMD", ...), drive.ReadFile(...)
+  FaultyFileSystem files{drive.fs()};
+  Platform platform{console, clock, files};
+  ProgramState state{files};
 };
 
 // gtest helpers: the outcome in a failure message.

@@ -1,0 +1,3 @@
+#include "addresses/address_editor.h"
+
+void EditAddressFile(Platform&, ProgramState&) {}

@@ -1,0 +1,3 @@
+#include "help/help_window.h"
+
+void ShowHelp(Platform&, char) {}

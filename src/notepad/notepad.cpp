@@ -1,0 +1,3 @@
+#include "notepad/notepad.h"
+
+void Notepad(Platform&, const std::string&) {}

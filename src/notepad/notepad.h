@@ -1,0 +1,8 @@
+#pragma once
+#include <string>
+
+#include "shell/platform.h"
+
+// The notepad page "notiz.blk" in the start directory (Alt+N). Returns with the
+// screen as it was; its quit question may end the program (ProgramExit).
+void Notepad(Platform& platform, const std::string& start_directory);

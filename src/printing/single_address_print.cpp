@@ -1,0 +1,3 @@
+#include "printing/single_address_print.h"
+
+void PrintSingleAddress(Platform&, const std::string&, const AddressRecord&, const std::string&) {}
