@@ -1,0 +1,11 @@
+#pragma once
+#include "platform/clock.h"
+
+// The machine's clock in local time; Sleep really waits.
+class SystemClock final : public Clock {
+ public:
+  CalendarDate Today() override;
+  TimeOfDay Now() override;
+  // Waits the whole time, also when a signal interrupts the wait.
+  void Sleep(int milliseconds) override;
+};

@@ -1,0 +1,85 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/display.h"
+#include "platform/key_source.h"
+#include "platform/screen_cells.h"
+#include "platform/sound.h"
+#include "platform/terminal_colours.h"
+#include "platform/terminal_keys.h"
+
+struct screen;  // ncurses' SCREEN
+
+// Where a terminal is opened: the program uses its standard input and output.
+struct TerminalOptions {
+  int input_fd = 0;
+  int output_fd = 1;
+  std::string type;   // terminfo name; empty: $TERM
+  bool sound = true;  // false: tones make no bell
+};
+
+// The PC text screen and keyboard on a Linux terminal, through ncursesw.
+// The 80 x 25 screen stands at the top left (a larger terminal shows the rest
+// blank, a smaller one a short German notice until it is made large enough);
+// each CP437 byte is drawn by its glyph, the PC colours by the nearest ones the
+// terminal has; keys arrive as the PC's raw key bytes. Tones are the bell.
+class Terminal final : public Display, public KeySource, public Sound {
+ public:
+  // Sets up the terminal on standard input and output ($TERM; the bell is off
+  // when BREVANTO_SOUND=off). Throws std::runtime_error (German message) when
+  // there is no terminal or terminfo does not know it.
+  static std::unique_ptr<Terminal> Open();
+  static std::unique_ptr<Terminal> Open(const TerminalOptions& options);
+
+  ~Terminal() override;
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // Gives the terminal back as it was (modes, cursor, main screen). Idempotent;
+  // afterwards Show and the tones do nothing and reading keys throws.
+  // SIGTERM, SIGHUP and SIGINT restore the terminal on their own and end the
+  // process with 128 + the signal number.
+  void Restore();
+
+  void Show(const ScreenCells& cells, int cursor_column, int cursor_row) override;
+  bool IsMonochrome() const override { return monochrome_; }
+
+  std::uint8_t ReadByte() override;
+  bool ByteWaiting() override;
+
+  void ToneOn(int frequency_hz) override;
+  void ToneOff() override {}
+
+  ColourDepth depth() const { return depth_; }
+
+ private:
+  class Input;
+  explicit Terminal(const TerminalOptions& options);
+  void SetUpColours();
+  std::optional<RawKey> NextRaw(int timeout_ms);
+  bool TooSmall() const;
+  void Redraw();
+  void DrawRow(const ScreenCells& cells, int row);
+  void PlaceCursor();
+  void ShowSizeNotice();
+  bool InputClosed() const;
+
+  TerminalOptions options_;
+  screen* screen_ = nullptr;
+  std::FILE* in_ = nullptr;
+  std::FILE* out_ = nullptr;
+  bool open_ = false;
+  bool monochrome_ = false;
+  ColourDepth depth_ = ColourDepth::kMonochrome;
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<KeyDecoder> keys_;
+
+  ScreenCells shown_{};  // the cells last handed over
+  int cursor_column_ = 1, cursor_row_ = 1;
+  bool have_frame_ = false;
+  bool drawn_whole_ = false;  // false: the next frame is drawn in full
+  int cursor_visibility_ = -1;
+};

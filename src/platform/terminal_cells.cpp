@@ -1,0 +1,23 @@
+#include "platform/terminal_cells.h"
+
+#include "console/cp437.h"
+
+bool IsControlCodePoint(char32_t code_point) {
+  return code_point < 0x20 || (code_point >= 0x7F && code_point < 0xA0);
+}
+
+char32_t TerminalGlyph(std::uint8_t byte) {
+  char32_t glyph = Cp437Glyph(byte);
+  return IsControlCodePoint(glyph) ? U' ' : glyph;
+}
+
+bool CursorShown(const ScreenCells& cells, int column, int row) {
+  if (column < 1 || column > kScreenColumns || row < 1 || row > kScreenRows) return false;
+  const int offset = CellOffset(column, row);
+  const std::uint8_t character = cells[offset];
+  const std::uint8_t attribute = cells[offset + 1];
+  // 0x00 and 0xFF are drawn as blanks too.
+  const bool blank = character == ' ' || character == 0x00 || character == 0xFF;
+  const bool colour_on_itself = (attribute & 0x0F) == ((attribute >> 4) & 0x07);
+  return !(blank && colour_on_itself);
+}
