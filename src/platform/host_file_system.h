@@ -62,30 +62,40 @@ class HostFileSystem : public DosFileSystem {
   // The host root of a drive, empty when it is not mapped.
   std::string DriveRoot(int drive) const;
 
-  // A resolved DOS path: its drive, the host directory that holds its last
-  // component, the DOS components and the host name of the last one (empty when
-  // no such entry exists yet; then dos_name is the name to create).
-  struct Resolved {
-    int drive = 0;
-    std::vector<std::string> host_dirs;  // host names from the root to the parent
-    std::vector<std::string> dos_dirs;   // their DOS names
-    std::string host_name;               // existing host entry, or empty
-    std::string dos_name;                // DOS name of the last component ("" for a root)
-    std::string HostParent(const std::string& root) const;
-  };
-
  private:
   struct Drive {
-    std::string root;  // host directory, empty when not mapped
-    std::vector<std::string> host_dirs;  // current directory below the root
-    std::vector<std::string> dos_dirs;
+    std::string root;                    // host directory, empty when not mapped
+    std::vector<std::string> host_dirs;  // current directory below the root, host names
+    std::vector<std::string> dos_dirs;   // and their DOS names
   };
 
-  // Resolves a DOS path. Missing directories on the way give kPathNotFound.
+  // A resolved DOS path: its drive, the directories that lead to its last
+  // component, and that component: the host name of an existing entry (empty
+  // when there is none; then dos_name is the name a create makes). A root has
+  // no last component.
+  struct Resolved {
+    int drive = 0;
+    std::vector<std::string> host_dirs;
+    std::vector<std::string> dos_dirs;
+    std::string host_name;
+    std::string dos_name;
+    bool is_root = false;
+    bool dotted = false;  // the path ended in "." or ".."
+    bool exists() const { return is_root || !host_name.empty(); }
+  };
+
+  // Resolves a DOS path; a directory on the way that does not exist gives
+  // kPathNotFound, a drive that does not exist kInvalidDrive, one without its
+  // disk kDriveNotReady.
   int Resolve(std::string_view path, Resolved& out) const;
+  // Resolves a path that must name an existing directory.
+  int ResolveDirectory(std::string_view path, Resolved& out) const;
   int ReadyRoot(int drive, std::string& root) const;
+  std::string HostDir(int drive, const std::vector<std::string>& host_dirs) const;
   std::string HostPathOf(const Resolved& r) const;
-  std::string DosPathOf(const Resolved& r) const;
+  std::string DosPathOf(int drive, const std::vector<std::string>& dos_dirs, const std::string& last) const;
+  void PlaceAtStart(const std::string& start_directory);
+  void FollowRename(const Resolved& from, const Resolved& to, const std::string& new_host, const std::string& new_dos);
 
   std::array<Drive, 26> drives_;
   int current_drive_ = 3;

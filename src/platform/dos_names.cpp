@@ -1,0 +1,203 @@
+#include "platform/dos_names.h"
+
+#include <algorithm>
+#include <numeric>
+#include <set>
+
+#include "console/cp437.h"
+
+namespace {
+
+// Decodes one UTF-8 character at i; -1 for a byte that does not start a valid one.
+long DecodeUtf8(std::string_view s, std::size_t& i) {
+  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  unsigned char first = byte(i);
+  int extra = first < 0x80 ? 0 : (first & 0xE0) == 0xC0 ? 1 : (first & 0xF0) == 0xE0 ? 2 : (first & 0xF8) == 0xF0 ? 3 : -1;
+  if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size()) {
+    ++i;
+    return -1;
+  }
+  long cp = extra == 0 ? first : first & (0x3F >> extra);
+  for (int k = 1; k <= extra; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) {
+      ++i;
+      return -1;
+    }
+    cp = (cp << 6) | (byte(i + k) & 0x3F);
+  }
+  static constexpr long kMinimum[] = {0, 0x80, 0x800, 0x10000};
+  if (cp < kMinimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    ++i;
+    return -1;
+  }
+  i += static_cast<std::size_t>(extra) + 1;
+  return cp;
+}
+
+// CP437 form of a host name, '_' for what has none.
+std::string LossyCp437(std::string_view utf8) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    long cp = DecodeUtf8(utf8, i);
+    int b = cp < 0 ? -1 : Cp437FromCodePoint(static_cast<char32_t>(cp));
+    out += b <= 0 ? '_' : static_cast<char>(b);
+  }
+  return out;
+}
+
+// The 11 positions of a name or pattern: base padded to 8, extension to 3.
+std::string Spread(std::string_view name) {
+  if (name == "." || name == "..") return std::string(name) + std::string(11 - name.size(), ' ');
+  std::size_t dot = name.find('.');
+  std::string_view base = name.substr(0, dot);
+  std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+  auto part = [](std::string_view text, std::size_t width) {
+    std::string out;
+    for (char c : text) {
+      if (out.size() == width) break;
+      if (c == '*') {
+        out.append(width - out.size(), '?');
+        break;
+      }
+      out += c;
+    }
+    out.append(width - out.size(), ' ');
+    return out;
+  };
+  return part(base, 8) + part(ext, 3);
+}
+
+// A name of the given base and extension is a valid DOS 8.3 name.
+bool Is83(std::string_view name) {
+  std::size_t dot = name.find('.');
+  std::string_view base = name.substr(0, dot);
+  std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+  if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
+  if (dot != std::string_view::npos && ext.empty()) return false;
+  auto valid = [](std::string_view part) {
+    return std::all_of(part.begin(), part.end(), [](char c) { return IsDosNameChar(static_cast<unsigned char>(c)); });
+  };
+  return valid(base) && valid(ext);
+}
+
+std::string AliasPart(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == ' ' || c == '.') continue;
+    out += IsDosNameChar(static_cast<unsigned char>(c)) ? c : '_';
+  }
+  return DosUpper(out);
+}
+
+std::string MakeAlias(std::string_view host_name, int number) {
+  std::string name = LossyCp437(host_name);
+  std::size_t first = name.find_first_not_of('.');
+  name = first == std::string::npos ? std::string() : name.substr(first);
+  std::size_t dot = name.rfind('.');
+  std::string base = AliasPart(name.substr(0, dot));
+  std::string ext = dot == std::string::npos ? std::string() : AliasPart(name.substr(dot + 1)).substr(0, 3);
+  if (base.empty()) base = "_";
+  std::string tail = "~" + std::to_string(number);
+  base = base.substr(0, std::min<std::size_t>(6, 8 - tail.size()));
+  return base + tail + (ext.empty() ? "" : "." + ext);
+}
+
+}  // namespace
+
+std::string DosUpper(std::string_view name) {
+  std::string out(name);
+  for (char& ch : out) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    switch (c) {
+      case 0x84: c = 0x8E; break;  // ä
+      case 0x94: c = 0x99; break;  // ö
+      case 0x81: c = 0x9A; break;  // ü
+      case 0x82: c = 0x90; break;  // é
+      case 0x86: c = 0x8F; break;  // å
+      case 0x91: c = 0x92; break;  // æ
+      case 0x87: c = 0x80; break;  // ç
+      case 0xA4: c = 0xA5; break;  // ñ
+      default:
+        if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
+    }
+    ch = static_cast<char>(c);
+  }
+  return out;
+}
+
+bool IsDosNameChar(unsigned char c) {
+  if (c >= 0x80) return true;
+  if (c <= 0x20 || c == 0x7F) return false;
+  return std::string_view("\"*+,./:;<=>?[\\]|").find(static_cast<char>(c)) == std::string_view::npos;
+}
+
+std::optional<std::string> CanonicalDosName(std::string_view component, bool wildcards) {
+  if (component == "." || component == "..") return std::string(component);
+  auto trim_end = [](std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+  };
+  std::size_t dot = component.find('.');
+  std::string_view base = trim_end(component.substr(0, dot));
+  std::string_view ext = dot == std::string_view::npos ? std::string_view() : trim_end(component.substr(dot + 1));
+  if (base.empty() || ext.find('.') != std::string_view::npos) return std::nullopt;
+  auto allowed = [wildcards](char c) {
+    return IsDosNameChar(static_cast<unsigned char>(c)) || (wildcards && (c == '*' || c == '?'));
+  };
+  if (!std::all_of(base.begin(), base.end(), allowed) || !std::all_of(ext.begin(), ext.end(), allowed))
+    return std::nullopt;
+  std::string name(base.substr(0, 8));
+  if (!ext.empty()) name += "." + std::string(ext.substr(0, 3));
+  return DosUpper(name);
+}
+
+bool MatchesDosPattern(std::string_view name, std::string_view pattern) {
+  std::string n = Spread(name), p = Spread(pattern);
+  for (std::size_t i = 0; i < 11; ++i)
+    if (p[i] != '?' && p[i] != n[i]) return false;
+  return true;
+}
+
+std::optional<std::string> HostNameToCp437(std::string_view utf8) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    long cp = DecodeUtf8(utf8, i);
+    int b = cp < 0 ? -1 : Cp437FromCodePoint(static_cast<char32_t>(cp));
+    if (b <= 0) return std::nullopt;
+    out += static_cast<char>(b);
+  }
+  return out;
+}
+
+std::string DosNameToHost(std::string_view cp437_name) { return Utf8FromCp437(cp437_name); }
+
+std::vector<std::string> AssignDosNames(const std::vector<std::string>& host_names) {
+  std::vector<std::size_t> order(host_names.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return host_names[a] < host_names[b]; });
+
+  std::vector<std::string> dos(host_names.size());
+  std::vector<std::optional<std::string>> plain(host_names.size());
+  for (std::size_t i = 0; i < host_names.size(); ++i) {
+    auto cp = HostNameToCp437(host_names[i]);
+    if (cp && Is83(*cp)) plain[i] = DosUpper(*cp);
+  }
+  std::set<std::string> taken;
+  // Names already in upper case claim theirs first, then the others in byte order.
+  for (bool exact : {true, false})
+    for (std::size_t i : order)
+      if (plain[i] && dos[i].empty() && (*plain[i] == *HostNameToCp437(host_names[i])) == exact &&
+          taken.insert(*plain[i]).second)
+        dos[i] = *plain[i];
+  for (std::size_t i : order) {
+    if (!dos[i].empty()) continue;
+    for (int n = 1;; ++n) {
+      std::string alias = MakeAlias(host_names[i], n);
+      if (taken.insert(alias).second) {
+        dos[i] = alias;
+        break;
+      }
+    }
+  }
+  return dos;
+}

@@ -1,0 +1,94 @@
+#include "platform/host_file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/dos_error.h"
+
+HostFile::~HostFile() { Close(); }
+
+int HostFile::Fail(int host_errno) {
+  last_errno_ = host_errno;
+  return DosErrorFromErrno(host_errno);
+}
+
+int HostFile::Read(void* buffer, std::size_t size, std::size_t& count) {
+  count = 0;
+  if (fd_ < 0) return Fail(EBADF);
+  auto* bytes = static_cast<unsigned char*>(buffer);
+  while (count < size) {
+    ssize_t n = pread(fd_, bytes + count, size - count, static_cast<off_t>(position_ + count));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      position_ += count;
+      return Fail(errno);
+    }
+    if (n == 0) break;
+    count += static_cast<std::size_t>(n);
+  }
+  position_ += count;
+  return dos::kOk;
+}
+
+int HostFile::Write(const void* buffer, std::size_t size, std::size_t& count) {
+  count = 0;
+  if (fd_ < 0) return Fail(EBADF);
+  const auto* bytes = static_cast<const unsigned char*>(buffer);
+  while (count < size) {
+    ssize_t n = pwrite(fd_, bytes + count, size - count, static_cast<off_t>(position_ + count));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      position_ += count;
+      return Fail(n < 0 ? errno : ENOSPC);
+    }
+    count += static_cast<std::size_t>(n);
+  }
+  position_ += count;
+  return dos::kOk;
+}
+
+int HostFile::Seek(std::uint64_t position) {
+  if (fd_ < 0) return Fail(EBADF);
+  position_ = position;
+  return dos::kOk;
+}
+
+int HostFile::Size(std::uint64_t& size) {
+  if (fd_ < 0) return Fail(EBADF);
+  struct stat st {};
+  if (fstat(fd_, &st) != 0) return Fail(errno);
+  size = static_cast<std::uint64_t>(st.st_size);
+  return dos::kOk;
+}
+
+int HostFile::Sync() {
+  if (fd_ < 0) return Fail(EBADF);
+  if (fsync(fd_) != 0) return Fail(errno);
+  return dos::kOk;
+}
+
+int HostFile::Close() {
+  if (fd_ < 0) return dos::kOk;
+  int fd = fd_;
+  fd_ = -1;
+  // Linux closes the descriptor even when close reports an error; never retry.
+  if (close(fd) != 0 && errno != EINTR) return Fail(errno);
+  return dos::kOk;
+}
+
+int OpenHostFile(const std::string& host_path, int flags, std::unique_ptr<DosFile>& file) {
+  int fd;
+  do {
+    fd = open(host_path.c_str(), flags | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return DosErrorFromErrno(errno);
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    close(fd);
+    return dos::kAccessDenied;
+  }
+  file = std::make_unique<HostFile>(fd);
+  return dos::kOk;
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/dos_file_system.h"
+
+// An open host file descriptor as a DosFile; reads and writes at the tracked
+// position with pread and pwrite, retrying short transfers.
+class HostFile : public DosFile {
+ public:
+  explicit HostFile(int fd) : fd_(fd) {}
+  ~HostFile() override;
+  HostFile(const HostFile&) = delete;
+  HostFile& operator=(const HostFile&) = delete;
+
+  int Read(void* buffer, std::size_t size, std::size_t& count) override;
+  int Write(const void* buffer, std::size_t size, std::size_t& count) override;
+  int Seek(std::uint64_t position) override;
+  std::uint64_t Position() const override { return position_; }
+  int Size(std::uint64_t& size) override;
+  int Sync() override;
+  int Close() override;
+  int LastHostError() const override { return last_errno_; }
+
+ private:
+  int Fail(int host_errno);
+  int fd_;
+  std::uint64_t position_ = 0;
+  int last_errno_ = 0;
+};
+
+// Opens a host path with open(2) flags; 0 and the file, or a DOS error code.
+int OpenHostFile(const std::string& host_path, int flags, std::unique_ptr<DosFile>& file);

@@ -1,0 +1,92 @@
+#include "platform/dos_names.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "console/cp437.h"
+
+namespace {
+
+TEST(DosNames, CanonicalNames) {
+  struct Case { const char* in; std::optional<std::string> out; } cases[] = {
+      {"abc     .qmd", "ABC.QMD"},  // blanks before the extension do not count
+      {"abc.qmd   ", "ABC.QMD"},    // nor blanks at the end
+      {"Privat.Qmd", "PRIVAT.QMD"},
+      {"notizblock.text", "NOTIZBLO.TEX"},  // cut to 8 + 3 as DOS does
+      {"README", "README"},
+      {"..", ".."},
+      {".", "."},
+      {"a.b.c", std::nullopt},
+      {"", std::nullopt},
+      {"   .QMD", std::nullopt},
+      {"A B.QMD", std::nullopt},
+      {"a*.qmd", std::nullopt},
+      {"a+b", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CanonicalDosName(c.in), c.out) << c.in;
+  EXPECT_EQ(CanonicalDosName(cp437("müller.qmd")), cp437("MÜLLER.QMD"));
+  EXPECT_EQ(CanonicalDosName("*.qmd", true), "*.QMD");
+}
+
+TEST(DosNames, PatternsMatchInTheDosManner) {
+  struct Case { const char* name; const char* pattern; bool match; } cases[] = {
+      {"ABC.QMD", "*.*", true},     {"README", "*.*", true},      {"..", "*.*", true},
+      {"README", "*.", true},       {"ABC.QMD", "*.", false},     {"ABC.QMD", "*.QMD", true},
+      {"ABC.QMX", "*.QMD", false},  {"ABC.QMD", "A?C.QMD", true}, {"AC.QMD", "A?C.QMD", false},
+      {"ABCD.TXT", "A?C.*", false}, {"ABCD.TXT", "A?C*.*", true}, {"ABC.QMD", "ABC.QMD", true},
+      {"ABC.QM", "*.QM?", true},    {"ABC", "*", true},           {"ABC.QMD", "*", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MatchesDosPattern(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;
+}
+
+std::map<std::string, std::string> Names(std::vector<std::string> hosts) {
+  std::vector<std::string> dos = AssignDosNames(hosts);
+  std::map<std::string, std::string> by_host;
+  for (std::size_t i = 0; i < hosts.size(); ++i) by_host[hosts[i]] = Utf8FromCp437(dos[i]);
+  return by_host;
+}
+
+TEST(DosNames, AliasesAndPlainNames) {
+  auto names = Names({"privat.qmd", "Langer Name.txt", "Langer Name 2.txt", "Müller.qmd", ".bashrc",
+                      "archive.tar.gz", "日本.txt", "MYDOCU~1", "My Documents", "a+b.txt"});
+  std::map<std::string, std::string> expected = {
+      {"privat.qmd", "PRIVAT.QMD"},
+      {"Langer Name 2.txt", "LANGER~1.TXT"},  // numbered in host name order
+      {"Langer Name.txt", "LANGER~2.TXT"},
+      {"Müller.qmd", "MÜLLER.QMD"},  // characters of CP437 are kept
+      {".bashrc", "BASHRC~1"},
+      {"archive.tar.gz", "ARCHIV~1.GZ"},
+      {"日本.txt", "__~1.TXT"},
+      {"MYDOCU~1", "MYDOCU~1"},  // a real name keeps it; the alias takes the next number
+      {"My Documents", "MYDOCU~2"},
+      {"a+b.txt", "A_B~1.TXT"},
+  };
+  EXPECT_EQ(names, expected);
+}
+
+TEST(DosNames, NamesThatDifferOnlyInCase) {
+  // The entry already in upper case keeps the plain name in both orders.
+  EXPECT_EQ(Names({"a.qmd", "A.QMD"}), (std::map<std::string, std::string>{{"A.QMD", "A.QMD"}, {"a.qmd", "A~1.QMD"}}));
+  EXPECT_EQ(Names({"A.QMD", "a.qmd"}), (std::map<std::string, std::string>{{"A.QMD", "A.QMD"}, {"a.qmd", "A~1.QMD"}}));
+  // Neither in upper case: the first in byte order keeps it.
+  EXPECT_EQ(Names({"a.qmd", "A.qmd"}), (std::map<std::string, std::string>{{"A.qmd", "A.QMD"}, {"a.qmd", "A~1.QMD"}}));
+}
+
+TEST(DosNames, NamesDoNotDependOnTheOrderTheHostListsThem) {
+  std::vector<std::string> hosts = {"Zeta file.txt", "Alpha file.txt", "alpha file.txt", "x.qmd", "X.qmd", "b"};
+  auto first = Names(hosts);
+  std::sort(hosts.begin(), hosts.end());
+  do {
+    ASSERT_EQ(Names(hosts), first);
+  } while (std::next_permutation(hosts.begin(), hosts.end()));
+}
+
+TEST(DosNames, UpperCaseOfTheCodePage) {
+  EXPECT_EQ(DosUpper(cp437("äöüéåæçñaz09_")), cp437("ÄÖÜÉÅÆÇÑAZ09_"));
+  EXPECT_EQ(HostNameToCp437("\xff\xfe"), std::nullopt);
+  EXPECT_EQ(HostNameToCp437("Grüße"), cp437("Grüße"));
+}
+
+}  // namespace
