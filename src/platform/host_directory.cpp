@@ -46,7 +46,10 @@ std::optional<DosDirEntry> DescribeHostEntry(const std::string& host_path, const
   } else {
     entry.attributes |= kAttrArchive;
     if (S_ISREG(st.st_mode)) entry.size = static_cast<std::uint64_t>(st.st_size);
-    if (access(host_path.c_str(), W_OK) != 0 && errno == EACCES) entry.attributes |= kAttrReadOnly;
+    // Read-only when no write bit is set (also for root, who could write anyway)
+    // or when this user may not write it.
+    if ((st.st_mode & 0222) == 0 || (access(host_path.c_str(), W_OK) != 0 && errno == EACCES))
+      entry.attributes |= kAttrReadOnly;
   }
   if (!host_name.empty() && host_name[0] == '.' && host_name != "." && host_name != "..")
     entry.attributes |= kAttrHidden;

@@ -21,7 +21,7 @@ const HostEntry* FindByDosName(const std::vector<HostEntry>& entries, std::strin
 
 // The directory entry of a host path under a DOS name: size, local time stamp,
 // attributes (directory; hidden for host names beginning with a dot; read-only
-// for a file this user may not write; archive for files). A symbolic link is
+// for a file without write bits or that this user may not write; archive for files). A symbolic link is
 // described by its target, a dangling one as an empty file. nullopt when the
 // path cannot be examined at all.
 std::optional<DosDirEntry> DescribeHostEntry(const std::string& host_path, const std::string& host_name,

@@ -68,6 +68,11 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
 
 }  // namespace
 
+bool HostFileSystem::IsReadOnly(const Resolved& r) const {
+  auto entry = DescribeHostEntry(HostPathOf(r), r.host_name, r.dos_name);
+  return entry && (entry->attributes & kAttrReadOnly);
+}
+
 bool HostFileSystem::DriveExists(int drive) const {
   if (drive < 1 || drive > 26) return false;
   return drive <= 2 || !drives_[drive - 1].root.empty();
@@ -215,6 +220,7 @@ int HostFileSystem::Open(std::string_view path, OpenMode mode, std::unique_ptr<D
   if (int code = Resolve(path, r)) return code;
   if (!r.exists()) return dos::kFileNotFound;
   if (r.is_root || r.dotted) return dos::kAccessDenied;
+  if (mode != OpenMode::kRead && IsReadOnly(r)) return dos::kAccessDenied;
   int flags = mode == OpenMode::kRead ? O_RDONLY : mode == OpenMode::kWrite ? O_WRONLY : O_RDWR;
   return OpenHostFile(HostPathOf(r), flags, file);
 }
@@ -222,7 +228,7 @@ int HostFileSystem::Open(std::string_view path, OpenMode mode, std::unique_ptr<D
 int HostFileSystem::Create(std::string_view path, std::unique_ptr<DosFile>& file) {
   Resolved r;
   if (int code = Resolve(path, r)) return code;
-  if (r.is_root || r.dotted) return dos::kAccessDenied;
+  if (r.is_root || r.dotted || (r.exists() && IsReadOnly(r))) return dos::kAccessDenied;
   return OpenHostFile(HostPathOf(r), O_RDWR | O_CREAT | O_TRUNC, file);
 }
 

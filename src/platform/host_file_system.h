@@ -91,6 +91,8 @@ class HostFileSystem : public DosFileSystem {
   // Resolves a path that must name an existing directory.
   int ResolveDirectory(std::string_view path, Resolved& out) const;
   int ReadyRoot(int drive, std::string& root) const;
+  // Files marked read-only are never written, replaced or erased, as on DOS.
+  bool IsReadOnly(const Resolved& r) const;
   std::string HostDir(int drive, const std::vector<std::string>& host_dirs) const;
   std::string HostPathOf(const Resolved& r) const;
   std::string DosPathOf(int drive, const std::vector<std::string>& dos_dirs, const std::string& last) const;

@@ -1,0 +1,276 @@
+#include "platform/host_file_system.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "console/cp437.h"
+#include "platform/dos_error.h"
+#include "support/temp_drive.h"
+
+namespace {
+
+std::string ReadAll(DosFileSystem& fs, std::string_view path) {
+  std::unique_ptr<DosFile> file;
+  if (int code = fs.Open(path, OpenMode::kRead, file)) return "error " + std::to_string(code);
+  std::string bytes(1000, '\0');
+  std::size_t count = 0;
+  file->Read(bytes.data(), bytes.size(), count);
+  bytes.resize(count);
+  return bytes;
+}
+
+int CreateWith(DosFileSystem& fs, std::string_view path, std::string_view bytes) {
+  std::unique_ptr<DosFile> file;
+  if (int code = fs.Create(path, file)) return code;
+  std::size_t count = 0;
+  return file->Write(bytes.data(), bytes.size(), count);
+}
+
+// Listed DOS names (as UTF-8) with their attributes.
+std::map<std::string, int> Listing(DosFileSystem& fs, std::string_view pattern, std::uint8_t attributes) {
+  std::map<std::string, int> names;
+  DirectorySearch search = fs.Find(pattern, attributes);
+  DosDirEntry entry;
+  int code;
+  while ((code = search.Next(entry)) == dos::kOk) names[Utf8FromCp437(entry.name)] = entry.attributes;
+  EXPECT_EQ(code, dos::kNoMoreFiles);
+  return names;
+}
+
+bool RunningAsRoot() { return geteuid() == 0; }
+
+struct HostFs : ::testing::Test {
+  TempDrive drive{"AD"};
+  HostFileSystem& fs = drive.fs();
+};
+
+TEST_F(HostFs, NamesMatchWithoutCaseAndWithoutBlanksBeforeTheExtension) {
+  drive.WriteFile("privat.qmd", "P");
+  for (const char* name : {"PRIVAT.QMD", "privat.qmd", "Privat     .Qmd", "PRIVAT.QMD   ", "C:\\PRIVAT.QMD", "\\privat.QMD"})
+    EXPECT_EQ(ReadAll(fs, name), "P") << name;
+  // A name the program creates is made in upper case; creating an existing one replaces it.
+  EXPECT_EQ(CreateWith(fs, "neu     .qmd", "N"), dos::kOk);
+  EXPECT_EQ(CreateWith(fs, "PRIVAT.qmd", "Q"), dos::kOk);
+  EXPECT_EQ(drive.List(), (std::vector<std::string>{"NEU.QMD", "privat.qmd"}));
+  EXPECT_EQ(drive.ReadFile("privat.qmd"), "Q");
+  EXPECT_EQ(CreateWith(fs, cp437("müller.qmd"), "M"), dos::kOk);
+  EXPECT_TRUE(drive.Exists("MÜLLER.QMD"));
+}
+
+TEST_F(HostFs, ListingShowsDosNamesAndEveryNameOpensItsOwnEntry) {
+  const std::vector<std::string> files = {"privat.qmd", "Langer Name.txt", "Müller.qmd", "a.qmd", "A.QMD", ".versteckt", "日本.txt"};
+  for (const auto& name : files) drive.WriteFile(name, name);
+  drive.MakeDir("Daten");
+  auto listed = Listing(fs, "*.*", kAttrAnyFile);
+  std::map<std::string, int> expected = {
+      {"PRIVAT.QMD", kAttrArchive}, {"LANGER~1.TXT", kAttrArchive}, {"MÜLLER.QMD", kAttrArchive},
+      {"A.QMD", kAttrArchive},      {"A~1.QMD", kAttrArchive},      {"VERSTE~1", kAttrArchive | kAttrHidden},
+      {"__~1.TXT", kAttrArchive},   {"DATEN", kAttrDirectory},
+  };
+  EXPECT_EQ(listed, expected);
+  // Every listed name, alias or not, opens the host entry it stands for.
+  std::map<std::string, std::string> contents;
+  for (const auto& [name, attributes] : listed)
+    if (!(attributes & kAttrDirectory)) contents[name] = ReadAll(fs, cp437(name));
+  EXPECT_EQ(contents["A.QMD"], "A.QMD");
+  EXPECT_EQ(contents["A~1.QMD"], "a.qmd");
+  EXPECT_EQ(contents["LANGER~1.TXT"], "Langer Name.txt");
+  EXPECT_EQ(contents["MÜLLER.QMD"], "Müller.qmd");
+  EXPECT_EQ(contents["__~1.TXT"], "日本.txt");
+  // Lower case reaches the upper-case entry; the same listing comes again.
+  EXPECT_EQ(ReadAll(fs, "a.qmd"), "A.QMD");
+  EXPECT_EQ(Listing(fs, "*.*", kAttrAnyFile), expected);
+}
+
+TEST_F(HostFs, SearchesHonourAttributesAndPatterns) {
+  drive.WriteFile("a.qmd", "");
+  drive.WriteFile("b.txt", "");
+  drive.WriteFile(".hidden", "");
+  drive.MakeDir("sub.qmd");
+  drive.WriteFile("sub.qmd/inner.qmd", "12345");
+  EXPECT_EQ(Listing(fs, "*.*", 0), (std::map<std::string, int>{{"A.QMD", kAttrArchive}, {"B.TXT", kAttrArchive}}));
+  EXPECT_EQ(Listing(fs, "C:\\*.QMD", kAttrDirectory),
+            (std::map<std::string, int>{{"A.QMD", kAttrArchive}, {"SUB.QMD", kAttrDirectory}}));
+  // A subdirectory yields "." and ".." as well; the root never does.
+  EXPECT_EQ(Listing(fs, "SUB.QMD\\*.*", kAttrDirectory),
+            (std::map<std::string, int>{{".", kAttrDirectory}, {"..", kAttrDirectory}, {"INNER.QMD", kAttrArchive}}));
+  EXPECT_EQ(Listing(fs, "*.ZZZ", kAttrAnyFile).size(), 0u);
+  DosDirEntry entry;
+  EXPECT_EQ(fs.Find("NOSUCH\\*.*", kAttrAnyFile).Next(entry), dos::kPathNotFound);
+  ASSERT_EQ(LookupEntry(fs, "sub.qmd\\inner.qmd", entry), dos::kOk);
+  EXPECT_EQ(entry.size, 5u);
+  EXPECT_GE(entry.modified.year, 2020);
+}
+
+TEST_F(HostFs, ReadOnlyFilesAreMarkedAndKept) {
+  drive.WriteFile("fest.qmd", "F");
+  chmod(drive.HostPath("fest.qmd").c_str(), 0444);
+  EXPECT_EQ(Listing(fs, "FEST.QMD", kAttrAnyFile)["FEST.QMD"], kAttrArchive | kAttrReadOnly);
+  std::unique_ptr<DosFile> file;
+  EXPECT_EQ(fs.Open("FEST.QMD", OpenMode::kReadWrite, file), dos::kAccessDenied);
+  EXPECT_EQ(fs.Create("FEST.QMD", file), dos::kAccessDenied);
+  EXPECT_EQ(fs.Erase("FEST.QMD"), dos::kAccessDenied);
+  EXPECT_EQ(drive.ReadFile("fest.qmd"), "F");
+}
+
+TEST_F(HostFs, CurrentDirectoryPerDrive) {
+  drive.MakeDir("daten/privat");
+  EXPECT_EQ(fs.CurrentDrive(), 3);
+  EXPECT_EQ(fs.CurrentDirectory(), "C:\\");
+  EXPECT_EQ(fs.ChangeDirectory("daten\\privat"), dos::kOk);
+  EXPECT_EQ(fs.CurrentDirectory(), "C:\\DATEN\\PRIVAT");
+  EXPECT_EQ(fs.ChangeDirectory(".."), dos::kOk);
+  EXPECT_EQ(fs.CurrentDirectory(), "C:\\DATEN");
+  // A path with a drive letter makes that drive current; "X:" returns to its own directory.
+  EXPECT_EQ(fs.MakeDirectory("D:\\ARCHIV"), dos::kOk);
+  EXPECT_EQ(fs.ChangeDirectory("D:\\archiv"), dos::kOk);
+  EXPECT_EQ(fs.CurrentDrive(), 4);
+  EXPECT_EQ(fs.CurrentDirectory(), "D:\\ARCHIV");
+  EXPECT_EQ(fs.ChangeDirectory("C:"), dos::kOk);
+  EXPECT_EQ(fs.CurrentDirectory(), "C:\\DATEN");
+  std::string d;
+  EXPECT_EQ(fs.CurrentDirectoryOf(4, d), dos::kOk);
+  EXPECT_EQ(d, "D:\\ARCHIV");
+  // A drive-relative path works in that drive's own current directory.
+  EXPECT_EQ(CreateWith(fs, "D:kopie.qmd", "K"), dos::kOk);
+  EXPECT_TRUE(std::ifstream(drive.RootOf('D') + "/ARCHIV/KOPIE.QMD").good());
+  std::string full;
+  EXPECT_EQ(fs.FullPath("D:kopie.qmd", full), dos::kOk);
+  EXPECT_EQ(full, "D:\\ARCHIV\\KOPIE.QMD");
+}
+
+TEST_F(HostFs, NeverAboveTheRoot) {
+  drive.MakeDir("sub");
+  for (const char* path : {"..", "\\..", "C:\\SUB\\..\\..", "..\\SUB"}) {
+    EXPECT_EQ(fs.ChangeDirectory(path), dos::kPathNotFound) << path;
+    EXPECT_EQ(fs.CurrentDirectory(), "C:\\") << path;
+  }
+  EXPECT_EQ(fs.ChangeDirectory("sub\\..\\sub\\.\\"), dos::kOk);
+  EXPECT_EQ(fs.CurrentDirectory(), "C:\\SUB");
+}
+
+TEST_F(HostFs, DrivesThatDoNotExistOrHoldNoDisk) {
+  TempDrive only_c;
+  HostFileSystem& c = only_c.fs();
+  std::uint64_t bytes = 0;
+  EXPECT_EQ(c.DriveCapacity(1, bytes), dos::kDriveNotReady);  // A: without a disk
+  EXPECT_EQ(c.DriveCapacity(2, bytes), dos::kDriveNotReady);
+  EXPECT_EQ(c.DriveCapacity(17, bytes), dos::kInvalidDrive);  // Q: does not exist
+  EXPECT_EQ(c.ChangeDirectory("A:"), dos::kDriveNotReady);
+  EXPECT_EQ(c.ChangeDirectory("Q:"), dos::kInvalidDrive);
+  EXPECT_EQ(c.ChangeDirectory("1:"), dos::kInvalidDrive);
+  EXPECT_EQ(c.CurrentDrive(), 3);
+  // A mapped drive reports a capacity from statvfs, and free space below it.
+  ASSERT_EQ(fs.DriveCapacity(1, bytes), dos::kOk);
+  std::uint64_t free = 0;
+  ASSERT_EQ(fs.FreeSpace(free), dos::kOk);
+  EXPECT_GT(bytes, 0u);
+  EXPECT_LE(free, bytes);
+}
+
+TEST_F(HostFs, ErrorCodesOfFailedOperations) {
+  drive.MakeDir("voll");
+  drive.WriteFile("voll/x.txt", "x");
+  drive.MakeDir("leer");
+  drive.WriteFile("a.txt", "a");
+  drive.WriteFile("b.txt", "b");
+  std::unique_ptr<DosFile> file;
+  EXPECT_EQ(fs.Open("FEHLT.QMD", OpenMode::kRead, file), dos::kFileNotFound);
+  EXPECT_EQ(fs.Open("FEHLT\\X.QMD", OpenMode::kRead, file), dos::kPathNotFound);
+  EXPECT_EQ(fs.Open("A.TXT\\X.QMD", OpenMode::kRead, file), dos::kPathNotFound);
+  EXPECT_EQ(fs.Open("LEER", OpenMode::kRead, file), dos::kAccessDenied);
+  EXPECT_EQ(fs.Create("FEHLT\\X.QMD", file), dos::kPathNotFound);
+  EXPECT_EQ(fs.Create("A*.QMD", file), dos::kPathNotFound);
+  EXPECT_EQ(fs.RemoveDirectory("VOLL"), dos::kAccessDenied);  // not empty
+  EXPECT_EQ(fs.RemoveDirectory("FEHLT"), dos::kPathNotFound);
+  EXPECT_EQ(fs.MakeDirectory("LEER"), dos::kAccessDenied);    // exists
+  EXPECT_EQ(fs.Erase("LEER"), dos::kAccessDenied);            // a directory
+  EXPECT_EQ(fs.Erase("FEHLT.TXT"), dos::kFileNotFound);
+  EXPECT_EQ(fs.Rename("A.TXT", "b.txt"), dos::kAccessDenied);  // the new name exists
+  EXPECT_EQ(fs.Rename("A.TXT", "D:\\A.TXT"), dos::kNotSameDevice);
+  EXPECT_EQ(fs.Rename("FEHLT.TXT", "C.TXT"), dos::kFileNotFound);
+  EXPECT_EQ(fs.Rename("..", "X"), dos::kPathNotFound);  // ".." at the root
+  ASSERT_EQ(fs.ChangeDirectory("LEER"), dos::kOk);
+  EXPECT_EQ(fs.RemoveDirectory("C:\\LEER"), dos::kCurrentDirectory);
+  EXPECT_EQ(fs.RemoveDirectory(".."), dos::kAccessDenied);  // never the parent through ".."
+  EXPECT_EQ(fs.Rename("..", "X"), dos::kAccessDenied);
+  EXPECT_EQ(drive.ReadFile("b.txt"), "b");
+  EXPECT_TRUE(drive.Exists("leer"));
+}
+
+TEST_F(HostFs, WritingIntoAReadOnlyDirectoryIsRefused) {
+  if (RunningAsRoot()) GTEST_SKIP() << "root may write everything";
+  drive.MakeDir("zu");
+  chmod(drive.HostPath("zu").c_str(), 0555);
+  std::unique_ptr<DosFile> file;
+  EXPECT_EQ(fs.Create("ZU\\NEU.QMD", file), dos::kAccessDenied);
+  EXPECT_EQ(fs.MakeDirectory("ZU\\NEU"), dos::kAccessDenied);
+}
+
+TEST_F(HostFs, RenameMovesAndRenamesAndTheCurrentDirectoryFollows) {
+  drive.MakeDir("alt/innen");
+  drive.MakeDir("ziel");
+  drive.WriteFile("brief.txt", "B");
+  drive.WriteFile("klein.qmd", "k");
+  EXPECT_EQ(fs.Rename("brief.txt", "ZIEL\\post.txt"), dos::kOk);
+  EXPECT_EQ(drive.ReadFile("ziel/POST.TXT"), "B");
+  EXPECT_EQ(fs.Rename("klein.qmd", "KLEIN.QMD"), dos::kOk);  // the same entry: only the case changes
+  EXPECT_EQ(drive.List(), (std::vector<std::string>{"KLEIN.QMD", "alt", "ziel"}));
+  ASSERT_EQ(fs.ChangeDirectory("ALT\\INNEN"), dos::kOk);
+  EXPECT_EQ(fs.Rename("\\ALT", "\\NEU"), dos::kOk);
+  EXPECT_EQ(fs.CurrentDirectory(), "C:\\NEU\\INNEN");
+  EXPECT_EQ(CreateWith(fs, "hier.txt", "h"), dos::kOk);
+  EXPECT_EQ(drive.ReadFile("NEU/innen/HIER.TXT"), "h");
+}
+
+TEST_F(HostFs, HostPathsOfDosPaths) {
+  drive.MakeDir("Daten");
+  std::string host;
+  EXPECT_EQ(fs.HostPath("C:\\DATEN\\neu.qmd", host), dos::kOk);
+  EXPECT_EQ(host, drive.HostPath("Daten/NEU.QMD"));
+  EXPECT_EQ(fs.HostPath("C:\\", host), dos::kOk);
+  EXPECT_EQ(host, drive.root());
+}
+
+TEST(HostDriveMap, DrivesFromTheEnvironment) {
+  std::map<std::string, std::string> env = {{"BREVANTO_DRIVE_A", "/media/floppy"}, {"BREVANTO_DRIVE_D", "/srv/d"}};
+  auto get = [&](const char* name) -> const char* {
+    auto it = env.find(name);
+    return it == env.end() ? nullptr : it->second.c_str();
+  };
+  HostDriveConfig in_home = DriveConfigFrom(get, "/home/anna/brevanto", "/home/anna");
+  EXPECT_EQ(in_home.roots[0], "/media/floppy");
+  EXPECT_EQ(in_home.roots[1], std::nullopt);
+  EXPECT_EQ(in_home.roots[2], "/home/anna");
+  EXPECT_EQ(in_home.roots[3], "/srv/d");
+  EXPECT_EQ(in_home.roots[4], std::nullopt);
+  EXPECT_EQ(DriveConfigFrom(get, "/tmp/work", "/home/anna").roots[2], "/");
+  EXPECT_EQ(DriveConfigFrom(get, "/home/annabel", "/home/anna").roots[2], "/");  // a prefix is not inside
+  env["BREVANTO_DRIVE_C"] = "/data";
+  EXPECT_EQ(DriveConfigFrom(get, "/home/anna", "/home/anna").roots[2], "/data");
+}
+
+TEST(HostDriveMap, StartsOnTheDeepestDriveHoldingTheStartDirectory) {
+  TempDrive base;
+  base.MakeDir("Daten/Privat Ordner/x");
+  HostDriveConfig config;
+  config.roots[2] = base.root();
+  config.start_directory = base.HostPath("Daten/Privat Ordner");
+  HostFileSystem on_c(config);
+  EXPECT_EQ(on_c.CurrentDrive(), 3);
+  EXPECT_EQ(on_c.CurrentDirectory(), "C:\\DATEN\\PRIVAT~1");
+  config.roots[4] = base.HostPath("Daten");
+  config.start_directory = base.HostPath("Daten/Privat Ordner/x");
+  HostFileSystem on_e(config);
+  EXPECT_EQ(on_e.CurrentDrive(), 5);
+  EXPECT_EQ(on_e.CurrentDirectory(), "E:\\PRIVAT~1\\X");
+  std::string c;
+  EXPECT_EQ(on_e.CurrentDirectoryOf(3, c), dos::kOk);
+  EXPECT_EQ(c, "C:\\");
+}
+
+}  // namespace

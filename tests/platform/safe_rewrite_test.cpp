@@ -1,0 +1,79 @@
+#include "platform/safe_rewrite.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "platform/dos_error.h"
+#include "support/faulty_file_system.h"
+#include "support/temp_drive.h"
+
+namespace {
+
+struct SafeRewriteTest : ::testing::Test {
+  TempDrive drive;
+  FaultyFileSystem fs{drive.fs()};
+
+  void SetUp() override { drive.WriteFile("privat.qmd", "old-old-"); }
+
+  // Writes the given records of 4 bytes, ignoring write failures, as a careless caller would.
+  std::function<bool(RecordFile&)> Writes(std::vector<std::string> records) {
+    return [records](RecordFile& work) {
+      for (const auto& r : records) work.Write(r.data());
+      return true;
+    };
+  }
+};
+
+TEST_F(SafeRewriteTest, TheNewContentsTakeThePlaceOfTheOriginal) {
+  EXPECT_EQ(SafeRewrite(fs, "PRIVAT.BAK", "PRIVAT.QMD", 4, Writes({"new1", "new2", "new3"})), dos::kOk);
+  EXPECT_EQ(drive.List(), std::vector<std::string>{"privat.qmd"});  // the host name stays
+  EXPECT_EQ(drive.ReadFile("privat.qmd"), "new1new2new3");
+  EXPECT_EQ(SafeRewrite(fs, "PRIVAT.QMD", 4, Writes({})), dos::kOk);
+  EXPECT_EQ(drive.ReadFile("privat.qmd"), "");
+  EXPECT_EQ(SafeRewrite(fs, "SORT.DAT", "NEU.QMD", 4, Writes({"abcd"})), dos::kOk);
+  EXPECT_EQ(drive.ReadFile("NEU.QMD"), "abcd");
+}
+
+TEST_F(SafeRewriteTest, AnyFailureLeavesTheOriginalUntouchedAndNoWorkFile) {
+  struct Case {
+    const char* what;
+    std::function<void()> arm;
+    std::function<bool(RecordFile&)> fill;
+  } cases[] = {
+      {"fill reports a record it could not write", [] {}, [](RecordFile& w) { w.Write("new1"); return false; }},
+      {"the second write fails", [&] { fs.FailWrite(2, ENOSPC); }, Writes({"new1", "new2", "new3"})},
+      {"the flush fails", [&] { fs.FailNth(FaultyFileSystem::Fault::kSync, 1); }, Writes({"new1"})},
+  };
+  for (const auto& c : cases) {
+    c.arm();
+    EXPECT_NE(SafeRewrite(fs, "PRIVAT.BAK", "PRIVAT.QMD", 4, c.fill), dos::kOk) << c.what;
+    EXPECT_EQ(drive.ReadFile("privat.qmd"), "old-old-") << c.what;
+    EXPECT_EQ(drive.List(), std::vector<std::string>{"privat.qmd"}) << c.what;
+  }
+}
+
+TEST_F(SafeRewriteTest, AnExceptionPassesOnAfterTheWorkFileIsDropped) {
+  auto throwing = [](RecordFile& w) -> bool {
+    w.Write("new1");
+    throw std::runtime_error("stop");
+  };
+  EXPECT_THROW(SafeRewrite(fs, "PRIVAT.QMD", 4, throwing), std::runtime_error);
+  EXPECT_EQ(drive.List(), std::vector<std::string>{"privat.qmd"});
+  EXPECT_EQ(drive.ReadFile("privat.qmd"), "old-old-");
+}
+
+TEST_F(SafeRewriteTest, AReadOnlyOriginalIsNotReplaced) {
+  chmod(drive.HostPath("privat.qmd").c_str(), 0444);
+  EXPECT_EQ(SafeRewrite(fs, "PRIVAT.QMD", 4, Writes({"new1"})), dos::kAccessDenied);
+  EXPECT_EQ(drive.ReadFile("privat.qmd"), "old-old-");
+  EXPECT_EQ(drive.List(), std::vector<std::string>{"privat.qmd"});
+}
+
+TEST(WorkFileName, BesideTheTarget) {
+  EXPECT_EQ(WorkFileNameFor("C:\\DATEN\\PRIVAT.QMD"), "C:\\DATEN\\PRIVAT.$$$");
+  EXPECT_EQ(WorkFileNameFor("notiz.blk"), "notiz.$$$");
+  EXPECT_EQ(WorkFileNameFor("C:\\V.1\\LISTE"), "C:\\V.1\\LISTE.$$$");
+}
+
+}  // namespace
