@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/cp437.h"
-#include "platform/pty_fixture.h"
+#include "support/pty_fixture.h"
 #include "platform/terminal.h"
 
 namespace {

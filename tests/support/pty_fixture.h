@@ -11,7 +11,8 @@
 #include <string_view>
 #include <thread>
 
-// A pseudo-terminal for driving the real terminal layer in tests: the slave
+// A pseudo-terminal for driving the real terminal layer in tests and
+// benchmarks: the slave
 // side is the program's terminal, the master side types keys and collects
 // everything the program sends (a reader thread keeps the pty from filling up).
 class PtyFixture {
@@ -44,17 +45,22 @@ class PtyFixture {
   // Everything the program sent since the last call, once nothing more has
   // arrived for a moment.
   std::string Output() {
-    std::size_t seen = static_cast<std::size_t>(-1);
-    for (int waits = 0; waits < 100; ++waits) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (received_.size() == seen) break;
-      seen = received_.size();
-    }
+    Settle();
     std::lock_guard<std::mutex> lock(mutex_);
     std::string out;
     out.swap(received_);
     return out;
+  }
+  // The number of bytes the program sent so far, once nothing more has
+  // arrived for a moment (the pty hands output on with a little delay).
+  std::size_t Settle() {
+    std::size_t seen = static_cast<std::size_t>(-1);
+    for (int waits = 0; waits < 100; ++waits) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (total_ == seen) break;
+      seen = total_;
+    }
+    return total_;
   }
 
  private:
@@ -67,6 +73,7 @@ class PtyFixture {
       if (n <= 0) continue;
       std::lock_guard<std::mutex> lock(mutex_);
       received_.append(buffer, static_cast<std::size_t>(n));
+      total_ += static_cast<std::size_t>(n);
     }
   }
 
@@ -76,4 +83,5 @@ class PtyFixture {
   std::atomic<bool> stop_{false};
   std::mutex mutex_;
   std::string received_;
+  std::atomic<std::size_t> total_{0};
 };
