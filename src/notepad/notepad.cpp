@@ -1,3 +1,124 @@
 #include "notepad/notepad.h"
 
-void Notepad(Platform&, const std::string&) {}
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/field_edit.h"
+#include "console/message_boxes.h"
+#include "help/help_window.h"
+#include "notepad/notepad_page.h"
+#include "shell/program_exit.h"
+
+namespace {
+
+constexpr int kFirstRow = 3, kLastRow = 22;
+constexpr int kFirstColumn = 15, kLastColumn = 64;
+
+void DrawWindow(Console& console, const NotepadPage& page) {
+  const std::string horizontal = cp437("═"), vertical = cp437("║");
+  console.SetColours(kBlack, kLightGrey);
+  for (int row = 2; row <= 23; ++row) {
+    console.WriteAt(13, row, " ");
+    console.WriteAt(66, row, " ");
+  }
+  console.WriteAt(14, 2, cp437("╔"));
+  console.WriteAt(65, 2, cp437("╗"));
+  console.WriteAt(14, 23, cp437("╚"));
+  console.WriteAt(65, 23, cp437("╝"));
+  for (int column = 15; column <= 64; ++column) {
+    console.WriteAt(column, 2, horizontal);
+    console.WriteAt(column, 23, horizontal);
+  }
+  for (int row = 3; row <= 22; ++row) {
+    console.WriteAt(14, row, vertical);
+    console.WriteAt(65, row, vertical);
+  }
+  console.WriteAt(35, 2, " NOTIZBLOCK ");
+  // Shadow: two columns right of the window down to row 24, and row 24 beneath it.
+  const std::string shade = cp437("▒");
+  console.SetColours(kDarkGrey, kBlack);
+  for (int row = 3; row <= 24; ++row) console.WriteAt(67, row, shade + shade);
+  for (int column = 16; column <= 67; ++column) console.WriteAt(column, 24, shade);
+  console.SetColours(kBlack, kLightGrey);
+  for (int k = 0; k < kNotepadLines; ++k) console.WriteAt(kFirstColumn, kFirstRow + k, page.lines[k]);
+}
+
+void DrawInsertIndicator(Console& console, bool insert_mode) {
+  if (insert_mode) {
+    console.SetColours(kWhite, kLightRed);
+    console.WriteAt(43, 23, " INS ");
+  } else {
+    console.SetColours(kBlack, kLightGrey);
+    console.WriteAt(43, 23, cp437("═════"));
+  }
+  console.SetColours(kBlack, kLightGrey);
+}
+
+// The quit question: "j" ends the program at once, without saving the page;
+// "n" or Esc goes back to editing.
+void AskQuit(Console& console) {
+  console.SaveScreen(7);
+  HighBeep(console);
+  AlertBox(console, cp437("  Programm beenden ? "));
+  for (;;) {
+    std::uint8_t key = console.NextKeyByte();
+    if (key == 'j') {
+      console.ToneOn(2000);
+      console.Pause(100);
+      console.ToneOn(800);
+      console.Pause(50);
+      console.ToneOff();
+      console.SetBackground(kBlack);
+      console.SetForeground(kYellow);
+      console.ClearScreen();
+      throw ProgramExit{0, false};
+    }
+    if (key == 'n' || key == 27) break;
+  }
+  console.RestoreScreen(7);
+  console.SetForeground(kBlue);
+  console.SetBackground(kLightGrey);
+}
+
+void RunWindow(Platform& platform, NotepadPage& page) {
+  Console& console = platform.console;
+  console.SaveScreen(10);
+  DrawWindow(console, page);
+  int row = kFirstRow;
+  int column = kFirstColumn;
+  bool insert_mode = false;
+  for (;;) {
+    DrawInsertIndicator(console, insert_mode);
+    std::string line = page.lines[row - kFirstRow];
+    const KeyName result = FieldEdit(console, line, kFirstColumn, kLastColumn, column, row, insert_mode);
+    const int left_at = console.CursorColumn();
+    console.GotoCell(kFirstColumn, row);
+    console.WriteField(line, kNotepadLineWidth);
+    console.GotoCell(left_at, row);
+    column = result == "del" ? left_at + 1 : left_at;
+    line.resize(kNotepadLineWidth, ' ');
+    page.lines[row - kFirstRow] = line.substr(0, kNotepadLineWidth);
+
+    if (result == "f1") {
+      ShowHelp(platform, 'n');
+    } else if (result == "esc") {
+      break;
+    } else if (result == "down" || result == "return") {
+      row = row == kLastRow ? kFirstRow : row + 1;
+    } else if (result == "up") {
+      row = row == kFirstRow ? kLastRow : row - 1;
+    } else if (result == "altx") {
+      AskQuit(console);
+    }
+  }
+  console.ResetAttribute();
+  console.RestoreScreen(10);
+}
+
+}  // namespace
+
+void Notepad(Platform& platform, const std::string& start_directory) {
+  const std::string path = start_directory + "notiz.blk";
+  NotepadPage page = LoadNotepadPage(platform.files, path);
+  RunWindow(platform, page);
+  SaveNotepadPage(platform.files, path, page);
+}

@@ -1,0 +1,51 @@
+#include "notepad/notepad_page.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/dos_error.h"
+#include "platform/safe_rewrite.h"
+
+NotepadPage DecodeNotepadPage(std::string_view bytes) {
+  NotepadPage page;
+  constexpr std::size_t stride = kNotepadLineWidth + 1;
+  for (std::size_t k = 0; k < kNotepadLines && (k + 1) * stride <= bytes.size(); ++k) {
+    const std::size_t start = k * stride;
+    const std::size_t length = std::min<std::size_t>(static_cast<unsigned char>(bytes[start]), kNotepadLineWidth);
+    page.lines[k].replace(0, length, bytes.substr(start + 1, length));
+  }
+  return page;
+}
+
+std::string EncodeNotepadPage(const NotepadPage& page) {
+  std::string bytes;
+  bytes.reserve(kNotepadRecordSize);
+  for (const auto& line : page.lines) {
+    bytes += static_cast<char>(kNotepadLineWidth);
+    std::string padded = line.substr(0, kNotepadLineWidth);
+    padded.resize(kNotepadLineWidth, ' ');
+    bytes += padded;
+  }
+  return bytes;
+}
+
+NotepadPage LoadNotepadPage(DosFileSystem& files, const std::string& path) {
+  std::unique_ptr<DosFile> file;
+  if (files.Open(path, OpenMode::kRead, file) != dos::kOk) {
+    std::unique_ptr<DosFile> created;
+    if (files.Create(path, created) == dos::kOk) created->Close();
+    return NotepadPage{};
+  }
+  std::string bytes(kNotepadRecordSize, '\0');
+  std::size_t count = 0;
+  int code = file->Read(bytes.data(), bytes.size(), count);
+  file->Close();
+  if (code != dos::kOk) return NotepadPage{};
+  bytes.resize(count);
+  return DecodeNotepadPage(bytes);
+}
+
+void SaveNotepadPage(DosFileSystem& files, const std::string& path, const NotepadPage& page) {
+  const std::string bytes = EncodeNotepadPage(page);
+  SafeRewrite(files, path, kNotepadRecordSize, [&](RecordFile& work) { return work.Write(bytes.data()) == dos::kOk; });
+}
