@@ -1,5 +1,6 @@
 #include "support/fakes.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 
@@ -91,7 +92,7 @@ std::vector<std::uint8_t> KeyBytes(std::string_view name) {
 ScriptedKeys& ScriptedKeys::Press(std::string_view key) {
   auto bytes = KeyBytes(key);
   if (bytes.empty()) return Type(key);
-  bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+  for (auto b : bytes) Push(b);
   return *this;
 }
 
@@ -101,25 +102,37 @@ ScriptedKeys& ScriptedKeys::Press(std::initializer_list<std::string_view> keys) 
 }
 
 ScriptedKeys& ScriptedKeys::Type(std::string_view utf8_text) {
-  for (char c : cp437(utf8_text)) bytes_.push_back(static_cast<std::uint8_t>(c));
+  for (char c : cp437(utf8_text)) Push(static_cast<std::uint8_t>(c));
   return *this;
 }
 
 ScriptedKeys& ScriptedKeys::Bytes(std::initializer_list<std::uint8_t> bytes) {
-  bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+  for (auto b : bytes) Push(b);
+  return *this;
+}
+
+ScriptedKeys& ScriptedKeys::After(long long milliseconds) {
+  available_at_ = std::max(available_at_, clock_.ElapsedMilliseconds()) + milliseconds;
   return *this;
 }
 
 std::uint8_t ScriptedKeys::ReadByte() {
   if (bytes_.empty()) throw KeysExhausted();
   empty_polls_ = 0;
-  std::uint8_t b = bytes_.front();
+  TimedByte next = bytes_.front();
   bytes_.pop_front();
-  return b;
+  if (next.available_at > clock_.ElapsedMilliseconds()) clock_.Advance(next.available_at - clock_.ElapsedMilliseconds());
+  return next.byte;
 }
 
 bool ScriptedKeys::ByteWaiting() {
-  if (!bytes_.empty()) return true;
+  // Like the terminal's poll: waits up to 50 ms and answers as soon as a key arrives.
+  if (!bytes_.empty()) {
+    const long long wait = bytes_.front().available_at - clock_.ElapsedMilliseconds();
+    if (wait <= 0) return true;
+    clock_.Advance(std::min(wait, 50LL));
+    return wait <= 50;
+  }
   clock_.Advance(50);
   // About three hours of fake time spent polling an empty script: the program
   // waits for a key the test never sends.

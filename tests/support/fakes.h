@@ -46,6 +46,11 @@ class ScriptedKeys : public KeySource {
   // Text typed character by character (UTF-8 converted to CP437).
   ScriptedKeys& Type(std::string_view utf8_text);
   ScriptedKeys& Bytes(std::initializer_list<std::uint8_t> bytes);
+  // The keys added after this call arrive only `milliseconds` of fake time after
+  // the previous ones became available (counted from now for the first): a
+  // blocking read waits for them (the clock jumps), a key check sees nothing
+  // until the clock gets there.
+  ScriptedKeys& After(long long milliseconds);
   bool Empty() const { return bytes_.empty(); }
   std::size_t Remaining() const { return bytes_.size(); }
 
@@ -53,8 +58,14 @@ class ScriptedKeys : public KeySource {
   bool ByteWaiting() override;
 
  private:
+  void Push(std::uint8_t byte) { bytes_.push_back({byte, available_at_}); }
+  struct TimedByte {
+    std::uint8_t byte;
+    long long available_at;  // fake-clock milliseconds since its start
+  };
   FakeClock& clock_;
-  std::deque<std::uint8_t> bytes_;
+  std::deque<TimedByte> bytes_;
+  long long available_at_ = 0;
   int empty_polls_ = 0;
 };
 
