@@ -1,0 +1,63 @@
+// The program: wires the real platform (terminal, clock, drives) to the core and
+// turns the program's ends into exit codes.
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "platform/host_file_system.h"
+#include "platform/io_error.h"
+#include "platform/system_clock.h"
+#include "platform/terminal.h"
+#include "shell/main_loop.h"
+#include "shell/platform.h"
+#include "shell/program_exit.h"
+#include "shell/program_state.h"
+
+namespace {
+
+// The rows the program wrote last, up to the cursor, as they stood on the PC
+// screen when the program ended: printed again after the terminal is restored.
+void PrintScreenText(const Console& console) {
+  for (int row = 1; row < console.CursorRow(); ++row) {
+    std::string bytes;
+    for (int column = 1; column <= kScreenColumns; ++column) bytes += static_cast<char>(console.CharAt(column, row));
+    bytes.erase(bytes.find_last_not_of(' ') + 1);
+    std::printf("%s\n", Utf8FromCp437(bytes).c_str());
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::unique_ptr<Terminal> terminal;
+  try {
+    terminal = Terminal::Open();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "brevanto: %s\n", error.what());
+    return 1;
+  }
+  SystemClock clock;
+  auto files = HostFileSystem::FromEnvironment();
+  Console console(*terminal, *terminal, clock, *terminal, 0x07);
+  Platform platform{console, clock, *files};
+  ProgramState state(*files);
+  try {
+    StartUp(platform, state, argc > 1 ? argv[1] : nullptr, files->CurrentDirectory());
+    RunMainLoop(platform, state);
+  } catch (const ProgramExit& exit) {
+    terminal->Restore();
+    if (exit.keep_screen_text) PrintScreenText(console);
+    return exit.code;
+  } catch (const IoError& error) {
+    terminal->Restore();
+    std::fprintf(stderr, "%s\n", IoErrorReport(error).c_str());
+    return kIoErrorExitCode;
+  } catch (const std::exception& error) {
+    terminal->Restore();
+    std::fprintf(stderr, "brevanto: unerwarteter Fehler: %s\n", error.what());
+    return 3;
+  }
+}
