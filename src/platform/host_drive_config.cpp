@@ -6,6 +6,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include "platform/dos_names.h"
 #include "platform/host_directory.h"
 #include "platform/host_file_system.h"
 
@@ -102,9 +103,12 @@ void HostFileSystem::PlaceAtStart(const std::string& start_directory) {
   for (std::size_t i = best_depth; i < start.size(); ++i) {
     std::vector<HostEntry> entries;
     std::string dos_name;
-    if (ReadHostDirectory(dir, entries) == 0)
+    if (ReadHostDirectory(dir, entries) == 0) {
       for (const auto& e : entries)
         if (e.host_name == start[i]) dos_name = e.dos_name;
+    } else if (auto plain = HostNameToCp437(start[i]); plain && CanonicalDosName(*plain) == DosUpper(*plain)) {
+      dos_name = DosUpper(*plain);  // a directory that cannot be listed: its plain 8.3 name
+    }
     if (dos_name.empty()) break;  // unreadable on the way: stay at what could be named
     drive.host_dirs.push_back(start[i]);
     drive.dos_dirs.push_back(dos_name);

@@ -47,12 +47,12 @@ std::string Join(const std::string& dir, const std::string& name) {
   return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
-int SyncDirectory(const std::string& host_dir) {
+// Makes a rename in the directory durable, where the file system can.
+void SyncDirectory(const std::string& host_dir) {
   int fd = open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  int error = fsync(fd) == 0 ? 0 : errno;
+  if (fd < 0) return;
+  fsync(fd);
   close(fd);
-  return error == EINVAL ? 0 : error;  // some file systems cannot sync a directory
 }
 
 // Renames without replacing an existing target.
@@ -64,6 +64,19 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
   struct stat st {};
   if (lstat(to.c_str(), &st) == 0) return EEXIST;
   return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// In a directory that cannot be listed, the entry a DOS name stands for when
+// its host name is that name in upper or in lower case.
+std::vector<HostEntry> ProbeUnlistable(const std::string& dir, const std::string& dos_name) {
+  std::string upper = DosNameToHost(dos_name);
+  std::string lower = upper;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const std::string& host : {upper, lower}) {
+    struct stat st {};
+    if (lstat(Join(dir, host).c_str(), &st) == 0) return {HostEntry{host, dos_name}};
+  }
+  return {};
 }
 
 }  // namespace
@@ -138,9 +151,14 @@ int HostFileSystem::Resolve(std::string_view path, Resolved& out) const {
     }
     std::string dir = HostDir(out.drive, hosts);
     std::vector<HostEntry> entries;
-    if (int error = ReadHostDirectory(dir, entries))
-      return error == ENOENT || error == ENOTDIR ? dos::kPathNotFound : DosErrorFromErrno(error);
-    const HostEntry* entry = FindByDosName(entries, *name);
+    const HostEntry* entry = nullptr;
+    if (int error = ReadHostDirectory(dir, entries)) {
+      if (error != EACCES) return error == ENOENT || error == ENOTDIR ? dos::kPathNotFound : DosErrorFromErrno(error);
+      // A directory that may be passed but not listed: try the name as it is written.
+      entries = ProbeUnlistable(dir, *name);
+      if (entries.empty()) return last ? dos::kAccessDenied : dos::kPathNotFound;
+    }
+    entry = FindByDosName(entries, *name);
     if (!entry) {
       if (!last) return dos::kPathNotFound;
       out.host_dirs = std::move(hosts);
@@ -338,7 +356,8 @@ int HostFileSystem::Replace(std::string_view work_path, std::string_view target_
     if (!entry || (entry->attributes & (kAttrDirectory | kAttrReadOnly))) return dos::kAccessDenied;
   }
   if (rename(HostPathOf(work).c_str(), target_host.c_str()) != 0) return DosErrorFromErrno(errno);
-  if (int error = SyncDirectory(HostDir(target.drive, target.host_dirs))) return DosErrorFromErrno(error);
+  // The new contents are in place; a directory that cannot be flushed does not undo that.
+  SyncDirectory(HostDir(target.drive, target.host_dirs));
   return dos::kOk;
 }
 
