@@ -27,5 +27,8 @@ const HostEntry* FindByDosName(const std::vector<HostEntry>& entries, std::strin
 std::optional<DosDirEntry> DescribeHostEntry(const std::string& host_path, const std::string& host_name,
                                              std::string dos_name);
 
+// dir + "/" + name, without doubling the slash of the root "/".
+std::string JoinHostPath(const std::string& dir, const std::string& name);
+
 // Whether the host path is a directory (following symbolic links).
 bool IsHostDirectory(const std::string& host_path);

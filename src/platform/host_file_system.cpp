@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -11,7 +9,6 @@
 #include "platform/dos_error.h"
 #include "platform/dos_names.h"
 #include "platform/host_directory.h"
-#include "platform/host_file.h"
 
 namespace {
 
@@ -43,29 +40,6 @@ int ParseDosPath(std::string_view path, ParsedPath& out) {
   return dos::kOk;
 }
 
-std::string Join(const std::string& dir, const std::string& name) {
-  return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
-}
-
-// Makes a rename in the directory durable, where the file system can.
-void SyncDirectory(const std::string& host_dir) {
-  int fd = open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
-}
-
-// Renames without replacing an existing target.
-int RenameNoReplace(const std::string& from, const std::string& to) {
-#ifdef RENAME_NOREPLACE
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-#endif
-  struct stat st {};
-  if (lstat(to.c_str(), &st) == 0) return EEXIST;
-  return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
-
 // In a directory that cannot be listed, the entry a DOS name stands for when
 // its host name is that name in upper or in lower case.
 std::vector<HostEntry> ProbeUnlistable(const std::string& dir, const std::string& dos_name) {
@@ -74,17 +48,12 @@ std::vector<HostEntry> ProbeUnlistable(const std::string& dir, const std::string
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   for (const std::string& host : {upper, lower}) {
     struct stat st {};
-    if (lstat(Join(dir, host).c_str(), &st) == 0) return {HostEntry{host, dos_name}};
+    if (lstat(JoinHostPath(dir, host).c_str(), &st) == 0) return {HostEntry{host, dos_name}};
   }
   return {};
 }
 
 }  // namespace
-
-bool HostFileSystem::IsReadOnly(const Resolved& r) const {
-  auto entry = DescribeHostEntry(HostPathOf(r), r.host_name, r.dos_name);
-  return entry && (entry->attributes & kAttrReadOnly);
-}
 
 bool HostFileSystem::DriveExists(int drive) const {
   if (drive < 1 || drive > 26) return false;
@@ -105,14 +74,14 @@ int HostFileSystem::ReadyRoot(int drive, std::string& root) const {
 
 std::string HostFileSystem::HostDir(int drive, const std::vector<std::string>& host_dirs) const {
   std::string dir = drives_[drive - 1].root;
-  for (const auto& part : host_dirs) dir = Join(dir, part);
+  for (const auto& part : host_dirs) dir = JoinHostPath(dir, part);
   return dir;
 }
 
 std::string HostFileSystem::HostPathOf(const Resolved& r) const {
   std::string dir = HostDir(r.drive, r.host_dirs);
   if (r.is_root) return dir;
-  return Join(dir, r.host_name.empty() ? DosNameToHost(r.dos_name) : r.host_name);
+  return JoinHostPath(dir, r.host_name.empty() ? DosNameToHost(r.dos_name) : r.host_name);
 }
 
 std::string HostFileSystem::DosPathOf(int drive, const std::vector<std::string>& dos_dirs,
@@ -166,7 +135,7 @@ int HostFileSystem::Resolve(std::string_view path, Resolved& out) const {
       out.dos_name = *name;
       return dos::kOk;
     }
-    if (!last && !IsHostDirectory(Join(dir, entry->host_name))) return dos::kPathNotFound;
+    if (!last && !IsHostDirectory(JoinHostPath(dir, entry->host_name))) return dos::kPathNotFound;
     hosts.push_back(entry->host_name);
     doses.push_back(entry->dos_name);
   }
@@ -230,148 +199,6 @@ int HostFileSystem::HostPath(std::string_view path, std::string& host) const {
   Resolved r;
   if (int code = Resolve(path, r)) return code;
   host = HostPathOf(r);
-  return dos::kOk;
-}
-
-int HostFileSystem::Open(std::string_view path, OpenMode mode, std::unique_ptr<DosFile>& file) {
-  Resolved r;
-  if (int code = Resolve(path, r)) return code;
-  if (!r.exists()) return dos::kFileNotFound;
-  if (r.is_root || r.dotted) return dos::kAccessDenied;
-  if (mode != OpenMode::kRead && IsReadOnly(r)) return dos::kAccessDenied;
-  int flags = mode == OpenMode::kRead ? O_RDONLY : mode == OpenMode::kWrite ? O_WRONLY : O_RDWR;
-  return OpenHostFile(HostPathOf(r), flags, file);
-}
-
-int HostFileSystem::Create(std::string_view path, std::unique_ptr<DosFile>& file) {
-  Resolved r;
-  if (int code = Resolve(path, r)) return code;
-  if (r.is_root || r.dotted || (r.exists() && IsReadOnly(r))) return dos::kAccessDenied;
-  return OpenHostFile(HostPathOf(r), O_RDWR | O_CREAT | O_TRUNC, file);
-}
-
-DirectorySearch HostFileSystem::Find(std::string_view pattern, std::uint8_t attributes) {
-  std::size_t split = pattern.find_last_of("\\/:");
-  std::string_view dir_part = split == std::string_view::npos ? std::string_view() : pattern.substr(0, split + 1);
-  std::string_view name_part = split == std::string_view::npos ? pattern : pattern.substr(split + 1);
-  auto wanted = CanonicalDosName(name_part, true);
-  if (!wanted) return DirectorySearch::Failed(name_part.empty() ? dos::kPathNotFound : dos::kNoMoreFiles);
-  Resolved dir;
-  int code = dir_part.empty() ? ResolveDirectory(".", dir) : ResolveDirectory(dir_part, dir);
-  if (code) return DirectorySearch::Failed(code);
-  std::string host_dir = HostPathOf(dir);
-  std::vector<HostEntry> entries;
-  if (int error = ReadHostDirectory(host_dir, entries)) return DirectorySearch::Failed(DosErrorFromErrno(error));
-
-  const std::uint8_t special = kAttrHidden | kAttrSystem | kAttrDirectory;
-  std::vector<DosDirEntry> found;
-  auto consider = [&](const std::string& host_path, const std::string& host_name, const std::string& dos_name) {
-    if (!MatchesDosPattern(dos_name, *wanted)) return;
-    auto entry = DescribeHostEntry(host_path, host_name, dos_name);
-    if (entry && (entry->attributes & special & ~attributes) == 0) found.push_back(*entry);
-  };
-  if (!dir.is_root) {
-    consider(host_dir, ".", ".");
-    consider(HostDir(dir.drive, dir.host_dirs), "..", "..");
-  }
-  std::sort(entries.begin(), entries.end(), [](const HostEntry& a, const HostEntry& b) { return a.host_name < b.host_name; });
-  for (const auto& e : entries) consider(Join(host_dir, e.host_name), e.host_name, e.dos_name);
-  return DirectorySearch(std::move(found));
-}
-
-int HostFileSystem::MakeDirectory(std::string_view path) {
-  Resolved r;
-  if (int code = Resolve(path, r)) return code;
-  if (r.exists() || r.dotted) return dos::kAccessDenied;
-  if (mkdir(HostPathOf(r).c_str(), 0777) != 0) return DosErrorFromErrno(errno);
-  return dos::kOk;
-}
-
-int HostFileSystem::RemoveDirectory(std::string_view path) {
-  Resolved r;
-  if (int code = Resolve(path, r)) return code;
-  if (!r.exists()) return dos::kPathNotFound;
-  if (r.is_root || r.dotted) return dos::kAccessDenied;
-  std::string host = HostPathOf(r);
-  if (!IsHostDirectory(host)) return dos::kPathNotFound;
-  std::vector<std::string> target = r.host_dirs;
-  target.push_back(r.host_name);
-  if (r.drive == current_drive_ && drives_[r.drive - 1].host_dirs == target) return dos::kCurrentDirectory;
-  struct stat st {};
-  if (lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return dos::kAccessDenied;
-  if (rmdir(host.c_str()) != 0) return DosErrorFromErrno(errno);
-  return dos::kOk;
-}
-
-void HostFileSystem::FollowRename(const Resolved& from, const Resolved& to, const std::string& new_host,
-                                  const std::string& new_dos) {
-  std::vector<std::string> old_chain = from.host_dirs;
-  old_chain.push_back(from.host_name);
-  Drive& drive = drives_[from.drive - 1];
-  if (drive.host_dirs.size() < old_chain.size() ||
-      !std::equal(old_chain.begin(), old_chain.end(), drive.host_dirs.begin()))
-    return;
-  std::vector<std::string> hosts = to.host_dirs, doses = to.dos_dirs;
-  hosts.push_back(new_host);
-  doses.push_back(new_dos);
-  for (std::size_t i = old_chain.size(); i < drive.host_dirs.size(); ++i) {
-    hosts.push_back(drive.host_dirs[i]);
-    doses.push_back(drive.dos_dirs[i]);
-  }
-  drive.host_dirs = std::move(hosts);
-  drive.dos_dirs = std::move(doses);
-}
-
-int HostFileSystem::Rename(std::string_view from_path, std::string_view to_path) {
-  Resolved from, to;
-  if (int code = Resolve(from_path, from)) return code;
-  if (!from.exists()) return dos::kFileNotFound;
-  if (from.is_root || from.dotted) return dos::kAccessDenied;
-  if (int code = Resolve(to_path, to)) return code == dos::kInvalidDrive || code == dos::kDriveNotReady ? dos::kNotSameDevice : code;
-  if (to.drive != from.drive) return dos::kNotSameDevice;
-  if (to.is_root || to.dotted) return dos::kAccessDenied;
-  bool same_entry = to.host_dirs == from.host_dirs && to.host_name == from.host_name;
-  if (to.exists() && !same_entry) return dos::kAccessDenied;
-  std::string new_host = DosNameToHost(to.dos_name);
-  std::string source = HostPathOf(from);
-  std::string target = Join(HostDir(to.drive, to.host_dirs), new_host);
-  if (source == target) return dos::kOk;
-  int error = same_entry ? (rename(source.c_str(), target.c_str()) == 0 ? 0 : errno) : RenameNoReplace(source, target);
-  if (error) return DosErrorFromErrno(error);
-  FollowRename(from, to, new_host, to.dos_name);
-  return dos::kOk;
-}
-
-int HostFileSystem::Replace(std::string_view work_path, std::string_view target_path) {
-  Resolved work, target;
-  if (int code = Resolve(work_path, work)) return code;
-  if (!work.exists()) return dos::kFileNotFound;
-  if (work.is_root || work.dotted) return dos::kAccessDenied;
-  if (int code = Resolve(target_path, target)) return code;
-  if (target.drive != work.drive) return dos::kNotSameDevice;
-  if (target.is_root || target.dotted) return dos::kAccessDenied;
-  std::string target_host = HostPathOf(target);
-  if (target.exists()) {
-    auto entry = DescribeHostEntry(target_host, target.host_name, target.dos_name);
-    if (!entry || (entry->attributes & (kAttrDirectory | kAttrReadOnly))) return dos::kAccessDenied;
-  }
-  if (rename(HostPathOf(work).c_str(), target_host.c_str()) != 0) return DosErrorFromErrno(errno);
-  // The new contents are in place; a directory that cannot be flushed does not undo that.
-  SyncDirectory(HostDir(target.drive, target.host_dirs));
-  return dos::kOk;
-}
-
-int HostFileSystem::Erase(std::string_view path) {
-  Resolved r;
-  if (int code = Resolve(path, r)) return code;
-  if (!r.exists()) return dos::kFileNotFound;
-  if (r.is_root || r.dotted) return dos::kAccessDenied;
-  std::string host = HostPathOf(r);
-  auto entry = DescribeHostEntry(host, r.host_name, r.dos_name);
-  struct stat st {};
-  bool link = lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-  if (!link && (!entry || (entry->attributes & (kAttrDirectory | kAttrReadOnly)))) return dos::kAccessDenied;
-  if (unlink(host.c_str()) != 0) return DosErrorFromErrno(errno);
   return dos::kOk;
 }
 
