@@ -1,3 +1,113 @@
 #include "help/help_window.h"
 
-void ShowHelp(Platform&, char) {}
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/key_names.h"
+#include "help/help_texts.h"
+#include "help/screen_saver.h"
+#include "platform/clock.h"
+
+namespace {
+
+constexpr int kIdleSeconds = 120;
+
+struct HelpEntry {
+  const std::vector<HelpPage>* text;
+  int first_page;  // 1-based
+};
+
+// Which text and page a help code opens; nullptr text for an unknown code.
+HelpEntry LookUp(char code) {
+  if (code >= '0' && code <= '9') return {&MainHelp(), 5 + (code - '0')};
+  switch (code) {
+    case 'A': return {&MainHelp(), 15};
+    case 'B': return {&MainHelp(), 16};
+    case 'C': return {&MainHelp(), 17};
+    case 'D': return {&MainHelp(), 17};
+    case 'E': return {&MainHelp(), 19};
+    case 'F': return {&MainHelp(), 18};
+    case 'm': return {&MainHelp(), 1};
+    case 'e': return {&MainHelp(), 10};
+    case 'w': return {&MainHelp(), 11};
+    case 'n': return {&NotepadHelp(), 1};
+    case 'v': return {&FileManagerHelp(), 1};
+    default: return {nullptr, 0};
+  }
+}
+
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+void DrawWindow(Console& console, const HelpPage& page) {
+  const std::string horizontal = cp437("═");
+  console.SetColours(kBlack, kLightGrey);
+  console.WriteAt(16, 4, " " + cp437("╔") + Repeat(horizontal, 12) + " Hilfefenster " + Repeat(horizontal, 14) +
+                             cp437("╗") + " ");
+  for (int row = 5; row <= 19; ++row) {
+    console.WriteAt(16, row, " " + cp437("║"));
+    console.WriteAt(58, row, cp437("║") + " ");
+  }
+  console.WriteAt(16, 20, " " + cp437("╚") + Repeat(horizontal, 40) + cp437("╝") + " ");
+  // The shadow in black on black: a black band.
+  const std::string shade = cp437("▒");
+  console.SetColours(kBlack, kBlack);
+  console.WriteAt(18, 21, Repeat(shade, 44));
+  for (int row = 5; row <= 21; ++row) console.WriteAt(60, row, shade + shade);
+  console.SetColours(kBlack, kLightGrey);
+  for (int line = 0; line < kHelpLinesPerPage; ++line) console.WriteAt(18, 5 + line, page[line]);
+  console.HideCursorAt(16, 4, kLightGrey);
+}
+
+// Waits for a key; after two idle minutes runs the screen saver and draws the
+// window again. The seconds of the day are compared as they are, so across
+// midnight the difference is large and the saver starts at the next check.
+void WaitForKey(Platform& platform, const HelpPage& page) {
+  Console& console = platform.console;
+  console.HideCursorAt(78, 2, kBlue);
+  const int noted = platform.clock.Now().SecondsSinceMidnight();
+  while (!console.KeyWaiting()) {
+    const int now = platform.clock.Now().SecondsSinceMidnight();
+    if (std::abs(now - noted) >= kIdleSeconds) {
+      ShowScreenSaver(console);
+      console.RestoreScreen(1);
+      DrawWindow(console, page);
+      console.HideCursorAt(78, 2, kBlue);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void ShowHelp(Platform& platform, char code) {
+  const HelpEntry entry = LookUp(code);
+  if (entry.text == nullptr) return;
+  Console& console = platform.console;
+  const std::vector<HelpPage>& pages = *entry.text;
+  const int last_page = static_cast<int>(pages.size());
+  int page = entry.first_page;
+  console.SaveScreen(1);
+  DrawWindow(console, pages[page - 1]);
+  for (;;) {
+    WaitForKey(platform, pages[page - 1]);
+    const std::uint8_t key = console.NextKeyByte();
+    if (key == kEscByte) break;
+    if (key != kExtendedKey) continue;
+    switch (console.NextKeyByte()) {
+      case kScanPgUp: page = std::max(1, page - 1); break;
+      case kScanPgDn: page = std::min(last_page, page + 1); break;
+      case kScanCtrlPgUp: page = 1; break;
+      case kScanCtrlPgDn: page = last_page; break;
+      default: continue;
+    }
+    DrawWindow(console, pages[page - 1]);
+  }
+  console.RestoreScreen(1);
+}

@@ -109,7 +109,8 @@ TEST_F(ConsoleFixture, KeyWaitingLeavesTheKeyForTheNextRead) {
   EXPECT_EQ(console.NextKeyByte(), 0);
   EXPECT_TRUE(console.KeyWaiting());  // the pending scan code counts too
   EXPECT_EQ(console.NextKeyByte(), 61);
-  EXPECT_FALSE(console.KeyWaiting());
+  keys.After(1000).Press("x");
+  EXPECT_FALSE(console.KeyWaiting());  // the next key is still a second away
 }
 
 TEST_F(ConsoleFixture, TheDisplaySeesTheScreenOnlyWhenTheProgramWaits) {

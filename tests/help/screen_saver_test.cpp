@@ -15,7 +15,7 @@ TEST_F(ScreenSaver, KeyEndsItAndOnlyItsFirstByteIsRead) {
 }
 
 TEST_F(ScreenSaver, ScreenIsBlackWithTheBoxWithinItsBounds) {
-  // No key: the saver wanders until the key source gives up; every frame shown stays in bounds.
+  // A key ten minutes away: the saver wanders meanwhile; every frame shown stays in bounds.
   struct BoundsDisplay : Display {
     void Show(const ScreenCells& cells, int, int) override {
       for (int row = 1; row <= 25; ++row)
@@ -34,7 +34,8 @@ TEST_F(ScreenSaver, ScreenIsBlackWithTheBoxWithinItsBounds) {
     bool coloured_background = false;
   } bounds;
   Console watched(bounds, keys, clock, sound);
-  EXPECT_THROW(ShowScreenSaver(watched, 7), KeysExhausted);
+  keys.After(600000).Press("x");
+  ShowScreenSaver(watched, 7);
   EXPECT_GT(bounds.frames, 100);
   EXPECT_LE(bounds.max_column, 78);  // the box's last glyph column; its blank margin may reach 79
   EXPECT_LE(bounds.max_row, 25);
@@ -55,7 +56,8 @@ TEST_F(ScreenSaver, BoxText) {
     bool seen = false;
   } frame;
   Console watched(frame, keys, clock, sound);
-  EXPECT_THROW(ShowScreenSaver(watched, 3), KeysExhausted);
+  keys.After(10000).Press("x");
+  ShowScreenSaver(watched, 3);
   ASSERT_TRUE(frame.seen);
   std::string text;
   int first = -1;

@@ -126,6 +126,33 @@ TEST(MainLoop, OpenCheckOfAFileThatIsGone) {
   EXPECT_EQ(m.Text(51, 4, 21), "   Dateifehler !!    ");
 }
 
+TEST(MainLoop, F1ShowsTheHelpPageOfTheHighlightedItem) {
+  const std::pair<std::vector<std::string_view>, std::string> cases[] = {
+      {{"Alt+R", "Down", "F1"}, "Etikettendruck:"},
+      {{"Alt+R", "Down", "Down", "F1"}, "Etikettendruck:"},
+      {{"Down", "Down", "F1"}, "Dateimanager:"},
+      {{"Left", "Down", "F1"}, "Hilfesystem:"},
+      {{"Left", "Down", "Return"}, "         Hilfe im Hauptmenue"},
+  };
+  for (const auto& [keys, heading] : cases) {
+    TestMachine m;
+    for (auto k : keys) m.keys.Press(k);
+    auto outcome = m.Start();  // ends while the help window waits for a key
+    ASSERT_TRUE(outcome.waiting_for_key) << outcome;
+    EXPECT_EQ(m.Text(18, 5, static_cast<int>(heading.size())), heading) << keys.back();
+  }
+}
+
+TEST(MainLoop, AfterTheHelpWindowTheSameMenuOpensAgain) {
+  TestMachine m;
+  m.keys.Press({"Alt+R", "Up", "F1"});
+  m.keys.Press("Esc");
+  auto outcome = m.Start();
+  ASSERT_TRUE(outcome.waiting_for_key) << outcome;
+  EXPECT_EQ(m.Text(38, 2, 9), " Drucken ");  // menu 3 open again, no window left
+  EXPECT_EQ(m.Text(16, 4, 2).find("╔"), std::string::npos);
+}
+
 TEST(MainLoop, HelpCodes) {
   const std::tuple<int, int, char> cases[] = {
       {1, 1, '0'}, {1, 5, '4'}, {2, 1, '5'}, {2, 5, '9'}, {3, 1, 'A'}, {3, 2, 'B'}, {3, 3, 'B'}, {3, 4, 0},

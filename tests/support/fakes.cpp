@@ -118,7 +118,6 @@ ScriptedKeys& ScriptedKeys::After(long long milliseconds) {
 
 std::uint8_t ScriptedKeys::ReadByte() {
   if (bytes_.empty()) throw KeysExhausted();
-  empty_polls_ = 0;
   TimedByte next = bytes_.front();
   bytes_.pop_front();
   if (next.available_at > clock_.ElapsedMilliseconds()) clock_.Advance(next.available_at - clock_.ElapsedMilliseconds());
@@ -126,18 +125,13 @@ std::uint8_t ScriptedKeys::ReadByte() {
 }
 
 bool ScriptedKeys::ByteWaiting() {
+  // An empty script: the program waits for a key the test never sends.
+  if (bytes_.empty()) throw KeysExhausted();
   // Like the terminal's poll: waits up to 50 ms and answers as soon as a key arrives.
-  if (!bytes_.empty()) {
-    const long long wait = bytes_.front().available_at - clock_.ElapsedMilliseconds();
-    if (wait <= 0) return true;
-    clock_.Advance(std::min(wait, 50LL));
-    return wait <= 50;
-  }
-  clock_.Advance(50);
-  // About three hours of fake time spent polling an empty script: the program
-  // waits for a key the test never sends.
-  if (++empty_polls_ > 200000) throw KeysExhausted();
-  return false;
+  const long long wait = bytes_.front().available_at - clock_.ElapsedMilliseconds();
+  if (wait <= 0) return true;
+  clock_.Advance(std::min(wait, 50LL));
+  return wait <= 50;
 }
 
 std::vector<int> RecordingSound::Frequencies() const {

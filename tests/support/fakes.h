@@ -35,8 +35,8 @@ class FakeClock : public Clock {
 
 // Keys from a script of readable names: "F3", "Alt+X", "Shift+F3", "PgDn",
 // "Ctrl+PgUp", "Esc", "Return", "Up", ..., or plain text (UTF-8, sent as CP437).
-// Reading past the end throws KeysExhausted; so does a long run of key checks
-// that find nothing once the script is empty, so that no test can hang.
+// Reading past the end throws KeysExhausted, and so does a key check on an
+// empty script, so that no test can hang in a loop that waits for a key.
 class ScriptedKeys : public KeySource {
  public:
   explicit ScriptedKeys(FakeClock& clock) : clock_(clock) {}
@@ -66,7 +66,6 @@ class ScriptedKeys : public KeySource {
   FakeClock& clock_;
   std::deque<TimedByte> bytes_;
   long long available_at_ = 0;
-  int empty_polls_ = 0;
 };
 
 // The raw PC bytes of a key name ("Alt+X" gives 0, 45), or an empty vector.
