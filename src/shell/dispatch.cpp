@@ -7,6 +7,7 @@
 #include "console/message_boxes.h"
 #include "addresses/address_editor.h"
 #include "addresses/append_address.h"
+#include "export/export_choice.h"
 #include "help/help_window.h"
 #include "notepad/notepad.h"
 #include "shell/orderly_exit.h"
@@ -85,6 +86,7 @@ void Fastcopy(Platform& platform, ProgramState& state) {
 void ExportFile(Platform& platform, ProgramState& state) {
   if (!OpenCheck(platform, state)) return;
   InfoBox(platform.console, cp437("  Bitte warten ...   "));
+  ExportChoice(platform, state.address_file, state.file_name);
 }
 
 void ListPrint(Platform& platform, ProgramState& state) {

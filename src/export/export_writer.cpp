@@ -1,0 +1,68 @@
+#include "export/export_writer.h"
+
+#include <memory>
+
+#include "export/export_file_name.h"
+#include "filemanager/dos_error_text.h"
+#include "platform/dos_error.h"
+#include "platform/safe_rewrite.h"
+
+namespace {
+
+int WriteBytes(DosFile& file, const std::string& bytes) {
+  std::size_t count = 0;
+  int code = file.Write(bytes.data(), bytes.size(), count);
+  if (code == dos::kOk && count != bytes.size()) code = dos::kWriteFault;
+  return code;
+}
+
+// Reads the addresses in file order and writes the export into the open work
+// file, then flushes and closes it.
+int FillExport(AddressFile& addresses, DosFile& out, const ExportFormat& format) {
+  if (!addresses.IsOpen())
+    if (int code = addresses.Open(OpenMode::kRead)) return code;
+  if (int code = addresses.Seek(0)) return code;
+  const std::int64_t count = addresses.RecordCount();
+  if (format.head)
+    if (int code = WriteBytes(out, format.head(count))) return code;
+  AddressRecord record;
+  for (std::int64_t k = 0; k < count; ++k) {
+    if (int code = addresses.Read(record.bytes.data())) return code;
+    NormaliseRecord(record);
+    if (int code = WriteBytes(out, format.record(record))) return code;
+  }
+  if (int code = out.Sync()) return code;
+  return out.Close();
+}
+
+int ExportThroughWorkFile(DosFileSystem& fs, AddressFile& addresses, const std::string& target,
+                          const ExportFormat& format) {
+  const std::string work = WorkFileNameFor(target);
+  std::unique_ptr<DosFile> out;
+  if (int code = fs.Create(work, out)) return code;
+  auto drop_work_file = [&] {
+    out->Close();  // a second close of a closed file fails harmlessly
+    fs.Erase(work);
+  };
+  int code = dos::kOk;
+  try {
+    code = FillExport(addresses, *out, format);
+  } catch (...) {
+    drop_work_file();
+    throw;
+  }
+  if (code == dos::kOk) code = fs.Replace(work, target);
+  if (code != dos::kOk) drop_work_file();
+  return code;
+}
+
+}  // namespace
+
+int WriteExportFile(Platform& platform, AddressFile& addresses, std::string_view file_name,
+                    const ExportFormat& format) {
+  const std::string target = ExportFileName(file_name, format.extension);
+  const int code = ExportThroughWorkFile(platform.files, addresses, target, format);
+  addresses.Close();
+  if (code != dos::kOk) ReportDosError(platform.console, code);
+  return code;
+}

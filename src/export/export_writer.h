@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "addresses/address_file.h"
+#include "shell/platform.h"
+
+// What one export format contributes to the writer: the extension of its file,
+// the bytes in front of the first address (given the number of addresses; may be
+// empty) and the bytes of one address.
+struct ExportFormat {
+  std::string_view extension;
+  std::function<std::string(std::int64_t record_count)> head;
+  std::function<std::string(const AddressRecord& record)> record;
+};
+
+// Writes the export of an address file in a format and closes the address file.
+// The address file may stand open (it is read from its first record on) or
+// closed (it is opened for reading). Every address is read in file order and
+// made well formed as ReadRecordAt does, so fields are their full capacity.
+//
+// The export file is named by ExportFileName and lies in the current directory.
+// It is written whole into a work file beside it (WorkFileNameFor: the name with
+// the extension "$$$"), flushed to the disk, and only then moved over an earlier
+// file of that name in one atomic step. When the work file cannot be created or
+// written, an address cannot be read, or the move fails, the work file is
+// erased, an earlier export stays exactly as it was, and the failure is shown
+// with the DOS error report (low beep, the "Dos-Fehler" box, wait for Esc).
+// Returns 0, or the DOS error code that was reported.
+int WriteExportFile(Platform& platform, AddressFile& addresses, std::string_view file_name,
+                    const ExportFormat& format);

@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "addresses/address_file.h"
+#include "shell/platform.h"
+
+// The TextMaker mail-merge file (".tm"): one line per address in file order,
+// each ending in CR LF; no header line and no end-of-file byte.
+
+// The line of one address: 13 fields, each in double quotes, separated by
+// commas: TITEL, an empty field, NAME, an empty field, VORNAME, STRASSE, PLZ,
+// ORT, TELPRIV, FAX, TELBERUF, and BEMERK1 and BEMERK2 cut to 38 characters.
+// Fields keep their stored blanks; quotes and commas inside a field are written
+// as they are. One more quote follows the last field, then CR LF.
+std::string TextMakerLine(const AddressRecord& record);
+
+// The TextMaker export of the address file to its ".tm" file; reports its
+// failures and closes the address file (WriteExportFile).
+void ExportTextMaker(Platform& platform, AddressFile& addresses, std::string_view file_name);

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "addresses/address_file.h"
+#include "shell/platform.h"
+
+// The Textomat PC data file (".dat"): the byte 255, a count block, then one block
+// per address in file order; no line ends and no end-of-file byte, so n
+// addresses give 1 + 116 * (n + 1) bytes.
+inline constexpr std::size_t kTextomatBlockSize = 116;
+
+// The byte 255 followed by the count block: the number of addresses in decimal
+// digits without leading zeros from the block's first byte, bytes 0 behind them.
+// REQUIRES: record_count >= 0.
+std::string TextomatHead(std::int64_t record_count);
+
+// The block of one address: TITEL (5 characters), NAME (16) and VORNAME (12)
+// without a byte between them, STRASSE (24), PLZ (4), ORT (19) and TELPRIV (20),
+// each the first characters of the field as stored, bytes 0 between the fields,
+// blanks at offsets 105 to 113 and bytes 0 at 114 and 115.
+std::string TextomatBlock(const AddressRecord& record);
+
+// The Textomat PC export of the address file to its ".dat" file; reports its
+// failures and closes the address file (WriteExportFile).
+void ExportTextomat(Platform& platform, AddressFile& addresses, std::string_view file_name);
