@@ -4,7 +4,8 @@
 # proves function keys, Home/End/Ins and typed umlauts in the notepad, and ends
 # with Alt+Q: the farewell text shows and the exit code is 0. Runs under
 # TERM=tmux-256color and TERM=xterm-256color (whose terminfo lacks the
-# sequences tmux sends for Home and End).
+# sequences tmux sends for Home and End). Then SIGTERM and SIGHUP: the terminal
+# is given back (main screen, cursor, line mode) and the exit code is not 0.
 #
 # Usage: main_menu_e2e.sh BIN_DIR
 set -euo pipefail
@@ -18,10 +19,11 @@ fi
 password=geheim
 socket="brevanto-e2e-$$"
 work=$(mktemp -d)
+scratch=$(mktemp -d)
 tmx() { tmux -L "$socket" "$@"; }
 cleanup() {
   tmx kill-server >/dev/null 2>&1 || true
-  rm -rf "$work"
+  rm -rf "$work" "$scratch"
 }
 trap cleanup EXIT
 
@@ -79,6 +81,16 @@ wait_highlighted() {
   fail "not highlighted: $1"
 }
 
+# Runs the program, then tells how it ended and whether the terminal is back in
+# line mode.
+runner="$scratch/run.sh"
+cat >"$runner" <<'RUNNER'
+"$1"
+echo "EXIT=$?"
+echo "MODES=$(stty -a | tr ' ;' '\n\n' | grep -x -e icanon -e -icanon)"
+sleep 30
+RUNNER
+
 key() { tmx send-keys -t S "$@"; }
 # Esc on its own: sent alone, so that it is not read as Alt with the next key.
 escape() {
@@ -92,7 +104,7 @@ start_program() {
   # The working directory gets its password file from the companion, once it exists.
   if [ -x "$bin/brevanto-setup" ]; then echo "$password" | "$bin/brevanto-setup" "$work" >/dev/null; fi
   tmx -f /dev/null new-session -d -s S -x 80 -y 25 -c "$work" \
-    "env TERM=$term LANG=C.UTF-8 BREVANTO_SOUND=off sh -c '\"$bin/brevanto\"; echo EXIT=\$?; sleep 30'"
+    "env TERM=$term LANG=C.UTF-8 BREVANTO_SOUND=off sh '$runner' '$bin/brevanto'"
   tmx set -sg escape-time 10
   # Log in when the program asks for the password.
   for _ in $(seq 100); do
@@ -182,10 +194,27 @@ function_keys_and_the_notepad() {
     fail "the notepad file does not hold the typed text in CP437"
 }
 
+# The terminal is as it was: main screen, cursor shown, line mode.
+terminal_given_back() {
+  wait_format '#{alternate_on}' 0
+  wait_format '#{cursor_flag}' 1
+  wait_for "MODES=icanon"
+}
+
 orderly_exit() {
   key M-q
   wait_for "BREVANTO  wurde ordnungsgemäß beendet"
   wait_for "EXIT=0"
+  terminal_given_back
+}
+
+ended_by_signal() {
+  local signal=$1 code=$2 shell program
+  shell=$(tmx display -p -t S '#{pane_pid}')
+  program=$(pgrep -P "$shell" -x brevanto) || fail "the program's process is not found"
+  kill "-$signal" "$program"
+  wait_for "EXIT=$code"
+  terminal_given_back
 }
 
 for term in tmux-256color xterm-256color; do
@@ -194,6 +223,14 @@ for term in tmux-256color xterm-256color; do
   menus_by_alt_and_cursor_keys
   function_keys_and_the_notepad
   orderly_exit
+  tmx kill-server >/dev/null 2>&1 || true
+  echo "  passed"
+done
+
+for signal in TERM:143 HUP:129; do
+  echo "SIG${signal%%:*}"
+  start_program tmux-256color
+  ended_by_signal "${signal%%:*}" "${signal##*:}"
   tmx kill-server >/dev/null 2>&1 || true
   echo "  passed"
 done

@@ -6,6 +6,8 @@
 #include <termios.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -167,6 +169,51 @@ TEST_F(TerminalOnPty, TheDisplayKindFollowsTheTerminal) {
     EXPECT_EQ(terminal->IsMonochrome(), c.monochrome) << c.type;
     EXPECT_EQ(terminal->depth(), c.depth) << c.type;
   }
+}
+
+TEST_F(TerminalOnPty, EightColoursShowBrightOnesInBold) {
+  auto terminal = OpenOn(pty, "xterm");
+  pty.Output();
+  ScreenCells cells = Blank();
+  Put(cells, 5, 5, "Gelb auf Blau", 0x1E);
+  terminal->Show(cells, 1, 1);
+  std::string out = pty.Output();
+  EXPECT_TRUE(SetsSgr(out, "33"));  // brown, the dark form of yellow
+  EXPECT_TRUE(SetsSgr(out, "44"));  // blue
+  EXPECT_TRUE(SetsSgr(out, "1"));   // bold makes it yellow
+}
+
+// A terminal entry with 16 colours, compiled for the test (no such entry is
+// installed with the base terminfo).
+TEST_F(TerminalOnPty, SixteenColoursUseTheBrightAnsiColours) {
+  char directory[] = "/tmp/brevanto-terminfo-XXXXXX";
+  ASSERT_NE(mkdtemp(directory), nullptr);
+  const std::string source = std::string(directory) + "/16color.src";
+  {
+    std::FILE* f = std::fopen(source.c_str(), "w");
+    std::fputs("brevanto-16color|sixteen colours for a test,\n\tcolors#16, pairs#256, use=xterm-256color,\n", f);
+    std::fclose(f);
+  }
+  const std::string compile = "tic -x -o " + std::string(directory) + " " + source + " 2>/dev/null";
+  if (std::system(compile.c_str()) != 0) {
+    std::system(("rm -rf " + std::string(directory)).c_str());
+    GTEST_SKIP() << "tic is not available";
+  }
+  setenv("TERMINFO", directory, 1);
+  {
+    auto terminal = OpenOn(pty, "brevanto-16color");
+    EXPECT_EQ(terminal->depth(), ColourDepth::k16);
+    pty.Output();
+    ScreenCells cells = Blank();
+    Put(cells, 5, 5, "Gelb auf Blau", 0x1E);
+    terminal->Show(cells, 1, 1);
+    std::string out = pty.Output();
+    EXPECT_TRUE(SetsSgr(out, "93"));  // bright yellow
+    EXPECT_TRUE(SetsSgr(out, "44"));  // blue
+    EXPECT_FALSE(SetsSgr(out, "1"));
+  }
+  unsetenv("TERMINFO");
+  std::system(("rm -rf " + std::string(directory)).c_str());
 }
 
 TEST_F(TerminalOnPty, MonochromeShowsBackgroundsInReverseVideo) {
