@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+
+#include "addresses/address_file.h"
+
+// Reading an address file from one record to its end, for the commands that go
+// through a whole file (the search, the sort). Unlike ReadRecordAt, a failure
+// here is never quietly turned into a blank record: these commands cannot go on
+// sensibly without every record, so each failure throws IoError.
+
+// Opens the bound file unless it is open already; either way it then stands at
+// record 0. Throws IoError when it cannot be opened.
+void OpenOrThrow(AddressFile& file);
+
+// Positions the open file to the record. Throws IoError when the seek fails.
+void SeekOrThrow(AddressFile& file, std::int64_t number);
+
+// Reads the record at the position as it is stored (nothing is made well
+// formed) and advances. Throws IoError when no whole record can be read.
+void ReadOrThrow(AddressFile& file, AddressRecord& record);

@@ -1,0 +1,26 @@
+#include "sorting/load_sort_keys.h"
+
+#include <algorithm>
+
+#include "addresses/record_scan.h"
+#include "console/cp437.h"
+#include "console/message_boxes.h"
+#include "sorting/quick_sort_keys.h"
+
+void LoadSortKeys(Platform& platform, AddressFile& file, int field, OrderTable& order) {
+  InfoBoxLow(platform.console, cp437("  Bitte warten ...   "));
+  OpenOrThrow(file);
+  SortKeyTable table;
+  const int count = static_cast<int>(std::min<std::int64_t>(file.RecordCount(), SortKeyTable::kSize));
+  AddressRecord record;
+  for (int r = 0; r < count; ++r) {
+    ReadOrThrow(file, record);
+    NormaliseRecord(record);
+    SortKeyEntry& entry = table.Entry(r + 1);
+    entry.key = StoredField(record, field).substr(0, kSortKeyLength);
+    entry.record = static_cast<std::int16_t>(r);
+  }
+  file.Close();
+  if (count >= 2) QuickSortKeys(table, 1, count);
+  order = OrderOf(table);
+}

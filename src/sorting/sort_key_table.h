@@ -1,0 +1,38 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "addresses/address_file.h"
+
+// A sort key is the first 10 characters of the field sorted by (all of PLZ, 4,
+// and GEBOREN, 8). Since fields are stored blank-padded, the keys of one sort
+// all have the same length.
+inline constexpr int kSortKeyLength = 10;
+
+// Record number of an unused entry, and the end mark of an OrderTable.
+inline constexpr std::int16_t kNoRecord = -1;
+
+struct SortKeyEntry {
+  std::string key;
+  std::int16_t record = kNoRecord;
+};
+
+// The 2000 keys and record numbers of one sort, numbered 1 to 2000. A new table
+// has every entry empty, with the record number -1.
+class SortKeyTable {
+ public:
+  static constexpr int kSize = kMaxAddresses;
+  // REQUIRES: 1 <= number <= kSize.
+  SortKeyEntry& Entry(int number) { return entries_[static_cast<std::size_t>(number - 1)]; }
+  const SortKeyEntry& Entry(int number) const { return entries_[static_cast<std::size_t>(number - 1)]; }
+
+ private:
+  std::array<SortKeyEntry, kSize> entries_{};
+};
+
+// The byte comparison of two keys: character by character as unsigned CP437
+// values, the first difference deciding; when one key is the beginning of the
+// other, the shorter one is the smaller. No case folding, no rule for umlauts.
+bool KeyLess(std::string_view a, std::string_view b);

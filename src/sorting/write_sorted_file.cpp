@@ -1,0 +1,57 @@
+#include "sorting/write_sorted_file.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "addresses/record_scan.h"
+#include "console/cp437.h"
+#include "console/message_boxes.h"
+#include "filemanager/dos_error_text.h"
+#include "platform/dos_error.h"
+#include "platform/io_error.h"
+#include "platform/safe_rewrite.h"
+
+namespace {
+
+std::uint32_t ClampToUint32(std::int64_t bytes) {
+  return static_cast<std::uint32_t>(std::clamp<std::int64_t>(bytes, 0, std::numeric_limits<std::uint32_t>::max()));
+}
+
+}  // namespace
+
+void WriteSortedFile(Platform& platform, AddressFile& file, const OrderTable& order, const std::string& name) {
+  Console& console = platform.console;
+  DosFileSystem& fs = platform.files;
+  std::int64_t size = 0;
+  FileSizeOnDisk(fs, name, size);
+  if (!HasFreeSpace(fs, ClampToUint32(size))) {
+    ShowNoSpace(console);
+    return;
+  }
+  InfoBoxLow(console, cp437("  Bitte warten ...   "));
+  OpenOrThrow(file);
+  const std::int64_t address_count = file.RecordCount();
+  bool out_of_space = false;
+
+  auto copy_in_order = [&](RecordFile& work) {
+    AddressRecord record;
+    for (int k = 1; k <= OrderTable::kSize && order.Entry(k) != kNoRecord; ++k) {
+      SeekOrThrow(file, order.Entry(k));
+      ReadOrThrow(file, record);
+      if (!HasFreeSpace(fs, kRecordSpaceReserve)) {
+        ShowNoSpace(console);
+        out_of_space = true;
+        return false;
+      }
+      if (work.Write(record.bytes.data()) != dos::kOk)
+        throw IoError(IoOperation::kWrite, work.FullPath(), work.LastHostError());
+    }
+    file.Close();
+    // A copy that lacks any address must never take the file's place.
+    return work.RecordCount() == address_count;
+  };
+
+  const int code = SafeRewrite(fs, kSortWorkFile, name, kAddressRecordSize, copy_in_order);
+  file.Close();
+  if (code != dos::kOk && !out_of_space) ReportDosError(console, code);
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+#include "addresses/address_file.h"
+#include "shell/platform.h"
+#include "sorting/order_table.h"
+
+// The work file the sorted copy is written to, in the current directory.
+inline constexpr const char* kSortWorkFile = "sort.dat";
+
+// Replaces the address file `name` (in the current directory; `file` is bound to
+// it) by a copy of its records in the order of the table, written to "sort.dat"
+// and moved over the file through SafeRewrite: the file afterwards holds either
+// all its addresses in the new order or, after any failure, exactly what it held
+// before, and "sort.dat" is gone either way.
+//
+// Nothing is done when the free space is not greater than the file's size
+// (" Speicher zu klein ! "). When no more than 400 bytes are free before a
+// record is copied, the alert is shown once and the copy is abandoned. A flush
+// or the final move that fails is reported in the DOS error box.
+// Throws IoError when a record cannot be read or written.
+void WriteSortedFile(Platform& platform, AddressFile& file, const OrderTable& order, const std::string& name);
