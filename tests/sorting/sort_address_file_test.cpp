@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/io_error.h"
+#include "shell/main_loop.h"
+#include "sorting/sort_address_file.h"
+#include "support/address_files.h"
+#include "support/test_machine.h"
+
+namespace {
+
+using address_files::Address;
+using address_files::FieldOfEach;
+using address_files::FileBytes;
+using address_files::Named;
+
+constexpr const char* kFile = "KUNDEN.QMD";
+
+// The sort as a user runs it: an address file on drive C: named as the current
+// file, F6 in the main menu, the field picked in the pick list.
+class SortTest : public ::testing::Test {
+ protected:
+  void Prepare(const std::vector<AddressRecord>& records, const char* name = kFile) {
+    m.drive.WriteFile(name, FileBytes(records));
+    m.state.file_name = name;
+  }
+  // Keys that pick field 1..12 in the sort-field pick list (the marker starts on 1).
+  void PickField(int field) {
+    for (int i = 1; i < field; ++i) m.keys.Press("Down");
+    m.keys.Press("Return");
+  }
+  // F6 in the main loop, then passes until the keys run out.
+  RunOutcome PressF6(int field) {
+    m.keys.Press("F6");
+    PickField(field);
+    return RunMainLoop();
+  }
+  RunOutcome RunMainLoop() {
+    return m.Run([&] {
+      for (;;) MainLoopPass(m.platform, m.state);
+    });
+  }
+  std::string Bytes(const char* name = kFile) { return m.drive.ReadFile(name); }
+  std::vector<std::string> Names() { return FieldOfEach(Bytes(), kName); }
+  bool WorkFileLeft() {
+    for (const auto& name : m.drive.List())
+      if (name == "SORT.DAT" || name == "sort.dat") return true;
+    return false;
+  }
+
+  TestMachine m;
+};
+
+TEST_F(SortTest, ByNameCapitalsBeforeSmallLettersAndUmlautsBehindBoth) {
+  Prepare({Named("Zander"), Named("albers"), Named("Müller"), Named("Albers"), Named("Muz")});
+  auto outcome = PressF6(kName);
+  ASSERT_TRUE(outcome.waiting_for_key) << outcome;
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Albers", "Muz", "Müller", "Zander", "albers"}));
+  EXPECT_FALSE(WorkFileLeft());
+  // The main menu is shown again, on menu 2 where the sort stands.
+  EXPECT_EQ(m.state.menu_number, 2);
+}
+
+TEST_F(SortTest, WholeRecordsMoveUnchangedAndTheFileKeepsItsSize) {
+  AddressRecord zander = Address({{kName, "Zander"}, {kVorname, "Ute"}, {kOrt, "Köln"}, {kBemerk2, "zuletzt"}});
+  AddressRecord albers = Address({{kName, "Albers"}, {kTelPriv, "0221/1234"}, {kBemerk1, "Kunde"}});
+  // A record from another program: a short length byte and bytes behind it in
+  // the field. The sort moves it byte for byte, it does not rewrite it.
+  AddressRecord foreign = Named("Meier");
+  foreign.bytes[static_cast<std::size_t>(FieldInfo(kBeruf).offset)] = 3;
+  foreign.bytes[static_cast<std::size_t>(FieldInfo(kBeruf).offset) + 5] = 'X';
+  Prepare({zander, foreign, albers});
+  const std::string before = Bytes();
+  ASSERT_TRUE(PressF6(kName).waiting_for_key);
+  const std::string after = Bytes();
+  EXPECT_EQ(after.size(), before.size());
+  EXPECT_EQ(after, FileBytes({albers, foreign, zander}));
+}
+
+TEST_F(SortTest, EqualKeysEndInTheOrderTheQuicksortLeaves) {
+  struct Case {
+    std::vector<AddressRecord> records;
+    std::vector<std::string> first_names;
+    const char* why;
+  };
+  const Case cases[] = {
+      {{Address({{kName, "Schmidt"}, {kVorname, "Anna"}}), Address({{kName, "Schmidt"}, {kVorname, "Bert"}})},
+       {"Bert", "Anna"},
+       "two equal keys come out exchanged"},
+      {{Address({{kName, "Schmidtbauer"}, {kVorname, "Anna"}}),
+        Address({{kName, "Schmidtbaum"}, {kVorname, "Bert"}})},
+       {"Bert", "Anna"},
+       "names equal in their first 10 characters are equal keys"},
+      {{Address({{kName, "Meier"}, {kVorname, "Anna"}}), Address({{kName, "Albers"}, {kVorname, "Bert"}}),
+        Address({{kName, "Meier"}, {kVorname, "Cora"}})},
+       {"Bert", "Cora", "Anna"},
+       "the two Meier end exchanged behind Albers"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    Prepare(c.records);
+    ASSERT_TRUE(PressF6(kName).waiting_for_key);
+    EXPECT_EQ(FieldOfEach(Bytes(), kVorname), c.first_names);
+  }
+}
+
+TEST_F(SortTest, EachPickListItemSortsByItsField) {
+  // Field k holds C, A, B in file order; every other field runs the other way,
+  // so a sort by the wrong field gives another order.
+  for (int field = 1; field <= 12; ++field) {
+    SCOPED_TRACE(FieldInfo(field).name);
+    std::vector<AddressRecord> records(3, MakeBlankRecord());
+    const char* mine[] = {"C", "A", "B"};
+    const char* others[] = {"A", "C", "B"};
+    for (int r = 0; r < 3; ++r)
+      for (int f = 1; f <= kFieldCount; ++f) SetField(records[static_cast<std::size_t>(r)], f, f == field ? mine[r] : others[r]);
+    Prepare(records);
+    ASSERT_TRUE(PressF6(field).waiting_for_key);
+    EXPECT_EQ(FieldOfEach(Bytes(), field), (std::vector<std::string>{"A", "B", "C"}));
+  }
+}
+
+TEST_F(SortTest, PostcodeAndDateSortAsTextOfTheirWholeField) {
+  Prepare({Address({{kPlz, "8000"}, {kGeboren, "02.01.99"}}), Address({{kPlz, "1000"}, {kGeboren, "01.12.99"}}),
+           Address({{kPlz, "800"}, {kGeboren, "1.1.2000"}})});
+  ASSERT_TRUE(PressF6(kPlz).waiting_for_key);
+  EXPECT_EQ(FieldOfEach(Bytes(), kPlz), (std::vector<std::string>{"1000", "800", "8000"}));
+  ASSERT_TRUE(PressF6(kGeboren).waiting_for_key);
+  // Text order, not calendar order: the 1st of December before the 2nd of January.
+  EXPECT_EQ(FieldOfEach(Bytes(), kGeboren), (std::vector<std::string>{"01.12.99", "02.01.99", "1.1.2000"}));
+}
+
+TEST_F(SortTest, EmptyAndSingleAddressFiles) {
+  Prepare({});
+  ASSERT_TRUE(PressF6(kName).waiting_for_key);
+  EXPECT_EQ(Bytes(), "");
+  Prepare({Named("Einzig")});
+  const std::string before = Bytes();
+  ASSERT_TRUE(PressF6(kName).waiting_for_key);
+  EXPECT_EQ(Bytes(), before);
+  EXPECT_FALSE(WorkFileLeft());
+}
+
+TEST_F(SortTest, AFullFileOf2000AddressesIsSortedCompletely) {
+  std::vector<AddressRecord> records;
+  for (int i = 0; i < 2000; ++i) records.push_back(Named("N" + std::to_string((i * 7919) % 2000 + 10000)));
+  Prepare(records);
+  ASSERT_TRUE(PressF6(kName).waiting_for_key);
+  const auto names = Names();
+  ASSERT_EQ(names.size(), 2000u);
+  for (int i = 0; i < 2000; ++i) EXPECT_EQ(names[static_cast<std::size_t>(i)], "N" + std::to_string(10000 + i));
+}
+
+TEST_F(SortTest, AFileOfMoreThan2000AddressesIsRefusedAndLeftAsItIs) {
+  std::vector<AddressRecord> records;
+  for (int i = 0; i < 2001; ++i) records.push_back(Named("N" + std::to_string(3000 - i)));
+  Prepare(records);
+  const std::string before = Bytes();
+  m.keys.Press("F6");
+  auto outcome = RunMainLoop();
+  ASSERT_TRUE(outcome.waiting_for_key) << outcome;
+  // The refusal comes before the pick list: the alert waits for Esc.
+  EXPECT_EQ(m.Text(51, 4, 21), " über 2000 Adressen !");
+  EXPECT_EQ(m.sound.Frequencies(), std::vector<int>{2000});
+  m.keys.Press({"Return", "Esc"});
+  outcome = RunMainLoop();
+  ASSERT_TRUE(outcome.waiting_for_key) << outcome;
+  EXPECT_EQ(Bytes(), before);
+  EXPECT_FALSE(WorkFileLeft());
+}
+
+TEST_F(SortTest, EscInThePickListChangesNothing) {
+  Prepare({Named("Zander"), Named("Albers")});
+  const std::string before = Bytes();
+  m.keys.Press({"F6", "Down", "Esc"});
+  ASSERT_TRUE(RunMainLoop().waiting_for_key);
+  EXPECT_EQ(Bytes(), before);
+  EXPECT_FALSE(WorkFileLeft());
+}
+
+TEST_F(SortTest, FreeSpaceMustExceedTheFileSize) {
+  Prepare({Named("Zander"), Named("Albers")});  // 742 bytes
+  const std::string before = Bytes();
+  m.files.SetFreeSpace(742);
+  m.keys.Press("F6");
+  PickField(kName);
+  auto outcome = RunMainLoop();
+  ASSERT_TRUE(outcome.waiting_for_key) << outcome;
+  EXPECT_EQ(m.Text(51, 4, 21), " Speicher zu klein ! ");
+  m.keys.Press("Esc");
+  ASSERT_TRUE(RunMainLoop().waiting_for_key);
+  EXPECT_EQ(Bytes(), before);
+  EXPECT_FALSE(WorkFileLeft());
+
+  m.files.SetFreeSpace(743);
+  ASSERT_TRUE(PressF6(kName).waiting_for_key);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Albers", "Zander"}));
+}
+
+// Free space that runs out after a number of looks at it.
+class SpaceRunsOut : public FaultyFileSystem {
+ public:
+  SpaceRunsOut(DosFileSystem& inner, int ample_looks) : FaultyFileSystem(inner), ample_looks_(ample_looks) {}
+  int FreeSpace(std::uint64_t& bytes) override {
+    bytes = looks_++ < ample_looks_ ? 1'000'000 : 400;
+    return 0;
+  }
+
+ private:
+  int ample_looks_;
+  int looks_ = 0;
+};
+
+TEST_F(SortTest, SpaceRunningOutDuringTheCopyLeavesTheFileAsItWas) {
+  Prepare({Named("Zander"), Named("Meier"), Named("Albers")});
+  const std::string before = Bytes();
+  // The check of the whole file and the first two records pass, the third fails.
+  SpaceRunsOut files(m.drive.fs(), 3);
+  Platform platform{m.console, m.clock, files};
+  PickField(kName);
+  m.keys.Press("Esc");  // one alert, then the sort ends without another
+  auto outcome = m.Run([&] { SortAddressFile(platform, kFile); });
+  ASSERT_FALSE(outcome.waiting_for_key) << outcome;
+  EXPECT_EQ(m.sound.Frequencies(), std::vector<int>{2000});  // the alert's tone, once
+  EXPECT_EQ(files.writes(), 2);  // two records were copied before the space ran out
+  EXPECT_EQ(Bytes(), before);
+  EXPECT_FALSE(WorkFileLeft());
+}
+
+TEST_F(SortTest, AFailedWriteOfTheCopyEndsWithTheIoErrorAndTheFileIntact) {
+  Prepare({Named("Zander"), Named("Meier"), Named("Albers")});
+  const std::string before = Bytes();
+  m.files.FailWrite(2);
+  PickField(kName);
+  EXPECT_THROW(m.Run([&] { SortAddressFile(m.platform, kFile); }), IoError);
+  EXPECT_EQ(Bytes(), before);
+  EXPECT_FALSE(WorkFileLeft());
+}
+
+TEST_F(SortTest, AFailedFlushIsReportedAndTheFileStays) {
+  Prepare({Named("Zander"), Named("Albers")});
+  const std::string before = Bytes();
+  m.files.FailNth(FaultyFileSystem::Fault::kSync, 1);
+  PickField(kName);
+  m.keys.Press("Esc");
+  auto outcome = m.Run([&] { SortAddressFile(m.platform, kFile); });
+  ASSERT_FALSE(outcome.waiting_for_key) << outcome;
+  EXPECT_NE(m.Screen().find("Dos-Fehler"), std::string::npos) << m.Screen();
+  EXPECT_EQ(Bytes(), before);
+  EXPECT_FALSE(WorkFileLeft());
+}
+
+TEST_F(SortTest, AnOldSortDatIsReplacedAndGoneAfterwards) {
+  m.drive.WriteFile("SORT.DAT", "Reste eines alten Laufs");
+  Prepare({Named("Zander"), Named("Albers")});
+  ASSERT_TRUE(PressF6(kName).waiting_for_key);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Albers", "Zander"}));
+  EXPECT_FALSE(WorkFileLeft());
+}
+
+TEST_F(SortTest, ANameWithBlanksBeforeTheExtensionNamesTheSameFile) {
+  Prepare({Named("Zander"), Named("Albers")});
+  m.state.file_name = "kunden  .qmd";  // as the file manager's list hands names over
+  ASSERT_TRUE(PressF6(kName).waiting_for_key);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Albers", "Zander"}));
+  EXPECT_EQ(m.drive.List(), std::vector<std::string>{"KUNDEN.QMD"});
+}
+
+}  // namespace
