@@ -23,6 +23,8 @@ scratch=$(mktemp -d)
 tmx() { tmux -L "$socket" "$@"; }
 cleanup() {
   tmx kill-server >/dev/null 2>&1 || true
+  # tmux leaves its socket behind.
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
   rm -rf "$work" "$scratch"
 }
 trap cleanup EXIT
