@@ -77,20 +77,11 @@ struct ProgramOnPty {
     return Terminal::Open(options);
   }
 
-  // One pass of the main loop, ended by the typed keys. Its Pause(20)
-  // hands the restored screen (without the menu) to the terminal on its own.
+  // One pass of the main loop, ended by the typed keys: restore, header and
+  // menu reach the terminal as one update when the menu bar waits.
   void Pass(const char* keys) {
     pty.Type(keys);
     MainLoopPass(platform, state);
-  }
-
-  // The same pass without the pause: restore, header and menu reach the
-  // terminal as one update.
-  void OneUpdatePass(const char* keys) {
-    pty.Type(keys);
-    console.RestoreScreen(0);
-    RefreshHeader(console, state.working_record, state.file_name);
-    if (MenuBar(console, state.menu_number) == "right") state.menu_number = state.menu_number % kMenuCount + 1;
   }
 
   PtyFixture pty{80, 25};
@@ -127,17 +118,9 @@ constexpr const char* kNextMenu = "\033[C";
 void BM_MainLoopPass_Unchanged(benchmark::State& run) { RunPasses<&ProgramOnPty::Pass>(run, kSameMenu); }
 void BM_MainLoopPass_HighlightMove(benchmark::State& run) { RunPasses<&ProgramOnPty::Pass>(run, kHighlightMove); }
 void BM_MainLoopPass_NextMenu(benchmark::State& run) { RunPasses<&ProgramOnPty::Pass>(run, kNextMenu); }
-void BM_OneUpdatePass_Unchanged(benchmark::State& run) { RunPasses<&ProgramOnPty::OneUpdatePass>(run, kSameMenu); }
-void BM_OneUpdatePass_HighlightMove(benchmark::State& run) {
-  RunPasses<&ProgramOnPty::OneUpdatePass>(run, kHighlightMove);
-}
-void BM_OneUpdatePass_NextMenu(benchmark::State& run) { RunPasses<&ProgramOnPty::OneUpdatePass>(run, kNextMenu); }
 
 }  // namespace
 
 BENCHMARK(BM_MainLoopPass_Unchanged)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MainLoopPass_HighlightMove)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MainLoopPass_NextMenu)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OneUpdatePass_Unchanged)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OneUpdatePass_HighlightMove)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OneUpdatePass_NextMenu)->Unit(benchmark::kMicrosecond);

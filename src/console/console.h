@@ -65,6 +65,9 @@ class Console {
   std::uint8_t NextKeyByte();
   bool KeyWaiting();
   void Pause(int milliseconds);
+  // Waits without handing the screen to the display first: for a pause in the
+  // middle of a redraw, whose half-drawn screen nobody should see.
+  void PauseWithoutShowing(int milliseconds) { clock_.Sleep(milliseconds); }
   void ToneOn(int frequency_hz) { sound_.ToneOn(frequency_hz); }
   void ToneOff() { sound_.ToneOff(); }
   // Ctrl+C never interrupts here; the key arrives as byte 3. Kept as the place

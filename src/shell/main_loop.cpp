@@ -35,7 +35,9 @@ std::string MainLoopPass(Platform& platform, ProgramState& state) {
   Console& console = platform.console;
   console.RestoreScreen(0);
   RefreshHeader(console, state.working_record, state.file_name);
-  console.Pause(20);
+  // The restored screen without its menu box is not shown: the pass reaches the
+  // terminal as one update when the menu bar waits for its key.
+  console.PauseWithoutShowing(20);
   const std::string result = MenuBar(console, state.menu_number);
   std::string choice = result;
 
