@@ -11,11 +11,23 @@ struct SearchState {
   std::string term;
 };
 
-// Asks for the field and the term and finds the best-matching address. Sets the
-// search state (field 0 when the user cancelled) and, unless cancelled, the
-// position to the 1-based number of the address to show.
+// Alt+S: asks for the field (sort-field pick list) and the term (row 21, nine
+// places) and finds the address whose field matches the term best (MatchScore),
+// over the whole file; ties go to the lower number. Sets the search state (field
+// 0 when the user cancelled with Esc) and, unless cancelled, the position to the
+// 1-based number of the address to show. Without a match (a score below 3) it
+// shows the "nicht gefunden" box, waits for any key and takes the first address.
+// The screen is as before afterwards, and the file stands at record `position`.
+// A file of more than 2000 addresses (written by another program) is searched
+// whole as well.
+// REQUIRES: the file is bound to the address file (open or not).
+// Throws IoError when the file cannot be opened, positioned or read.
 void SearchAddress(Platform& platform, AddressFile& file, std::uint32_t& position, SearchState& search);
 
-// Finds the best match behind the current address (position, 1-based) for the
-// state of the last search; leaves the position when there is none.
+// Alt+W: finds the best match for the state of the last search among the
+// addresses behind the current one (position, 1-based). Leaves the position when
+// the state is empty (at once, without a sound) or when nothing behind matches
+// (after the "nicht gefunden" box and a key). Never wraps around to the start.
+// The screen is as before afterwards, and the file stands at record `position`.
+// Throws IoError as SearchAddress does.
 void SearchNextAddress(Platform& platform, AddressFile& file, std::uint32_t& position, const SearchState& search);
