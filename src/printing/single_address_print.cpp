@@ -1,3 +1,106 @@
 #include "printing/single_address_print.h"
 
-void PrintSingleAddress(Platform&, const std::string&, const AddressRecord&, const std::string&) {}
+#include "addresses/address_file.h"
+#include "console/cp437.h"
+#include "console/message_boxes.h"
+#include "console/pick_list.h"
+#include "printing/print_job.h"
+#include "printing/printer_boxes.h"
+#include "printing/printer_control.h"
+
+namespace {
+
+constexpr int kScreenSlot = 8;
+constexpr int kAddressesPerPage = 9;
+
+void SetModeOf(PrinterPort& printer, const PrinterKind& kind, const PrintModeChoice& mode) {
+  if (mode.labels) SetCondensedPrint(printer, kind);
+  else SetNormalPrint(printer, kind);
+}
+
+void PrintShownAddress(Platform& platform, const AddressRecord& record, const PrinterKind& kind,
+                       const PrintModeChoice& mode, const std::string& indent) {
+  SetModeOf(platform.printer, kind, mode);
+  ShowPrinting(platform.console);
+  PrintAddressLines(platform.printer, record, indent);
+  SendToPrinter(platform.printer, indent + "\r\n\r\n");
+  SetNormalPrint(platform.printer, kind);
+  SetNormalPrint(platform.printer, kind);
+}
+
+void PrintEveryAddress(Platform& platform, AddressFile& file, const PrinterKind& kind, const PrintModeChoice& mode,
+                       const std::string& indent) {
+  SetModeOf(platform.printer, kind, mode);
+  ShowPrinting(platform.console);
+  int on_page = 0;
+  AddressRecord record;
+  bool stopped = false;
+  for (int number = 0; number < file.RecordCount(); ++number) {
+    if (++on_page == kAddressesPerPage + 1) {
+      SendLine(platform.printer, std::string(1, kFormFeed));
+      on_page = 1;
+    }
+    if (EscPressedDuringJob(platform.console)) {
+      stopped = true;
+      break;
+    }
+    ReadRecordAt(file, record, number);
+    PrintAddressLines(platform.printer, record, indent);
+    if (mode.labels) SendToPrinter(platform.printer, "\r\n\r\n\r\n\r\n");
+    else SendLine(platform.printer, indent + std::string(31, '-'));
+  }
+  if (!stopped) {
+    SendLine(platform.printer, std::string(1, kFormFeed));
+    SetNormalPrint(platform.printer, kind);
+  }
+  SetNormalPrint(platform.printer, kind);
+}
+
+void RunSingleAddressPrint(Platform& platform, const std::string& file_name, const AddressRecord& record,
+                           const PrinterKind& kind) {
+  Console& console = platform.console;
+  LowBeep(console);
+  const PrintModeChoice mode = PickAddressPrintMode(console);
+  if (mode.cancelled) return;
+  RunPrintJob(console, [&] {
+    ShowPrinting(console);
+    if (CheckPrinter(platform.printer, kind)) {
+      ReportPrinterNotReady(console);
+      return;
+    }
+    const std::string indent(mode.labels ? 3 : 10, ' ');
+    if (mode.single) {
+      PrintShownAddress(platform, record, kind, mode, indent);
+      return;
+    }
+    AddressFile file(platform.files);
+    file.Bind(file_name);
+    if (file_name.empty() || file.Open(OpenMode::kRead) != 0) {
+      HighBeep(console);
+      AlertBox(console, cp437("   Dateifehler !!    "));
+      WaitForEsc(console);
+      return;
+    }
+    PrintEveryAddress(platform, file, kind, mode, indent);
+  });
+}
+
+// The attribute as the console's colour setters take it.
+void RestoreAttribute(Console& console, std::uint8_t attribute) {
+  const int blink = (attribute & 0x80) != 0 ? 16 : 0;
+  console.SetColours((attribute & 0x0F) + blink, (attribute >> 4) & 0x07);
+}
+
+}  // namespace
+
+void PrintSingleAddress(Platform& platform, const std::string& file_name, const AddressRecord& record,
+                        const std::string& printer_kind) {
+  Console& console = platform.console;
+  const int column = console.CursorColumn(), row = console.CursorRow();
+  const std::uint8_t attribute = console.Attribute();
+  console.SaveScreen(kScreenSlot);
+  RunSingleAddressPrint(platform, file_name, record, printer_kind);
+  console.RestoreScreen(kScreenSlot);
+  RestoreAttribute(console, attribute);
+  console.GotoCell(column, row);
+}

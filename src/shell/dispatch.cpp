@@ -10,6 +10,8 @@
 #include "export/export_choice.h"
 #include "help/help_window.h"
 #include "notepad/notepad.h"
+#include "printing/list_print.h"
+#include "printing/whole_file_print.h"
 #include "shell/orderly_exit.h"
 #include "sorting/sort_address_file.h"
 
@@ -89,17 +91,20 @@ void ExportFile(Platform& platform, ProgramState& state) {
   ExportChoice(platform, state.address_file, state.file_name);
 }
 
-void ListPrint(Platform& platform, ProgramState& state) {
+void PrintList(Platform& platform, ProgramState& state) {
   if (!OpenCheck(platform, state)) return;
   InfoBox(platform.console, cp437("     Listendruck     "));
+  ListPrint(platform, state.address_file, state.file_name, state.printer_kind);
 }
 
-void NormalPrint(Platform& platform, ProgramState& state) {
+void PrintNormally(Platform& platform, ProgramState& state) {
   if (!OpenCheck(platform, state)) return;
+  NormalPrint(platform, state.address_file, state.file_name, state.printer_kind);
 }
 
-void LabelPrint(Platform& platform, ProgramState& state) {
+void PrintLabels(Platform& platform, ProgramState& state) {
   if (!OpenCheck(platform, state)) return;
+  LabelPrint(platform, state.address_file, state.file_name, state.printer_kind);
 }
 
 void ChangePasswordCommand(Platform&, ProgramState&) {}
@@ -113,7 +118,7 @@ void Help(Platform& platform, ProgramState& state) { ShowHelpPage(platform, stat
 constexpr std::array<std::array<Command, 5>, 5> kDispatch = {{
     {OpenAddressFile, NewAddressFile, ManageFiles, Backup, Restore},
     {EditFile, AppendToFile, SortFile, Fastcopy, ExportFile},
-    {ListPrint, NormalPrint, LabelPrint, nullptr, nullptr},
+    {PrintList, PrintNormally, PrintLabels, nullptr, nullptr},
     {ChangePasswordCommand, ShowChangeDateCommand, nullptr, nullptr, nullptr},
     {EndProgram, Help, nullptr, nullptr, nullptr},
 }};

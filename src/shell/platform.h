@@ -3,6 +3,7 @@
 class Clock;
 class Console;
 class DosFileSystem;
+class PrinterPort;
 
 // The services the commands use, handed to every command with the main loop's
 // state. Built by main on the real platform and by the test machine on fakes.
@@ -10,4 +11,5 @@ struct Platform {
   Console& console;
   Clock& clock;
   DosFileSystem& files;
+  PrinterPort& printer;  // the first parallel port, opened once at start
 };

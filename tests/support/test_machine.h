@@ -8,6 +8,7 @@
 #include "shell/program_state.h"
 #include "support/fakes.h"
 #include "support/faulty_file_system.h"
+#include "support/recording_printer.h"
 #include "support/temp_drive.h"
 #include "support/screen.h"
 
@@ -20,9 +21,10 @@ struct RunOutcome {
 };
 
 // The whole program on fakes: a console with scripted keys, a fake clock,
-// recorded tones, and drive C: on a fresh temporary directory (current drive,
-// current directory C:\) behind a file system that can inject faults. Type keys
-// into `keys`, run, then look at the screen and the files.
+// recorded tones, a recording printer port, and drive C: on a fresh temporary
+// directory (current drive, current directory C:\) behind a file system that
+// can inject faults. Type keys into `keys`, run, then look at the screen, the
+// files and the printer's bytes.
 class TestMachine {
  public:
   TestMachine();
@@ -45,7 +47,8 @@ class TestMachine {
   Console console{display, keys, clock, sound};
   TempDrive drive;  // host files: drive.WriteFile("A.QMD", ...), drive.ReadFile(...)
   FaultyFileSystem files{drive.fs()};
-  Platform platform{console, clock, files};
+  RecordingPrinter printer;  // printer.bytes(), printer.SetStatus(...), printer.FailWrite(n)
+  Platform platform{console, clock, files, printer};
   ProgramState state{files};
 };
 

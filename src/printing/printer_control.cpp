@@ -1,0 +1,40 @@
+#include "printing/printer_control.h"
+
+namespace {
+
+const std::string kPclTenPitch = "\x1b" "E" "\x1b" "(s10H";
+const std::string kPclSixteenPitch = "\x1b" "E" "\x1b" "(s16H";
+constexpr char kShiftIn = 15;             // SI: condensed print on a dot-matrix printer
+constexpr char kDeviceControlTwo = 18;    // DC2: normal print on a dot-matrix printer
+
+bool IsNeedlePrinter(const PrinterKind& kind) { return kind == "nadel"; }
+
+}  // namespace
+
+void SendToPrinter(PrinterPort& printer, std::string_view bytes) {
+  if (!printer.Write(bytes)) throw PrinterWriteFailed();
+}
+
+void SendLine(PrinterPort& printer, std::string_view text) {
+  std::string line(text);
+  line += kCarriageReturn;
+  line += kLineFeed;
+  SendToPrinter(printer, line);
+}
+
+bool CheckPrinter(PrinterPort& printer, const PrinterKind& kind) {
+  const std::uint8_t status = printer.Status();
+  const bool not_busy = (status & kPrinterNotBusy) != 0;
+  if (not_busy && !IsNeedlePrinter(kind)) SendLine(printer, kPclTenPitch);
+  return (status & kPrinterIoError) != 0 || (status & kPrinterOutOfPaper) != 0 || !not_busy;
+}
+
+void SetCondensedPrint(PrinterPort& printer, const PrinterKind& kind) {
+  if (CheckPrinter(printer, kind)) return;
+  SendLine(printer, IsNeedlePrinter(kind) ? std::string(1, kShiftIn) : kPclSixteenPitch);
+}
+
+void SetNormalPrint(PrinterPort& printer, const PrinterKind& kind) {
+  if (CheckPrinter(printer, kind)) return;
+  SendLine(printer, IsNeedlePrinter(kind) ? std::string(1, kDeviceControlTwo) : kPclTenPitch);
+}
