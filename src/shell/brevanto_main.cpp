@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "platform/host_file_system.h"
+#include "platform/host_printer_port.h"
 #include "platform/io_error.h"
 #include "platform/system_clock.h"
 #include "platform/terminal.h"
@@ -41,8 +42,10 @@ int main(int argc, char** argv) {
   }
   SystemClock clock;
   auto files = HostFileSystem::FromEnvironment();
+  // Opened once for the whole run, in the start directory (BREVANTO_PRINTER).
+  auto printer = HostPrinterPort::OpenFromEnvironment();
   Console console(*terminal, *terminal, clock, *terminal, 0x07);
-  Platform platform{console, clock, *files};
+  Platform platform{console, clock, *files, *printer};
   ProgramState state(*files);
   try {
     StartUp(platform, state, argc > 1 ? argv[1] : nullptr, files->CurrentDirectory());
