@@ -191,12 +191,16 @@ TEST(NormalAndLabelPrint, AFailingWriteStopsTheJobAndRestoresTheScreen) {
     EXPECT_EQ(m.Text(31, 10, 22), " Drucker nicht bereit!");
     EXPECT_EQ(m.printer.writes(), 4);
     EXPECT_EQ(Count(m.printer.bytes(), "\r\n"), 3) << item;  // the mode line and two address lines
+    // The same with Esc for the box. The job's key checks would take a waiting
+    // Esc for a stop, so the write fails before the first of them.
     TestMachine n;
     UseAddressFile(n, NumberedAddresses(4));
-    n.printer.FailWrite(4);
+    n.printer.FailWrite(1);
     n.keys.Press("Esc");
     auto outcome = RunPrint(n, item);
     ASSERT_FALSE(outcome.waiting_for_key) << outcome;
+    EXPECT_TRUE(n.keys.Empty());
+    EXPECT_EQ(n.printer.writes(), 1);
     EXPECT_EQ(n.Screen(), before);
     EXPECT_FALSE(n.state.address_file.IsOpen());
   }
