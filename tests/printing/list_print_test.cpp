@@ -16,7 +16,7 @@ RunOutcome RunListPrint(TestMachine& m, const std::set<int>& fields, bool labels
   if (!labels) m.keys.Press("Space");
   m.keys.Press("Return");
   for (const auto& key : more) m.keys.Press(key);
-  return m.Run([&] { DispatchCommand(m.platform, m.state, 3, 1); });
+  return RunJob(m, [&] { DispatchCommand(m.platform, m.state, 3, 1); });
 }
 
 const std::string kTen(10, ' ');
@@ -156,9 +156,9 @@ TEST(ListPrint, NothingPrintedWhenLeftOrEmpty) {
     m.state.printer_kind = c.kind;
     UseAddressFile(m, NumberedAddresses(3));
     for (const auto& key : c.keys) m.keys.Press(key);
-    auto outcome = m.Run([&] { DispatchCommand(m.platform, m.state, 3, 1); });
+    auto outcome = RunJob(m, [&] { DispatchCommand(m.platform, m.state, 3, 1); });
     ASSERT_FALSE(outcome.waiting_for_key) << c.name << ": " << outcome;
-    EXPECT_TRUE(m.keys.Empty()) << c.name;
+    EXPECT_TRUE(ScriptUsedUp(m)) << c.name;
     EXPECT_EQ(m.printer.bytes(), c.bytes) << c.name;
   }
 }
@@ -196,7 +196,7 @@ TEST(ListPrint, PrinterNotReadyTellsAndPrintsNothing) {
     m.printer.SetStatus(c.status);
     UseAddressFile(m, NumberedAddresses(2));
     m.keys.Press("Esc");
-    auto outcome = m.Run([&] { DispatchCommand(m.platform, m.state, 3, 1); });
+    auto outcome = RunJob(m, [&] { DispatchCommand(m.platform, m.state, 3, 1); });
     ASSERT_FALSE(outcome.waiting_for_key) << outcome;
     EXPECT_EQ(m.Text(31, 10, 22), " Drucker nicht bereit!") << c.kind << " " << int(c.status);
     EXPECT_EQ(m.sound.Frequencies(), std::vector<int>{1000});
@@ -210,7 +210,7 @@ TEST(ListPrint, NoFileChosen) {
     AddressFile file(m.files);
     file.Bind(std::string("C:\\") + name);
     m.keys.Press("Esc");
-    auto outcome = m.Run([&] { ListPrint(m.platform, file, name, "laser"); });
+    auto outcome = RunJob(m, [&] { ListPrint(m.platform, file, name, "laser"); });
     ASSERT_FALSE(outcome.waiting_for_key) << outcome;
     EXPECT_EQ(m.Text(51, 4, 21), " Keine Datei gewählt ") << name;
     EXPECT_EQ(m.sound.Frequencies(), std::vector<int>{2000});
@@ -224,7 +224,7 @@ TEST(ListPrint, AFailingWriteStopsTheJobAndTheProgramGoesOn) {
   m.printer.FailWrite(3);  // the DC2 line and the first address line go out, then the device is gone
   auto outcome = RunListPrint(m, {kName, kStrasse}, false, {"Esc"});
   ASSERT_FALSE(outcome.waiting_for_key) << outcome;
-  EXPECT_TRUE(m.keys.Empty());
+  EXPECT_TRUE(ScriptUsedUp(m));
   EXPECT_EQ(m.printer.bytes(), kDc2 + kTen + "Name1" + kCrLf);
   EXPECT_EQ(m.printer.writes(), 3);  // nothing more was tried after the failure
   EXPECT_EQ(m.Text(31, 10, 22), " Drucker nicht bereit!");
@@ -241,7 +241,7 @@ TEST(ListPrint, ReachedByF8AndFromTheMenu) {
     m.keys.Press(key);
     for (const auto& k : PickFieldsKeys({kName})) m.keys.Press(k);
     m.keys.Press({"Space", "Return"});
-    auto outcome = m.Run([&] { MainLoopPass(m.platform, m.state); });
+    auto outcome = RunJob(m, [&] { MainLoopPass(m.platform, m.state); });
     ASSERT_FALSE(outcome.waiting_for_key) << key << ": " << outcome;
     EXPECT_EQ(m.printer.bytes(), kDc2 + kTen + "Name1" + kCrLf + "\r\r\n" + kDc2 + kFormFeedLine) << key;
   }

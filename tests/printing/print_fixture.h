@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -20,6 +21,18 @@ inline const std::string kSi = "\x0f\r\n";
 inline const std::string kDc2 = "\x12\r\n";
 inline const std::string kFormFeedLine = "\x0c\r\n";
 inline const std::string kCrLf = "\r\n";
+
+// Runs a print command as a user who types the script and then presses nothing
+// while the job runs. A key check on an empty script ends a test's run, and the
+// print jobs check for a key between two addresses; so one more key, a day of
+// fake time away, closes the script: the checks find nothing, and a wait for a
+// key the script does not hold still ends the run (after reading that key).
+inline RunOutcome RunJob(TestMachine& m, const std::function<void()>& job) {
+  m.keys.After(24LL * 3600 * 1000).Press("x");
+  return m.Run(job);
+}
+// True when the run read every key of the script but the closing one.
+inline bool ScriptUsedUp(const TestMachine& m) { return m.keys.Remaining() == 1; }
 
 // An address with the given fields set (UTF-8 texts), the rest blank.
 inline AddressRecord Address(std::initializer_list<std::pair<int, std::string>> fields) {

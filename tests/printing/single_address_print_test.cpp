@@ -38,7 +38,7 @@ void DrawEditorScreen(TestMachine& m) {
 RunOutcome RunSinglePrint(TestMachine& m, const AddressRecord& record, const std::vector<std::string>& keys,
                           const std::string& file_name = "ADR.QMD") {
   for (const auto& key : keys) m.keys.Press(key);
-  return m.Run([&] { PrintSingleAddress(m.platform, file_name, record, m.state.printer_kind); });
+  return RunJob(m, [&] { PrintSingleAddress(m.platform, file_name, record, m.state.printer_kind); });
 }
 
 TEST(SingleAddressPrint, TheAddressOnScreen) {
@@ -208,7 +208,7 @@ TEST(SingleAddressPrint, AFailingWriteStopsAndTheEditorScreenComesBack) {
     with_esc.push_back("Esc");
     auto outcome = RunSinglePrint(n, MakeBlankRecord(), with_esc);
     ASSERT_FALSE(outcome.waiting_for_key) << outcome;
-    EXPECT_TRUE(n.keys.Empty());
+    EXPECT_TRUE(ScriptUsedUp(n));
     EXPECT_EQ(n.Screen(), before);
     EXPECT_EQ(n.console.CursorColumn(), 21);
     EXPECT_EQ(n.printer.writes(), 1);

@@ -13,7 +13,7 @@ using namespace print_test;
 constexpr int kNormalItem = 2, kLabelItem = 3;
 
 RunOutcome RunPrint(TestMachine& m, int item) {
-  return m.Run([&] { DispatchCommand(m.platform, m.state, 3, item); });
+  return RunJob(m, [&] { DispatchCommand(m.platform, m.state, 3, item); });
 }
 
 // The five address lines with an indent.
@@ -169,7 +169,7 @@ TEST(NormalAndLabelPrint, NoFileChosenStillEndsTheJob) {
     AddressFile file(m.files);
     file.Bind("C:\\FEHLT.QMD");
     m.keys.Press("Esc");
-    auto outcome = m.Run([&] {
+    auto outcome = RunJob(m, [&] {
       if (item == kNormalItem) NormalPrint(m.platform, file, "FEHLT.QMD", "nadel");
       else LabelPrint(m.platform, file, "FEHLT.QMD", "nadel");
     });
@@ -199,7 +199,7 @@ TEST(NormalAndLabelPrint, AFailingWriteStopsTheJobAndRestoresTheScreen) {
     n.keys.Press("Esc");
     auto outcome = RunPrint(n, item);
     ASSERT_FALSE(outcome.waiting_for_key) << outcome;
-    EXPECT_TRUE(n.keys.Empty());
+    EXPECT_TRUE(ScriptUsedUp(n));
     EXPECT_EQ(n.printer.writes(), 1);
     EXPECT_EQ(n.Screen(), before);
     EXPECT_FALSE(n.state.address_file.IsOpen());
