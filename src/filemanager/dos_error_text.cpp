@@ -3,6 +3,7 @@
 #include <array>
 
 #include "console/cp437.h"
+#include "console/frame.h"
 #include "console/message_boxes.h"
 
 namespace {
@@ -51,12 +52,6 @@ constexpr const char* kUnknown = " Unbekannter Fehler                           
 constexpr int kBoxColumn = 11;
 constexpr int kMessageColumn = 13;
 constexpr int kMessageRow = 9;
-
-std::string Repeat(std::string_view piece, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += piece;
-  return out;
-}
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
+#include "console/frame.h"
 #include "console/key_names.h"
 #include "help/help_texts.h"
 #include "help/screen_saver.h"
@@ -39,22 +40,14 @@ HelpEntry LookUp(char code) {
   }
 }
 
-std::string Repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
 void DrawWindow(Console& console, const HelpPage& page) {
-  const std::string horizontal = cp437("═");
   console.SetColours(kBlack, kLightGrey);
-  console.WriteAt(16, 4, " " + cp437("╔") + Repeat(horizontal, 12) + " Hilfefenster " + Repeat(horizontal, 14) +
-                             cp437("╗") + " ");
-  for (int row = 5; row <= 19; ++row) {
-    console.WriteAt(16, row, " " + cp437("║"));
-    console.WriteAt(58, row, cp437("║") + " ");
+  for (int row = 4; row <= 20; ++row) {
+    console.WriteAt(16, row, " ");
+    console.WriteAt(59, row, " ");
   }
-  console.WriteAt(16, 20, " " + cp437("╚") + Repeat(horizontal, 40) + cp437("╝") + " ");
+  DrawDoubleFrame(console, 17, 4, 58, 20);
+  console.WriteAt(30, 4, " Hilfefenster ");
   // The shadow in black on black: a black band.
   const std::string shade = cp437("▒");
   console.SetColours(kBlack, kBlack);

@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/field_edit.h"
+#include "console/frame.h"
 #include "console/message_boxes.h"
 #include "help/help_window.h"
 #include "notepad/notepad_page.h"
@@ -14,24 +15,12 @@ constexpr int kFirstRow = 3, kLastRow = 22;
 constexpr int kFirstColumn = 15, kLastColumn = 64;
 
 void DrawWindow(Console& console, const NotepadPage& page) {
-  const std::string horizontal = cp437("═"), vertical = cp437("║");
   console.SetColours(kBlack, kLightGrey);
   for (int row = 2; row <= 23; ++row) {
     console.WriteAt(13, row, " ");
     console.WriteAt(66, row, " ");
   }
-  console.WriteAt(14, 2, cp437("╔"));
-  console.WriteAt(65, 2, cp437("╗"));
-  console.WriteAt(14, 23, cp437("╚"));
-  console.WriteAt(65, 23, cp437("╝"));
-  for (int column = 15; column <= 64; ++column) {
-    console.WriteAt(column, 2, horizontal);
-    console.WriteAt(column, 23, horizontal);
-  }
-  for (int row = 3; row <= 22; ++row) {
-    console.WriteAt(14, row, vertical);
-    console.WriteAt(65, row, vertical);
-  }
+  DrawDoubleFrame(console, 14, 2, 65, 23);
   console.WriteAt(35, 2, " NOTIZBLOCK ");
   // Shadow: two columns right of the window down to row 24, and row 24 beneath it.
   const std::string shade = cp437("▒");

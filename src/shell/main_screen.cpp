@@ -4,6 +4,7 @@
 
 #include "addresses/address_file.h"
 #include "console/cp437.h"
+#include "console/frame.h"
 
 namespace {
 
@@ -16,12 +17,6 @@ constexpr const char* kMakerBox[8] = {
 };
 constexpr int kMakerBoxRows[8] = {6, 7, 8, 9, 11, 12, 14, 15};
 constexpr const char* kCreditLine = "  Neufassung für Linux-Terminals";
-
-std::string Repeat(std::string_view s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
 
 std::string PadRight(std::string text, std::size_t width) {
   if (text.size() < width) text.append(width - text.size(), ' ');
@@ -65,20 +60,7 @@ void WriteKeyHint(Console& console, int column, const char* key, const char* tex
 }
 
 void DrawFrame(Console& console) {
-  const std::string horizontal = cp437("═");
-  const std::string vertical = cp437("║");
-  console.WriteAt(1, 1, cp437("╔"));
-  console.WriteAt(1, 24, cp437("╚"));
-  console.WriteAt(80, 24, cp437("╝"));
-  console.WriteAt(80, 1, cp437("╗"));
-  for (int column = 2; column <= 79; ++column) {
-    console.WriteAt(column, 1, horizontal);
-    console.WriteAt(column, 24, horizontal);
-  }
-  for (int row = 2; row <= 23; ++row) {
-    console.WriteAt(1, row, vertical);
-    console.WriteAt(80, row, vertical);
-  }
+  DrawDoubleFrame(console, 1, 1, 80, 24);
   for (int row : {3, 5, 22}) {
     console.WriteAt(1, row, cp437("╟"));
     console.WriteAt(80, row, cp437("╢"));

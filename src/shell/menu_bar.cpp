@@ -3,6 +3,7 @@
 #include <array>
 
 #include "console/cp437.h"
+#include "console/frame.h"
 #include "console/message_boxes.h"
 
 namespace {
@@ -30,12 +31,6 @@ constexpr ScanResult kScanResults[] = {
     {49, "altn"}, {75, "left"}, {77, "right"},
 };
 constexpr int kScanF1 = 59, kScanUp = 72, kScanDown = 80;
-
-std::string Repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
 
 void DrawMenuBox(Console& console, const MenuDefinition& menu, int highlighted) {
   static const std::string horizontal = Repeat(cp437("═"), 23);

@@ -1,0 +1,20 @@
+#include "console/frame.h"
+
+#include "console/cp437.h"
+
+std::string Repeat(std::string_view piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+void DrawDoubleFrame(Console& console, int left, int top, int right, int bottom) {
+  static const std::string vertical = cp437("║");
+  const std::string horizontal = Repeat(cp437("═"), right - left - 1);
+  console.WriteAt(left, top, cp437("╔") + horizontal + cp437("╗"));
+  for (int row = top + 1; row < bottom; ++row) {
+    console.WriteAt(left, row, vertical);
+    console.WriteAt(right, row, vertical);
+  }
+  console.WriteAt(left, bottom, cp437("╚") + horizontal + cp437("╝"));
+}
