@@ -16,6 +16,7 @@
 #include "addresses/search.h"
 #include "console/console.h"
 #include "platform/host_file_system.h"
+#include "platform/host_printer_port.h"
 #include "shell/platform.h"
 #include "sorting/sort_address_file.h"
 
@@ -69,7 +70,7 @@ std::string UnsortedFile() {
 }
 
 struct Bench {
-  explicit Bench(std::string keys) : keys(std::move(keys)), files(DriveC()), platform{console, clock, files} {
+  explicit Bench(std::string keys) : keys(std::move(keys)), files(DriveC()), platform{console, clock, files, *printer} {
     WriteFile(UnsortedFile());
     floor_seconds = ReadOnceSeconds();
   }
@@ -116,6 +117,7 @@ struct Bench {
   NoWaitClock clock;
   Console console{display, keys, clock, sound};
   HostFileSystem files;
+  std::unique_ptr<HostPrinterPort> printer = HostPrinterPort::Open("/dev/null");
   Platform platform;
   double floor_seconds = 0;
 };

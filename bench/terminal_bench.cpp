@@ -11,6 +11,7 @@
 #include "../tests/support/pty_fixture.h"
 #include "console/console.h"
 #include "platform/host_file_system.h"
+#include "platform/host_printer_port.h"
 #include "platform/system_clock.h"
 #include "platform/terminal.h"
 #include "shell/main_loop.h"
@@ -53,7 +54,8 @@ struct ProgramOnPty {
         terminal(OpenTerminal(pty)),
         files(DriveC(directory)),
         console(*terminal, *terminal, clock, *terminal),
-        platform{console, clock, files},
+        printer(HostPrinterPort::Open("/dev/null")),
+        platform{console, clock, files, *printer},
         state(files) {
     console.DisableBreakKey();
     console.SetBackground(kBlue);
@@ -90,6 +92,7 @@ struct ProgramOnPty {
   NoWaitClock clock;
   HostFileSystem files;
   Console console;
+  std::unique_ptr<HostPrinterPort> printer;
   Platform platform;
   ProgramState state;
   std::size_t first_screen_bytes = 0;
