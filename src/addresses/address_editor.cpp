@@ -1,3 +1,242 @@
 #include "addresses/address_editor.h"
 
-void EditAddressFile(Platform&, ProgramState&) {}
+#include <algorithm>
+
+#include "addresses/address_delete.h"
+#include "addresses/append_address.h"
+#include "addresses/editor_screen.h"
+#include "addresses/form_entry.h"
+#include "addresses/search.h"
+#include "console/cp437.h"
+#include "console/message_boxes.h"
+#include "help/help_window.h"
+#include "notepad/notepad.h"
+#include "platform/dos_error.h"
+#include "printing/single_address_print.h"
+#include "shell/orderly_exit.h"
+
+namespace {
+
+// What comes after a key: the next inner pass, a redraw of the whole screen
+// first (the outer pass), or the end of the editor.
+enum class Next { kInnerPass, kOuterPass, kLeave };
+
+// The editor's state for one call; the file, the address on screen and the
+// record position belong to the program state.
+struct Editor {
+  Editor(Platform& p, ProgramState& s)
+      : platform(p), state(s), console(p.console), file(s.address_file), record(s.working_record) {}
+
+  Platform& platform;
+  ProgramState& state;
+  Console& console;
+  AddressFile& file;
+  AddressRecord& record;
+  FormCursor cursor;
+  SearchState search;  // what the last Alt+S of this call looked for
+
+  // Between two keys the file stands just behind the current address, so its
+  // position is the 1-based number of the address on screen.
+  std::int64_t Current() const { return file.Position(); }
+  bool OnFirst() const { return Current() <= 1; }
+  bool OnLast() const { return Current() >= file.RecordCount(); }
+  void Save() { SaveCurrentAddress(console, file, record); }
+  void Show(std::int64_t number) { ReadRecordAt(file, record, static_cast<int>(std::max<std::int64_t>(number, 0))); }
+};
+
+Next Help(Editor& e) {
+  ShowHelp(e.platform, 'e');
+  return Next::kInnerPass;
+}
+
+// The address on screen is not written first: a completed new address takes its
+// place, an abandoned one gives it back unchanged.
+Next Append(Editor& e) {
+  AppendAddress(e.platform, e.file, e.record, e.state.record_position, e.state.file_name);
+  return Next::kOuterPass;
+}
+
+Next OpenNotepad(Editor& e) {
+  Notepad(e.platform, e.state.start_directory);
+  return Next::kInnerPass;
+}
+
+Next Search(Editor& e) {
+  e.Save();
+  e.search = SearchState{};
+  SearchAddress(e.platform, e.file, e.state.record_position, e.search);
+  e.Show(e.search.field != 0 ? static_cast<std::int64_t>(e.state.record_position) - 1 : 0);
+  return Next::kInnerPass;
+}
+
+Next SearchNext(Editor& e) {
+  e.Save();
+  SearchNextAddress(e.platform, e.file, e.state.record_position, e.search);
+  e.Show(static_cast<std::int64_t>(e.state.record_position) - 1);
+  return Next::kInnerPass;
+}
+
+Next Print(Editor& e) {
+  PrintSingleAddress(e.platform, e.state.file_name, e.record, e.state.printer_kind);
+  return Next::kInnerPass;
+}
+
+Next Delete(Editor& e) {
+  return DeleteCurrentAddress(e.platform, e.file, e.record) == DeleteOutcome::kFileEmptied ? Next::kLeave
+                                                                                             : Next::kOuterPass;
+}
+
+// "n" or Esc goes back to editing; "j" writes the address back and ends the
+// program; every other key is ignored.
+Next AskToEndProgram(Editor& e) {
+  AlertBox(e.console, cp437("  Programm beenden ? "));
+  HighBeep(e.console);
+  for (;;) {
+    const std::uint8_t answer = ReadAnswerKey(e.console);
+    if (answer == 'n' || answer == kEscByte) return Next::kOuterPass;
+    if (answer == 'j') {
+      e.Save();
+      OrderlyExit(e.platform, e.file);
+    }
+  }
+}
+
+Next Leave(Editor& e) {
+  e.Save();
+  e.file.Close();
+  return Next::kLeave;
+}
+
+Next FieldUp(Editor& e) {
+  e.cursor.field = FieldAbove(e.cursor.field);
+  return Next::kInnerPass;
+}
+
+Next FieldDown(Editor& e) {
+  e.cursor.field = FieldBelow(e.cursor.field);
+  return Next::kInnerPass;
+}
+
+Next FirstAddress(Editor& e) {
+  e.cursor.field = 1;
+  e.Save();
+  e.Show(0);
+  LowBeep(e.console);
+  return Next::kInnerPass;
+}
+
+Next LastAddress(Editor& e) {
+  if (!e.OnLast()) {
+    e.cursor.field = 1;
+    e.Save();
+    e.Show(e.file.RecordCount() - 1);
+  }
+  LowBeep(e.console);
+  return Next::kInnerPass;
+}
+
+// On the first address it is written back and read again.
+Next PreviousAddress(Editor& e) {
+  e.cursor.field = 1;
+  const std::int64_t current = e.Current();
+  if (e.OnFirst()) LowBeep(e.console);
+  e.Save();
+  e.Show(current - 2);
+  return Next::kInnerPass;
+}
+
+// The next address, after writing this one back. Nothing is written on the last one.
+void MoveToNext(Editor& e) {
+  e.cursor.field = 1;
+  const std::int64_t current = e.Current();
+  e.Save();
+  e.Show(current);
+}
+
+Next NextAddress(Editor& e) {
+  e.cursor.field = 1;
+  if (e.OnLast())
+    LowBeep(e.console);
+  else
+    MoveToNext(e);
+  return Next::kInnerPass;
+}
+
+Next NextField(Editor& e) {
+  if (e.cursor.field != kFieldCount)
+    e.cursor.field = FieldBelow(e.cursor.field);
+  else if (e.OnLast())
+    LowBeep(e.console);
+  else
+    MoveToNext(e);
+  return Next::kInnerPass;
+}
+
+struct EditorKey {
+  std::string_view name;
+  Next (*act)(Editor&);
+};
+
+// The editor's keys; every other key name the field editor returns does nothing.
+constexpr EditorKey kEditorKeys[] = {
+    {key::kF1, Help},           {key::kAltE, Append},          {key::kAltN, OpenNotepad},
+    {key::kAltS, Search},       {key::kAltW, SearchNext},      {key::kAltD, Print},
+    {key::kAltL, Delete},       {key::kAltX, AskToEndProgram}, {key::kAltQ, AskToEndProgram},
+    {key::kEsc, Leave},         {key::kUp, FieldUp},           {key::kDown, FieldDown},
+    {key::kCtrlUp, FirstAddress}, {key::kCtrlDown, LastAddress}, {key::kPgUp, PreviousAddress},
+    {key::kPgDown, NextAddress}, {key::kReturn, NextField},
+};
+
+Next Act(Editor& e, const KeyName& key) {
+  for (const EditorKey& entry : kEditorKeys)
+    if (entry.name == key) return entry.act(e);
+  return Next::kInnerPass;
+}
+
+// The screen of every pass: the insert indicator, the address, the command
+// line and the counter; then one step of the field editor.
+KeyName InnerPass(Editor& e) {
+  DrawInsertIndicator(e.console, e.cursor.insert, kBlue);
+  ShowRecordFields(e.console, e.record);
+  e.state.record_position = static_cast<std::uint32_t>(e.Current());
+  DrawEditorCommandLine(e.console);
+  DrawEditorStatusLine(e.console, e.Current(), e.file.RecordCount());
+  return EditFormField(e.console, e.record, e.cursor);
+}
+
+// Opens the file and finds the first address to show; an empty file begins
+// with the form for a new one. False when there is nothing to edit.
+bool OpenForEditing(Editor& e) {
+  if (e.state.file_name.empty() || e.file.Open() != dos::kOk) {
+    HighBeep(e.console);
+    AlertBox(e.console, cp437(" Keine Datei gewählt "));
+    WaitForEsc(e.console);
+    return false;
+  }
+  if (e.file.RecordCount() > 0) {
+    e.Show(0);
+    return true;
+  }
+  return AppendAddress(e.platform, e.file, e.record, e.state.record_position, e.state.file_name) == 'n';
+}
+
+}  // namespace
+
+void SaveCurrentAddress(Console& console, AddressFile& file, const AddressRecord& record) {
+  const std::int64_t current = file.Position();
+  const std::int64_t number = current > 0 ? current - 1 : 0;
+  // Positioned on the record first: standing at the end, WriteRecordAt would append.
+  SeekRecord(file, number);
+  if (!WriteRecordAt(console, file, record, static_cast<std::uint32_t>(number)))
+    SeekRecord(file, std::min(number + 1, file.RecordCount()));
+}
+
+void EditAddressFile(Platform& platform, ProgramState& state) {
+  Editor e{platform, state};
+  if (!OpenForEditing(e)) return;
+  Next next = Next::kOuterPass;
+  while (next != Next::kLeave) {
+    if (next == Next::kOuterPass) RedrawMainScreen(e.console, e.record, e.state.file_name);
+    next = Act(e, InnerPass(e));
+  }
+}

@@ -1,7 +1,23 @@
 #pragma once
+#include "addresses/address_file.h"
+#include "addresses/address_record.h"
+#include "console/console.h"
 #include "shell/platform.h"
 #include "shell/program_state.h"
 
 // The address editor and browser on the address file of the state (bound to its
-// full path, not yet open), the working record and the record position.
+// full path, not yet open), with the working record as the address on screen and
+// the record position set to the number of the current address in every pass.
+//
+// Every move to another address, every search and every way out writes the
+// address on screen back first, changed or not. Returns after Esc (file closed),
+// when the file was empty and the first new address was abandoned, or when the
+// last address was deleted (file left open). Alt+X or Alt+Q answered with "j"
+// writes the address back and ends the program (ProgramExit).
 void EditAddressFile(Platform& platform, ProgramState& state);
+
+// Writes the record back to the current address: record n - 1 for file position
+// n (record 0 when n is 0), when more than 400 bytes are free; otherwise
+// " Speicher zu klein ! " and nothing is written. Either way the file stands
+// behind that record afterwards. Throws IoError when a seek or the write fails.
+void SaveCurrentAddress(Console& console, AddressFile& file, const AddressRecord& record);

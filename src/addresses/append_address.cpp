@@ -1,3 +1,114 @@
 #include "addresses/append_address.h"
 
-char AppendAddress(Platform&, AddressFile&, AddressRecord&, std::uint32_t&, const std::string&) { return 'j'; }
+#include "addresses/form_entry.h"
+#include "console/cp437.h"
+#include "console/message_boxes.h"
+#include "help/help_window.h"
+#include "platform/dos_error.h"
+#include "shell/orderly_exit.h"
+
+namespace {
+
+// The entry form: the menu bar line gives way, the blinking title shows what is going on.
+void PrepareEntryScreen(Console& console, const AddressRecord& caller_record, const std::string& file_name) {
+  RedrawMainScreen(console, caller_record, file_name);
+  console.WriteAt(2, 2, std::string(74, ' '));
+  console.SetForeground(kLightRed + 16);
+  console.SetBackground(kBlue);
+  console.WriteAt(55, 23, cp437("  Datensatz hinzufügen  "));
+}
+
+void RefuseFullFile(Console& console) {
+  console.SetColours(kBlue, kBlue);
+  console.WriteAt(2, 23, std::string(76, ' '));
+  console.Pause(50);
+  HighBeep(console);
+  AlertBox(console, cp437(" über 2000 Adressen !"));
+  WaitForEsc(console);
+}
+
+// Alt+X during the entry: only the lower-case answers count.
+void AskToEndProgram(Platform& platform, AddressFile& file, const AddressRecord& record, const std::string& file_name) {
+  Console& console = platform.console;
+  AlertBox(console, cp437("  Programm beenden ? "));
+  HighBeep(console);
+  for (;;) {
+    const std::uint8_t answer = ReadAnswerKey(console);
+    if (answer == 'n') {
+      RedrawMainScreen(console, record, file_name);
+      return;
+    }
+    if (answer == 'j') {
+      console.SetColours(kBlue, kBlack);
+      console.ClearScreen();
+      OrderlyExit(platform, file);
+    }
+  }
+}
+
+enum class Entry { kWritten, kAbandoned };
+
+// The entry loop; the record holds the new address as typed.
+Entry TypeNewAddress(Platform& platform, AddressFile& file, AddressRecord& record, std::uint32_t position,
+                     const std::string& file_name) {
+  Console& console = platform.console;
+  FormCursor cursor;
+  for (;;) {
+    DrawInsertIndicator(console, cursor.insert, kWhite);
+    console.SetBackground(kBlue);
+    console.WriteAt(35, 23, std::string(20, ' '));
+    ShowRecordFields(console, record);
+    const KeyName key = EditFormField(console, record, cursor);
+    if (key == key::kF1) {
+      ShowHelp(platform, 'w');
+    } else if (key == key::kAltX) {
+      AskToEndProgram(platform, file, record, file_name);
+    } else if (key == key::kEsc) {
+      return Entry::kAbandoned;
+    } else if (key == key::kUp) {
+      cursor.field = FieldAbove(cursor.field);
+    } else if (key == key::kDown) {
+      cursor.field = FieldBelow(cursor.field);
+    } else if (key == key::kReturn) {
+      if (cursor.field != kFieldCount) {
+        cursor.field = FieldBelow(cursor.field);
+        continue;
+      }
+      // The file stands at its end, so the record is appended whatever the number.
+      const bool written = WriteRecordAt(console, file, record, position);
+      if (!written) return Entry::kAbandoned;
+      LowBeep(console);
+      return Entry::kWritten;
+    }
+  }
+}
+
+}  // namespace
+
+char AppendAddress(Platform& platform, AddressFile& file, AddressRecord& record, std::uint32_t& position,
+                   const std::string& file_name) {
+  Console& console = platform.console;
+  if (file_name.empty() || file.Open() != dos::kOk) {
+    HighBeep(console);
+    AlertBox(console, cp437(" Keine Datei gewählt "));
+    WaitForEsc(console);
+    return 'j';
+  }
+  const std::int64_t count = file.RecordCount();
+  if (count > 0) SeekRecord(file, count);
+  const AddressRecord caller_record = record;
+
+  if (count >= kMaxAddresses) {
+    RefuseFullFile(console);
+  } else {
+    PrepareEntryScreen(console, record, file_name);
+    BlankRecord(record);
+    if (TypeNewAddress(platform, file, record, position, file_name) == Entry::kWritten) return 'n';
+  }
+
+  // Abandoned: the caller gets its address and its file position back.
+  if (file.RecordCount() > 0) SeekRecord(file, position);
+  console.Pause(200);
+  record = caller_record;
+  return 'j';
+}

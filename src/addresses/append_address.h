@@ -5,8 +5,19 @@
 #include "addresses/address_file.h"
 #include "shell/platform.h"
 
-// Takes one new address on the form and appends it to the file. Returns the
-// answer character: 'j' when nothing was added and the caller should stop,
-// 'n' when an address was added (the record and position then belong to it).
+// Takes one new address on the empty form and appends it to the file (bound to
+// its path; opened here and left open). Return in the last field writes it.
+//
+// record: the caller's current address; while typing it holds the new one.
+// position: the caller's record position (the 1-based number of its current
+//   address); read only when the entry is abandoned.
+// Returns the answer: 'n' when the address was written (record holds it, the
+//   file stands behind it, at its end); 'j' when nothing was added: the file
+//   could not be opened, the name is empty, the file holds 2000 addresses or
+//   more, the user pressed Esc, or there was too little space to write it. Then
+//   the record is the caller's again and the file stands behind record
+//   `position`.
+// Alt+X asks whether to end the program; "j" ends it (ProgramExit) without
+// writing the address being typed.
 char AppendAddress(Platform& platform, AddressFile& file, AddressRecord& record, std::uint32_t& position,
                    const std::string& file_name);

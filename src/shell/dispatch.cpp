@@ -7,9 +7,11 @@
 #include "console/message_boxes.h"
 #include "addresses/address_editor.h"
 #include "addresses/append_address.h"
+#include "addresses/new_address_file.h"
 #include "export/export_choice.h"
 #include "help/help_window.h"
 #include "notepad/notepad.h"
+#include "platform/dos_file_system.h"
 #include "printing/list_print.h"
 #include "printing/whole_file_print.h"
 #include "shell/orderly_exit.h"
@@ -44,7 +46,27 @@ void BlankWorkingRecord(Platform& platform, ProgramState& state) {
 
 void OpenAddressFile(Platform&, ProgramState&) {}
 
-void NewAddressFile(Platform&, ProgramState&) {}
+// The path a name chosen in the current directory is opened under: the current
+// directory, a backslash and the name. A name typed with its own drive or root
+// ("A:\\NEU", "\\DATEN\\NEU") names its own place.
+std::string FullPathOf(DosFileSystem& files, const std::string& name) {
+  const bool own_place = (name.size() >= 2 && name[1] == ':') || (!name.empty() && name[0] == '\\');
+  std::string full;
+  if (own_place && files.FullPath(name, full) == 0) return full;
+  full = files.CurrentDirectory();
+  if (full.empty() || full.back() != '\\') full += '\\';
+  return full + name;
+}
+
+void NewAddressFile(Platform& platform, ProgramState& state) {
+  std::string name = AskNewAddressFile(platform);
+  if (name == "esc") return;
+  state.file_name = name;
+  state.full_path = FullPathOf(platform.files, name);
+  state.address_file.Bind(state.full_path);
+  EditAddressFile(platform, state);
+  BlankWorkingRecord(platform, state);
+}
 
 void ManageFiles(Platform&, ProgramState&) {}
 

@@ -4,13 +4,15 @@
 #include "console/cp437.h"
 #include "shell/program_exit.h"
 
-void OrderlyExit(Platform& platform, ProgramState& /*state*/) {
+void OrderlyExit(Platform& platform, AddressFile& address_file) {
   Console& console = platform.console;
   console.SetForeground(kWhite);
   console.SetBackground(kBlack);
   console.ClearScreen();
   console.WriteText(cp437("      BREVANTO  wurde ordnungsgemäß beendet"));
   console.NewLine();
-  // The address file is closed by its owner's destructor; a file never opened needs nothing.
+  address_file.Close();
   throw ProgramExit{0, true};
 }
+
+void OrderlyExit(Platform& platform, ProgramState& state) { OrderlyExit(platform, state.address_file); }

@@ -1,7 +1,11 @@
 #pragma once
+#include "addresses/address_file.h"
 #include "shell/platform.h"
 #include "shell/program_state.h"
 
 // Clears the screen to white on black, writes the exit text, closes the address
-// file and ends the program with exit code 0 (throws ProgramExit).
+// file (a failure there, or a file never opened, is ignored) and ends the
+// program with exit code 0 (throws ProgramExit).
+[[noreturn]] void OrderlyExit(Platform& platform, AddressFile& address_file);
+// The same with the address file of the state.
 [[noreturn]] void OrderlyExit(Platform& platform, ProgramState& state);

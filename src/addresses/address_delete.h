@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "addresses/address_file.h"
+#include "addresses/address_record.h"
+#include "shell/platform.h"
+
+enum class DeleteOutcome {
+  kKept,         // declined, or the file could not be rewritten: nothing changed
+  kDeleted,      // the record buffer holds the address to show next
+  kFileEmptied,  // the only address was deleted; the file is open and empty
+};
+
+// Alt+L in the address editor: asks "  Adresse löschen ?  " and, on a
+// lower-case "j" alone, removes the current address (the record before the file
+// position) from the file. The other addresses are copied in their order to a
+// work file beside it (its name with ".bak" for the extension), which is
+// flushed and then renamed over the address file in one step.
+//
+// If a record cannot be copied (no more than 400 bytes free, or a failed read or
+// write), the work file is dropped, the address file stays exactly as it was,
+// the user is told (" Speicher zu klein ! ", or the DOS error report), and the
+// record buffer keeps the current address with its unsaved changes.
+//
+// Afterwards the file is open and stands behind the address in the buffer: after
+// a deletion the one that followed the deleted address, or the new last one.
+// The caller redraws the screen. Throws IoError when the rewritten file cannot
+// be opened again or a seek fails.
+DeleteOutcome DeleteCurrentAddress(Platform& platform, AddressFile& file, AddressRecord& record);
+
+// The work file of the deletion: "C:\DATEN\PRIVAT.QMD" gives "C:\DATEN\PRIVAT.bak".
+std::string DeletionWorkFileName(std::string_view path);

@@ -1,0 +1,85 @@
+#include "addresses/new_address_file.h"
+
+#include "addresses/address_file.h"
+#include "console/cp437.h"
+#include "console/field_edit.h"
+#include "console/message_boxes.h"
+#include "platform/dos_error.h"
+#include "platform/dos_file_system.h"
+#include "platform/record_file.h"
+
+namespace {
+
+constexpr int kFirstColumn = 35;
+constexpr int kLastColumn = 65;
+constexpr int kRow = 8;
+
+// Reads the name until a key that ends the input; returns that key's name.
+KeyName ReadName(Console& console, std::string& name) {
+  int column = kFirstColumn;
+  bool insert = false;
+  console.SetColours(kWhite, kGreen);
+  for (;;) {
+    console.WriteAt(kFirstColumn, kRow, name);
+    KeyName key = FieldEdit(console, name, kFirstColumn, kLastColumn, column, kRow, insert);
+    if (key == key::kDel) {
+      column = console.CursorColumn() + 1;
+    } else if (key == key::kInsertOn || key == key::kInsertOff || key == key::kBack) {
+      column = console.CursorColumn();
+    } else {
+      return key;
+    }
+  }
+}
+
+void Refuse(Console& console, const char* text) {
+  HighBeep(console);
+  AlertBox(console, cp437(text));
+  WaitForEsc(console);
+}
+
+// A name is taken when a file of it opens, or when any directory entry has it
+// (a file that cannot be opened must not be replaced by the new one).
+bool NameTaken(DosFileSystem& fs, const std::string& name) {
+  RecordFile existing(fs, 1);
+  existing.Bind(name);
+  if (existing.Open(OpenMode::kRead) == dos::kOk) return true;
+  DosDirEntry entry;
+  return LookupEntry(fs, name, entry) == dos::kOk;
+}
+
+}  // namespace
+
+void NameDialog(Console& console) {
+  console.SetColours(kBlack, kGreen);
+  std::string rule;
+  for (int column = 34; column <= 67; ++column) rule += cp437("═");
+  console.WriteAt(32, 6, cp437(" ╔") + rule + cp437("╗ "));
+  console.WriteAt(32, 7, cp437(" ║") + std::string(34, ' ') + cp437("║ "));
+  console.WriteAt(32, 8, cp437(" ║") + std::string(34, ' ') + cp437("║ "));
+  console.WriteAt(32, 9, cp437(" ╚") + rule + cp437("╝ "));
+  console.WriteAt(34, 7, " Bitte neuen Namen/Pfad eingeben: ");
+  console.WriteAt(34, 8, std::string(34, ' '));
+  DrawShadow(console, 70, 7, 9, 35, 71);
+  console.HideCursorAt(78, 2, kBlue);
+}
+
+std::string AskNewAddressFile(Platform& platform) {
+  Console& console = platform.console;
+  NameDialog(console);
+  std::string name(12, ' ');
+  if (ReadName(console, name) == key::kEsc) return "esc";
+  const std::string file_name = name + ".qmd";
+  if (NameTaken(platform.files, file_name)) {
+    Refuse(console, " Datei existiert !!! ");
+    return "esc";
+  }
+  AddressFile created(platform.files);
+  created.Bind(file_name);
+  if (created.Create() != dos::kOk) {
+    Refuse(console, "  Eingabefehler !!!  ");
+    return "esc";
+  }
+  created.Close();
+  return name + ".QMD";
+}

@@ -1,0 +1,512 @@
+#include "addresses/address_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+
+#include "addresses/address_delete.h"
+#include "addresses/address_test_files.h"
+#include "platform/dos_error.h"
+
+namespace {
+
+const std::initializer_list<std::string_view> kThree = {"Albers", "Berg", "Christ"};
+
+// One call of the editor on a prepared file, driven by keys.
+struct Editing : AddressMachine {
+  RunOutcome Edit(std::initializer_list<std::string_view> keys = {}) {
+    for (auto k : keys) m.keys.Press(k);
+    return RunOnMainScreen([&] { EditAddressFile(m.platform, m.state); });
+  }
+  RunOutcome Edit(const std::vector<std::string_view>& keys) {
+    for (auto k : keys) m.keys.Press(k);
+    return RunOnMainScreen([&] { EditAddressFile(m.platform, m.state); });
+  }
+  std::string Counter() const { return m.Text(54, 23, 24); }
+  std::string ShownName() const { return m.Text(18, 8, 30); }
+  int LowTones() const {
+    int n = 0;
+    for (int f : m.sound.Frequencies()) n += f == 1000;
+    return n;
+  }
+};
+
+std::string Padded(std::string_view text, std::size_t width) {
+  std::string s(text);
+  s.resize(width, ' ');
+  return s;
+}
+
+std::string Joined(const std::vector<std::string_view>& keys) {
+  std::string s;
+  for (auto k : keys) s += std::string(k) + " ";
+  return s;
+}
+
+std::string CounterText(int current, int count) {
+  char text[32];
+  std::snprintf(text, sizeof text, " Datensatz :%4d von%4d", current, count);
+  return text;
+}
+
+TEST(Editor, TheScreenOfAPass) {
+  Editing e;
+  e.Prepare({"Albers"});
+  auto out = e.Edit();
+  ASSERT_TRUE(out.waiting_for_key) << out;
+  auto& m = e.m;
+  EXPECT_EQ(e.Counter(), " Datensatz :   1 von   1");
+  EXPECT_EQ(ForegroundAt(m.console, 54, 23), kYellow);
+  EXPECT_EQ(BackgroundAt(m.console, 77, 23), kGreen);
+  EXPECT_EQ(m.Text(4, 23, 38), "ALT + Buchstabe = Menuepunkt          ");
+  EXPECT_EQ(ForegroundAt(m.console, 4, 23), kLightRed);
+  EXPECT_EQ(ForegroundAt(m.console, 20, 23), kYellow);
+  EXPECT_EQ(m.Text(39, 23, 15), std::string(15, ' '));
+  EXPECT_EQ(m.Text(3, 2, 74), " Suchen      Drucken       Löschen      Notizblock     Einfügen     Quit  ");
+  for (int column : {4, 16, 30, 43, 58, 71}) {
+    EXPECT_EQ(ForegroundAt(m.console, column, 2), kLightRed) << column;
+    EXPECT_EQ(ForegroundAt(m.console, column + 1, 2), kYellow) << column;
+    EXPECT_EQ(BackgroundAt(m.console, column, 2), kBlue) << column;
+  }
+  EXPECT_EQ(m.Text(43, 22, 5), "─────");
+  EXPECT_EQ(ForegroundAt(m.console, 43, 22), kYellow);
+  EXPECT_EQ(e.ShownName(), Padded("Albers", 30));
+  // Field 1 is being edited: white on black, the cursor on its first column.
+  EXPECT_EQ(ForegroundAt(m.console, 18, 7), kWhite);
+  EXPECT_EQ(BackgroundAt(m.console, 18, 7), kBlack);
+  EXPECT_EQ(BackgroundAt(m.console, 18, 8), kLightGrey);
+  EXPECT_EQ(m.console.CursorColumn(), 18);
+  EXPECT_EQ(m.console.CursorRow(), 7);
+  EXPECT_EQ(m.state.record_position, 1u);
+  // The main screen's header shows the file name.
+  EXPECT_EQ(m.Text(28, 5, 16), ">        A.QMD <");
+}
+
+TEST(Editor, CounterOfALargeFile) {
+  Editing e;
+  std::string bytes;
+  for (int i = 0; i < 1234; ++i) bytes += BytesOf(Named("N" + std::to_string(i)));
+  e.Prepare(bytes);
+  e.Edit({"Ctrl+PgDn", "PgUp"});
+  EXPECT_EQ(e.Counter(), CounterText(1233, 1234));
+  EXPECT_EQ(e.ShownName(), Padded("N1232", 30));
+}
+
+TEST(Editor, InsertIndicatorFollowsIns) {
+  for (int presses : {1, 2}) {
+    Editing e;
+    e.Prepare({"Albers"});
+    for (int i = 0; i < presses; ++i) e.m.keys.Press("Ins");
+    e.Edit();
+    if (presses == 1) {
+      EXPECT_EQ(e.m.Text(43, 22, 5), " INS ");
+      EXPECT_EQ(ForegroundAt(e.m.console, 43, 22), kBlue);
+      EXPECT_EQ(BackgroundAt(e.m.console, 43, 22), kRed);
+    } else {
+      EXPECT_EQ(e.m.Text(43, 22, 5), "─────");
+    }
+  }
+}
+
+TEST(Editor, InsertModeSurvivesMovesAndTheAppend) {
+  Editing e;
+  e.Prepare({"Albers", "Berg"});
+  // Inserting "Dr" before "Albers" in field 2, then a page forward and back.
+  auto out = e.Edit({"Ins", "Down", "D", "r", "PgDn", "Alt+E", "Esc", "PgUp"});
+  ASSERT_TRUE(out.waiting_for_key) << out;
+  EXPECT_EQ(e.m.Text(43, 22, 5), " INS ");
+  EXPECT_EQ(e.ShownName(), Padded("DrAlbers", 30));
+  EXPECT_EQ(NamesIn(e.Bytes()), (std::vector<std::string>{"DrAlbers", "Berg"}));
+}
+
+TEST(Editor, Paging) {
+  struct Case {
+    std::vector<std::string_view> keys;
+    int shown;
+    const char* name;
+    int low_tones;
+  };
+  const Case cases[] = {
+      {{"PgDn"}, 2, "Berg", 0},
+      {{"PgDn", "PgDn", "PgDn"}, 3, "Christ", 1},
+      {{"PgUp"}, 1, "Albers", 1},
+      {{"PgDn", "PgUp"}, 1, "Albers", 0},
+      {{"Ctrl+PgDn"}, 3, "Christ", 1},
+      {{"Ctrl+PgDn", "Ctrl+PgDn"}, 3, "Christ", 2},
+      {{"PgDn", "Ctrl+PgUp"}, 1, "Albers", 1},
+      {{"Ctrl+PgUp"}, 1, "Albers", 1},
+      {{"Up", "Return"}, 2, "Berg", 0},                 // Return in field 14 goes on
+      {{"Ctrl+PgDn", "Up", "Return"}, 3, "Christ", 2},  // but not behind the last
+      {{"Return", "Return", "Return"}, 1, "Albers", 0}, // fields 1 to 13 only move on
+      {{"Up", "Up", "Down", "Down"}, 1, "Albers", 0},
+  };
+  for (const Case& c : cases) {
+    Editing e;
+    e.Prepare(kThree);
+    auto out = e.Edit(c.keys);
+    ASSERT_TRUE(out.waiting_for_key) << Joined(c.keys) << out;
+    EXPECT_EQ(e.Counter(), CounterText(c.shown, 3)) << Joined(c.keys);
+    EXPECT_EQ(e.ShownName(), Padded(c.name, 30)) << Joined(c.keys);
+    EXPECT_EQ(e.LowTones(), c.low_tones) << Joined(c.keys);
+    EXPECT_EQ(e.Names(), (std::vector<std::string>{"Albers", "Berg", "Christ"}));
+  }
+}
+
+TEST(Editor, PageMovesStartInTheFirstFieldAndKeepTheColumn) {
+  const std::pair<std::vector<std::string_view>, int> cases[] = {
+      {{"Up"}, 20},        {{"Up", "Down"}, 7},           {{"Down"}, 8},        {{"Up", "Up"}, 19},
+      {{"Up", "PgDn"}, 7}, {{"Down", "Ctrl+PgUp"}, 7},   {{"Up", "PgUp"}, 7},  {{"Down", "Ctrl+PgDn"}, 7},
+  };
+  for (const auto& [keys, row] : cases) {
+    Editing e;
+    e.Prepare({"Albers", "Berg"});
+    e.Edit(keys);
+    EXPECT_EQ(e.m.console.CursorRow(), row) << Joined(keys);
+  }
+  // The cursor column stays when the field changes; a shorter field takes its last column.
+  Editing e;
+  e.Prepare({"Albers", "Berg"});
+  e.Edit({"Up", "Up", "End", "Down", "Down"});  // column 57 of BEMERK1, then TITEL ends on 32
+  EXPECT_EQ(e.m.console.CursorColumn(), 32);
+}
+
+// A change typed into the current address, then keys: which record of the
+// file holds it afterwards (-1: none).
+TEST(Editor, AChangeReachesTheFileAfterExactlyTheKeysThatWriteBack) {
+  struct Case {
+    std::vector<std::string_view> keys;
+    int written_to;
+    int field = kTitel;
+  };
+  const Case cases[] = {
+      {{"X", "PgUp"}, 0},
+      {{"X", "Ctrl+PgUp"}, 0},
+      {{"X", "Esc"}, 0},
+      {{"X", "Alt+S"}, 0},
+      {{"X", "Alt+W"}, 0},
+      {{"X", "PgDn"}, 0},
+      {{"X", "Ctrl+PgDn"}, 0},
+      {{"X", "Alt+X", "j"}, 0},
+      {{"X", "Alt+Q", "j"}, 0},
+      {{"Up", "X", "Return"}, 0, kBemerk2},   // field 14 of the first of three: on to the next
+      {{"PgDn", "X", "Esc"}, 1},
+      {{"Ctrl+PgDn", "X", "PgUp"}, 2},
+      {{"X"}, -1},
+      {{"X", "Up", "Down", "Return"}, -1},    // Return in field 1 only moves on
+      {{"X", "Alt+X", "n"}, -1},
+      {{"X", "Alt+L", "n"}, -1},
+      {{"X", "Alt+E", "Esc"}, -1},            // append abandoned: the change is still on screen
+      {{"X", "Alt+E", "Esc", "Esc"}, 0},      // ... and the next Esc writes it
+      {{"Ctrl+PgDn", "X", "PgDn"}, -1},       // on the last address these write nothing
+      {{"Ctrl+PgDn", "X", "Ctrl+PgDn"}, -1},
+      {{"Ctrl+PgDn", "Up", "X", "Return"}, -1},
+      {{"X", "F1", "Alt+N", "Alt+D", "F10", "Alt+M", "Alt+P"}, -1},
+  };
+  for (const Case& c : cases) {
+    Editing e;
+    e.Prepare(kThree);
+    e.Edit(c.keys);
+    std::string expected = FileOf(kThree);
+    if (c.written_to >= 0) {
+      AddressRecord changed = Named(std::data(kThree)[c.written_to]);
+      SetField(changed, c.field, "X");
+      expected.replace(static_cast<std::size_t>(c.written_to) * kAddressRecordSize, kAddressRecordSize,
+                       BytesOf(changed));
+    }
+    EXPECT_EQ(e.Bytes(), expected) << Joined(c.keys);
+  }
+}
+
+TEST(Editor, EscClosesTheFileAndReturns) {
+  Editing e;
+  e.Prepare(kThree);
+  auto out = e.Edit({"PgDn", "Esc"});
+  EXPECT_FALSE(out.waiting_for_key) << out;
+  EXPECT_FALSE(e.m.state.address_file.IsOpen());
+  EXPECT_EQ(e.m.state.record_position, 2u);
+}
+
+TEST(Editor, AnAddressAddedWithAltEDropsTheChangeToThePreviousOne) {
+  Editing e;
+  e.Prepare({"Albers", "Berg"});
+  e.m.keys.Press({"X", "Alt+E"}).Type("Neu");
+  for (int field = 1; field <= 14; ++field) e.m.keys.Press("Return");
+  auto out = e.Edit();
+  ASSERT_TRUE(out.waiting_for_key) << out;
+  EXPECT_EQ(e.Counter(), " Datensatz :   3 von   3");
+  EXPECT_EQ(e.m.Text(18, 7, 15), Padded("Neu", 15));
+  AddressRecord added = MakeBlankRecord();
+  SetField(added, kTitel, "Neu");
+  EXPECT_EQ(e.Bytes(), FileOf({"Albers", "Berg"}) + BytesOf(added));
+  // The new address is the current one, in the first field again.
+  EXPECT_EQ(e.m.console.CursorRow(), 7);
+}
+
+TEST(Editor, AltEOnAFullFileIsRefused) {
+  Editing e;
+  std::string bytes;
+  for (int i = 0; i < kMaxAddresses; ++i) bytes += BytesOf(Named("N" + std::to_string(i)));
+  e.Prepare(bytes);
+  auto out = e.Edit({"PgDn", "Alt+E"});
+  ASSERT_TRUE(out.waiting_for_key) << out;
+  EXPECT_NE(e.m.Screen().find(" über 2000 Adressen !"), std::string::npos);
+  Editing f;
+  f.Prepare(bytes);
+  f.Edit({"PgDn", "Alt+E", "Esc"});
+  EXPECT_EQ(f.Counter(), CounterText(2, 2000));
+  EXPECT_EQ(f.ShownName(), Padded("N1", 30));
+  EXPECT_EQ(f.Bytes(), bytes);
+}
+
+TEST(Editor, AnEmptyFileBeginsWithTheFormForANewAddress) {
+  Editing e;
+  e.Prepare("");
+  auto out = e.Edit();
+  ASSERT_TRUE(out.waiting_for_key) << out;
+  EXPECT_EQ(e.m.Text(55, 23, 24), "  Datensatz hinzufügen  ");
+
+  Editing esc;
+  esc.Prepare("");
+  out = esc.Edit({"Esc"});
+  EXPECT_FALSE(out.waiting_for_key) << "Esc in the form leaves the editor: " << out;
+  EXPECT_EQ(esc.Bytes(), "");
+
+  Editing typed;
+  typed.Prepare("");
+  typed.m.keys.Press("Return").Type("Albers");
+  for (int field = 2; field <= 14; ++field) typed.m.keys.Press("Return");
+  out = typed.Edit();
+  ASSERT_TRUE(out.waiting_for_key) << out;
+  EXPECT_EQ(typed.Counter(), " Datensatz :   1 von   1");
+  EXPECT_EQ(typed.Bytes(), FileOf({"Albers"}));
+}
+
+TEST(Editor, AFileThatCannotBeOpenedOrNoNameIsRefused) {
+  for (bool no_name : {false, true}) {
+    Editing e;
+    e.Prepare({"Albers"});
+    if (no_name) e.m.state.file_name.clear();
+    else e.m.state.address_file.Bind("C:\\FEHLT.QMD");
+    auto out = e.Edit();
+    ASSERT_TRUE(out.waiting_for_key) << out;
+    EXPECT_NE(e.m.Screen().find(" Keine Datei gewählt "), std::string::npos);
+    EXPECT_EQ(e.m.sound.Frequencies(), std::vector<int>{2000});
+    Editing f;
+    f.Prepare({"Albers"});
+    if (no_name) f.m.state.file_name.clear();
+    else f.m.state.address_file.Bind("C:\\FEHLT.QMD");
+    out = f.Edit({"Esc"});
+    EXPECT_FALSE(out.waiting_for_key) << out;
+  }
+}
+
+TEST(Editor, TheQuitQuestion) {
+  struct Case {
+    std::vector<std::string_view> keys;
+    bool exits;
+  };
+  const Case cases[] = {
+      {{"Alt+X", "j"}, true},
+      {{"Alt+Q", "j"}, true},
+      {{"Alt+X", "n"}, false},
+      {{"Alt+X", "Esc"}, false},
+      {{"Alt+X", "J", "N", "x", "Return", "F1", "n"}, false},  // ignored until n
+      {{"Alt+X", "J", "N", "Alt+J", "j"}, true},
+  };
+  for (const Case& c : cases) {
+    Editing e;
+    e.Prepare({"Albers"});
+    auto out = e.Edit(c.keys);
+    EXPECT_EQ(out.exited, c.exits) << Joined(c.keys) << out;
+    if (c.exits) {
+      EXPECT_EQ(out.exit_code, 0);
+      EXPECT_EQ(e.m.Text(1, 1, 43), "      BREVANTO  wurde ordnungsgemäß beendet");
+      EXPECT_FALSE(e.m.state.address_file.IsOpen());
+    } else {
+      ASSERT_TRUE(out.waiting_for_key) << out;
+      EXPECT_EQ(e.m.Screen().find("Programm beenden"), std::string::npos) << Joined(c.keys);
+      EXPECT_EQ(e.Counter(), " Datensatz :   1 von   1");
+    }
+    EXPECT_EQ(e.m.sound.Frequencies(), std::vector<int>{2000}) << Joined(c.keys);
+  }
+  // Until it is answered, the question stands on the screen.
+  Editing e;
+  e.Prepare({"Albers"});
+  e.Edit({"Alt+X", "J"});
+  EXPECT_NE(e.m.Screen().find("  Programm beenden ? "), std::string::npos);
+}
+
+TEST(Editor, DeletingAnAddress) {
+  struct Case {
+    std::vector<std::string_view> keys;
+    std::vector<std::string> left;
+    const char* shown;
+    int current;
+  };
+  const Case cases[] = {
+      {{"Alt+L", "j"}, {"Berg", "Christ"}, "Berg", 1},
+      {{"PgDn", "Alt+L", "j"}, {"Albers", "Christ"}, "Christ", 2},
+      {{"Ctrl+PgDn", "Alt+L", "j"}, {"Albers", "Berg"}, "Berg", 2},
+      {{"PgDn", "X", "Alt+L", "j"}, {"Albers", "Christ"}, "Christ", 2},  // its changes go with it
+  };
+  for (const Case& c : cases) {
+    Editing e;
+    e.Prepare(kThree);
+    auto out = e.Edit(c.keys);
+    ASSERT_TRUE(out.waiting_for_key) << out;
+    EXPECT_EQ(e.Names(), c.left) << Joined(c.keys);
+    EXPECT_EQ(e.Bytes().size(), 2u * kAddressRecordSize);
+    EXPECT_EQ(e.ShownName(), Padded(c.shown, 30)) << Joined(c.keys);
+    EXPECT_EQ(e.Counter(), CounterText(c.current, 2)) << Joined(c.keys);
+    EXPECT_EQ(e.m.drive.List(), std::vector<std::string>{"A.QMD"}) << "no work file is left";
+    EXPECT_EQ(e.m.Screen().find("Adresse löschen"), std::string::npos) << "the form is drawn again";
+    EXPECT_EQ(e.m.Screen().find("Bitte warten"), std::string::npos);
+  }
+}
+
+TEST(Editor, TheFieldStaysWhenAnAddressIsDeleted) {
+  Editing e;
+  e.Prepare(kThree);
+  e.Edit({"Down", "Down", "Alt+L", "j"});
+  EXPECT_EQ(e.m.console.CursorRow(), 9);
+}
+
+TEST(Editor, DeletingTheOnlyAddressEmptiesTheFileAndEndsTheEditor) {
+  Editing e;
+  e.Prepare({"Albers"});
+  auto out = e.Edit({"Alt+L", "j"});
+  EXPECT_FALSE(out.waiting_for_key) << out;
+  EXPECT_FALSE(out.exited);
+  EXPECT_EQ(e.Bytes(), "");
+  EXPECT_TRUE(e.m.state.address_file.IsOpen());
+  EXPECT_EQ(e.m.drive.List(), std::vector<std::string>{"A.QMD"});
+}
+
+TEST(Editor, OnlyALowerCaseJDeletes) {
+  for (std::string_view answer : {"J", "n", "Esc", "Return", "Alt+J", "Down", "F8"}) {
+    Editing e;
+    e.Prepare({"Albers", "Berg"});
+    auto out = e.Edit({"Alt+L", answer});
+    ASSERT_TRUE(out.waiting_for_key) << answer << out;
+    EXPECT_EQ(e.Bytes(), FileOf({"Albers", "Berg"})) << answer;
+    EXPECT_EQ(e.Counter(), " Datensatz :   1 von   2") << answer;
+    // An extended key is read whole: its scan code never lands in the field as a character.
+    EXPECT_EQ(e.m.Text(18, 7, 15), std::string(15, ' ')) << answer;
+    EXPECT_EQ(e.m.sound.Frequencies(), std::vector<int>{2000}) << answer;
+  }
+}
+
+TEST(Editor, DeleteTakesTheAddressFileWhereverTheCurrentDirectoryIs) {
+  Editing e;
+  e.m.drive.MakeDir("DATEN");
+  e.m.drive.WriteFile("DATEN/A.QMD", FileOf(kThree));
+  e.m.state.file_name = "A.QMD";
+  e.m.state.full_path = "C:\\DATEN\\A.QMD";
+  e.m.state.address_file.Bind(e.m.state.full_path);
+  e.Edit({"Alt+L", "j"});
+  EXPECT_EQ(NamesIn(e.m.drive.ReadFile("DATEN/A.QMD")), (std::vector<std::string>{"Berg", "Christ"}));
+  EXPECT_EQ(e.m.drive.List(), std::vector<std::string>{"DATEN"});
+  EXPECT_EQ(e.m.drive.List("DATEN"), std::vector<std::string>{"A.QMD"});
+}
+
+TEST(DeletionWorkFile, TheAddressFileNameWithBak) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"C:\\DATEN\\PRIVAT.QMD", "C:\\DATEN\\PRIVAT.bak"},
+      {"C:\\kunden      .QMD", "C:\\kunden      .bak"},
+      {"A.QMD", "A.bak"},
+      {"C:\\V1.0\\LISTE", "C:\\V1.0\\LISTE.bak"},
+  };
+  for (auto [path, work] : cases) EXPECT_EQ(DeletionWorkFileName(path), work) << path;
+}
+
+// The delete never loses data: whatever fails on the way, the file is exactly
+// as before, the user is told, and the editor stays on the address with its
+// unsaved change.
+TEST(Editor, AFailedDeleteLeavesTheFileAsItWas) {
+  using Fault = FaultyFileSystem::Fault;
+  struct Case {
+    const char* what;
+    std::function<void(FaultyFileSystem&)> fault;
+    const char* told;
+  };
+  // Deleting the first of three: the copy reads records 0 to 2 (reads 2 to 4
+  // of the run) and writes records 1 and 2 (writes 1 and 2).
+  const Case cases[] = {
+      {"400 bytes free", [](FaultyFileSystem& f) { f.SetFreeSpace(400); }, " Speicher zu klein ! "},
+      {"first copy fails", [](FaultyFileSystem& f) { f.FailWrite(1); }, "Genereller Fehler"},
+      {"second copy fails", [](FaultyFileSystem& f) { f.FailWrite(2); }, "Genereller Fehler"},
+      {"disk full", [](FaultyFileSystem& f) { f.FailWrite(2, ENOSPC); }, " Speicher zu klein ! "},
+      {"flush fails", [](FaultyFileSystem& f) { f.FailNth(Fault::kSync, 1); }, "Dos-Fehler"},
+      {"a read fails", [](FaultyFileSystem& f) { f.FailNth(Fault::kRead, 4); }, "Dos-Fehler"},
+  };
+  for (const Case& c : cases) {
+    for (bool answered : {false, true}) {
+      Editing e;
+      e.Prepare(kThree);
+      c.fault(e.m.files);
+      std::vector<std::string_view> keys = {"X", "Alt+L", "j"};
+      if (answered) keys.push_back("Esc");
+      auto out = e.Edit(keys);
+      ASSERT_TRUE(out.waiting_for_key) << c.what << out;
+      EXPECT_EQ(e.Bytes(), FileOf(kThree)) << c.what;
+      EXPECT_EQ(e.m.drive.List(), std::vector<std::string>{"A.QMD"}) << c.what;
+      if (!answered) {
+        EXPECT_NE(e.m.Screen().find(c.told), std::string::npos) << c.what << out;
+        continue;
+      }
+      EXPECT_EQ(e.Counter(), " Datensatz :   1 von   3") << c.what;
+      EXPECT_EQ(e.m.Text(18, 7, 1), "X") << c.what;
+      EXPECT_EQ(e.ShownName(), Padded("Albers", 30)) << c.what;
+    }
+  }
+  // The editor goes on in place: once the fault is gone, Esc writes the change to the first address.
+  Editing e;
+  e.Prepare(kThree);
+  e.m.files.FailWrite(1);
+  e.Edit({"X", "Alt+L", "j", "Esc", "Esc"});
+  AddressRecord changed = Named("Albers");
+  SetField(changed, kTitel, "X");
+  EXPECT_EQ(e.Bytes(), BytesOf(changed) + FileOf({"Berg", "Christ"}));
+}
+
+TEST(SaveCurrentAddress, WritesTheRecordBeforeThePositionAndStaysBehindIt) {
+  Editing e;
+  e.Prepare({"Albers", "Berg"});
+  AddressFile& file = e.m.state.address_file;
+  e.m.keys.Press("Esc");  // for the alert of the second write
+  auto out = e.m.Run([&] {
+    ASSERT_EQ(file.Open(), dos::kOk);
+    ASSERT_EQ(file.Seek(2), dos::kOk);  // at the end, behind the last address
+    SaveCurrentAddress(e.m.console, file, Named("Bruno"));
+    EXPECT_EQ(file.Position(), 2);
+    e.m.files.SetFreeSpace(400);
+    SaveCurrentAddress(e.m.console, file, Named("Bernd"));
+    EXPECT_EQ(file.Position(), 2);  // nothing written, still behind the current address
+    e.m.files.SetFreeSpace(std::nullopt);
+    ASSERT_EQ(file.Seek(1), dos::kOk);
+    SaveCurrentAddress(e.m.console, file, Named("Anna"));
+    EXPECT_EQ(file.Position(), 1);
+  });
+  EXPECT_FALSE(out.waiting_for_key) << out;
+  EXPECT_EQ(e.Names(), (std::vector<std::string>{"Anna", "Bruno"}));
+}
+
+TEST(Editor, NoSpaceWhenWritingBackShowsTheAlertAndGoesOn) {
+  Editing e;
+  e.Prepare({"Albers", "Berg"});
+  e.m.files.SetFreeSpace(400);
+  auto out = e.Edit({"X", "PgDn"});
+  ASSERT_TRUE(out.waiting_for_key) << out;
+  EXPECT_NE(e.m.Screen().find(" Speicher zu klein ! "), std::string::npos);
+
+  Editing f;
+  f.Prepare({"Albers", "Berg"});
+  f.m.files.SetFreeSpace(400);
+  out = f.Edit({"X", "PgDn", "Esc"});
+  ASSERT_TRUE(out.waiting_for_key) << out;
+  EXPECT_EQ(f.Counter(), " Datensatz :   2 von   2");
+  EXPECT_EQ(f.Bytes(), FileOf({"Albers", "Berg"}));
+}
+
+}  // namespace

@@ -1,0 +1,255 @@
+#include "addresses/new_address_file.h"
+
+#include <gtest/gtest.h>
+
+#include "addresses/address_test_files.h"
+#include "support/console_fixture.h"
+
+namespace {
+
+using NameDialogTest = ConsoleTest;
+
+std::string Repeat(std::string_view glyph, int times) {
+  std::string s;
+  for (int i = 0; i < times; ++i) s += glyph;
+  return s;
+}
+
+TEST_F(NameDialogTest, TheGreenBoxWithItsShadow) {
+  console.SetBackground(kBlue);
+  console.ClearScreen();
+  NameDialog(console);
+  EXPECT_EQ(RowText(console, 6, 32, 69), " ╔" + Repeat("═", 34) + "╗ ");
+  EXPECT_EQ(RowText(console, 7, 32, 69), " ║ Bitte neuen Namen/Pfad eingeben: ║ ");
+  EXPECT_EQ(RowText(console, 8, 32, 69), " ║" + std::string(34, ' ') + "║ ");
+  EXPECT_EQ(RowText(console, 9, 32, 33), " ╚");
+  EXPECT_EQ(RowText(console, 9, 68, 69), "╝ ");
+  for (int row = 6; row <= 9; ++row) {
+    EXPECT_EQ(ForegroundAt(console, 33, row), kBlack) << row;
+    EXPECT_EQ(BackgroundAt(console, 32, row), kGreen) << row;
+    EXPECT_EQ(BackgroundAt(console, 69, row), kGreen) << row;
+  }
+  for (int row = 7; row <= 9; ++row) EXPECT_EQ(RowText(console, row, 70, 71), "▒▒") << row;
+  EXPECT_EQ(RowText(console, 6, 70, 71), "  ");
+  EXPECT_EQ(RowText(console, 10, 34, 72), " " + Repeat("▒", 37) + " ");
+  EXPECT_EQ(ForegroundAt(console, 35, 10), kDarkGrey);
+  EXPECT_EQ(BackgroundAt(console, 35, 10), kBlack);
+  EXPECT_EQ(console.CursorColumn(), 78);
+  EXPECT_EQ(console.CursorRow(), 2);
+  EXPECT_TRUE(CursorHidden(console));
+}
+
+struct NewFile : AddressMachine {
+  std::string result;
+  RunOutcome Ask(std::initializer_list<std::string_view> keys) {
+    for (auto k : keys) m.keys.Press(k);
+    return RunOnMainScreen([&] { result = AskNewAddressFile(m.platform); });
+  }
+};
+
+TEST(NewAddressFile, ANameTypedAsOneWordGivesThatFileEmpty) {
+  NewFile n;
+  auto out = n.Ask({"kunden", "Return"});
+  EXPECT_FALSE(out.waiting_for_key) << out;
+  EXPECT_EQ(n.result, "kunden      .QMD");
+  EXPECT_EQ(n.m.drive.List(), std::vector<std::string>{"KUNDEN.QMD"});
+  EXPECT_EQ(n.m.drive.ReadFile("KUNDEN.QMD"), "");
+}
+
+TEST(NewAddressFile, TheInputShowsWhiteOnGreen) {
+  NewFile n;
+  n.Ask({"ab"});
+  EXPECT_EQ(n.m.Text(35, 8, 3), "ab ");
+  EXPECT_EQ(ForegroundAt(n.m.console, 35, 8), kWhite);
+  EXPECT_EQ(BackgroundAt(n.m.console, 35, 8), kGreen);
+  EXPECT_EQ(n.m.console.CursorColumn(), 37);
+  EXPECT_EQ(n.m.console.CursorRow(), 8);
+}
+
+TEST(NewAddressFile, KeysThatEndTheInput) {
+  const std::pair<std::string_view, bool> cases[] = {
+      {"Return", true}, {"Up", true},    {"Down", true},  {"PgUp", true},  {"PgDn", true},
+      {"F1", true},     {"F10", true},   {"Alt+X", true}, {"Ctrl+PgUp", true}, {"Esc", false},
+  };
+  for (auto [key, creates] : cases) {
+    NewFile n;
+    auto out = n.Ask({"neu", key});
+    EXPECT_FALSE(out.waiting_for_key) << key << out;
+    EXPECT_EQ(n.result, creates ? "neu         .QMD" : "esc") << key;
+    EXPECT_EQ(n.m.drive.Exists("NEU.QMD"), creates) << key;
+    EXPECT_TRUE(n.m.sound.Frequencies().empty()) << key;
+  }
+}
+
+TEST(NewAddressFile, KeysThatDoNotEndIt) {
+  // Backspace, Del, Ins and the cursor keys edit the name on.
+  NewFile n;
+  n.Ask({"abcd", "Backspace", "Home", "Del", "Right", "Ins", "X", "Ins", "End", "Left", "Return"});
+  // "abc" after Backspace; Del on a removes it: "bc"; Right to c, insert X before it.
+  EXPECT_EQ(n.result, "bXc" + std::string(9, ' ') + ".QMD");
+}
+
+TEST(NewAddressFile, TheNameGrowsBehindItsTwelveColumnsInOverwriteMode) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"abcdefghijkl", "abcdefghijkl"},
+      {"abcdefghijklm", "abcdefghijklm"},                                       // column 47: 13 characters
+      {std::string(30, 'a') + "bcdefghijZ", std::string(30, 'a') + "Z"},       // 31 at most, the last overwritten
+  };
+  for (const auto& [typed, name] : cases) {
+    NewFile k;
+    // The name as the input holds it; the file system decides whether it takes
+    // it (Esc for the alert when it does not).
+    k.m.keys.Type(typed).Press({"Return", "Esc"});
+    k.Ask({});
+    if (k.result != "esc") {
+      EXPECT_EQ(k.result, name + ".QMD") << typed;
+    }
+    EXPECT_EQ(k.m.Text(35, 8, static_cast<int>(name.size()) + 1), name + " ") << typed;
+  }
+  // In insert mode the name keeps its twelve characters.
+  NewFile n;
+  n.Ask({"Ins", "abcdefghijklmnop", "Return"});
+  EXPECT_EQ(n.result, "abcdefghijkl.QMD");
+}
+
+TEST(NewAddressFile, AnExistingNameIsRefusedAndLeftAlone) {
+  for (const char* existing : {"KUNDEN.QMD", "kunden.qmd"}) {
+    NewFile n;
+    n.m.drive.WriteFile(existing, FileOf({"Albers"}));
+    auto out = n.Ask({"Kunden", "Return"});
+    ASSERT_TRUE(out.waiting_for_key) << out;
+    EXPECT_NE(n.m.Screen().find(" Datei existiert !!! "), std::string::npos);
+    EXPECT_EQ(n.m.sound.Frequencies(), std::vector<int>{2000});
+    NewFile k;
+    k.m.drive.WriteFile(existing, FileOf({"Albers"}));
+    out = k.Ask({"Kunden", "Return", "Esc"});
+    EXPECT_FALSE(out.waiting_for_key) << out;
+    EXPECT_EQ(k.result, "esc");
+    EXPECT_EQ(k.m.drive.ReadFile(existing), FileOf({"Albers"}));
+    EXPECT_EQ(k.m.drive.List(), std::vector<std::string>{existing});
+  }
+}
+
+TEST(NewAddressFile, AFileThatCannotBeCreatedIsAnInputError) {
+  NewFile n;
+  auto out = n.Ask({"FEHLT\\NEU", "Return"});
+  ASSERT_TRUE(out.waiting_for_key) << out;
+  EXPECT_NE(n.m.Screen().find("  Eingabefehler !!!  "), std::string::npos);
+  EXPECT_EQ(n.m.sound.Frequencies(), std::vector<int>{2000});
+  NewFile k;
+  out = k.Ask({"FEHLT\\NEU", "Return", "Esc"});
+  EXPECT_FALSE(out.waiting_for_key) << out;
+  EXPECT_EQ(k.result, "esc");
+  EXPECT_TRUE(k.m.drive.List().empty());
+}
+
+// The whole command from the menu: Shift+F3 creates the file, which becomes the
+// current address file; the editor opens it with the form for the first address.
+TEST(NewAddressFileCommand, ShiftF3CreatesAndOpensTheFile) {
+  TestMachine m;
+  m.keys.Press({"Shift+F3", "kunden", "Return"});
+  auto out = m.Start();
+  ASSERT_TRUE(out.waiting_for_key) << out;
+  EXPECT_EQ(m.state.file_name, "kunden      .QMD");
+  EXPECT_EQ(m.state.full_path, "C:\\kunden      .QMD");
+  EXPECT_EQ(m.drive.ReadFile("KUNDEN.QMD"), "");
+  EXPECT_EQ(m.Text(55, 23, 24), "  Datensatz hinzufügen  ");
+}
+
+TEST(NewAddressFileCommand, FromTheMenuAndInASubdirectory) {
+  TestMachine m;
+  m.drive.MakeDir("DATEN");
+  ASSERT_EQ(m.files.ChangeDirectory("C:\\DATEN"), 0);
+  m.keys.Press({"Down", "Return", "neu", "Return"});
+  auto out = m.Start();
+  ASSERT_TRUE(out.waiting_for_key) << out;
+  EXPECT_EQ(m.state.full_path, "C:\\DATEN\\neu         .QMD");
+  EXPECT_TRUE(m.drive.Exists("DATEN/NEU.QMD"));
+}
+
+TEST(NewAddressFileCommand, ATypedPathNamesItsOwnPlace) {
+  TestMachine m;
+  m.drive.MakeDir("DATEN");
+  m.keys.Press({"Shift+F3", "C:\\DATEN\\NEU", "Return"}).Type("Albers");
+  for (int field = 1; field <= 14; ++field) m.keys.Press("Return");
+  m.keys.Press("Esc");
+  auto out = m.Start();
+  ASSERT_TRUE(out.waiting_for_key) << out;
+  EXPECT_EQ(m.state.file_name, "C:\\DATEN\\NEU.QMD");
+  AddressRecord typed = MakeBlankRecord();
+  SetField(typed, kTitel, "Albers");
+  EXPECT_EQ(m.drive.ReadFile("DATEN/NEU.QMD"), BytesOf(typed));
+}
+
+TEST(NewAddressFileCommand, EscKeepsTheCurrentFile) {
+  TestMachine m;
+  m.keys.Press({"Shift+F3", "kunden", "Return", "Esc", "Shift+F3", "neu", "Esc"});
+  auto out = m.Start();
+  ASSERT_TRUE(out.waiting_for_key) << out;
+  EXPECT_EQ(m.state.file_name, "kunden      .QMD");
+  EXPECT_EQ(m.drive.List(), std::vector<std::string>{"KUNDEN.QMD"});
+}
+
+// A user's first session: a new file, two addresses typed in, paged through
+// and changed, the editor left and opened again with F10, the program ended.
+TEST(NewAddressFileCommand, CreateTypePageChangeAndEnd) {
+  TestMachine m;
+  auto type_address = [&](std::initializer_list<std::string_view> fields) {
+    int field = 0;
+    for (auto text : fields) {
+      m.keys.Type(text).Press("Return");
+      ++field;
+    }
+    for (; field < kFieldCount; ++field) m.keys.Press("Return");
+  };
+  m.keys.Press({"Shift+F3", "kunden", "Return"});
+  type_address({"Herr", "Albers", "Hans", "Am Markt 3", "5000", "Köln"});
+  m.keys.Press("Alt+E");
+  type_address({"Frau", "Zander", "Ute"});
+  // On the second address: PgDn stays, PgUp goes to the first, whose first name is changed.
+  m.keys.Press({"PgDn", "PgUp", "Down", "Down", "Home", "Del", "Del", "Del", "Del", "Jan", "Esc"});
+  // Opened again: the first address is shown, PgDn to the second, its title changed.
+  m.keys.Press({"F10", "PgDn", "Dr.", "Esc", "Alt+X"});
+  auto out = m.Start();
+  ASSERT_TRUE(out.exited) << out;
+
+  AddressRecord first = MakeBlankRecord();
+  SetField(first, kTitel, "Herr");
+  SetField(first, kName, "Albers");
+  SetField(first, kVorname, "Jan");
+  SetField(first, kStrasse, "Am Markt 3");
+  SetField(first, kPlz, "5000");
+  SetField(first, kOrt, cp437("Köln"));
+  AddressRecord second = MakeBlankRecord();
+  SetField(second, kTitel, "Dr.u");
+  SetField(second, kName, "Zander");
+  SetField(second, kVorname, "Ute");
+  EXPECT_EQ(m.drive.ReadFile("KUNDEN.QMD"), BytesOf(first) + BytesOf(second));
+}
+
+TEST(EditCommands, F10AndF9OnTheOpenFile) {
+  // F9 adds an address and goes on into the editor on it; F10 opens the editor.
+  TestMachine m;
+  m.keys.Press({"Shift+F3", "liste", "Return"}).Type("Eins");
+  for (int field = 1; field <= 14; ++field) m.keys.Press("Return");
+  m.keys.Press({"Esc", "F9"}).Type("Zwei");
+  for (int field = 1; field <= 14; ++field) m.keys.Press("Return");
+  auto out = m.Start();
+  ASSERT_TRUE(out.waiting_for_key) << out;
+  // The editor begins on the first address.
+  EXPECT_EQ(m.Text(54, 23, 24), " Datensatz :   1 von   2");
+  EXPECT_EQ(m.Text(18, 7, 4), "Eins");
+
+  TestMachine k;
+  k.keys.Press({"Shift+F3", "liste", "Return"}).Type("Eins");
+  for (int field = 1; field <= 14; ++field) k.keys.Press("Return");
+  k.keys.Press({"Esc", "F9", "Esc", "F10"});
+  out = k.Start();
+  ASSERT_TRUE(out.waiting_for_key) << out;
+  EXPECT_EQ(k.Text(54, 23, 24), " Datensatz :   1 von   1") << "F9 abandoned: back in the menu; F10 edits";
+  AddressRecord eins = MakeBlankRecord();
+  SetField(eins, kTitel, "Eins");
+  EXPECT_EQ(k.drive.ReadFile("LISTE.QMD"), BytesOf(eins));
+}
+
+}  // namespace
