@@ -85,9 +85,7 @@ TEST(Editor, TheScreenOfAPass) {
 
 TEST(Editor, CounterOfALargeFile) {
   Editing e;
-  std::string bytes;
-  for (int i = 0; i < 1234; ++i) bytes += BytesOf(Named("N" + std::to_string(i)));
-  e.Prepare(bytes);
+  e.Prepare(NumberedFile(1234));
   e.Edit({"Ctrl+PgDn", "PgUp"});
   EXPECT_EQ(e.Counter(), CounterText(1233, 1234));
   EXPECT_EQ(e.ShownName(), Padded("N1232", 30));
@@ -230,8 +228,8 @@ TEST(Editor, EscClosesTheFileAndReturns) {
 TEST(Editor, AnAddressAddedWithAltEDropsTheChangeToThePreviousOne) {
   Editing e;
   e.Prepare({"Albers", "Berg"});
-  e.m.keys.Press({"X", "Alt+E"}).Type("Neu");
-  for (int field = 1; field <= 14; ++field) e.m.keys.Press("Return");
+  e.m.keys.Press({"X", "Alt+E"});
+  TypeAddress(e.m.keys, {"Neu"});
   auto out = e.Edit();
   ASSERT_TRUE(out.waiting_for_key) << out;
   EXPECT_EQ(e.Counter(), " Datensatz :   3 von   3");
@@ -245,8 +243,7 @@ TEST(Editor, AnAddressAddedWithAltEDropsTheChangeToThePreviousOne) {
 
 TEST(Editor, AltEOnAFullFileIsRefused) {
   Editing e;
-  std::string bytes;
-  for (int i = 0; i < kMaxAddresses; ++i) bytes += BytesOf(Named("N" + std::to_string(i)));
+  const std::string bytes = NumberedFile(kMaxAddresses);
   e.Prepare(bytes);
   auto out = e.Edit({"PgDn", "Alt+E"});
   ASSERT_TRUE(out.waiting_for_key) << out;
@@ -274,8 +271,7 @@ TEST(Editor, AnEmptyFileBeginsWithTheFormForANewAddress) {
 
   Editing typed;
   typed.Prepare("");
-  typed.m.keys.Press("Return").Type("Albers");
-  for (int field = 2; field <= 14; ++field) typed.m.keys.Press("Return");
+  TypeAddress(typed.m.keys, {"", "Albers"});
   out = typed.Edit();
   ASSERT_TRUE(out.waiting_for_key) << out;
   EXPECT_EQ(typed.Counter(), " Datensatz :   1 von   1");

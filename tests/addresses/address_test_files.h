@@ -30,6 +30,13 @@ inline std::string FileOf(std::initializer_list<std::string_view> names) {
   return bytes;
 }
 
+// A file of count records named N0, N1, ...
+inline std::string NumberedFile(int count) {
+  std::string bytes;
+  for (int i = 0; i < count; ++i) bytes += BytesOf(Named("N" + std::to_string(i)));
+  return bytes;
+}
+
 // The NAME fields of a file's records, trailing blanks cut, in UTF-8.
 inline std::vector<std::string> NamesIn(const std::string& bytes) {
   std::vector<std::string> names;
@@ -38,6 +45,18 @@ inline std::vector<std::string> NamesIn(const std::string& bytes) {
     names.push_back(Utf8FromCp437(name.substr(0, name.find_last_not_of(' ') + 1)));
   }
   return names;
+}
+
+// The keys of a whole new address on the entry form: each text typed into its
+// field followed by Return, then Return up to and including the one in field
+// 14, which writes the address.
+inline void TypeAddress(ScriptedKeys& keys, std::initializer_list<std::string_view> fields) {
+  int field = 0;
+  for (auto text : fields) {
+    keys.Type(text).Press("Return");
+    ++field;
+  }
+  for (; field < kFieldCount; ++field) keys.Press("Return");
 }
 
 // A test machine whose current address file is C:\<name>, already written.

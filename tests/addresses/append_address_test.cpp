@@ -19,23 +19,7 @@ struct Appending : AddressMachine {
       answer = AppendAddress(m.platform, m.state.address_file, caller, position, m.state.file_name);
     });
   }
-  // The keys of a whole new address: each text typed into its field, then
-  // Return, up to and including Return in field 14.
-  void TypeAddress(std::initializer_list<std::string_view> fields) {
-    int field = 0;
-    for (auto text : fields) {
-      m.keys.Type(text).Press("Return");
-      ++field;
-    }
-    for (; field < kFieldCount; ++field) m.keys.Press("Return");
-  }
 };
-
-std::string FileOfCount(int count) {
-  std::string bytes;
-  for (int i = 0; i < count; ++i) bytes += BytesOf(Named("N" + std::to_string(i)));
-  return bytes;
-}
 
 TEST(Append, TheEntryForm) {
   Appending a;
@@ -71,7 +55,7 @@ TEST(Append, InsertIndicatorIsWhiteOnRed) {
 TEST(Append, ReturnInTheLastFieldAppendsTheAddress) {
   Appending a;
   a.Prepare({"Albers", "Berg"});
-  a.TypeAddress({"Frau", "Zander", "Ute", "Hauptstraße 1", "1234", "Köln"});
+  TypeAddress(a.m.keys, {"Frau", "Zander", "Ute", "Hauptstraße 1", "1234", "Köln"});
   auto out = a.Append();
   EXPECT_FALSE(out.waiting_for_key) << out;
   EXPECT_EQ(a.answer, 'n');
@@ -127,7 +111,7 @@ TEST(Append, AnEmptyFileGetsItsFirstRecord) {
   Appending a;
   a.Prepare("");
   a.position = 7;  // a stale position: not used while the file is empty
-  a.TypeAddress({"", "Albers"});
+  TypeAddress(a.m.keys, {"", "Albers"});
   a.Append();
   EXPECT_EQ(a.answer, 'n');
   EXPECT_EQ(a.Bytes(), FileOf({"Albers"}));
@@ -153,15 +137,15 @@ TEST(Append, EscGivesTheCallerItsAddressAndPositionBack) {
 
 TEST(Append, TheLimitOf2000Addresses) {
   Appending ok;
-  ok.Prepare(FileOfCount(1999));
-  ok.TypeAddress({"", "Neu"});
+  ok.Prepare(NumberedFile(1999));
+  TypeAddress(ok.m.keys, {"", "Neu"});
   ok.Append();
   EXPECT_EQ(ok.answer, 'n');
   EXPECT_EQ(ok.Bytes().size(), 2000u * kAddressRecordSize);
 
   for (int count : {2000, 2001}) {
     Appending full;
-    full.Prepare(FileOfCount(count));
+    full.Prepare(NumberedFile(count));
     auto out = full.Append();
     ASSERT_TRUE(out.waiting_for_key) << out;
     EXPECT_NE(full.m.Screen().find(" über 2000 Adressen !"), std::string::npos);
@@ -169,14 +153,14 @@ TEST(Append, TheLimitOf2000Addresses) {
     EXPECT_EQ(full.m.sound.Frequencies(), std::vector<int>{2000});
 
     Appending refused;
-    refused.Prepare(FileOfCount(count));
+    refused.Prepare(NumberedFile(count));
     refused.position = 5;
     refused.m.keys.Press("Esc");
     refused.Append();
     EXPECT_EQ(refused.answer, 'j');
     EXPECT_EQ(refused.m.state.address_file.Position(), 5);
     EXPECT_EQ(refused.caller.bytes, Named("Aufrufer").bytes);
-    EXPECT_EQ(refused.Bytes(), FileOfCount(count));
+    EXPECT_EQ(refused.Bytes(), NumberedFile(count));
   }
 }
 
@@ -203,7 +187,7 @@ TEST(Append, TooLittleSpaceWritesNothing) {
   Appending a;
   a.Prepare({"Albers"});
   a.m.files.SetFreeSpace(400);
-  a.TypeAddress({"", "Neu"});
+  TypeAddress(a.m.keys, {"", "Neu"});
   a.m.keys.Press("Esc");  // the alert
   auto out = a.Append();
   EXPECT_FALSE(out.waiting_for_key) << out;

@@ -170,8 +170,8 @@ TEST(NewAddressFileCommand, FromTheMenuAndInASubdirectory) {
 TEST(NewAddressFileCommand, ATypedPathNamesItsOwnPlace) {
   TestMachine m;
   m.drive.MakeDir("DATEN");
-  m.keys.Press({"Shift+F3", "C:\\DATEN\\NEU", "Return"}).Type("Albers");
-  for (int field = 1; field <= 14; ++field) m.keys.Press("Return");
+  m.keys.Press({"Shift+F3", "C:\\DATEN\\NEU", "Return"});
+  TypeAddress(m.keys, {"Albers"});
   m.keys.Press("Esc");
   auto out = m.Start();
   ASSERT_TRUE(out.waiting_for_key) << out;
@@ -194,18 +194,10 @@ TEST(NewAddressFileCommand, EscKeepsTheCurrentFile) {
 // and changed, the editor left and opened again with F10, the program ended.
 TEST(NewAddressFileCommand, CreateTypePageChangeAndEnd) {
   TestMachine m;
-  auto type_address = [&](std::initializer_list<std::string_view> fields) {
-    int field = 0;
-    for (auto text : fields) {
-      m.keys.Type(text).Press("Return");
-      ++field;
-    }
-    for (; field < kFieldCount; ++field) m.keys.Press("Return");
-  };
   m.keys.Press({"Shift+F3", "kunden", "Return"});
-  type_address({"Herr", "Albers", "Hans", "Am Markt 3", "5000", "Köln"});
+  TypeAddress(m.keys, {"Herr", "Albers", "Hans", "Am Markt 3", "5000", "Köln"});
   m.keys.Press("Alt+E");
-  type_address({"Frau", "Zander", "Ute"});
+  TypeAddress(m.keys, {"Frau", "Zander", "Ute"});
   // On the second address: PgDn stays, PgUp goes to the first, whose first name is changed.
   m.keys.Press({"PgDn", "PgUp", "Down", "Down", "Home", "Del", "Del", "Del", "Del", "Jan", "Esc"});
   // Opened again: the first address is shown, PgDn to the second, its title changed.
@@ -230,10 +222,10 @@ TEST(NewAddressFileCommand, CreateTypePageChangeAndEnd) {
 TEST(EditCommands, F10AndF9OnTheOpenFile) {
   // F9 adds an address and goes on into the editor on it; F10 opens the editor.
   TestMachine m;
-  m.keys.Press({"Shift+F3", "liste", "Return"}).Type("Eins");
-  for (int field = 1; field <= 14; ++field) m.keys.Press("Return");
-  m.keys.Press({"Esc", "F9"}).Type("Zwei");
-  for (int field = 1; field <= 14; ++field) m.keys.Press("Return");
+  m.keys.Press({"Shift+F3", "liste", "Return"});
+  TypeAddress(m.keys, {"Eins"});
+  m.keys.Press({"Esc", "F9"});
+  TypeAddress(m.keys, {"Zwei"});
   auto out = m.Start();
   ASSERT_TRUE(out.waiting_for_key) << out;
   // The editor begins on the first address.
@@ -241,8 +233,8 @@ TEST(EditCommands, F10AndF9OnTheOpenFile) {
   EXPECT_EQ(m.Text(18, 7, 4), "Eins");
 
   TestMachine k;
-  k.keys.Press({"Shift+F3", "liste", "Return"}).Type("Eins");
-  for (int field = 1; field <= 14; ++field) k.keys.Press("Return");
+  k.keys.Press({"Shift+F3", "liste", "Return"});
+  TypeAddress(k.keys, {"Eins"});
   k.keys.Press({"Esc", "F9", "Esc", "F10"});
   out = k.Start();
   ASSERT_TRUE(out.waiting_for_key) << out;
