@@ -1,0 +1,203 @@
+#include "platform/host_printer_port.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// A fresh temporary directory, removed afterwards.
+struct TempDir {
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "brevanto-printer-XXXXXX").string();
+    path = mkdtemp(pattern.data());
+  }
+  ~TempDir() { fs::remove_all(path); }
+  std::string operator/(const std::string& name) const { return (fs::path(path) / name).string(); }
+  fs::path path;
+};
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+std::string EveryByte() {
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+  return bytes;
+}
+
+bool Ready(std::uint8_t status) {
+  return (status & kPrinterNotBusy) != 0 && (status & (kPrinterIoError | kPrinterOutOfPaper)) == 0;
+}
+
+TEST(HostPrinterPort, AFileIsAppendedToUnchanged) {
+  TempDir dir;
+  std::ofstream(dir / "OUT.PRN", std::ios::binary) << "earlier job\n";
+  {
+    auto port = HostPrinterPort::Open(dir / "OUT.PRN");
+    EXPECT_EQ(port->channel(), HostPrinterPort::Channel::kFile);
+    EXPECT_TRUE(Ready(port->Status()));
+    EXPECT_TRUE(port->Write(EveryByte()));
+    EXPECT_TRUE(port->Write("\x1a\r\n\t"));
+  }
+  EXPECT_EQ(ReadAll(dir / "OUT.PRN"), "earlier job\n" + EveryByte() + "\x1a\r\n\t");
+}
+
+TEST(HostPrinterPort, WithoutSettingLpt1PrnInTheCurrentDirectory) {
+  TempDir dir;
+  const fs::path before = fs::current_path();
+  fs::current_path(dir.path);
+  auto port = HostPrinterPort::Open("");
+  fs::current_path(before);
+  ASSERT_TRUE(port->IsOpen());
+  EXPECT_TRUE(port->Write("x"));
+  port.reset();
+  EXPECT_EQ(ReadAll(dir / "LPT1.PRN"), "x");
+}
+
+TEST(HostPrinterPort, AChannelThatCannotBeOpenedReportsAnIoError) {
+  TempDir dir;
+  mkfifo((dir / "FIFO").c_str(), 0600);
+  const std::string settings[] = {
+      dir / "missing/OUT.PRN",      // a directory that does not exist
+      dir.path.string(),            // a directory
+      dir / "FIFO",                 // a FIFO nobody reads
+      "|brevanto-no-such-command",  // a command that does not exist
+      "|",                          // no command at all
+      "|   ",
+  };
+  for (const auto& setting : settings) {
+    auto port = HostPrinterPort::Open(setting);
+    EXPECT_FALSE(port->IsOpen()) << setting;
+    EXPECT_NE(port->error(), 0) << setting;
+    EXPECT_EQ(port->Status() & kPrinterIoError, kPrinterIoError) << setting;
+    EXPECT_FALSE(Ready(port->Status())) << setting;
+    EXPECT_FALSE(port->Write("x")) << setting;
+  }
+}
+
+TEST(HostPrinterPort, ADeviceWithoutPrinterStatusIsReadyWhileOpen) {
+  auto port = HostPrinterPort::Open("/dev/null");
+  EXPECT_EQ(port->channel(), HostPrinterPort::Channel::kDevice);
+  EXPECT_TRUE(Ready(port->Status()));
+  EXPECT_TRUE(port->Write(std::string(100000, 'x')));
+}
+
+TEST(HostPrinterPort, APrinterThatTakesNothingFailsTheWriteInsteadOfHanging) {
+  TempDir dir;
+  const std::string fifo = dir / "FIFO";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // open, but never reads
+  ASSERT_GE(reader, 0);
+  auto port = HostPrinterPort::Open(fifo, 100ms);
+  ASSERT_TRUE(port->IsOpen());
+  EXPECT_TRUE(port->Write("first"));
+  EXPECT_FALSE(port->Write(std::string(1 << 20, 'x')));  // more than the FIFO holds
+  EXPECT_EQ(port->error(), ETIMEDOUT);
+  close(reader);
+}
+
+TEST(HostPrinterPort, APipeToACommandGetsTheBytes) {
+  TempDir dir;
+  {
+    auto port = HostPrinterPort::Open("|tee " + (dir / "OUT"));
+    EXPECT_EQ(port->channel(), HostPrinterPort::Channel::kPipe);
+    ASSERT_TRUE(port->IsOpen()) << port->error();
+    EXPECT_TRUE(Ready(port->Status()));
+    EXPECT_TRUE(port->Write(EveryByte()));
+    EXPECT_TRUE(port->Write(std::string(300000, 'y')));  // more than a pipe holds at once
+  }  // closing waits for the command to finish
+  EXPECT_EQ(ReadAll(dir / "OUT"), EveryByte() + std::string(300000, 'y'));
+}
+
+TEST(HostPrinterPort, APipeCommandIsNeverGivenToAShell) {
+  TempDir dir;
+  // Quotes, $ and ; are parts of plain words: tee gets three file names.
+  { auto port = HostPrinterPort::Open("|tee\t" + (dir / "$HOME") + "  " + (dir / "'a") + " " + (dir / "b;c")); }
+  EXPECT_TRUE(fs::exists(dir / "$HOME"));
+  EXPECT_TRUE(fs::exists(dir / "'a"));
+  EXPECT_TRUE(fs::exists(dir / "b;c"));
+}
+
+TEST(HostPrinterPort, APipeWhoseCommandEndedFailsWithoutKillingTheProgram) {
+  auto port = HostPrinterPort::Open("|head -c 1");
+  ASSERT_TRUE(port->IsOpen());
+  // The command ends after one byte; writing on gets the broken pipe, which
+  // must come back as a failed write (SIGPIPE would end this test binary).
+  bool failed = false;
+  for (int attempt = 0; attempt < 200 && !failed; ++attempt) failed = !port->Write(std::string(65536, 'z'));
+  EXPECT_TRUE(failed);
+  EXPECT_EQ(port->Status() & kPrinterIoError, kPrinterIoError);
+  EXPECT_FALSE(port->Write("more"));
+}
+
+TEST(HostPrinterPort, APipeWhoseCommandEndedReportsAnIoError) {
+  auto port = HostPrinterPort::Open("|true");
+  ASSERT_TRUE(port->IsOpen());
+  // `true` ends at once; wait for that (a few seconds at most).
+  for (int attempt = 0; attempt < 500 && Ready(port->Status()); ++attempt) std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(port->Status() & kPrinterIoError, kPrinterIoError);
+  EXPECT_FALSE(port->Write("x"));
+}
+
+TEST(HostPrinterPort, StatusOfAParallelPortPrinter) {
+  struct Case {
+    int lp_status;  // the status register: busy inverted, fault and acknowledge active low
+    bool not_busy, out_of_paper, io_error;
+  };
+  const Case cases[] = {
+      {0xD8, true, false, false},   // idle and well
+      {0x58, false, false, false},  // busy
+      {0xB8, true, true, false},    // out of paper
+      {0x90, true, false, true},    // fault
+      {0x00, false, false, true},   // switched off: busy and fault
+  };
+  for (const auto& c : cases) {
+    const std::uint8_t bios = BiosStatusFromParallelPort(c.lp_status);
+    EXPECT_EQ((bios & kPrinterNotBusy) != 0, c.not_busy) << c.lp_status;
+    EXPECT_EQ((bios & kPrinterOutOfPaper) != 0, c.out_of_paper) << c.lp_status;
+    EXPECT_EQ((bios & kPrinterIoError) != 0, c.io_error) << c.lp_status;
+    EXPECT_EQ((bios & kPrinterSelected) != 0, (c.lp_status & 0x10) != 0) << c.lp_status;
+  }
+}
+
+TEST(HostPrinterPort, StatusOfAUsbPrinterHasNoBusyLine) {
+  struct Case {
+    int port_status;  // the USB printer class port status: not-error, select, paper empty
+    bool out_of_paper, io_error;
+  };
+  const Case cases[] = {{0x18, false, false}, {0x38, true, false}, {0x10, false, true}, {0x00, false, true}};
+  for (const auto& c : cases) {
+    const std::uint8_t bios = BiosStatusFromUsbPrinter(c.port_status);
+    EXPECT_NE(bios & kPrinterNotBusy, 0) << c.port_status;
+    EXPECT_EQ((bios & kPrinterOutOfPaper) != 0, c.out_of_paper) << c.port_status;
+    EXPECT_EQ((bios & kPrinterIoError) != 0, c.io_error) << c.port_status;
+  }
+}
+
+TEST(HostPrinterPort, CommandWordsSplitPlainly) {
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"lp -o raw", {"lp", "-o", "raw"}},
+      {"  lp\t-d  office ", {"lp", "-d", "office"}},
+      {"sh -c 'rm x'", {"sh", "-c", "'rm", "x'"}},
+      {"", {}},
+      {" \t ", {}},
+  };
+  for (const auto& [command, words] : cases) EXPECT_EQ(SplitCommandWords(command), words) << command;
+}
+
+}  // namespace
