@@ -199,7 +199,7 @@ TEST(Editor, AChangeReachesTheFileAfterExactlyTheKeysThatWriteBack) {
       {{"Ctrl+PgDn", "X", "PgDn"}, -1},       // on the last address these write nothing
       {{"Ctrl+PgDn", "X", "Ctrl+PgDn"}, -1},
       {{"Ctrl+PgDn", "Up", "X", "Return"}, -1},
-      {{"X", "F1", "Alt+N", "Alt+D", "F10", "Alt+M", "Alt+P"}, -1},
+      {{"X", "F10", "Alt+M", "Alt+P"}, -1},
   };
   for (const Case& c : cases) {
     Editing e;
@@ -213,6 +213,23 @@ TEST(Editor, AChangeReachesTheFileAfterExactlyTheKeysThatWriteBack) {
                        BytesOf(changed));
     }
     EXPECT_EQ(e.Bytes(), expected) << Joined(c.keys);
+  }
+}
+
+// Help, notepad and print come back to the editor on the same address, its
+// change still on the screen and not yet written.
+TEST(Editor, HelpNotepadAndPrintReturnToTheSameAddress) {
+  for (std::string_view key : {"F1", "Alt+N", "Alt+D"}) {
+    Editing e;
+    e.Prepare(kThree);
+    auto out = e.Edit({"PgDn", "X", std::string_view(key), "Esc"});
+    ASSERT_TRUE(out.waiting_for_key) << key << out;
+    EXPECT_EQ(e.Counter(), " Datensatz :   2 von   3") << key;
+    EXPECT_EQ(e.m.Text(18, 7, 2), "X ") << key;
+    EXPECT_EQ(e.ShownName(), Padded("Berg", 30)) << key;
+    EXPECT_EQ(e.m.console.CursorColumn(), 19) << key;
+    EXPECT_EQ(e.m.console.CursorRow(), 7) << key;
+    EXPECT_EQ(e.Bytes(), FileOf(kThree)) << key;
   }
 }
 
@@ -326,6 +343,12 @@ TEST(Editor, TheQuitQuestion) {
     }
     EXPECT_EQ(e.m.sound.Frequencies(), std::vector<int>{2000}) << Joined(c.keys);
   }
+  // An extended key whose scan code is the letter j (Alt+F3) is no answer.
+  Editing x;
+  x.Prepare({"Albers"});
+  x.m.keys.Press("Alt+X").Bytes({0, 'j'});
+  auto out = x.Edit();
+  EXPECT_TRUE(out.waiting_for_key) << out;
   // Until it is answered, the question stands on the screen.
   Editing e;
   e.Prepare({"Albers"});
