@@ -17,6 +17,7 @@
 #include "console/console.h"
 #include "platform/host_file_system.h"
 #include "platform/host_printer_port.h"
+#include "platform/pty_command_runner.h"
 #include "shell/platform.h"
 #include "sorting/sort_address_file.h"
 
@@ -70,7 +71,7 @@ std::string UnsortedFile() {
 }
 
 struct Bench {
-  explicit Bench(std::string keys) : keys(std::move(keys)), files(DriveC()), platform{console, clock, files, *printer} {
+  explicit Bench(std::string keys) : keys(std::move(keys)), files(DriveC()), platform{console, clock, files, *printer, commands} {
     WriteFile(UnsortedFile());
     floor_seconds = ReadOnceSeconds();
   }
@@ -118,6 +119,7 @@ struct Bench {
   Console console{display, keys, clock, sound};
   HostFileSystem files;
   std::unique_ptr<HostPrinterPort> printer = HostPrinterPort::Open("/dev/null");
+  PtyCommandRunner commands{"/bin/false"};  // never run here
   Platform platform;
   double floor_seconds = 0;
 };

@@ -12,6 +12,7 @@
 #include "console/console.h"
 #include "platform/host_file_system.h"
 #include "platform/host_printer_port.h"
+#include "platform/pty_command_runner.h"
 #include "platform/system_clock.h"
 #include "platform/terminal.h"
 #include "shell/main_loop.h"
@@ -55,7 +56,7 @@ struct ProgramOnPty {
         files(DriveC(directory)),
         console(*terminal, *terminal, clock, *terminal),
         printer(HostPrinterPort::Open("/dev/null")),
-        platform{console, clock, files, *printer},
+        platform{console, clock, files, *printer, commands},
         state(files) {
     console.DisableBreakKey();
     console.SetBackground(kBlue);
@@ -93,6 +94,7 @@ struct ProgramOnPty {
   HostFileSystem files;
   Console console;
   std::unique_ptr<HostPrinterPort> printer;
+  PtyCommandRunner commands{"/bin/false"};  // never run here
   Platform platform;
   ProgramState state;
   std::size_t first_screen_bytes = 0;

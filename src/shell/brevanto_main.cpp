@@ -10,6 +10,7 @@
 #include "platform/host_file_system.h"
 #include "platform/host_printer_port.h"
 #include "platform/io_error.h"
+#include "platform/pty_command_runner.h"
 #include "platform/system_clock.h"
 #include "platform/terminal.h"
 #include "shell/main_loop.h"
@@ -45,7 +46,8 @@ int main(int argc, char** argv) {
   // Opened once for the whole run, in the start directory (BREVANTO_PRINTER).
   auto printer = HostPrinterPort::OpenFromEnvironment();
   Console console(*terminal, *terminal, clock, *terminal, 0x07);
-  Platform platform{console, clock, *files, *printer};
+  auto commands = PtyCommandRunner::FromEnvironment();
+  Platform platform{console, clock, *files, *printer, *commands};
   ProgramState state(*files);
   try {
     StartUp(platform, state, argc > 1 ? argv[1] : nullptr, files->CurrentDirectory());

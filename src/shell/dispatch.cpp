@@ -8,6 +8,7 @@
 #include "addresses/address_editor.h"
 #include "addresses/append_address.h"
 #include "addresses/new_address_file.h"
+#include "backup/floppy_backup.h"
 #include "export/export_choice.h"
 #include "help/help_window.h"
 #include "notepad/notepad.h"
@@ -70,9 +71,9 @@ void NewAddressFile(Platform& platform, ProgramState& state) {
 
 void ManageFiles(Platform&, ProgramState&) {}
 
-void Backup(Platform&, ProgramState&) {}
+void Backup(Platform& platform, ProgramState&) { BackupToFloppy(platform); }
 
-void Restore(Platform&, ProgramState&) {}
+void Restore(Platform& platform, ProgramState&) { RestoreFromFloppy(platform); }
 
 void EditFile(Platform& platform, ProgramState& state) {
   if (!OpenCheck(platform, state)) return;

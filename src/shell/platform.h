@@ -1,6 +1,7 @@
 #pragma once
 
 class Clock;
+class CommandRunner;
 class Console;
 class DosFileSystem;
 class PrinterPort;
@@ -12,4 +13,5 @@ struct Platform {
   Clock& clock;
   DosFileSystem& files;
   PrinterPort& printer;  // the first parallel port, opened once at start
+  CommandRunner& commands;  // the command interpreter (COMSPEC) for BACKUP and RESTORE
 };

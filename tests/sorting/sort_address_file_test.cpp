@@ -218,7 +218,7 @@ TEST_F(SortTest, SpaceRunningOutDuringTheCopyLeavesTheFileAsItWas) {
   const std::string before = Bytes();
   // The check of the whole file and the first two records pass, the third fails.
   SpaceRunsOut files(m.drive.fs(), 3);
-  Platform platform{m.console, m.clock, files, m.printer};
+  Platform platform{m.console, m.clock, files, m.printer, m.commands};
   PickField(kName);
   m.keys.Press("Esc");  // one alert, then the sort ends without another
   auto outcome = m.Run([&] { SortAddressFile(platform, kFile); });

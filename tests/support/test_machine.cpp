@@ -5,7 +5,7 @@
 #include "shell/main_loop.h"
 #include "shell/program_exit.h"
 
-TestMachine::TestMachine() = default;
+TestMachine::TestMachine(std::string_view extra_drives) : drive(extra_drives) {}
 
 RunOutcome TestMachine::Run(const std::function<void()>& body) {
   RunOutcome outcome;

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/console.h"
@@ -9,6 +10,7 @@
 #include "support/fakes.h"
 #include "support/faulty_file_system.h"
 #include "support/recording_printer.h"
+#include "support/recording_command_runner.h"
 #include "support/temp_drive.h"
 #include "support/screen.h"
 
@@ -21,13 +23,15 @@ struct RunOutcome {
 };
 
 // The whole program on fakes: a console with scripted keys, a fake clock,
-// recorded tones, a recording printer port, and drive C: on a fresh temporary
-// directory (current drive, current directory C:\) behind a file system that
-// can inject faults. Type keys into `keys`, run, then look at the screen, the
-// files and the printer's bytes.
+// recorded tones, a recording printer port, a command interpreter that records
+// its command lines, and drive C: on a fresh temporary directory (current drive,
+// current directory C:\) behind a file system that can inject faults. Type keys
+// into `keys`, run, then look at the screen, the files and the printer's bytes.
 class TestMachine {
  public:
-  TestMachine();
+  // extra_drives: further drive letters, each on its own empty temporary
+  // directory ("A" gives a floppy with a disk in it).
+  explicit TestMachine(std::string_view extra_drives = "");
 
   // Start-up and the main loop, until the program ends or waits for a key the
   // script does not have. `current_directory` stands for the DOS current directory.
@@ -48,7 +52,8 @@ class TestMachine {
   TempDrive drive;  // host files: drive.WriteFile("A.QMD", ...), drive.ReadFile(...)
   FaultyFileSystem files{drive.fs()};
   RecordingPrinter printer;  // printer.bytes(), printer.SetStatus(...), printer.FailWrite(n)
-  Platform platform{console, clock, files, printer};
+  RecordingCommandRunner commands;  // commands.command_lines(), commands.FailToStart(code)
+  Platform platform{console, clock, files, printer, commands};
   ProgramState state{files};
 };
 

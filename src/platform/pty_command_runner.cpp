@@ -1,0 +1,107 @@
+#include "platform/pty_command_runner.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <poll.h>
+#include <unistd.h>
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "platform/dos_error.h"
+#include "platform/pty_child.h"
+#include "platform/pty_console_bridge.h"
+
+namespace {
+
+// How long one pass waits for output when no key is waiting.
+constexpr int kPollMilliseconds = 10;
+// Output read in one pass before the keys are looked at again.
+constexpr int kChunksPerPass = 16;
+
+std::string OwnExecutable() {
+  char buffer[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+}
+
+// Reads what the child printed so far onto the console. Returns false once the
+// terminal is closed on the child's side (EIO or end of file): every process
+// holding it has ended or closed it.
+bool CopyOutput(int master, ChildOutputWriter& writer) {
+  char buffer[4096];
+  for (int chunk = 0; chunk < kChunksPerPass; ++chunk) {
+    ssize_t n = read(master, buffer, sizeof buffer);
+    if (n > 0) {
+      writer.Write(std::string_view(buffer, static_cast<std::size_t>(n)));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      return true;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+void ForwardKey(Console& console, int master) {
+  std::uint8_t key = console.NextKeyByte();
+  if (key == 0) {
+    console.NextKeyByte();  // the scan code of an extended key: nothing to send
+    return;
+  }
+  std::string bytes = KeyBytesForChild(key);
+  // A child that reads nothing fills the terminal's input; keys beyond are dropped.
+  ssize_t ignored = write(master, bytes.data(), bytes.size());
+  (void)ignored;
+}
+
+}  // namespace
+
+std::unique_ptr<PtyCommandRunner> PtyCommandRunner::FromEnvironment() {
+  return std::make_unique<PtyCommandRunner>(InterpreterProgram(std::getenv("COMSPEC"), OwnExecutable()));
+}
+
+std::string InterpreterProgram(const char* comspec, const std::string& own_executable) {
+  if (comspec != nullptr && *comspec != '\0') return comspec;
+  std::size_t slash = own_executable.rfind('/');
+  std::string directory = slash == std::string::npos ? "." : own_executable.substr(0, slash);
+  return directory + "/brevanto-command";
+}
+
+std::vector<std::string> InterpreterArguments(std::string_view command_line) {
+  return {"/C", Utf8FromCp437(command_line)};
+}
+
+int StartErrorCode(int host_errno) {
+  switch (host_errno) {
+    case EAGAIN: return dos::kInsufficientMemory;
+    case E2BIG: return 10;     // bad environment
+    case ENOEXEC: return 11;   // invalid format
+    default: return DosErrorFromErrno(host_errno);
+  }
+}
+
+int PtyCommandRunner::Run(Console& console, std::string_view command_line) {
+  console.Flush();
+  PtyChild child;
+  if (int error = child.Start(program_, InterpreterArguments(command_line)); error != 0) return StartErrorCode(error);
+  ChildOutputWriter writer(console);
+  while (CopyOutput(child.master(), writer)) {
+    if (child.Ended()) {
+      CopyOutput(child.master(), writer);  // what it printed just before its end
+      console.Flush();
+      return 0;
+    }
+    if (console.KeyWaiting()) {
+      ForwardKey(console, child.master());
+    } else {
+      pollfd watch{child.master(), POLLIN, 0};
+      poll(&watch, 1, kPollMilliseconds);
+    }
+  }
+  child.WaitForEnd();
+  console.Flush();
+  return 0;
+}

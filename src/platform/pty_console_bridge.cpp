@@ -1,0 +1,102 @@
+#include "platform/pty_console_bridge.h"
+
+#include "console/console.h"
+#include "console/cp437.h"
+
+namespace {
+
+constexpr unsigned char kEsc = 0x1B;
+constexpr int kTabWidth = 8;
+
+}  // namespace
+
+void ChildOutputWriter::Write(std::string_view bytes) {
+  for (char c : bytes) Byte(static_cast<unsigned char>(c));
+}
+
+void ChildOutputWriter::Byte(unsigned char byte) {
+  switch (state_) {
+    case State::kEscape:
+      state_ = byte == '[' ? State::kControlSequence : byte == ']' ? State::kOsc : State::kText;
+      return;
+    case State::kControlSequence:
+      if (byte >= 0x40 && byte <= 0x7E) state_ = State::kText;  // the final byte
+      return;
+    case State::kOsc:
+      if (byte == 0x07) state_ = State::kText;
+      else if (byte == kEsc) state_ = State::kOscEscape;
+      return;
+    case State::kOscEscape:
+      state_ = byte == '\\' ? State::kText : State::kOsc;
+      return;
+    case State::kText:
+      break;
+  }
+  if (missing_ > 0) {
+    if ((byte & 0xC0) == 0x80) {
+      pending_ = (pending_ << 6) | (byte & 0x3F);
+      if (--missing_ == 0) Character(pending_);
+      return;
+    }
+    missing_ = 0;
+    Character(U'?');  // a sequence cut short; the byte starts afresh
+  }
+  if (byte < 0x80) {
+    if (byte < 0x20 || byte == 0x7F) Control(byte);
+    else Character(byte);
+  } else if ((byte & 0xE0) == 0xC0) {
+    pending_ = byte & 0x1F;
+    missing_ = 1;
+  } else if ((byte & 0xF0) == 0xE0) {
+    pending_ = byte & 0x0F;
+    missing_ = 2;
+  } else if ((byte & 0xF8) == 0xF0) {
+    pending_ = byte & 0x07;
+    missing_ = 3;
+  } else {
+    Character(U'?');
+  }
+}
+
+void ChildOutputWriter::Character(char32_t code_point) {
+  int byte = Cp437FromCodePoint(code_point);
+  console_.WriteChar(static_cast<char>(byte < 0 ? '?' : byte));
+}
+
+void ChildOutputWriter::Control(unsigned char byte) {
+  switch (byte) {
+    case '\r':
+      console_.GotoCell(1, console_.CursorRow());
+      break;
+    case '\n':
+      console_.NewLine();
+      break;
+    case '\b':
+      if (console_.CursorColumn() > 1) console_.GotoCell(console_.CursorColumn() - 1, console_.CursorRow());
+      break;
+    case '\t':
+      do console_.WriteChar(' ');
+      while ((console_.CursorColumn() - 1) % kTabWidth != 0);
+      break;
+    case 0x07:
+      console_.ToneOn(800);
+      console_.Pause(50);
+      console_.ToneOff();
+      break;
+    case kEsc:
+      state_ = State::kEscape;
+      break;
+    default:
+      break;
+  }
+}
+
+std::string KeyBytesForChild(std::uint8_t key) {
+  if (key == 0) return "";
+  if (key == '\r') return "\r";
+  if (key == '\b') return "\x7f";
+  if (key < 0x20 || key == 0x7F) return std::string(1, static_cast<char>(key));
+  std::string utf8;
+  AppendUtf8(utf8, Cp437Glyph(key));
+  return utf8;
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class Console;
+
+// Puts what a program in a pseudo-terminal prints onto the console, as a DOS
+// program's output would appear: UTF-8 text as CP437 characters from the cursor
+// on (characters without a CP437 form and bytes that are not UTF-8 as "?"),
+// wrapping after column 80 and scrolling at row 25. CR goes to column 1, LF to
+// the start of the next line, backspace one column left, a tab to the next
+// multiple of eight, the bell is a short tone. Terminal control sequences
+// (ESC [ ... and ESC ] ...) and other control characters show nothing.
+class ChildOutputWriter {
+ public:
+  explicit ChildOutputWriter(Console& console) : console_(console) {}
+  // Takes the output in pieces of any size; a character split between two
+  // pieces is written whole.
+  void Write(std::string_view bytes);
+
+ private:
+  void Byte(unsigned char byte);
+  void Character(char32_t code_point);
+  void Control(unsigned char byte);
+
+  enum class State { kText, kEscape, kControlSequence, kOsc, kOscEscape };
+  Console& console_;
+  State state_ = State::kText;
+  char32_t pending_ = 0;  // the bits of a UTF-8 sequence so far
+  int missing_ = 0;       // its continuation bytes still to come
+};
+
+// The bytes a typed key sends to the program: Return as "\r", Backspace as the
+// terminal's erase character DEL, other control keys (Esc, Ctrl+C, ...) as
+// themselves, characters from CP437 in UTF-8. `key` is a raw key byte that is
+// not 0; extended keys (0 and a scan code) send nothing.
+std::string KeyBytesForChild(std::uint8_t key);

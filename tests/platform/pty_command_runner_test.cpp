@@ -1,0 +1,152 @@
+// The command interpreter on a pseudo-terminal: the output on the console, the
+// keys to the child, the start failures, and no child left behind.
+#include "platform/pty_command_runner.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/dos_error.h"
+#include "platform/pty_child.h"
+#include "support/console_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool NoChildLeft() {
+  int status = 0;
+  return waitpid(-1, &status, WNOHANG) == -1 && errno == ECHILD;
+}
+
+// A temporary directory with executable scripts in it.
+struct ScriptDir {
+  ScriptDir() {
+    std::string pattern = (fs::temp_directory_path() / "brevanto-runner-XXXXXX").string();
+    path = mkdtemp(pattern.data());
+  }
+  ~ScriptDir() { fs::remove_all(path); }
+  std::string Write(const std::string& name, const std::string& text, fs::perms perms = fs::perms::owner_all) {
+    std::string file = path + "/" + name;
+    std::ofstream(file) << text;
+    fs::permissions(file, perms);
+    return file;
+  }
+  std::string path;
+};
+
+// Whether a row of the screen reads `text`, blanks after it not counting.
+bool HasLine(const Console& console, const std::string& text) {
+  for (int row = 1; row <= kScreenRows; ++row) {
+    std::string line = RowText(console, row);
+    if (line.erase(line.find_last_not_of(' ') + 1) == text) return true;
+  }
+  return false;
+}
+
+// The runner looks for keys while the child runs; a key that arrives only a day
+// later lets those checks find nothing instead of ending the script.
+struct PtyRunnerTest : ConsoleTest {
+  void NothingMoreTyped() { keys.After(24LL * 3600 * 1000).Press("x"); }
+};
+
+TEST_F(PtyRunnerTest, OutputOfTheProgramStandsOnTheConsoleFromTheCursorOn) {
+  PtyCommandRunner runner("/bin/echo");
+  NothingMoreTyped();
+  console.WriteAt(1, 3, "> ");
+  EXPECT_EQ(runner.Run(console, "backup C:\\*.qmd a: /s"), 0);
+  EXPECT_EQ(TextAt(console, 1, 3, 26), "> /C backup C:\\*.qmd a: /s");
+  EXPECT_EQ(console.CursorRow(), 4);
+  EXPECT_EQ(console.CursorColumn(), 1);
+  EXPECT_EQ(display.cells(), console.Cells()) << "the console was flushed";
+  EXPECT_TRUE(NoChildLeft());
+}
+
+TEST_F(PtyRunnerTest, UmlautsArriveAsCp437AndKeysReachTheChild) {
+  ScriptDir dir;
+  std::string script = dir.Write("ask", "#!/bin/sh\nprintf 'Grüße %s\\n' \"$2\"\nread answer\necho \"Antwort: $answer\"\n");
+  PtyCommandRunner runner(script);
+  // The keys are typed at once; the terminal's echo of them may come before or
+  // after the greeting, so the lines are looked for anywhere.
+  keys.Type("jä").Press("Return");
+  NothingMoreTyped();
+  EXPECT_EQ(runner.Run(console, "restore a: C:\\*.qmd /s/p"), 0);
+  std::string screen = ScreenDump(console);
+  EXPECT_TRUE(HasLine(console, "Grüße restore a: C:\\*.qmd /s/p")) << screen;
+  EXPECT_NE(screen.find("jä"), std::string::npos) << screen;
+  EXPECT_TRUE(HasLine(console, "Antwort: jä")) << screen;
+  EXPECT_EQ(keys.Remaining(), 1u);
+  EXPECT_TRUE(NoChildLeft());
+}
+
+TEST_F(PtyRunnerTest, CtrlCInterruptsTheChild) {
+  ScriptDir dir;
+  std::string script = dir.Write("slow", "#!/bin/sh\necho start\nsleep 30\necho never\n");
+  PtyCommandRunner runner(script);
+  keys.After(200).Bytes({3});
+  NothingMoreTyped();
+  auto begin = std::chrono::steady_clock::now();
+  EXPECT_EQ(runner.Run(console, "x"), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(20));
+  EXPECT_EQ(RowText(console, 1, 1, 5), "start");
+  EXPECT_EQ(ScreenDump(console).find("never"), std::string::npos);
+  EXPECT_TRUE(NoChildLeft());
+}
+
+TEST_F(PtyRunnerTest, ProgramsThatCannotStartGiveTheirDosCode) {
+  ScriptDir dir;
+  std::string not_executable = dir.Write("plain", "#!/bin/sh\necho hi\n", fs::perms::owner_read | fs::perms::owner_write);
+  std::string no_format = dir.Write("garbage", std::string("\x7f\x01\x02garbage\n"));
+  const std::pair<std::string, int> cases[] = {
+      {dir.path + "/missing", dos::kFileNotFound},
+      {not_executable, dos::kAccessDenied},
+      {no_format, 11},
+      {dir.path, dos::kAccessDenied},
+  };
+  for (const auto& [program, code] : cases) {
+    PtyCommandRunner runner(program);
+    EXPECT_EQ(runner.Run(console, "backup C:\\*.qmd a: /s"), code) << program;
+    EXPECT_EQ(RowText(console, 1), std::string(80, ' ')) << program;
+  }
+  EXPECT_TRUE(NoChildLeft());
+}
+
+TEST(PtyChild, DestroyedWhileRunningTheChildIsEndedAndReaped) {
+  auto begin = std::chrono::steady_clock::now();
+  {
+    PtyChild child;
+    ASSERT_EQ(child.Start("/bin/sleep", {"30"}), 0);
+    EXPECT_FALSE(child.Ended());
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(10));
+  EXPECT_TRUE(NoChildLeft());
+}
+
+TEST_F(PtyRunnerTest, TheChildsTerminalIsDumbAnd80By25) {
+  ScriptDir dir;
+  std::string script = dir.Write("env", "#!/bin/sh\necho \"TERM=$TERM\"\nstty size\n");
+  PtyCommandRunner runner(script);
+  NothingMoreTyped();
+  ASSERT_EQ(runner.Run(console, ""), 0);
+  EXPECT_EQ(RowText(console, 1, 1, 9), "TERM=dumb");
+  EXPECT_EQ(RowText(console, 2, 1, 5), "25 80");
+}
+
+TEST(InterpreterProgram, ComspecOrTheCompanionBesideTheProgram) {
+  EXPECT_EQ(InterpreterProgram("/usr/bin/other", "/opt/brevanto/bin/brevanto"), "/usr/bin/other");
+  EXPECT_EQ(InterpreterProgram("", "/opt/brevanto/bin/brevanto"), "/opt/brevanto/bin/brevanto-command");
+  EXPECT_EQ(InterpreterProgram(nullptr, "/opt/brevanto/bin/brevanto"), "/opt/brevanto/bin/brevanto-command");
+  EXPECT_EQ(InterpreterProgram(nullptr, "/brevanto"), "/brevanto-command");
+}
+
+TEST(InterpreterProgram, ArgumentsAreSlashCAndTheLineInUtf8) {
+  EXPECT_EQ(InterpreterArguments("backup C:\\*.qmd a: /s"), (std::vector<std::string>{"/C", "backup C:\\*.qmd a: /s"}));
+  EXPECT_EQ(InterpreterArguments("restore a: C:\\\x84.qmd"), (std::vector<std::string>{"/C", "restore a: C:\\ä.qmd"}));
+}
+
+}  // namespace
