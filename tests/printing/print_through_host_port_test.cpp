@@ -39,7 +39,7 @@ std::pair<std::string, std::string> PrintBothWays(const std::string& setting, co
     UseAddressFile(m, records);
     auto port = HostPrinterPort::Open(setting);
     EXPECT_TRUE(port->IsOpen()) << setting;
-    Platform platform{m.console, m.clock, m.files, *port};
+    Platform platform{m.console, m.clock, m.files, *port, m.commands};
     EXPECT_FALSE(RunJob(m, [&] { DispatchCommand(platform, m.state, 3, 2); }).waiting_for_key);
   }  // the port closed: the pipe's command has finished
   return {recorded, ReadAll(output_path)};
@@ -61,7 +61,7 @@ TEST(PrintThroughHostPort, APipeWhoseCommandEndsEarlyStopsTheJob) {
   TestMachine m;
   UseAddressFile(m, NumberedAddresses(2000));
   auto port = HostPrinterPort::Open("|head -c 10");
-  Platform platform{m.console, m.clock, m.files, *port};
+  Platform platform{m.console, m.clock, m.files, *port, m.commands};
   // The run ends in the not-ready box's wait for Esc (a waiting Esc would stop the job instead).
   auto outcome = RunJob(m, [&] { DispatchCommand(platform, m.state, 3, 2); });
   ASSERT_TRUE(outcome.waiting_for_key) << outcome;
