@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/cp437.h"
+#include "console/frame.h"
 #include "console/message_boxes.h"
 
 namespace {
@@ -11,12 +12,12 @@ namespace {
 constexpr int kLeft = 29, kRight = 54, kTop = 9, kBottom = 12;
 
 void DrawPrinterBox(Console& console, int background, std::string_view first, std::string_view second) {
-  static const std::string top = cp437(" ╔══════════════════════╗ "), middle = cp437(" ║                      ║ "),
-                           bottom = cp437(" ╚══════════════════════╝ ");
   console.SetColours(kYellow, background);
-  console.WriteAt(kLeft, kTop, top);
-  for (int row = kTop + 1; row < kBottom; ++row) console.WriteAt(kLeft, row, middle);
-  console.WriteAt(kLeft, kBottom, bottom);
+  for (int row = kTop; row <= kBottom; ++row) {
+    console.WriteAt(kLeft, row, " ");
+    console.WriteAt(kRight, row, " ");
+  }
+  DrawDoubleFrame(console, kLeft + 1, kTop, kRight - 1, kBottom);
   console.WriteAt(kLeft + 2, kTop + 1, first);
   console.WriteAt(kLeft + 2, kTop + 2, second);
   DrawShadow(console, kRight + 1, kTop + 1, kBottom, kLeft + 3, kRight + 2);
