@@ -22,7 +22,7 @@ fi
 password=geheim
 socket="brevanto-e2e-$$"
 work=$(mktemp -d)
-tmx() { tmux -L "$socket" "$@"; }
+. "$(dirname "$0")/tmux_helpers.sh"
 cleanup() {
   tmx kill-server >/dev/null 2>&1 || true
   rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
@@ -30,26 +30,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-screen_text() { tmx capture-pane -p -N -t S; }
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- screen ---" >&2
-  screen_text >&2 || true
-  exit 1
-}
-wait_for() {
-  for _ in $(seq 100); do
-    screen_text | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  fail "waited in vain for: $1"
-}
-key() { tmx send-keys -t S "$@"; }
-# Esc on its own, so that it is not read as Alt with the next key.
-escape() {
-  key Escape
-  sleep 0.2
-}
 # Types the texts into the fields of the entry form, one field each, and
 # presses Return up to the one in the last field, which writes the address.
 type_address() {
@@ -69,17 +49,7 @@ if [ -x "$bin/brevanto-setup" ]; then echo "$password" | "$bin/brevanto-setup" "
 tmx -f /dev/null new-session -d -s S -x 80 -y 25 -c "$work" \
   "env TERM=tmux-256color LANG=C.UTF-8 BREVANTO_SOUND=off '$bin/brevanto'; echo EXIT=\$?; sleep 30"
 tmx set -sg escape-time 10
-for _ in $(seq 100); do
-  screen=$(screen_text)
-  if grep -qF "Bitte Passwort eingeben" <<<"$screen"; then
-    key -l "$password"
-    key Enter
-    break
-  fi
-  grep -qF "Datei - Manager" <<<"$screen" && break
-  sleep 0.1
-done
-wait_for "Datei - Manager"
+log_in "$password"
 
 # A new file: the name dialog, then straight into the form for the first address.
 key S-F3

@@ -20,7 +20,7 @@ password=geheim
 socket="brevanto-e2e-$$"
 work=$(mktemp -d)
 scratch=$(mktemp -d)
-tmx() { tmux -L "$socket" "$@"; }
+. "$(dirname "$0")/tmux_helpers.sh"
 cleanup() {
   tmx kill-server >/dev/null 2>&1 || true
   # tmux leaves its socket behind.
@@ -29,25 +29,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- screen ---" >&2
-  tmx capture-pane -p -N -t S >&2 || true
-  exit 1
-}
-
-screen_text() { tmx capture-pane -p -N -t S; }
 screen_with_colours() { tmx capture-pane -p -N -e -t S; }
-
-# Waits (at most 10 s) until the screen shows the text.
-wait_for() {
-  local text=$1
-  for _ in $(seq 100); do
-    screen_text | grep -qF -- "$text" && return 0
-    sleep 0.1
-  done
-  fail "waited in vain for: $text"
-}
 
 # Waits until the text is gone from the screen.
 wait_gone() {
@@ -93,13 +75,6 @@ echo "MODES=$(stty -a | tr ' ;' '\n\n' | grep -x -e icanon -e -icanon)"
 sleep 30
 RUNNER
 
-key() { tmx send-keys -t S "$@"; }
-# Esc on its own: sent alone, so that it is not read as Alt with the next key.
-escape() {
-  key Escape
-  sleep 0.2
-}
-
 start_program() {
   local term=$1
   rm -rf "$work"/* "$work"/.[!.]* 2>/dev/null || true
@@ -108,19 +83,7 @@ start_program() {
   tmx -f /dev/null new-session -d -s S -x 80 -y 25 -c "$work" \
     "env TERM=$term LANG=C.UTF-8 BREVANTO_SOUND=off sh '$runner' '$bin/brevanto'"
   tmx set -sg escape-time 10
-  # Log in when the program asks for the password.
-  for _ in $(seq 100); do
-    local screen
-    screen=$(screen_text)
-    if grep -qF "Bitte Passwort eingeben" <<<"$screen"; then
-      key -l "$password"
-      key Enter
-      break
-    fi
-    grep -qF "Datei - Manager" <<<"$screen" && break
-    sleep 0.1
-  done
-  wait_for "Datei - Manager"
+  log_in "$password"
   wait_for "ALT + N = Notizblock"
 }
 
