@@ -1,6 +1,7 @@
 #include "shell/dispatch.h"
 
 #include <array>
+#include <string>
 
 #include "console/console.h"
 #include "console/cp437.h"
@@ -10,7 +11,10 @@
 #include "addresses/new_address_file.h"
 #include "backup/floppy_backup.h"
 #include "export/export_choice.h"
+#include "filemanager/fastcopy.h"
+#include "filemanager/file_manager.h"
 #include "help/help_window.h"
+#include "platform/dos_file_system.h"
 #include "notepad/notepad.h"
 #include "platform/dos_file_system.h"
 #include "printing/list_print.h"
@@ -45,7 +49,23 @@ void BlankWorkingRecord(Platform& platform, ProgramState& state) {
 // Each row of the dispatch table, in menu order. Rows whose commands do not
 // exist yet do nothing.
 
-void OpenAddressFile(Platform&, ProgramState&) {}
+// The file manager picks an address file; the editor opens it under the
+// current directory and the name exactly as listed.
+void OpenAddressFile(Platform& platform, ProgramState& state) {
+  state.name_copy = state.file_name;
+  std::string mode = "laden";
+  FileManager(platform, state.file_name, mode);
+  if (mode == "esc") {
+    state.file_name = state.name_copy;
+    return;
+  }
+  std::string path = platform.files.CurrentDirectory();
+  if (path.empty() || path.back() != '\\') path += '\\';
+  state.full_path = path + state.file_name;
+  state.address_file.Bind(state.full_path);
+  EditAddressFile(platform, state);
+  BlankWorkingRecord(platform, state);
+}
 
 // The path a name chosen in the current directory is opened under: the current
 // directory, a backslash and the name. A name typed with its own drive or root
@@ -69,7 +89,11 @@ void NewAddressFile(Platform& platform, ProgramState& state) {
   BlankWorkingRecord(platform, state);
 }
 
-void ManageFiles(Platform&, ProgramState&) {}
+// The file manager on the name copy, so that it cannot change the file name.
+void ManageFiles(Platform& platform, ProgramState& state) {
+  std::string mode = "dateien";
+  FileManager(platform, state.name_copy, mode);
+}
 
 void Backup(Platform& platform, ProgramState&) { BackupToFloppy(platform); }
 
@@ -106,6 +130,8 @@ void SortFile(Platform& platform, ProgramState& state) {
 
 void Fastcopy(Platform& platform, ProgramState& state) {
   if (!OpenCheck(platform, state)) return;
+  state.address_file.Close();
+  FastCopy(platform, state.file_name, state.full_path);
 }
 
 void ExportFile(Platform& platform, ProgramState& state) {

@@ -1,0 +1,30 @@
+#include "filemanager/fastcopy.h"
+
+#include <string>
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/field_edit.h"
+#include "filemanager/file_copy.h"
+#include "filemanager/file_manager.h"
+#include "platform/dos_file_system.h"
+
+void FastCopy(Platform& platform, std::string_view name, std::string_view path) {
+  Console& console = platform.console;
+  const std::string remembered = platform.files.CurrentDirectory();
+  console.SetColours(kWhite, kRed);
+  console.WriteAt(6, 1, cp437(">> Bitte das Zielverzeichnis auswählen und mit F10 Fastcopy starten <<"));
+
+  std::string chosen, mode = "fcopy";
+  FileManager(platform, chosen, mode);
+  if (mode == "esc") return;
+
+  std::string target = chosen;
+  if (target.empty() || target.back() != '\\') target += '\\';
+  target += name;
+  std::string source(path);
+  StripBlanks(target);
+  StripBlanks(source);
+  CopyFile(platform, source, target);
+  platform.files.ChangeDirectory(remembered);
+}

@@ -1,0 +1,13 @@
+#include "filemanager/file_manager_keys.h"
+
+#include "console/key_names.h"
+
+RawKey ReadRawKey(Console& console) {
+  RawKey key;
+  key.code = console.NextKeyByte();
+  if (key.code == kExtendedKey) {
+    key.extended = true;
+    key.code = console.NextKeyByte();
+  }
+  return key;
+}
