@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/dos_file_system.h"
 
@@ -41,7 +42,12 @@ class FaultyFileSystem : public DosFileSystem {
   int Replace(std::string_view work, std::string_view target) override { return inner_.Replace(work, target); }
   int Erase(std::string_view path) override { return inner_.Erase(path); }
   int FreeSpace(std::uint64_t& bytes) override;
-  int DriveCapacity(int drive, std::uint64_t& bytes) override { return inner_.DriveCapacity(drive, bytes); }
+  int DriveCapacity(int drive, std::uint64_t& bytes) override {
+    capacity_queries.push_back(drive);
+    return inner_.DriveCapacity(drive, bytes);
+  }
+  // The drive numbers DriveCapacity was asked for, in order.
+  std::vector<int> capacity_queries;
 
  private:
   DosFileSystem& inner_;
