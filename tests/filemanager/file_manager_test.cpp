@@ -269,8 +269,18 @@ TEST_F(FileManagerTest, F10OnlyInTheDirectoryChoice) {
 
 TEST_F(FileManagerTest, HelpKeyKeepsTheListGoing) {
   m.drive.WriteFile("A.QMD", "");
-  m.keys.Press({"F1", "Return"});
+  m.keys.Press("F1");
   auto outcome = Open("laden");
+  ASSERT_TRUE(outcome.waiting_for_key) << outcome;
+  EXPECT_NE(m.Screen().find("Hilfe in der Verzeichnismaske"), std::string::npos) << outcome;
+
+  m.keys.Press({"F1", "Esc"});
+  outcome = Open("laden");
+  ASSERT_TRUE(outcome.waiting_for_key) << outcome;
+  EXPECT_EQ(m.Screen().find("Hilfe in der Verzeichnismaske"), std::string::npos) << outcome;
+  EXPECT_EQ(BarRow(), 1);
+  m.keys.Press({"F1", "Esc", "Return"});
+  outcome = Open("laden");
   ASSERT_FALSE(outcome.waiting_for_key) << outcome;
   EXPECT_EQ(name, "A       .QMD");
 }

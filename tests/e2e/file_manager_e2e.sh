@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# End to end: the file manager in the real program, in tmux at 80 x 25, with
+# drive C: on a temporary working directory. F3 lists the directories and
+# address files; Down and Return open KUNDEN.QMD; Esc back to the menu; F2
+# lists every file; Alt+A makes a directory, Alt+L and "j" delete it again;
+# Esc, then Alt+X ends the program with exit code 0.
+#
+# Usage: file_manager_e2e.sh BIN_DIR
+set -euo pipefail
+
+bin=$(cd "${1:?usage: file_manager_e2e.sh BIN_DIR}" && pwd)
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "skipped: tmux is not installed"
+  exit 0
+fi
+
+password=geheim
+socket="brevanto-fm-e2e-$$"
+work=$(mktemp -d)
+scratch=$(mktemp -d)
+tmx() { tmux -L "$socket" "$@"; }
+cleanup() {
+  tmx kill-server >/dev/null 2>&1 || true
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
+  rm -rf "$work" "$scratch"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- screen ---" >&2
+  tmx capture-pane -p -N -t S >&2 || true
+  exit 1
+}
+
+screen_text() { tmx capture-pane -p -N -t S; }
+
+wait_for() {
+  local text=$1
+  for _ in $(seq 100); do
+    screen_text | grep -qF -- "$text" && return 0
+    sleep 0.1
+  done
+  fail "waited in vain for: $text"
+}
+
+wait_gone() {
+  local text=$1
+  for _ in $(seq 100); do
+    screen_text | grep -qF -- "$text" || return 0
+    sleep 0.1
+  done
+  fail "still on the screen: $text"
+}
+
+key() { tmx send-keys -t S "$@"; }
+escape() {
+  key Escape
+  sleep 0.2
+}
+
+# One address record of 371 bytes: every field blank-padded to its capacity,
+# each length byte equal to the capacity; the name is "Meier".
+write_address_file() {
+  python3 - "$1" <<'PY'
+import sys
+fields = [(0, 4), (5, 8), (14, 15), (30, 20), (51, 20), (72, 30), (103, 30), (134, 30),
+          (165, 30), (196, 30), (227, 30), (258, 30), (289, 40), (330, 40)]
+record = bytearray(b" " * 371)
+for offset, capacity in fields:
+    record[offset] = capacity
+record[166:171] = b"Meier"
+open(sys.argv[1], "wb").write(bytes(record))
+PY
+}
+
+runner="$scratch/run.sh"
+cat >"$runner" <<'RUNNER'
+"$1"
+echo "EXIT=$?"
+sleep 30
+RUNNER
+
+mkdir "$work/ARCHIV"
+write_address_file "$work/KUNDEN.QMD"
+echo "Brief" >"$work/BRIEF.TXT"
+if [ -x "$bin/brevanto-setup" ]; then echo "$password" | "$bin/brevanto-setup" "$work" >/dev/null; fi
+tmx -f /dev/null new-session -d -s S -x 80 -y 25 -c "$work" \
+  "env TERM=tmux-256color LANG=C.UTF-8 BREVANTO_SOUND=off BREVANTO_DRIVE_C='$work' sh '$runner' '$bin/brevanto'"
+tmx set -sg escape-time 10
+for _ in $(seq 100); do
+  screen=$(screen_text)
+  if grep -qF "Bitte Passwort eingeben" <<<"$screen"; then
+    key -l "$password"
+    key Enter
+    break
+  fi
+  grep -qF "Datei - Manager" <<<"$screen" && break
+  sleep 0.1
+done
+wait_for "ALT + N = Notizblock"
+
+echo "F3: open an address file"
+key F3
+wait_for "Inhaltsverzeichnis"
+wait_for "C:\\"
+wait_for "» ARCHIV          <DIR>"
+wait_for "KUNDEN  .QMD"
+wait_for "QM-DATEN  I"
+screen_text | grep -qF "BRIEF" && fail "the address-file list shows BRIEF.TXT"
+key Down
+key Enter
+wait_gone "Inhaltsverzeichnis"
+escape
+wait_for "Datei - Manager"
+wait_for "UNDEN  .QMD"  # the open file's name on the main screen, partly under the menu
+
+echo "F2: make a directory and delete it"
+key F2
+wait_for "Inhaltsverzeichnis"
+wait_for "BRIEF   .TXT"
+key M-a
+wait_for "Bitte neuen Namen/Pfad eingeben"
+key -l "neudir"
+key Enter
+wait_for "NEUDIR          <DIR>"
+[ -d "$work/NEUDIR" ] || fail "NEUDIR was not made"
+key Down
+key M-l
+wait_for "Verzeichnis wirklich"
+key -l j
+wait_gone "NEUDIR"
+[ -e "$work/NEUDIR" ] && fail "NEUDIR is still there"
+escape
+wait_gone "Inhaltsverzeichnis"
+wait_for "Datei - Manager"
+
+key M-x
+wait_for "BREVANTO  wurde ordnungsgemäß beendet"
+wait_for "EXIT=0"
+[ -f "$work/KUNDEN.QMD" ] || fail "the address file is gone"
+echo "  passed"
