@@ -14,24 +14,6 @@ constexpr int kFirstColumn = 35;
 constexpr int kLastColumn = 65;
 constexpr int kRow = 8;
 
-// Reads the name until a key that ends the input; returns that key's name.
-KeyName ReadName(Console& console, std::string& name) {
-  int column = kFirstColumn;
-  bool insert = false;
-  console.SetColours(kWhite, kGreen);
-  for (;;) {
-    console.WriteAt(kFirstColumn, kRow, name);
-    KeyName key = FieldEdit(console, name, kFirstColumn, kLastColumn, column, kRow, insert);
-    if (key == key::kDel) {
-      column = console.CursorColumn() + 1;
-    } else if (key == key::kInsertOn || key == key::kInsertOff || key == key::kBack) {
-      column = console.CursorColumn();
-    } else {
-      return key;
-    }
-  }
-}
-
 void Refuse(Console& console, const char* text) {
   HighBeep(console);
   AlertBox(console, cp437(text));
@@ -49,6 +31,22 @@ bool NameTaken(DosFileSystem& fs, const std::string& name) {
 }
 
 }  // namespace
+
+KeyName ReadNameInput(Console& console, std::string& text, bool& insert_mode) {
+  int column = kFirstColumn;
+  console.SetColours(kWhite, kGreen);
+  for (;;) {
+    console.WriteAt(kFirstColumn, kRow, text);
+    KeyName key = FieldEdit(console, text, kFirstColumn, kLastColumn, column, kRow, insert_mode);
+    if (key == key::kDel) {
+      column = console.CursorColumn() + 1;
+    } else if (key == key::kInsertOn || key == key::kInsertOff || key == key::kBack) {
+      column = console.CursorColumn();
+    } else {
+      return key;
+    }
+  }
+}
 
 void NameDialog(Console& console) {
   console.SetColours(kBlack, kGreen);
@@ -68,7 +66,8 @@ std::string AskNewAddressFile(Platform& platform) {
   Console& console = platform.console;
   NameDialog(console);
   std::string name(12, ' ');
-  if (ReadName(console, name) == key::kEsc) return "esc";
+  bool insert_mode = false;
+  if (ReadNameInput(console, name, insert_mode) == key::kEsc) return "esc";
   const std::string file_name = name + ".qmd";
   if (NameTaken(platform.files, file_name)) {
     Refuse(console, " Datei existiert !!! ");

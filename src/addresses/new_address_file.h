@@ -2,6 +2,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/key_names.h"
 #include "shell/platform.h"
 
 // Asks for the name of a new address file and creates it empty in the current
@@ -16,3 +17,10 @@ std::string AskNewAddressFile(Platform& platform);
 // line on row 8 (columns 34 to 67), with its shadow; hides the cursor. The
 // file manager's name inputs use it too.
 void NameDialog(Console& console);
+
+// The input line of the name box: the text written white on green at column 35
+// of row 8 and edited with FieldEdit on columns 35 to 65 until a key ends it
+// (Del, Ins and Backspace go on editing). Returns that key's name: "esc"
+// abandons, every other one confirms. insert_mode is the field editor's insert
+// flag, read and switched by Ins.
+KeyName ReadNameInput(Console& console, std::string& text, bool& insert_mode);

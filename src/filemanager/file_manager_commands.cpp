@@ -17,34 +17,16 @@
 
 namespace {
 
-constexpr int kInputRow = 8;
-constexpr int kInputFirstColumn = 35;
-constexpr int kInputLastColumn = 65;
-
 void Report(FileManagerSession& s, int code) {
   Console& console = s.platform.console;
   if (code != dos::kOk) ReportDosError(console, code, [&] { ParkCursor(console); });
 }
 
-// The name box with the input on row 8, edited until a key ends it; returns that
-// key's name ("esc" abandons, every other one confirms).
+// The name box with the input, edited until a key ends it; returns that key's
+// name ("esc" abandons, every other one confirms).
 KeyName NameInput(FileManagerSession& s, std::string& input) {
-  Console& console = s.platform.console;
-  NameDialog(console);
-  int column = kInputFirstColumn;
-  while (true) {
-    console.SetColours(kWhite, kGreen);
-    console.WriteAt(kInputFirstColumn, kInputRow, input);
-    const KeyName result =
-        FieldEdit(console, input, kInputFirstColumn, kInputLastColumn, column, kInputRow, s.insert_mode);
-    if (result == key::kDel) {
-      column = console.CursorColumn() + 1;
-    } else if (result == key::kInsertOn || result == key::kInsertOff || result == key::kBack) {
-      column = console.CursorColumn();
-    } else {
-      return result;
-    }
-  }
+  NameDialog(s.platform.console);
+  return ReadNameInput(s.platform.console, input, s.insert_mode);
 }
 
 // True for the keys that answer a deletion question with "keep it".

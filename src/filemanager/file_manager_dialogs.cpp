@@ -4,26 +4,21 @@
 #include <string_view>
 
 #include "console/cp437.h"
+#include "console/frame.h"
 #include "console/key_names.h"
 #include "console/message_boxes.h"
 #include "filemanager/file_manager_keys.h"
 
 namespace {
 
-std::string Repeat(std::string_view piece, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += piece;
-  return out;
-}
-
+// The box of columns 43 to 68, rows 6 to 9, with a blank column on either side.
 void SmallBox(Console& console, std::string_view first, std::string_view second) {
-  static const std::string top = cp437(" ╔" + Repeat("═", 24) + "╗ "), bottom = cp437(" ╚" + Repeat("═", 24) + "╝ "),
-                           side = cp437(" ║" + std::string(24, ' ') + "║ ");
   console.SetColours(kBlack, kGreen);
-  console.WriteAt(42, 6, top);
-  console.WriteAt(42, 7, side);
-  console.WriteAt(42, 8, side);
-  console.WriteAt(42, 9, bottom);
+  for (int row = 6; row <= 9; ++row) {
+    console.WriteAt(42, row, " ");
+    console.WriteAt(69, row, " ");
+  }
+  DrawDoubleFrame(console, 43, 6, 68, 9);
   console.WriteAt(44, 7, cp437(first));
   console.WriteAt(44, 8, cp437(second));
   DrawShadow(console, 70, 7, 9, 45, 71);
@@ -35,21 +30,11 @@ constexpr int kMenuLastRow = 7;
 constexpr int kMarkerColumn = 26;
 
 void DrawCommandMenu(Console& console) {
-  static const std::string vertical = cp437("║"), horizontal = Repeat(cp437("═"), 24);
   static constexpr std::string_view kItems[] = {"  Datei/Verz löschen    ", "  Datei/Verz umbenennen ",
                                                 "  Datei kopieren        ", "  Laufwerkswechsel      ",
                                                 "  Verzeichnis anlegen   "};
   console.SetColours(kBlack, kGreen);
-  for (int row = kMenuFirstRow; row <= kMenuLastRow; ++row) {
-    console.WriteAt(25, row, vertical);
-    console.WriteAt(50, row, vertical);
-  }
-  console.WriteAt(26, 2, horizontal);
-  console.WriteAt(26, 8, horizontal);
-  console.WriteAt(25, 2, cp437("╔"));
-  console.WriteAt(50, 2, cp437("╗"));
-  console.WriteAt(25, 8, cp437("╚"));
-  console.WriteAt(50, 8, cp437("╝"));
+  DrawDoubleFrame(console, 25, 2, 50, 8);
   console.WriteAt(31, 2, "Hilfs-Auswahl");
   DrawShadow(console, 51, 3, 8, 27, 52);
   console.SetColours(kBlack, kGreen);

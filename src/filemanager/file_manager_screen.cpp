@@ -3,14 +3,9 @@
 #include <string>
 
 #include "console/cp437.h"
+#include "console/frame.h"
 
 namespace {
-
-std::string Repeat(std::string_view piece, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += piece;
-  return out;
-}
 
 void WriteNumber(Console& console, int column, int row, std::uint64_t value, int width) {
   console.GotoCell(column, row);
@@ -20,22 +15,18 @@ void WriteNumber(Console& console, int column, int row, std::uint64_t value, int
 }  // namespace
 
 void ContentsFrame(Console& console) {
-  static const std::string top = cp437(" ╔" + Repeat("═", 59) + "╗ "), bottom = cp437(" ╚" + Repeat("═", 59) + "╝ "),
-                           side = cp437("║"), rule = cp437("╠" + Repeat("═", 59) + "╣"),
-                           thin_rule = cp437(Repeat("─", 35) + "╢"), title = cp437(" Inhaltsverzeichnis "),
+  static const std::string rule = cp437("╠") + Repeat(cp437("═"), 59) + cp437("╣"),
+                           thin_rule = Repeat(cp437("─"), 35) + cp437("╢"), title = cp437(" Inhaltsverzeichnis "),
                            headings = cp437(" Datei        Größe     Datum      Zeit    Dateiart");
-  console.SetColours(kBlack, kLightGrey);
-  console.WriteAt(9, 2, top);
   const std::string inside(59, ' ');
-  for (int row = 3; row <= 23; ++row) {
-    console.SetColours(kBlack, kLightGrey);
-    console.WriteAt(9, row, " " + side);
-    console.WriteAt(70, row, side + " ");
-    console.SetColours(kLightGrey, kLightGrey);
-    console.WriteAt(11, row, inside);
-  }
+  console.SetColours(kLightGrey, kLightGrey);
+  for (int row = 3; row <= 23; ++row) console.WriteAt(11, row, inside);
   console.SetColours(kBlack, kLightGrey);
-  console.WriteAt(9, 24, bottom);
+  for (int row = 2; row <= 24; ++row) {
+    console.WriteAt(9, row, " ");
+    console.WriteAt(71, row, " ");
+  }
+  DrawDoubleFrame(console, 10, 2, 70, 24);
   console.WriteAt(31, 2, title);
   console.WriteAt(10, 20, rule);
   console.WriteAt(35, 22, thin_rule);

@@ -18,7 +18,7 @@ password=geheim
 socket="brevanto-fm-e2e-$$"
 work=$(mktemp -d)
 scratch=$(mktemp -d)
-tmx() { tmux -L "$socket" "$@"; }
+. "$(dirname "$0")/tmux_helpers.sh"
 cleanup() {
   tmx kill-server >/dev/null 2>&1 || true
   rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
@@ -26,24 +26,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- screen ---" >&2
-  tmx capture-pane -p -N -t S >&2 || true
-  exit 1
-}
-
-screen_text() { tmx capture-pane -p -N -t S; }
-
-wait_for() {
-  local text=$1
-  for _ in $(seq 100); do
-    screen_text | grep -qF -- "$text" && return 0
-    sleep 0.1
-  done
-  fail "waited in vain for: $text"
-}
-
+# Waits until the text is gone from the screen.
 wait_gone() {
   local text=$1
   for _ in $(seq 100); do
@@ -53,25 +36,22 @@ wait_gone() {
   fail "still on the screen: $text"
 }
 
-key() { tmx send-keys -t S "$@"; }
-escape() {
-  key Escape
-  sleep 0.2
-}
-
 # One address record of 371 bytes: every field blank-padded to its capacity,
 # each length byte equal to the capacity; the name is "Meier".
 write_address_file() {
-  python3 - "$1" <<'PY'
-import sys
-fields = [(0, 4), (5, 8), (14, 15), (30, 20), (51, 20), (72, 30), (103, 30), (134, 30),
-          (165, 30), (196, 30), (227, 30), (258, 30), (289, 40), (330, 40)]
-record = bytearray(b" " * 371)
-for offset, capacity in fields:
-    record[offset] = capacity
-record[166:171] = b"Meier"
-open(sys.argv[1], "wb").write(bytes(record))
-PY
+  local capacities=(4 8 15 20 20 30 30 30 30 30 30 30 40 40) capacity name_field=9 field=0
+  {
+    for capacity in "${capacities[@]}"; do
+      field=$((field + 1))
+      printf "\\x$(printf %02x "$capacity")"
+      if [ "$field" -eq "$name_field" ]; then
+        printf 'Meier%*s' $((capacity - 5)) ''
+      else
+        printf '%*s' "$capacity" ''
+      fi
+    done
+  } >"$1"
+  [ "$(wc -c <"$1")" -eq 371 ] || fail "the address record is not 371 bytes"
 }
 
 runner="$scratch/run.sh"
@@ -88,17 +68,7 @@ if [ -x "$bin/brevanto-setup" ]; then echo "$password" | "$bin/brevanto-setup" "
 tmx -f /dev/null new-session -d -s S -x 80 -y 25 -c "$work" \
   "env TERM=tmux-256color LANG=C.UTF-8 BREVANTO_SOUND=off BREVANTO_DRIVE_C='$work' sh '$runner' '$bin/brevanto'"
 tmx set -sg escape-time 10
-for _ in $(seq 100); do
-  screen=$(screen_text)
-  if grep -qF "Bitte Passwort eingeben" <<<"$screen"; then
-    key -l "$password"
-    key Enter
-    break
-  fi
-  grep -qF "Datei - Manager" <<<"$screen" && break
-  sleep 0.1
-done
-wait_for "ALT + N = Notizblock"
+log_in "$password"
 
 echo "F3: open an address file"
 key F3
@@ -111,6 +81,7 @@ screen_text | grep -qF "BRIEF" && fail "the address-file list shows BRIEF.TXT"
 key Down
 key Enter
 wait_gone "Inhaltsverzeichnis"
+wait_for "Meier"  # the editor shows the file's first address
 escape
 wait_for "Datei - Manager"
 wait_for "UNDEN  .QMD"  # the open file's name on the main screen, partly under the menu

@@ -2,16 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "console/frame.h"
 #include "filemanager/file_manager_fixture.h"
 #include "filemanager/host_files.h"
 
 namespace {
-
-std::string Repeat(const std::string& piece, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += piece;
-  return out;
-}
 
 // A list row as it should stand from column 11 to 69, composed by columns.
 std::string ExpectedRow(std::string name, std::string size, std::string date, std::string time, std::string kind,
