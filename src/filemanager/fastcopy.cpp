@@ -19,9 +19,12 @@ void FastCopy(Platform& platform, std::string_view name, std::string_view path) 
   FileManager(platform, chosen, mode);
   if (mode == "esc") return;
 
+  // The copy keeps the file's own name, without a path the user may have typed
+  // with it when the file was made.
+  const std::size_t name_start = name.find_last_of("\\:");
   std::string target = chosen;
   if (target.empty() || target.back() != '\\') target += '\\';
-  target += name;
+  target += name.substr(name_start == std::string_view::npos ? 0 : name_start + 1);
   std::string source(path);
   StripBlanks(target);
   StripBlanks(source);

@@ -95,6 +95,18 @@ TEST_F(FileCopyTest, TargetThatCannotBeCreatedIsReported) {
   EXPECT_EQ(m.drive.ReadFile("A.DAT"), "inhalt");
 }
 
+TEST_F(FileCopyTest, TargetThatIsADirectoryIsReportedAndKept) {
+  m.drive.WriteFile("A.DAT", "inhalt");
+  m.drive.MakeDir("ORDNER");
+  m.drive.WriteFile("ORDNER/DRIN.TXT", "d");
+  m.keys.Press("Esc");
+  auto outcome = Copy(m, "A.DAT", "ORDNER");
+  ASSERT_FALSE(outcome.waiting_for_key) << outcome;
+  EXPECT_EQ(m.Text(11, 8, 14), "╔═ Dos-Fehler ");
+  EXPECT_EQ(m.drive.ReadFile("ORDNER/DRIN.TXT"), "d");
+  EXPECT_EQ(m.drive.ReadFile("A.DAT"), "inhalt");
+}
+
 TEST_F(FileCopyTest, FailedWriteEndsTheCopyAndLeavesNoPartialTarget) {
   m.drive.WriteFile("GROSS.DAT", std::string(35000, 'g'));
   for (int nth : {1, 3}) {
@@ -119,6 +131,16 @@ TEST_F(FileCopyTest, FastcopyOfAPaddedNameIntoTheChosenDirectory) {
   ASSERT_FALSE(outcome.waiting_for_key) << outcome;
   EXPECT_EQ(m.drive.ReadFile("ARCHIV/ABC.QMD"), std::string(742, 'r'));
   EXPECT_EQ(m.files.CurrentDirectory(), "C:\\DATEN") << "changed back afterwards";
+}
+
+TEST_F(FileCopyTest, FastcopyOfAFileMadeUnderATypedPathKeepsOnlyItsName) {
+  m.drive.MakeDir("ARCHIV");
+  m.drive.MakeDir("DATEN");
+  m.drive.WriteFile("DATEN/NEU.QMD", "n");
+  m.keys.Press({"Return", "F10"});  // ARCHIV
+  auto outcome = m.Run([&] { FastCopy(m.platform, "DATEN\\NEU         .QMD", "C:\\DATEN\\NEU         .QMD"); });
+  ASSERT_FALSE(outcome.waiting_for_key) << outcome;
+  EXPECT_EQ(m.drive.ReadFile("ARCHIV/NEU.QMD"), "n");
 }
 
 TEST_F(FileCopyTest, FastcopyBannerStaysAboveTheListAndEscCopiesNothing) {
