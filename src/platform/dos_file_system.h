@@ -78,6 +78,12 @@ class DosFile {
 
 enum class OpenMode { kRead, kWrite, kReadWrite };
 
+// Who may read a file the program creates.
+enum class FileAccess {
+  kShared,     // whoever the host's defaults allow (mode 0666 less the umask)
+  kOwnerOnly,  // its owner only (mode 0600), for files that hold secrets
+};
+
 class DosFileSystem {
  public:
   virtual ~DosFileSystem() = default;
@@ -107,6 +113,10 @@ class DosFileSystem {
   // makes an empty file, replacing one of that name.
   virtual int Open(std::string_view path, OpenMode mode, std::unique_ptr<DosFile>& file) = 0;
   virtual int Create(std::string_view path, std::unique_ptr<DosFile>& file) = 0;
+  // Create for a file only its owner may read: it has that access from the moment
+  // it exists, and a file of that name is replaced by a new one (so no one who had
+  // the old one open can read the new contents).
+  virtual int CreateOwnerOnly(std::string_view path, std::unique_ptr<DosFile>& file) = 0;
   // Entries matching a pattern of the last component ("*.*", "*.QMD", "A?C.TXT",
   // or a plain name). Files without hidden or system attributes always match;
   // hidden, system and directory entries only when the attributes ask for them.

@@ -78,10 +78,10 @@ int HostFile::Close() {
   return dos::kOk;
 }
 
-int OpenHostFile(const std::string& host_path, int flags, std::unique_ptr<DosFile>& file) {
+int OpenHostFile(const std::string& host_path, int flags, std::unique_ptr<DosFile>& file, mode_t mode) {
   int fd;
   do {
-    fd = open(host_path.c_str(), flags | O_CLOEXEC, 0666);
+    fd = open(host_path.c_str(), flags | O_CLOEXEC, mode);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return DosErrorFromErrno(errno);
   struct stat st {};

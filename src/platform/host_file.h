@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <sys/types.h>
 #include <string>
 
 #include "platform/dos_file_system.h"
@@ -29,5 +30,6 @@ class HostFile : public DosFile {
   int last_errno_ = 0;
 };
 
-// Opens a host path with open(2) flags; 0 and the file, or a DOS error code.
-int OpenHostFile(const std::string& host_path, int flags, std::unique_ptr<DosFile>& file);
+// Opens a host path with open(2) flags (and the mode a new file gets, less the
+// umask); 0 and the file, or a DOS error code.
+int OpenHostFile(const std::string& host_path, int flags, std::unique_ptr<DosFile>& file, mode_t mode = 0666);

@@ -57,6 +57,17 @@ int HostFileSystem::Create(std::string_view path, std::unique_ptr<DosFile>& file
   return OpenHostFile(HostPathOf(r), O_RDWR | O_CREAT | O_TRUNC, file);
 }
 
+int HostFileSystem::CreateOwnerOnly(std::string_view path, std::unique_ptr<DosFile>& file) {
+  Resolved r;
+  if (int code = Resolve(path, r)) return code;
+  if (r.is_root || r.dotted || (r.exists() && IsReadOnly(r))) return dos::kAccessDenied;
+  std::string host_path = HostPathOf(r);
+  // A fresh file rather than the old one truncated: it is born with mode 0600,
+  // and whoever had the old one open cannot read the new contents through it.
+  if (r.exists() && unlink(host_path.c_str()) != 0 && errno != ENOENT) return DosErrorFromErrno(errno);
+  return OpenHostFile(host_path, O_RDWR | O_CREAT | O_EXCL, file, 0600);
+}
+
 DirectorySearch HostFileSystem::Find(std::string_view pattern, std::uint8_t attributes) {
   std::size_t split = pattern.find_last_of("\\/:");
   std::string_view dir_part = split == std::string_view::npos ? std::string_view() : pattern.substr(0, split + 1);

@@ -48,6 +48,7 @@ class HostFileSystem : public DosFileSystem {
 
   int Open(std::string_view path, OpenMode mode, std::unique_ptr<DosFile>& file) override;
   int Create(std::string_view path, std::unique_ptr<DosFile>& file) override;
+  int CreateOwnerOnly(std::string_view path, std::unique_ptr<DosFile>& file) override;
   DirectorySearch Find(std::string_view pattern, std::uint8_t attributes) override;
 
   int MakeDirectory(std::string_view path) override;

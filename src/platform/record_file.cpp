@@ -29,12 +29,12 @@ int RecordFile::Open(OpenMode mode) {
   return fs_.Open(path_, mode, file_);
 }
 
-int RecordFile::Create() {
+int RecordFile::Create(FileAccess access) {
   Close();
   last_host_error_ = 0;
   write_failed_ = false;
   position_ = 0;
-  int code = fs_.Create(path_, file_);
+  int code = access == FileAccess::kOwnerOnly ? fs_.CreateOwnerOnly(path_, file_) : fs_.Create(path_, file_);
   std::string full;
   full_path_ = fs_.FullPath(path_, full) == dos::kOk ? full : path_;
   return code;

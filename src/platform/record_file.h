@@ -27,7 +27,7 @@ class RecordFile {
   // Opens the existing file at record 0; fails when it does not exist.
   int Open(OpenMode mode = OpenMode::kReadWrite);
   // Creates an empty file, replacing one of that name, open for reading and writing.
-  int Create();
+  int Create(FileAccess access = FileAccess::kShared);
   int Close();
   bool IsOpen() const { return file_ != nullptr; }
 

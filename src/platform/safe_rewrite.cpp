@@ -11,10 +11,10 @@ std::string WorkFileNameFor(std::string_view target_path) {
 }
 
 int SafeRewrite(DosFileSystem& fs, std::string_view work_path, std::string_view target_path, int record_size,
-                const std::function<bool(RecordFile& work)>& fill) {
+                const std::function<bool(RecordFile& work)>& fill, FileAccess access) {
   RecordFile work(fs, record_size);
   work.Bind(work_path);
-  int code = work.Create();
+  int code = work.Create(access);
   if (code != dos::kOk) return code;
   auto drop = [&] {
     work.Close();
@@ -39,6 +39,6 @@ int SafeRewrite(DosFileSystem& fs, std::string_view work_path, std::string_view 
 }
 
 int SafeRewrite(DosFileSystem& fs, std::string_view target_path, int record_size,
-                const std::function<bool(RecordFile& work)>& fill) {
-  return SafeRewrite(fs, WorkFileNameFor(target_path), target_path, record_size, fill);
+                const std::function<bool(RecordFile& work)>& fill, FileAccess access) {
+  return SafeRewrite(fs, WorkFileNameFor(target_path), target_path, record_size, fill, access);
 }

@@ -16,14 +16,15 @@
 // returns true when every record it meant to write was written.
 // Returns 0 when the target now holds the new contents, otherwise a DOS error
 // code (kWriteFault when fill reported a failure). Exceptions from fill pass on
-// after the work file is erased.
+// after the work file is erased. The work file, and so the new target, gets
+// `access` (kOwnerOnly for files that hold secrets).
 int SafeRewrite(DosFileSystem& fs, std::string_view work_path, std::string_view target_path, int record_size,
-                const std::function<bool(RecordFile& work)>& fill);
+                const std::function<bool(RecordFile& work)>& fill, FileAccess access = FileAccess::kShared);
 
 // The same with a work file named after the target: its name with the extension
 // "$$$", in the target's directory.
 int SafeRewrite(DosFileSystem& fs, std::string_view target_path, int record_size,
-                const std::function<bool(RecordFile& work)>& fill);
+                const std::function<bool(RecordFile& work)>& fill, FileAccess access = FileAccess::kShared);
 
 // "C:\DATEN\PRIVAT.QMD" gives "C:\DATEN\PRIVAT.$$$".
 std::string WorkFileNameFor(std::string_view target_path);

@@ -16,6 +16,8 @@
 #include "help/help_window.h"
 #include "platform/dos_file_system.h"
 #include "notepad/notepad.h"
+#include "password/change_date.h"
+#include "password/change_password.h"
 #include "platform/dos_file_system.h"
 #include "printing/list_print.h"
 #include "printing/whole_file_print.h"
@@ -156,9 +158,11 @@ void PrintLabels(Platform& platform, ProgramState& state) {
   LabelPrint(platform, state.address_file, state.file_name, state.printer_kind);
 }
 
-void ChangePasswordCommand(Platform&, ProgramState&) {}
+void ChangePasswordCommand(Platform& platform, ProgramState& state) { ChangePassword(platform, state); }
 
-void ShowChangeDateCommand(Platform&, ProgramState&) {}
+void ShowChangeDateCommand(Platform& platform, ProgramState& state) {
+  ShowChangeDate(platform, state.password_file_path);
+}
 
 void EndProgram(Platform& platform, ProgramState& state) { OrderlyExit(platform, state); }
 

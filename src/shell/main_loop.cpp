@@ -3,6 +3,7 @@
 #include <map>
 
 #include "console/console.h"
+#include "password/login.h"
 #include "shell/dispatch.h"
 #include "shell/main_screen.h"
 #include "shell/menu_bar.h"
@@ -84,5 +85,5 @@ void StartUp(Platform& platform, ProgramState& state, const char* first_argument
   state.start_directory = current_directory;
   if (state.start_directory.empty() || state.start_directory.back() != '\\') state.start_directory += '\\';
   state.password_file_path = state.start_directory + "brevanto.cfg";
-  // The login comes here.
+  Login(platform, state);
 }

@@ -4,6 +4,7 @@
 
 #include "addresses/address_file.h"
 #include "addresses/address_record.h"
+#include "password/password_digest.h"
 
 // The values that cross commands: set at start-up or by the main loop, handed
 // to every command.
@@ -13,6 +14,7 @@ struct ProgramState {
   std::string printer_kind = "nadel";  // "laser", "deskjet" or "nadel"
   std::string start_directory;         // DOS path of the start directory, ending in "\"
   std::string password_file_path;      // start directory + "brevanto.cfg"
+  DigestCost password_cost = DigestCost::Interactive();  // of the digest a password change stores
   std::string file_name;               // the open address file as the user chose it; empty when none
   std::string name_copy;               // scratch copy of the file name for the file manager
   std::string full_path;               // the path the address file was opened under

@@ -116,6 +116,14 @@ ScriptedKeys& ScriptedKeys::After(long long milliseconds) {
   return *this;
 }
 
+ScriptedKeys& ScriptedKeys::PressFirst(std::initializer_list<std::string_view> keys) {
+  std::deque<std::uint8_t> later;
+  later.swap(bytes_);
+  Press(keys);
+  bytes_.insert(bytes_.end(), later.begin(), later.end());
+  return *this;
+}
+
 std::uint8_t ScriptedKeys::ReadByte() {
   if (bytes_.empty()) throw KeysExhausted();
   TimedByte next = bytes_.front();

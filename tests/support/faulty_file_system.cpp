@@ -74,6 +74,13 @@ int FaultyFileSystem::Create(std::string_view path, std::unique_ptr<DosFile>& fi
   return code;
 }
 
+int FaultyFileSystem::CreateOwnerOnly(std::string_view path, std::unique_ptr<DosFile>& file) {
+  std::unique_ptr<DosFile> inner;
+  int code = inner_.CreateOwnerOnly(path, inner);
+  if (code == dos::kOk) file = std::make_unique<FaultyFile>(*this, std::move(inner));
+  return code;
+}
+
 int FaultyFileSystem::FreeSpace(std::uint64_t& bytes) {
   if (free_space_) {
     bytes = *free_space_;

@@ -2,10 +2,13 @@
 
 #include <ostream>
 
+#include "password/password_file.h"
 #include "shell/main_loop.h"
 #include "shell/program_exit.h"
 
-TestMachine::TestMachine(std::string_view extra_drives) : drive(extra_drives) {}
+TestMachine::TestMachine(std::string_view extra_drives) : drive(extra_drives) {
+  state.password_cost = DigestCost::Cheapest();
+}
 
 RunOutcome TestMachine::Run(const std::function<void()>& body) {
   RunOutcome outcome;
@@ -22,9 +25,23 @@ RunOutcome TestMachine::Run(const std::function<void()>& body) {
 }
 
 RunOutcome TestMachine::Start(std::vector<std::string> arguments, std::string current_directory) {
+  if (current_directory.empty()) current_directory = files.CurrentDirectory();
+  std::string directory = current_directory.back() == '\\' ? current_directory : current_directory + '\\';
+  WritePasswordFile(drive.fs(), directory + "BREVANTO.CFG", kPassword, state.password_cost);
+  keys.PressFirst({kPassword, "Return"});
+  return StartUpAndRun(arguments, current_directory, true);
+}
+
+RunOutcome TestMachine::StartAtLogin(std::vector<std::string> arguments, std::string current_directory) {
+  if (current_directory.empty()) current_directory = files.CurrentDirectory();
+  return StartUpAndRun(arguments, current_directory, false);
+}
+
+RunOutcome TestMachine::StartUpAndRun(const std::vector<std::string>& arguments, const std::string& current_directory,
+                                      bool forget_start_up_tones) {
   return Run([&] {
-    if (current_directory.empty()) current_directory = files.CurrentDirectory();
     StartUp(platform, state, arguments.empty() ? nullptr : arguments[0].c_str(), current_directory);
+    if (forget_start_up_tones) sound.tones.clear();
     RunMainLoop(platform, state);
   });
 }

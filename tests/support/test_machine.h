@@ -27,8 +27,13 @@ struct RunOutcome {
 // its command lines, and drive C: on a fresh temporary directory (current drive,
 // current directory C:\) behind a file system that can inject faults. Type keys
 // into `keys`, run, then look at the screen, the files and the printer's bytes.
+//
+// Password digests are made at the cheapest cost, so that tests stay fast.
 class TestMachine {
  public:
+  // The password of the password file Start() writes.
+  static constexpr std::string_view kPassword = "TEST";
+
   // extra_drives: further drive letters, each on its own empty temporary
   // directory ("A" gives a floppy with a disk in it).
   explicit TestMachine(std::string_view extra_drives = "");
@@ -36,7 +41,14 @@ class TestMachine {
   // Start-up and the main loop, until the program ends or waits for a key the
   // script does not have. `current_directory` stands for the DOS current directory.
   // Without a current_directory the file system's current directory is used.
+  // Logs in on its own: writes the password file with kPassword into the start
+  // directory (replacing any there; bypassing the injected faults) and types
+  // kPassword and Return before the scripted keys. The tones of start-up and login
+  // are then forgotten, so `sound` holds what the main loop did.
   RunOutcome Start(std::vector<std::string> arguments = {}, std::string current_directory = "");
+  // Start-up and the main loop exactly as scripted: the keys begin at the login,
+  // and the password file is whatever the test put into the drive.
+  RunOutcome StartAtLogin(std::vector<std::string> arguments = {}, std::string current_directory = "");
   // Runs one piece of the program (a command, a dialog) the same way.
   RunOutcome Run(const std::function<void()>& body);
 
@@ -55,6 +67,10 @@ class TestMachine {
   RecordingCommandRunner commands;  // commands.command_lines(), commands.FailToStart(code)
   Platform platform{console, clock, files, printer, commands};
   ProgramState state{files};
+
+ private:
+  RunOutcome StartUpAndRun(const std::vector<std::string>& arguments, const std::string& current_directory,
+                           bool forget_start_up_tones);
 };
 
 // gtest helpers: the outcome in a failure message.

@@ -1,0 +1,48 @@
+#include "password/change_password.h"
+
+#include "console/cp437.h"
+#include "console/message_boxes.h"
+#include "filemanager/dos_error_text.h"
+#include "password/missing_password_file.h"
+#include "password/password_file.h"
+#include "password/password_prompt.h"
+#include "platform/dos_error.h"
+#include "shell/main_screen.h"
+
+namespace {
+
+constexpr int kChangeBlanks = 11;
+
+}  // namespace
+
+void ChangePassword(Platform& platform, const ProgramState& state) {
+  Console& console = platform.console;
+  {
+    RecordFile file(platform.files, kPasswordRecordSize);
+    file.Bind(state.password_file_path);
+    OpenPasswordFileOrEnd(console, file);
+  }
+  InfoBox(console, cp437("   Passwort ändern   "));
+  const std::string check_prompt = cp437("Kontrolleingabe Passwort:");
+  for (;;) {
+    ShowPrompt(console, cp437("Neues Passwort eingeben: "), true);
+    std::string first;
+    if (ReadHiddenEntry(console, first) == key::kEsc) return;
+    BlankInput(console, kChangeBlanks);
+    ShowPrompt(console, check_prompt, false);
+    std::string second;
+    if (ReadHiddenEntry(console, second) == key::kEsc) return;
+    ErasePrompt(console, check_prompt, kChangeBlanks);
+    if (first == second) {
+      int code = WritePasswordFile(platform.files, state.password_file_path, first, state.password_cost);
+      // The old password still holds: the user must know that.
+      if (code != dos::kOk) ReportDosError(console, code);
+      return;
+    }
+    LowBeep(console);
+    AlertBox(console, cp437(" Passworte ungleich !"));
+    WaitForEsc(console);
+    console.RestoreScreen(0);
+    RefreshHeader(console, state.working_record, state.file_name);
+  }
+}

@@ -1,0 +1,31 @@
+#include "password/missing_password_file.h"
+
+#include "console/cp437.h"
+#include "console/message_boxes.h"
+#include "password/password_file.h"
+#include "shell/program_exit.h"
+
+void EndForMissingPasswordFile(Console& console) {
+  console.ClearScreen();
+  HighBeep(console);
+  console.Pause(140);
+  HighBeep(console);
+  console.Pause(140);
+  HighBeep(console);
+  console.SetColours(kBlack, kMagenta);
+  console.WriteAt(20, 7, cp437(" ╔══════════════════════════════════════╗ "));
+  console.WriteAt(20, 8, cp437(" ║   Passwortdatei nicht vorhanden !    ║ "));
+  console.WriteAt(20, 9, cp437(" ║  Bitte neu von Diskette installieren ║ "));
+  console.WriteAt(20, 10, cp437(" ╚══════════════════════════════════════╝ "));
+  console.HideCursorAt(20, 8, kMagenta);
+  while (!console.KeyWaiting()) {
+  }
+  console.SetBackground(kBlack);
+  console.SetForeground(kWhite);
+  console.ClearScreen();
+  throw ProgramExit{0};
+}
+
+void OpenPasswordFileOrEnd(Console& console, RecordFile& file) {
+  if (!OpenPasswordFile(file)) EndForMissingPasswordFile(console);
+}

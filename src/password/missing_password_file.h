@@ -1,0 +1,12 @@
+#pragma once
+#include "console/console.h"
+#include "platform/record_file.h"
+
+// The screen for a password file that cannot be opened: three high beeps, the
+// magenta notice, a wait until a key is waiting (the key is not read), then a
+// black screen and the end of the program with exit code 0 (ProgramExit).
+[[noreturn]] void EndForMissingPasswordFile(Console& console);
+
+// Opens the password file bound to `file` (OpenPasswordFile); when it cannot be
+// opened, ends the program through the screen above.
+void OpenPasswordFileOrEnd(Console& console, RecordFile& file);

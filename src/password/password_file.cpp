@@ -1,0 +1,25 @@
+#include "password/password_file.h"
+
+#include "platform/dos_error.h"
+#include "platform/safe_rewrite.h"
+
+bool OpenPasswordFile(RecordFile& file) {
+  if (file.Open(OpenMode::kRead) != dos::kOk) return false;
+  if (file.RecordCount() >= 1) return true;
+  file.Close();
+  return false;
+}
+
+std::optional<PasswordRecord> ReadPasswordRecord(RecordFile& file) {
+  PasswordRecord record{};
+  if (file.Seek(0) != dos::kOk || file.Read(record.data()) != dos::kOk) return std::nullopt;
+  return record;
+}
+
+int WritePasswordFile(DosFileSystem& fs, std::string_view path, std::string_view password, const DigestCost& cost) {
+  std::optional<PasswordRecord> record = DigestRecordFor(password, cost);
+  if (!record) return dos::kWriteFault;
+  return SafeRewrite(
+      fs, path, kPasswordRecordSize, [&](RecordFile& work) { return work.Write(record->data()) == dos::kOk; },
+      FileAccess::kOwnerOnly);
+}
