@@ -15,7 +15,7 @@ bool EndsInput(std::uint8_t scan_code) {
 
 }  // namespace
 
-KeyName LineInput(Console& console, std::string& text, int x0, int x1, int y) {
+KeyName LineInput(Console& console, std::string& text, int x0, int x1, int y, Echo echo) {
   console.GotoCell(x0, y);
   text.assign(static_cast<std::size_t>(x1 - x0 + 1), ' ');
   bool prefix = false;
@@ -52,7 +52,7 @@ KeyName LineInput(Console& console, std::string& text, int x0, int x1, int y) {
       prefix = true;
     } else if (IsPrintableByte(byte)) {
       int column = console.CursorColumn();
-      console.WriteChar(static_cast<char>(byte));
+      console.WriteChar(echo == Echo::kHidden ? ' ' : static_cast<char>(byte));
       ReplaceCharAt(text, PositionOfColumn(column, x0), static_cast<char>(byte));
     }
     if (byte == kReturnByte) return KeyName(key::kReturn);

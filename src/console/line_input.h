@@ -16,5 +16,10 @@
 // the result, so a caller can tell a typed "esc" from the key.
 // Home, End, left and right move within the field; Backspace blanks the column
 // left of the cursor. Everything else is ignored.
+//
+// With `echo` kHidden every typed character is written to the screen as a blank
+// (for passwords: then no screen copy, monochrome display or selection can show
+// what was typed); `text` gets the characters all the same.
 // REQUIRES: 1 <= x0 <= x1 <= 80, 1 <= y <= 25.
-KeyName LineInput(Console& console, std::string& text, int x0, int x1, int y);
+enum class Echo { kShown, kHidden };
+KeyName LineInput(Console& console, std::string& text, int x0, int x1, int y, Echo echo = Echo::kShown);

@@ -13,7 +13,7 @@ void ShowPrompt(Console& console, std::string_view prompt, bool beep) {
 
 KeyName ReadHiddenEntry(Console& console, std::string& entry) {
   console.SetForeground(kBlue);
-  KeyName result = LineInput(console, entry, kInputFirstColumn, kInputLastColumn, kPromptRow);
+  KeyName result = LineInput(console, entry, kInputFirstColumn, kInputLastColumn, kPromptRow, Echo::kHidden);
   StripBlanks(entry);
   return result;
 }

@@ -15,8 +15,8 @@ inline constexpr int kInputLastColumn = 35;
 // Writes the prompt in light red on blue (with a high beep first when `beep`).
 void ShowPrompt(Console& console, std::string_view prompt, bool beep);
 
-// Reads the input with LineInput in blue on blue, so that nothing typed can be
-// seen. `entry` gets the text without any blank, or the name of the key that
+// Reads the input with LineInput in blue on blue, each typed character echoed
+// as a blank, so that nothing typed can be seen or read off the screen. `entry` gets the text without any blank, or the name of the key that
 // ended the input instead of Return ("esc", "up", "f1", ...); the result is
 // LineInput's.
 KeyName ReadHiddenEntry(Console& console, std::string& entry);

@@ -99,6 +99,15 @@ TEST_F(LineInputTest, WritesInTheCurrentAttributeSoAPasswordCanBeHidden) {
   }
 }
 
+TEST_F(LineInputTest, HiddenEchoPutsBlanksOnTheScreenAndTheCharactersIntoTheText) {
+  console.SetColours(kBlue, kBlue);
+  keys.Type("gex").Press("Backspace").Type("heim").Press("Return");
+  EXPECT_EQ(LineInput(console, text, 28, 35, 21, Echo::kHidden), "return");
+  EXPECT_EQ(text, "geheim  ");
+  EXPECT_EQ(TextAt(console, 28, 21, 8), std::string(8, ' '));
+  EXPECT_EQ(console.CursorColumn(), 34);
+}
+
 TEST_F(LineInputTest, CursorMovedOffTheRowComesBackBeforeTheNextKey) {
   // A caller's earlier output may have moved the cursor; the field keeps it.
   keys.Type("a").Press("Return");

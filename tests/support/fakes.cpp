@@ -117,9 +117,12 @@ ScriptedKeys& ScriptedKeys::After(long long milliseconds) {
 }
 
 ScriptedKeys& ScriptedKeys::PressFirst(std::initializer_list<std::string_view> keys) {
-  std::deque<std::uint8_t> later;
+  std::deque<TimedByte> later;
   later.swap(bytes_);
+  const long long later_at = available_at_;
+  available_at_ = 0;  // available at once
   Press(keys);
+  available_at_ = later_at;
   bytes_.insert(bytes_.end(), later.begin(), later.end());
   return *this;
 }

@@ -51,7 +51,8 @@ class ScriptedKeys : public KeySource {
   // blocking read waits for them (the clock jumps), a key check sees nothing
   // until the clock gets there.
   ScriptedKeys& After(long long milliseconds);
-  // Keys (as Press takes them) to come before every key already in the script.
+  // Keys (as Press takes them) to come before every key already in the script,
+  // available at once.
   ScriptedKeys& PressFirst(std::initializer_list<std::string_view> keys);
   bool Empty() const { return bytes_.empty(); }
   std::size_t Remaining() const { return bytes_.size(); }

@@ -1,0 +1,143 @@
+// brevanto-setup: gives a working directory its first password file.
+//
+//   brevanto-setup [--force] DIR
+//
+// On a terminal the password is asked for twice, without echo; otherwise one line
+// is read from standard input. An existing password file is replaced only with
+// --force. Exit code 0 when the file was written, 1 when not, 2 for wrong usage.
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <termios.h>
+#include <unistd.h>
+
+#include "password/password_digest.h"
+#include "password/password_setup.h"
+
+namespace {
+
+constexpr int kTerminalAttempts = 3;
+
+// The terminal's modes while echo is off, for the signal handler to put back.
+// (A handler can reach nothing else.)
+struct termios g_saved_modes;
+volatile std::sig_atomic_t g_echo_off = 0;
+
+void RestoreEchoAndDie(int signal_number) {
+  if (g_echo_off) tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved_modes);
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
+
+// Reads one line from the terminal with echo off; nullopt at the end of input.
+std::optional<std::string> ReadHiddenLine(const char* prompt) {
+  std::fputs(prompt, stderr);
+  std::fflush(stderr);
+  termios modes{};
+  bool hidden = tcgetattr(STDIN_FILENO, &modes) == 0;
+  if (hidden) {
+    g_saved_modes = modes;
+    g_echo_off = 1;
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(s, RestoreEchoAndDie);
+    modes.c_lflag &= static_cast<tcflag_t>(~ECHO);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &modes);
+  }
+  std::string line;
+  bool got = static_cast<bool>(std::getline(std::cin, line));
+  if (hidden) {
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved_modes);
+    g_echo_off = 0;
+  }
+  std::fputs("\n", stderr);
+  if (!got) return std::nullopt;
+  return line;
+}
+
+// The password typed twice on the terminal, with a few attempts; nullopt when
+// none came out right (the reason has been told).
+std::optional<std::string> AskOnTerminal() {
+  for (int attempt = 1; attempt <= kTerminalAttempts; ++attempt) {
+    std::optional<std::string> first = ReadHiddenLine("Neues Passwort für BREVANTO (höchstens 8 Zeichen, ohne Leerzeichen): ");
+    if (!first) return std::nullopt;
+    SetupPassword password = SetupPasswordFrom(*first);
+    if (!password.problem.empty()) {
+      std::fprintf(stderr, "%s\n", password.problem.c_str());
+      continue;
+    }
+    std::optional<std::string> second = ReadHiddenLine("Passwort wiederholen: ");
+    if (!second) return std::nullopt;
+    if (*second == *first) return password.cp437;
+    std::fprintf(stderr, "Die beiden Eingaben sind verschieden.\n");
+  }
+  return std::nullopt;
+}
+
+// One line of standard input, without its line end.
+std::optional<std::string> ReadFromInput() {
+  std::string line;
+  if (!std::getline(std::cin, line)) {
+    std::fprintf(stderr, "brevanto-setup: Auf der Standardeingabe kam kein Passwort.\n");
+    return std::nullopt;
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  SetupPassword password = SetupPasswordFrom(line);
+  if (!password.problem.empty()) {
+    std::fprintf(stderr, "brevanto-setup: %s\n", password.problem.c_str());
+    return std::nullopt;
+  }
+  return password.cp437;
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "Aufruf: brevanto-setup [--force] VERZEICHNIS\n"
+               "Legt die Passwortdatei von BREVANTO im Arbeitsverzeichnis an (das Verzeichnis\n"
+               "wird angelegt, wenn es fehlt). Eine vorhandene Passwortdatei wird nur mit\n"
+               "--force ersetzt. Am Terminal wird das Passwort zweimal verdeckt abgefragt,\n"
+               "sonst eine Zeile von der Standardeingabe gelesen.\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool force = false;
+  std::optional<std::string> directory;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view argument = argv[i];
+    if (argument == "--force") {
+      force = true;
+    } else if (argument == "--help" || argument == "-h") {
+      Usage();
+      return 0;
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      std::fprintf(stderr, "brevanto-setup: unbekannte Option %s\n", argv[i]);
+      return Usage();
+    } else if (directory) {
+      return Usage();
+    } else {
+      directory = std::string(argument);
+    }
+  }
+  if (!directory || directory->empty()) return Usage();
+
+  // Tell a refusal before anyone types a password in vain.
+  if (!force) {
+    if (std::optional<std::string> refusal = RefusalToReplace(*directory)) {
+      std::fprintf(stderr, "brevanto-setup: %s\n", refusal->c_str());
+      return 1;
+    }
+  }
+  const bool on_terminal = isatty(STDIN_FILENO) != 0;
+  std::optional<std::string> password = on_terminal ? AskOnTerminal() : ReadFromInput();
+  if (!password) {
+    if (on_terminal) std::fprintf(stderr, "brevanto-setup: Es wurde kein Passwort festgelegt.\n");
+    return 1;
+  }
+  SetupOutcome outcome = InstallPasswordFile(*directory, *password, force, DigestCost::Interactive());
+  std::fprintf(outcome.ok ? stdout : stderr, "%s%s\n", outcome.ok ? "" : "brevanto-setup: ", outcome.message.c_str());
+  return outcome.ok ? 0 : 1;
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "console/cp437.h"
+#include "password/password_record.h"
+#include "support/test_machine.h"
+
+// Password files for tests, as bytes: record 0 alone.
+
+// The plain form of older files: length, the characters (UTF-8 here, CP437 in
+// the file), the rest filled with bytes that mean nothing.
+inline std::string PlainPasswordFile(std::string_view utf8) {
+  std::string text = cp437(utf8);
+  std::string bytes(kPasswordRecordSize, '\x5A');
+  bytes[0] = static_cast<char>(text.size());
+  std::copy(text.begin(), text.end(), bytes.begin() + 1);
+  return bytes;
+}
+
+// The digest form the program writes, at the test machine's cost.
+inline std::string DigestPasswordFile(std::string_view utf8) {
+  PasswordRecord record = DigestRecordFor(cp437(utf8), DigestCost::Cheapest()).value();
+  return std::string(record.begin(), record.end());
+}
+
+inline constexpr std::string_view kPasswordFileName = "BREVANTO.CFG";
+
+// Whether the password file in the machine's drive takes the typed text (UTF-8).
+inline bool FileTakes(const TestMachine& m, std::string_view typed_utf8, std::string_view name = kPasswordFileName) {
+  std::string bytes = m.drive.ReadFile(name);
+  if (bytes.size() < static_cast<std::size_t>(kPasswordRecordSize)) return false;
+  PasswordRecord record{};
+  std::copy_n(bytes.begin(), kPasswordRecordSize, record.begin());
+  return RecordMatches(record, cp437(typed_utf8));
+}
