@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# End to end: brevanto-setup gives a working directory its password file, from
+# standard input and on a terminal (asked twice, nothing echoed), refuses to
+# overwrite it without --force and replaces it with --force; then the program,
+# started there in tmux, lets the user in with that password in either case,
+# and ends after three wrong ones with exit code 0.
+#
+# Usage: setup_e2e.sh BIN_DIR
+set -euo pipefail
+
+bin=$(cd "${1:?usage: setup_e2e.sh BIN_DIR}" && pwd)
+setup="$bin/brevanto-setup"
+work=$(mktemp -d)
+socket="brevanto-setup-e2e-$$"
+tmx() { tmux -L "$socket" "$@"; }
+cleanup() {
+  tmx kill-server >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  if tmx has-session -t S 2>/dev/null; then
+    echo "--- screen ---" >&2
+    tmx capture-pane -p -N -t S >&2 || true
+  fi
+  exit 1
+}
+
+# Runs the set-up tool with a line on standard input; sets rc, out, err.
+run_setup() {
+  local line=$1
+  shift
+  set +e
+  out=$(printf '%s\n' "$line" | "$setup" "$@" 2>"$work/err")
+  rc=$?
+  set -e
+  err=$(cat "$work/err")
+}
+
+mode_of() { stat -c %a "$1"; }
+
+# --- standard input -------------------------------------------------------
+dir="$work/neu/arbeit"
+run_setup geheim "$dir"
+[ "$rc" -eq 0 ] || fail "set-up from standard input: exit $rc, $err"
+file="$dir/BREVANTO.CFG"
+[ -f "$file" ] || fail "no password file: $(ls -la "$dir")"
+[ "$(stat -c %s "$file")" -eq 256 ] || fail "the password file is not one record of 256 bytes"
+[ "$(mode_of "$file")" = 600 ] || fail "mode $(mode_of "$file"), not 600"
+[ "$(head -c 1 "$file")" = A ] || fail "the record does not start with the digest marker"
+grep -qai geheim "$file" && fail "the password stands in the file"
+grep -qF "$file" <<<"$out" || fail "the tool does not say where the file went: $out"
+[ "$(ls -A "$dir")" = BREVANTO.CFG ] || fail "more than the password file: $(ls -A "$dir")"
+cp "$file" "$work/first.cfg"
+
+# --- refusal without --force -------------------------------------------------
+run_setup anders "$dir"
+[ "$rc" -ne 0 ] || fail "overwrote an existing password file without --force"
+grep -qF -- "--force" <<<"$err" || fail "the refusal does not mention --force: $err"
+cmp -s "$file" "$work/first.cfg" || fail "the refused run changed the file"
+
+# --- bad passwords write nothing ---------------------------------------------
+for bad in "zu langes" "neunstell" "a b" "€uro"; do
+  run_setup "$bad" "$work/schlecht"
+  [ "$rc" -ne 0 ] || fail "took the password '$bad'"
+  [ ! -e "$work/schlecht/BREVANTO.CFG" ] || fail "wrote a file for the password '$bad'"
+done
+set +e
+"$setup" "$work/leer" </dev/null 2>/dev/null
+rc=$?
+"$setup" 2>/dev/null </dev/null
+usage_rc=$?
+set -e
+[ "$rc" -ne 0 ] || fail "empty standard input gave exit 0"
+[ "$usage_rc" -eq 2 ] || fail "no directory: exit $usage_rc, not 2"
+
+# --- --force replaces ---------------------------------------------------------
+run_setup Zweites --force "$dir"
+[ "$rc" -eq 0 ] || fail "--force: exit $rc, $err"
+cmp -s "$file" "$work/first.cfg" && fail "--force left the old file"
+[ "$(mode_of "$file")" = 600 ] || fail "mode $(mode_of "$file") after --force"
+[ "$(ls -A "$dir")" = BREVANTO.CFG ] || fail "more than the password file after --force: $(ls -A "$dir")"
+
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "skipped the terminal part: tmux is not installed"
+  exit 0
+fi
+
+screen_text() { tmx capture-pane -p -N -t S; }
+wait_for() {
+  local text=$1
+  for _ in $(seq 100); do
+    screen_text | grep -qF -- "$text" && return 0
+    sleep 0.1
+  done
+  fail "waited in vain for: $text"
+}
+# Starts a command in a fresh tmux session of 80 x 25; it reports its exit code.
+start() {
+  tmx kill-server >/dev/null 2>&1 || true
+  tmx -f /dev/null new-session -d -s S -x 80 -y 25 -c "$1" \
+    "env TERM=tmux-256color LANG=C.UTF-8 BREVANTO_SOUND=off sh -c '$2; echo EXIT=\$?; sleep 30'"
+  tmx set -sg escape-time 10
+}
+type_line() {
+  tmx send-keys -t S -l "$1"
+  tmx send-keys -t S Enter
+}
+
+# --- the terminal: asked twice, nothing echoed ---------------------------------
+term_dir="$work/terminal"
+start "$work" "\"$setup\" \"$term_dir\""
+wait_for "Neues Passwort"
+type_line "eins"
+wait_for "wiederholen"
+type_line "zwei"
+wait_for "verschieden"
+wait_for "Neues Passwort"
+type_line "Mein"
+sleep 0.2
+type_line "Mein"
+wait_for "EXIT=0"
+screen_text | grep -qiE "eins|zwei|mein" && fail "a typed password was echoed"
+[ "$(mode_of "$term_dir/BREVANTO.CFG")" = 600 ] || fail "terminal set-up: no owner-only password file"
+
+# --- the program lets the user in ------------------------------------------------
+start "$term_dir" "\"$bin/brevanto\""
+wait_for "Bitte Passwort eingeben"
+type_line "mEIN"
+wait_for "Datei - Manager"
+wait_for "ALT + N = Notizblock"
+screen_text | grep -qF "mEIN" && fail "the typed password shows on the screen"
+tmx send-keys -t S M-x
+wait_for "EXIT=0"
+
+# --- three wrong passwords end it with exit code 0 ----------------------------------
+start "$term_dir" "\"$bin/brevanto\""
+for attempt in 1 2 3; do
+  wait_for "Bitte Passwort eingeben"
+  type_line "falsch$attempt"
+  wait_for "Falsches Passwort"
+  tmx send-keys -t S Escape
+  sleep 0.2
+done
+wait_for "EXIT=0"
+screen_text | grep -qF "Falsches Passwort" && fail "the alert stayed after the end"
+
+echo "setup e2e: all passed"
