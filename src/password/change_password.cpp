@@ -7,7 +7,6 @@
 #include "password/password_file.h"
 #include "password/password_prompt.h"
 #include "platform/dos_error.h"
-#include "shell/main_screen.h"
 
 namespace {
 
@@ -18,9 +17,9 @@ constexpr int kChangeBlanks = 11;
 void ChangePassword(Platform& platform, const ProgramState& state) {
   Console& console = platform.console;
   {
+    // Only opened to see that it is there; it is written anew at the end.
     RecordFile file(platform.files, kPasswordRecordSize);
-    file.Bind(state.password_file_path);
-    OpenPasswordFileOrEnd(console, file);
+    OpenPasswordFileOrEnd(console, file, state.password_file_path);
   }
   InfoBox(console, cp437("   Passwort ändern   "));
   const std::string check_prompt = cp437("Kontrolleingabe Passwort:");
@@ -39,10 +38,6 @@ void ChangePassword(Platform& platform, const ProgramState& state) {
       if (code != dos::kOk) ReportDosError(console, code);
       return;
     }
-    LowBeep(console);
-    AlertBox(console, cp437(" Passworte ungleich !"));
-    WaitForEsc(console);
-    console.RestoreScreen(0);
-    RefreshHeader(console, state.working_record, state.file_name);
+    RefuseEntry(console, state, cp437(" Passworte ungleich !"));
   }
 }

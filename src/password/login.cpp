@@ -1,11 +1,12 @@
 #include "password/login.h"
 
+#include <optional>
+#include <string>
+
 #include "console/cp437.h"
-#include "console/message_boxes.h"
 #include "password/missing_password_file.h"
 #include "password/password_file.h"
 #include "password/password_prompt.h"
-#include "shell/main_screen.h"
 #include "shell/program_exit.h"
 
 namespace {
@@ -18,8 +19,7 @@ constexpr int kLoginBlanks = 31;
 void Login(Platform& platform, const ProgramState& state) {
   Console& console = platform.console;
   RecordFile file(platform.files, kPasswordRecordSize);
-  file.Bind(state.password_file_path);
-  OpenPasswordFileOrEnd(console, file);
+  OpenPasswordFileOrEnd(console, file, state.password_file_path);
   const std::string prompt = cp437("Bitte Passwort eingeben: ");
   for (int failed = 0;;) {
     ShowPrompt(console, prompt, true);
@@ -33,11 +33,7 @@ void Login(Platform& platform, const ProgramState& state) {
       ErasePrompt(console, prompt, kLoginBlanks);
       return;
     }
-    LowBeep(console);
-    AlertBox(console, cp437(" Falsches Passwort ! "));
-    WaitForEsc(console);
-    console.RestoreScreen(0);
-    RefreshHeader(console, state.working_record, state.file_name);
+    RefuseEntry(console, state, cp437(" Falsches Passwort ! "));
     if (++failed == kAttempts) {
       console.ClearScreen();
       throw ProgramExit{0};

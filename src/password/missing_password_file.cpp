@@ -26,6 +26,7 @@ void EndForMissingPasswordFile(Console& console) {
   throw ProgramExit{0};
 }
 
-void OpenPasswordFileOrEnd(Console& console, RecordFile& file) {
+void OpenPasswordFileOrEnd(Console& console, RecordFile& file, std::string_view path) {
+  file.Bind(path);
   if (!OpenPasswordFile(file)) EndForMissingPasswordFile(console);
 }

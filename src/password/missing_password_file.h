@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "console/console.h"
 #include "platform/record_file.h"
 
@@ -7,6 +9,6 @@
 // black screen and the end of the program with exit code 0 (ProgramExit).
 [[noreturn]] void EndForMissingPasswordFile(Console& console);
 
-// Opens the password file bound to `file` (OpenPasswordFile); when it cannot be
+// Binds `file` to the path and opens it (OpenPasswordFile); when it cannot be
 // opened, ends the program through the screen above.
-void OpenPasswordFileOrEnd(Console& console, RecordFile& file);
+void OpenPasswordFileOrEnd(Console& console, RecordFile& file, std::string_view path);

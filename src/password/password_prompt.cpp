@@ -3,6 +3,7 @@
 #include "console/field_edit.h"
 #include "console/line_input.h"
 #include "console/message_boxes.h"
+#include "shell/main_screen.h"
 
 void ShowPrompt(Console& console, std::string_view prompt, bool beep) {
   console.SetForeground(kLightRed);
@@ -27,4 +28,12 @@ void ErasePrompt(Console& console, std::string_view prompt, int blanks) {
   console.SetForeground(kBlue);
   console.WriteAt(kPromptColumn, kPromptRow, prompt);
   BlankInput(console, blanks);
+}
+
+void RefuseEntry(Console& console, const ProgramState& state, std::string_view alert) {
+  LowBeep(console);
+  AlertBox(console, alert);
+  WaitForEsc(console);
+  console.RestoreScreen(0);
+  RefreshHeader(console, state.working_record, state.file_name);
 }

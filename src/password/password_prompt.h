@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "console/key_names.h"
+#include "shell/program_state.h"
 
 // The password prompts on row 21 of the main screen: the prompt text from
 // column 3, the hidden input on columns 28 to 35.
@@ -27,3 +28,7 @@ void ErasePrompt(Console& console, std::string_view prompt, int blanks);
 
 // `blanks` blanks in yellow on blue from column 28.
 void BlankInput(Console& console, int blanks);
+
+// Refuses an entry: low beep, the alert, the wait for Esc, then the main screen
+// restored with the state's record and file name (RefreshHeader).
+void RefuseEntry(Console& console, const ProgramState& state, std::string_view alert);

@@ -187,7 +187,8 @@ TEST(NewAddressFileCommand, EscKeepsTheCurrentFile) {
   auto out = m.Start();
   ASSERT_TRUE(out.waiting_for_key) << out;
   EXPECT_EQ(m.state.file_name, "kunden      .QMD");
-  EXPECT_EQ(m.drive.List(), std::vector<std::string>{"KUNDEN.QMD"});
+  // Beside the password file the test machine logged in with.
+  EXPECT_EQ(m.drive.List(), (std::vector<std::string>{"BREVANTO.CFG", "KUNDEN.QMD"}));
 }
 
 // A user's first session: a new file, two addresses typed in, paged through

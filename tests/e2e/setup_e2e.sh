@@ -98,8 +98,13 @@ wait_for() {
   fail "waited in vain for: $text"
 }
 # Starts a command in a fresh tmux session of 80 x 25; it reports its exit code.
+# Each start gets a server of its own: a new one on the socket of one that is
+# still going down fails at random.
+starts=0
 start() {
   tmx kill-server >/dev/null 2>&1 || true
+  starts=$((starts + 1))
+  socket="brevanto-setup-e2e-$$-$starts"
   tmx -f /dev/null new-session -d -s S -x 80 -y 25 -c "$1" \
     "env TERM=tmux-256color LANG=C.UTF-8 BREVANTO_SOUND=off sh -c '$2; echo EXIT=\$?; sleep 30'"
   tmx set -sg escape-time 10

@@ -64,11 +64,7 @@ TEST_F(ChangeTest, BothPromptsErasedAfterTheSecondEntry) {
   m.files.FailWrite(1);
   StartWithTestPassword();
   ASSERT_TRUE(outcome.waiting_for_key) << outcome;
-  EXPECT_EQ(m.Text(3, 21, 25), "Kontrolleingabe Passwort:");
-  EXPECT_EQ(ForegroundAt(m.console, 3, 21), kBlue);
-  EXPECT_EQ(BackgroundAt(m.console, 3, 21), kBlue);
-  EXPECT_EQ(m.Text(28, 21, 11), std::string(11, ' '));
-  EXPECT_EQ(ForegroundAt(m.console, 28, 21), kYellow);
+  ExpectPromptErased(m, "Kontrolleingabe Passwort:", 11);
 }
 
 TEST_F(ChangeTest, TwoEqualEntriesWriteTheDigestForm) {

@@ -46,12 +46,7 @@ TEST(Login, RightPasswordErasesThePromptAndReturns) {
   auto outcome = m.Run([&] { StartUp(m.platform, m.state, nullptr, "C:\\"); });
   ASSERT_FALSE(outcome.exited) << outcome;
   ASSERT_FALSE(outcome.waiting_for_key) << outcome;
-  // The prompt written again in blue on blue, the input blanked in yellow on blue.
-  EXPECT_EQ(m.Text(3, 21, 25), "Bitte Passwort eingeben: ");
-  EXPECT_EQ(ForegroundAt(m.console, 3, 21), kBlue);
-  EXPECT_EQ(BackgroundAt(m.console, 3, 21), kBlue);
-  EXPECT_EQ(m.Text(28, 21, 31), std::string(31, ' '));
-  EXPECT_EQ(ForegroundAt(m.console, 58, 21), kYellow);
+  ExpectPromptErased(m, "Bitte Passwort eingeben: ", 31);
   EXPECT_EQ(m.sound.Frequencies(), std::vector<int>{2000});
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -34,4 +36,15 @@ inline bool FileTakes(const TestMachine& m, std::string_view typed_utf8, std::st
   PasswordRecord record{};
   std::copy_n(bytes.begin(), kPasswordRecordSize, record.begin());
   return RecordMatches(record, cp437(typed_utf8));
+}
+
+// A prompt erased as the commands erase it: written again in blue on blue, and
+// `blanks` blanks in yellow on blue from column 28.
+inline void ExpectPromptErased(const TestMachine& m, const std::string& prompt, int blanks) {
+  EXPECT_EQ(m.Text(3, 21, static_cast<int>(prompt.size())), prompt);
+  EXPECT_EQ(ForegroundAt(m.console, 3, 21), kBlue);
+  EXPECT_EQ(BackgroundAt(m.console, 3, 21), kBlue);
+  EXPECT_EQ(m.Text(28, 21, blanks), std::string(static_cast<std::size_t>(blanks), ' '));
+  EXPECT_EQ(ForegroundAt(m.console, 28, 21), kYellow);
+  EXPECT_EQ(ForegroundAt(m.console, 27 + blanks, 21), kYellow);
 }
