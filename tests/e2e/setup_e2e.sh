@@ -11,22 +11,14 @@ set -euo pipefail
 bin=$(cd "${1:?usage: setup_e2e.sh BIN_DIR}" && pwd)
 setup="$bin/brevanto-setup"
 work=$(mktemp -d)
-socket="brevanto-setup-e2e-$$"
-tmx() { tmux -L "$socket" "$@"; }
+socket="brevanto-setup-e2e-$$-0"
+. "$(dirname "$0")/tmux_helpers.sh"
 cleanup() {
   tmx kill-server >/dev/null 2>&1 || true
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/brevanto-setup-e2e-$$-"*
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  if tmx has-session -t S 2>/dev/null; then
-    echo "--- screen ---" >&2
-    tmx capture-pane -p -N -t S >&2 || true
-  fi
-  exit 1
-}
 
 # Runs the set-up tool with a line on standard input; sets rc, out, err.
 run_setup() {
@@ -88,15 +80,6 @@ if ! command -v tmux >/dev/null 2>&1; then
   exit 0
 fi
 
-screen_text() { tmx capture-pane -p -N -t S; }
-wait_for() {
-  local text=$1
-  for _ in $(seq 100); do
-    screen_text | grep -qF -- "$text" && return 0
-    sleep 0.1
-  done
-  fail "waited in vain for: $text"
-}
 # Starts a command in a fresh tmux session of 80 x 25; it reports its exit code.
 # Each start gets a server of its own: a new one on the socket of one that is
 # still going down fails at random.
@@ -110,8 +93,8 @@ start() {
   tmx set -sg escape-time 10
 }
 type_line() {
-  tmx send-keys -t S -l "$1"
-  tmx send-keys -t S Enter
+  key -l "$1"
+  key Enter
 }
 
 # --- the terminal: asked twice, nothing echoed ---------------------------------
@@ -133,11 +116,10 @@ screen_text | grep -qiE "eins|zwei|mein" && fail "a typed password was echoed"
 # --- the program lets the user in ------------------------------------------------
 start "$term_dir" "\"$bin/brevanto\""
 wait_for "Bitte Passwort eingeben"
-type_line "mEIN"
-wait_for "Datei - Manager"
+log_in "mEIN"
 wait_for "ALT + N = Notizblock"
 screen_text | grep -qF "mEIN" && fail "the typed password shows on the screen"
-tmx send-keys -t S M-x
+key M-x
 wait_for "EXIT=0"
 
 # --- three wrong passwords end it with exit code 0 ----------------------------------
@@ -146,8 +128,7 @@ for attempt in 1 2 3; do
   wait_for "Bitte Passwort eingeben"
   type_line "falsch$attempt"
   wait_for "Falsches Passwort"
-  tmx send-keys -t S Escape
-  sleep 0.2
+  escape
 done
 wait_for "EXIT=0"
 screen_text | grep -qF "Falsches Passwort" && fail "the alert stayed after the end"
