@@ -80,7 +80,9 @@ TEST(FileManagerMenu, F2FromTheMenuRunsTheFileManager) {
   m.keys.Press("F2");
   auto outcome = m.Start();
   ASSERT_TRUE(outcome.waiting_for_key) << outcome;
-  EXPECT_EQ(m.Text(13, 5, 12), "BRIEF   .TXT");
+  // Every file: the password file the test machine logged in with, then the letter.
+  EXPECT_EQ(m.Text(13, 5, 12), "BREVANTO.CFG");
+  EXPECT_EQ(m.Text(13, 6, 12), "BRIEF   .TXT");
 }
 
 TEST(FileManagerMenu, FastcopyOfTheOpenFileIntoAnotherDirectory) {

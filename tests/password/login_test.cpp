@@ -72,7 +72,7 @@ TEST(Login, WhatMatchesAndWhatDoesNot) {
       {"key name: Esc", PlainPasswordFile("ESC"), {"Esc"}, true},
       {"key name: F1", DigestPasswordFile("f1"), {"F1"}, true},
       {"key name: PgDn", PlainPasswordFile("pgdown"), {"PgDn"}, true},
-      {"key name typed", PlainPasswordFile("esc"), {"ESC", "Return"}, true},
+      {"key name typed", PlainPasswordFile("esc"), {"E", "S", "C", "Return"}, true},
       {"digest, wrong", DigestPasswordFile("geheim"), {"geheimx", "Return"}, false},
       {"umlaut, other case", PlainPasswordFile("bär"), {"BÄR", "Return"}, false},
       {"umlaut, other case, digest", DigestPasswordFile("bär"), {"BÄR", "Return"}, false},
