@@ -44,7 +44,7 @@ class ReplayedKeys final : public KeySource {
  public:
   explicit ReplayedKeys(std::string bytes) : bytes_(std::move(bytes)) {}
   std::uint8_t ReadByte() override { return static_cast<std::uint8_t>(bytes_[next_++ % bytes_.size()]); }
-  bool ByteWaiting() override { return true; }
+  bool ByteWaiting(int) override { return true; }
   void Restart() { next_ = 0; }
 
  private:

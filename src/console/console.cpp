@@ -101,7 +101,13 @@ std::uint8_t Console::NextKeyByte() {
 
 bool Console::KeyWaiting() {
   Flush();
-  return keys_.ByteWaiting();
+  return keys_.ByteWaiting(0);
+}
+
+bool Console::KeyWaitingSoon() {
+  constexpr int kPollMilliseconds = 50;
+  Flush();
+  return keys_.ByteWaiting(kPollMilliseconds);
 }
 
 void Console::Pause(int milliseconds) {

@@ -63,7 +63,12 @@ class Console {
 
   // Keys and time.
   std::uint8_t NextKeyByte();
+  // True when a key byte can be read without waiting (also a pending scan
+  // code); reads nothing and never waits, like the PC's keyboard check.
   bool KeyWaiting();
+  // The same for loops that do nothing but wait for a key: waits up to a short
+  // poll interval for one to arrive, so that they do not spin.
+  bool KeyWaitingSoon();
   void Pause(int milliseconds);
   // Waits without handing the screen to the display first: for a pause in the
   // middle of a redraw, whose half-drawn screen nobody should see.

@@ -3,7 +3,6 @@
 #include "console/console.h"
 
 void WaitForKeyPress(Console& console) {
-  // KeyWaiting only looks and waits a short moment per call, so this does not spin.
-  while (!console.KeyWaiting()) {
+  while (!console.KeyWaitingSoon()) {
   }
 }

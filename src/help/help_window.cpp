@@ -65,7 +65,7 @@ void WaitForKey(Platform& platform, const HelpPage& page) {
   Console& console = platform.console;
   console.HideCursorAt(78, 2, kBlue);
   const int noted = platform.clock.Now().SecondsSinceMidnight();
-  while (!console.KeyWaiting()) {
+  while (!console.KeyWaitingSoon()) {
     const int now = platform.clock.Now().SecondsSinceMidnight();
     if (std::abs(now - noted) >= kIdleSeconds) {
       ShowScreenSaver(console);

@@ -8,7 +8,8 @@ class KeySource {
   virtual ~KeySource() = default;
   // Waits for a key and returns its next byte.
   virtual std::uint8_t ReadByte() = 0;
-  // True when a byte can be read without waiting; reads nothing. May wait a
-  // short moment (about 50 ms) for a key to arrive, so polling loops do not spin.
-  virtual bool ByteWaiting() = 0;
+  // True when a byte can be read without waiting; reads nothing. Waits at most
+  // wait_ms for a key to arrive (0: only looks), so that loops that do nothing
+  // but wait for a key need not spin.
+  virtual bool ByteWaiting(int wait_ms) = 0;
 };

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <poll.h>
 #include <unistd.h>
 
 #include "console/console.h"
@@ -15,7 +14,6 @@
 namespace {
 
 // How long one pass waits for output when no key is waiting.
-constexpr int kPollMilliseconds = 10;
 // Output read in one pass before the keys are looked at again.
 constexpr int kChunksPerPass = 16;
 
@@ -94,12 +92,9 @@ int PtyCommandRunner::Run(Console& console, std::string_view command_line) {
       console.Flush();
       return 0;
     }
-    if (console.KeyWaiting()) {
-      ForwardKey(console, child.master());
-    } else {
-      pollfd watch{child.master(), POLLIN, 0};
-      poll(&watch, 1, kPollMilliseconds);
-    }
+    // Waits a short moment for a key; the child's output meanwhile stays in the
+    // terminal's buffer and is copied at the next pass.
+    if (console.KeyWaitingSoon()) ForwardKey(console, child.master());
   }
   child.WaitForEnd();
   console.Flush();

@@ -19,8 +19,6 @@
 
 namespace {
 
-// ByteWaiting's wait, so that polling loops do not spin.
-constexpr int kPollMilliseconds = 50;
 // Esc on its own versus the start of a key's sequence.
 constexpr int kEscapeDelayMilliseconds = 25;
 
@@ -268,9 +266,9 @@ std::uint8_t Terminal::ReadByte() {
   return keys_->ReadByte();
 }
 
-bool Terminal::ByteWaiting() {
+bool Terminal::ByteWaiting(int wait_ms) {
   if (!open_) return false;
-  return keys_->ByteWaiting(kPollMilliseconds);
+  return keys_->ByteWaiting(wait_ms);
 }
 
 void Terminal::ToneOn(int /*frequency_hz*/) {

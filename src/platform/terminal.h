@@ -48,7 +48,7 @@ class Terminal final : public Display, public KeySource, public Sound {
   bool IsMonochrome() const override { return monochrome_; }
 
   std::uint8_t ReadByte() override;
-  bool ByteWaiting() override;
+  bool ByteWaiting(int wait_ms) override;
 
   void ToneOn(int frequency_hz) override;
   void ToneOff() override {}

@@ -71,13 +71,13 @@ TEST_F(PtyRunnerTest, UmlautsArriveAsCp437AndKeysReachTheChild) {
   ScriptDir dir;
   std::string script = dir.Write("ask", "#!/bin/sh\nprintf 'Grüße %s\\n' \"$2\"\nread answer\necho \"Antwort: $answer\"\n");
   PtyCommandRunner runner(script);
-  // The keys are typed at once; the terminal's echo of them may come before or
-  // after the greeting, so the lines are looked for anywhere.
+  // The keys are typed at once; the terminal's echo of them may come before,
+  // after or at the start of the greeting's line, so the texts are looked for anywhere.
   keys.Type("jä").Press("Return");
   NothingMoreTyped();
   EXPECT_EQ(runner.Run(console, "restore a: C:\\*.qmd /s/p"), 0);
   std::string screen = ScreenDump(console);
-  EXPECT_TRUE(HasLine(console, "Grüße restore a: C:\\*.qmd /s/p")) << screen;
+  EXPECT_NE(screen.find("Grüße restore a: C:\\*.qmd /s/p"), std::string::npos) << screen;
   EXPECT_NE(screen.find("jä"), std::string::npos) << screen;
   EXPECT_TRUE(HasLine(console, "Antwort: jä")) << screen;
   EXPECT_EQ(keys.Remaining(), 1u);
@@ -93,7 +93,8 @@ TEST_F(PtyRunnerTest, CtrlCInterruptsTheChild) {
   auto begin = std::chrono::steady_clock::now();
   EXPECT_EQ(runner.Run(console, "x"), 0);
   EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(20));
-  EXPECT_EQ(RowText(console, 1, 1, 5), "start");
+  // The fake clock lets the Ctrl+C arrive at once in real time, so it may come
+  // before or after "start": what counts is that the child never finished.
   EXPECT_EQ(ScreenDump(console).find("never"), std::string::npos);
   EXPECT_TRUE(NoChildLeft());
 }

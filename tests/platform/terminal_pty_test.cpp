@@ -29,7 +29,7 @@ std::unique_ptr<Terminal> OpenOn(PtyFixture& pty, const std::string& type) {
 std::vector<int> BytesWaiting(Terminal& terminal) {
   std::vector<int> bytes;
   for (int empty_polls = 0; empty_polls < 3;) {
-    if (terminal.ByteWaiting()) {
+    if (terminal.ByteWaiting(50)) {
       bytes.push_back(terminal.ReadByte());
       empty_polls = 0;
     } else {
@@ -268,11 +268,11 @@ TEST_F(TerminalOnPty, ASmallTerminalShowsANoticeUntilItIsLargeEnough) {
   EXPECT_EQ(out.find("Unterste Zeile"), std::string::npos);
 
   small.Type("x");  // keys typed blind are dropped
-  EXPECT_FALSE(terminal->ByteWaiting());
+  EXPECT_FALSE(terminal->ByteWaiting(50));
 
   small.Resize(100, 30);
   std::raise(SIGWINCH);  // the test is not the pty's session: tell ncurses itself
-  EXPECT_FALSE(terminal->ByteWaiting());
+  EXPECT_FALSE(terminal->ByteWaiting(50));
   EXPECT_NE(small.Output().find("Unterste Zeile"), std::string::npos);
   small.Type("y");
   EXPECT_EQ(BytesWaiting(*terminal), std::vector<int>{'y'});
@@ -296,7 +296,7 @@ TEST_F(TerminalOnPty, RestoreGivesTheModesBack) {
   pty.Output();
   terminal->Show(Blank(0x1E), 1, 1);  // after Restore: nothing reaches the terminal
   EXPECT_EQ(pty.Output(), "");
-  EXPECT_FALSE(terminal->ByteWaiting());
+  EXPECT_FALSE(terminal->ByteWaiting(50));
 }
 
 TEST(TerminalSignals, TermAndHangupRestoreTheTerminalAndExitNonZero) {

@@ -135,14 +135,14 @@ std::uint8_t ScriptedKeys::ReadByte() {
   return next.byte;
 }
 
-bool ScriptedKeys::ByteWaiting() {
+bool ScriptedKeys::ByteWaiting(int wait_ms) {
   // An empty script: the program waits for a key the test never sends.
   if (bytes_.empty()) throw KeysExhausted();
-  // Like the terminal's poll: waits up to 50 ms and answers as soon as a key arrives.
-  const long long wait = bytes_.front().available_at - clock_.ElapsedMilliseconds();
-  if (wait <= 0) return true;
-  clock_.Advance(std::min(wait, 50LL));
-  return wait <= 50;
+  // Like the terminal: waits up to wait_ms and answers as soon as a key arrives.
+  const long long until_key = bytes_.front().available_at - clock_.ElapsedMilliseconds();
+  if (until_key <= 0) return true;
+  clock_.Advance(std::min<long long>(until_key, wait_ms));
+  return until_key <= wait_ms;
 }
 
 std::vector<int> RecordingSound::Frequencies() const {

@@ -58,7 +58,7 @@ class ScriptedKeys : public KeySource {
   std::size_t Remaining() const { return bytes_.size(); }
 
   std::uint8_t ReadByte() override;
-  bool ByteWaiting() override;
+  bool ByteWaiting(int wait_ms) override;
 
  private:
   void Push(std::uint8_t byte) { bytes_.push_back({byte, available_at_}); }
