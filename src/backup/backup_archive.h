@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+struct archive;
+
+// The backup's archive: a zip file (readable by any unzip), one entry per file
+// with its relative path (UTF-8), time stamp and permission bits.
+
+// Writes a new archive into an open file; the file stays owned by the caller.
+// Every step returns 0 or the errno of the failure (ENOSPC for a full disk;
+// EIO when the library gives no errno).
+class ArchiveWriter {
+ public:
+  ArchiveWriter();
+  ~ArchiveWriter();
+  ArchiveWriter(const ArchiveWriter&) = delete;
+  ArchiveWriter& operator=(const ArchiveWriter&) = delete;
+
+  int Open(int fd);
+  int Add(const std::string& name, std::string_view data, const timespec& modified, mode_t mode);
+  // Writes the archive's directory; the archive is complete only after this.
+  int Close();
+
+ private:
+  int Failure();
+  archive* archive_;
+  bool open_ = false;
+};
+
+struct ArchivedFile {
+  std::string name;  // as stored (UTF-8), unchecked
+  bool regular = false;
+  timespec modified{};
+  bool has_time = false;
+  mode_t mode = 0644;
+};
+
+// Reads an archive entry by entry. The archive's directory at its end is read
+// first, so a truncated archive fails to open.
+class ArchiveReader {
+ public:
+  // Files larger than this are taken as damage rather than read into memory.
+  static constexpr std::int64_t kMaximumFileSize = 256LL << 20;
+
+  ArchiveReader();
+  ~ArchiveReader();
+  ArchiveReader(const ArchiveReader&) = delete;
+  ArchiveReader& operator=(const ArchiveReader&) = delete;
+
+  enum class Result { kOk, kEnd, kDamaged };
+  // kOk; kEnd when the file does not exist (then no_file is set); kDamaged when
+  // it is not a readable archive.
+  Result Open(const std::string& host_path, bool& no_file);
+  Result Next(ArchivedFile& file);
+  // The current entry's contents whole, its checksum and size verified.
+  Result ReadData(std::string& data);
+  // What went wrong last, in the library's words.
+  std::string Error() const;
+
+ private:
+  archive* archive_;
+  std::int64_t expected_size_ = -1;
+};

@@ -1,0 +1,30 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// One file a backup saves.
+struct BackupSource {
+  std::vector<std::string> components;  // host names below the drive root, the file's last
+  std::string host_path;                // absolute
+};
+
+struct BackupWalk {
+  std::string root;                    // host directory of the drive
+  std::vector<std::string> host_dirs;  // where the walk starts, below the root
+  std::string pattern;                 // DOS pattern the files' DOS names must match
+  bool subdirectories = false;
+  // A directory never entered (the backup's own target), by device and inode.
+  dev_t skip_device = 0;
+  ino_t skip_inode = 0;
+  bool has_skip = false;
+};
+
+// The regular files of the walk in a fixed order: each directory's files in
+// the order of their DOS names, then its subdirectories in that order. The walk
+// never follows a symbolic link, never crosses into another file system, leaves out
+// hidden entries (names beginning with a dot), and passes over directories it
+// cannot read, telling `unreadable` their components.
+std::vector<BackupSource> FindBackupSources(const BackupWalk& walk,
+                                            const std::function<void(const std::vector<std::string>&)>& unreadable);

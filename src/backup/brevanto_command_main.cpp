@@ -1,0 +1,22 @@
+// brevanto-command: the command interpreter the program runs for BACKUP and
+// RESTORE ("brevanto-command /C backup C:\*.qmd a: /s").
+#include <clocale>
+#include <cstring>
+#include <langinfo.h>
+#include <string>
+#include <vector>
+
+#include "backup/command_interpreter.h"
+#include "backup/command_terminal_io.h"
+#include "platform/host_file_system.h"
+
+int main(int argc, char** argv) {
+  // Only the character type matters (libarchive's name conversions); messages
+  // and numbers stay those of the C locale.
+  std::setlocale(LC_CTYPE, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  TerminalCommandIo io;
+  auto files = HostFileSystem::FromEnvironment();
+  return RunInterpreter(arguments, *files, io);
+}

@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "backup/command_io.h"
+#include "platform/host_file_system.h"
+
+// The interpreter brevanto-command: "/C" and a DOS command line (arguments in
+// UTF-8, as given after the program name). It knows BACKUP and RESTORE and
+// works on the drives the program uses (the same BREVANTO_DRIVE_x map); any
+// other command is refused with a German message. Returns the exit code: the
+// command's own, 0 for an empty line, 1 for an unknown command or a missing /C.
+int RunInterpreter(const std::vector<std::string>& arguments, HostFileSystem& fs, CommandIo& io);

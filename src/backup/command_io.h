@@ -1,0 +1,20 @@
+#pragma once
+#include <string_view>
+
+// Where the interpreter's commands talk to the user: its terminal, or a script
+// in tests. Texts are UTF-8.
+class CommandIo {
+ public:
+  virtual ~CommandIo() = default;
+  // Writes text as it stands ("\n" ends a line) and shows it at once.
+  virtual void Write(std::string_view text) = 0;
+  // The answer to a question: one character typed (letters as typed), or 0
+  // when the input has ended or the run was interrupted.
+  virtual char ReadAnswer() = 0;
+  // Whether the user broke the run off (Ctrl+C) or it was told to end.
+  virtual bool Interrupted() = 0;
+};
+
+// Asks a J/N question until it is answered: true for "j" or "J", false for "n"
+// or "N" and when no answer can be had. The answer is shown after the question.
+bool AskYesNo(CommandIo& io, std::string_view question);

@@ -1,0 +1,93 @@
+#include "backup/command_paths.h"
+
+#include <cctype>
+
+#include "platform/dos_error.h"
+#include "platform/dos_names.h"
+#include "platform/host_directory.h"
+
+namespace {
+
+std::vector<std::string> HostComponentsBelow(const std::string& root, const std::string& host_path) {
+  std::vector<std::string> parts;
+  std::string rest = host_path.size() > root.size() ? host_path.substr(root.size()) : std::string();
+  std::size_t i = 0;
+  while (i < rest.size()) {
+    std::size_t slash = rest.find('/', i);
+    if (slash == std::string::npos) slash = rest.size();
+    if (slash > i) parts.push_back(rest.substr(i, slash - i));
+    i = slash + 1;
+  }
+  return parts;
+}
+
+// The components of an absolute DOS directory ("C:\NEU\KUNDEN") as host names.
+int TypedComponents(std::string_view dir, std::vector<std::string>& out) {
+  if (dir.size() < 3 || dir[1] != ':' || (dir[2] != '\\' && dir[2] != '/')) return dos::kPathNotFound;
+  std::size_t i = 3;
+  while (i < dir.size()) {
+    std::size_t end = dir.find_first_of("\\/", i);
+    if (end == std::string_view::npos) end = dir.size();
+    if (end > i) {
+      auto name = CanonicalDosName(dir.substr(i, end - i));
+      if (!name || *name == "." || *name == "..") return dos::kPathNotFound;
+      out.push_back(DosNameToHost(*name));
+    }
+    i = end + 1;
+  }
+  return dos::kOk;
+}
+
+}  // namespace
+
+int DriveOfSpec(std::string_view spec) {
+  if (spec.size() != 2 || spec[1] != ':' || !std::isalpha(static_cast<unsigned char>(spec[0]))) return 0;
+  return std::toupper(static_cast<unsigned char>(spec[0])) - 'A' + 1;
+}
+
+std::string DriveName(int drive) { return std::string(1, static_cast<char>('A' + drive - 1)) + ":"; }
+
+int ResolveFileSpec(HostFileSystem& fs, std::string_view spec, bool allow_missing, FileSpec& out) {
+  out = FileSpec{};
+  std::string dir(spec), last;
+  std::size_t cut = spec.find_last_of("\\/");
+  if (cut != std::string_view::npos) {
+    dir = std::string(spec.substr(0, cut + 1));
+    last = std::string(spec.substr(cut + 1));
+  } else if (spec.size() >= 2 && spec[1] == ':') {
+    dir = std::string(spec.substr(0, 2));
+    last = std::string(spec.substr(2));
+  } else {
+    dir.clear();
+    last = std::string(spec);
+  }
+  if (dir.size() > 1 && (dir.back() == '\\' || dir.back() == '/') && dir[dir.size() - 2] != ':') dir.pop_back();
+
+  // A last component without wildcards that names a directory is the directory.
+  std::string whole;
+  if (!last.empty() && last.find_first_of("*?") == std::string::npos && fs.HostPath(spec, whole) == dos::kOk &&
+      IsHostDirectory(whole)) {
+    dir = std::string(spec);
+    last.clear();
+  }
+  auto pattern = CanonicalDosName(last.empty() ? "*.*" : last, true);
+  if (!pattern || *pattern == "." || *pattern == "..") return dos::kPathNotFound;
+  out.pattern = *pattern;
+
+  std::string full;
+  int code = fs.FullPath(dir.empty() ? "." : dir, full);
+  if (code == dos::kPathNotFound && allow_missing && DriveOfSpec(dir.substr(0, 2)) != 0) {
+    out.drive = DriveOfSpec(dir.substr(0, 2));
+    out.root = fs.DriveRoot(out.drive);
+    out.exists = false;
+    return out.root.empty() ? dos::kDriveNotReady : TypedComponents(dir, out.host_dirs);
+  }
+  if (code != dos::kOk) return code;
+  std::string host;
+  if (int c = fs.HostPath(dir.empty() ? "." : dir, host)) return c;
+  if (!IsHostDirectory(host)) return dos::kPathNotFound;
+  out.drive = DriveOfSpec(full.substr(0, 2));
+  out.root = fs.DriveRoot(out.drive);
+  out.host_dirs = HostComponentsBelow(out.root, host);
+  return dos::kOk;
+}

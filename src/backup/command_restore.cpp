@@ -1,0 +1,211 @@
+#include "backup/command_restore.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "backup/archive_names.h"
+#include "backup/backup_archive.h"
+#include "backup/command_backup.h"
+#include "backup/command_messages.h"
+#include "backup/command_paths.h"
+#include "backup/host_files.h"
+#include "platform/dos_names.h"
+#include "platform/host_directory.h"
+
+namespace {
+
+using namespace command_exit;
+
+enum class Outcome { kRestored, kDeclined, kRefused, kNotWritten, kDiskFull };
+
+// The host name under which `name` stands in dir: the exact one, else one that
+// names the same entry the DOS way; empty when there is none.
+std::string ExistingName(const std::string& dir, const std::string& name) {
+  struct stat st {};
+  if (lstat(JoinHostPath(dir, name).c_str(), &st) == 0) return name;
+  std::vector<HostEntry> entries;
+  if (ReadHostDirectory(dir, entries) != 0) return "";
+  const std::string key = NameKey(name);
+  for (const HostEntry& e : entries)
+    if (NameKey(e.host_name) == key) return e.host_name;
+  return "";
+}
+
+struct RestoreRun {
+  CommandIo& io;
+  std::string target;  // "C:"
+  bool ask;
+
+  // The directory for a file's components below the root, made where missing.
+  // Empty when the way passes a symbolic link or something that is no directory.
+  std::string DirectoryFor(const std::string& root, const std::vector<std::string>& dirs, int& error) {
+    std::string dir = root;
+    for (const std::string& name : dirs) {
+      std::string existing = ExistingName(dir, name);
+      std::string path = JoinHostPath(dir, existing.empty() ? name : existing);
+      if (existing.empty() && mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
+        error = errno;
+        return "";
+      }
+      struct stat st {};
+      if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        error = ENOTDIR;
+        return "";
+      }
+      dir = path;
+    }
+    return dir;
+  }
+
+  // Whether an existing file may be replaced: without /P always, with /P when
+  // it equals its archived copy and is writable, or when the user says so.
+  bool MayReplace(const std::string& path, const std::string& shown, const std::string& data) {
+    if (!ask) return true;
+    struct stat st {};
+    std::string current;
+    bool changed = ReadWholeFile(path, current, st) != 0 || current != data;
+    bool read_only = (st.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0;
+    if (!changed && !read_only) return true;
+    std::string why = read_only ? " ist schreibgeschützt." : " wurde seit der Sicherung geändert.";
+    return AskYesNo(io, shown + why + " Ersetzen (J/N)? ");
+  }
+
+  Outcome Write(const std::string& path, const std::string& data, const ArchivedFile& file, int& error) {
+    std::string work_path;
+    int fd = -1;
+    if ((error = MakeWorkFile(path, work_path, fd))) return Outcome::kNotWritten;
+    error = WriteAll(fd, data.data(), data.size());
+    if (!error && fchmod(fd, file.mode & 0777) != 0) error = errno;
+    if (!error && file.has_time) {
+      timespec times[2] = {file.modified, file.modified};
+      if (futimens(fd, times) != 0) error = errno;
+    }
+    if (!error && fsync(fd) != 0) error = errno;
+    if (close(fd) != 0 && !error) error = errno;
+    if (!error && rename(work_path.c_str(), path.c_str()) != 0) error = errno;
+    if (error) {
+      unlink(work_path.c_str());
+      return error == ENOSPC || error == EDQUOT || error == EFBIG ? Outcome::kDiskFull : Outcome::kNotWritten;
+    }
+    SyncDirectoryOf(path);
+    return Outcome::kRestored;
+  }
+
+  Outcome Restore(const std::string& root, const std::vector<std::string>& components, const std::string& data,
+                  const ArchivedFile& file) {
+    const std::string shown = ShownPath(DosPathOf(components));
+    int error = 0;
+    std::string dir = DirectoryFor(root, {components.begin(), components.end() - 1}, error);
+    if (dir.empty()) {
+      io.Write(shown + ": Verzeichnis nicht anlegbar oder ein Verweis - nicht zurückgeschrieben (" +
+               HostErrorReason(error) + ")\n");
+      return Outcome::kRefused;
+    }
+    std::string existing = ExistingName(dir, components.back());
+    std::string path = JoinHostPath(dir, existing.empty() ? components.back() : existing);
+    struct stat st {};
+    if (!existing.empty()) {
+      if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        io.Write(shown + ": auf dem Laufwerk steht dort keine Datei - nicht zurückgeschrieben\n");
+        return Outcome::kRefused;
+      }
+      if (!MayReplace(path, shown, data)) return Outcome::kDeclined;
+    }
+    io.Write(shown + "\n");
+    Outcome outcome = Write(path, data, file, error);
+    if (outcome == Outcome::kDiskFull) {
+      io.Write("Ziellaufwerk " + target + " ist voll. Rücksicherung abgebrochen.\n");
+    } else if (outcome == Outcome::kNotWritten) {
+      io.Write(shown + ": nicht zurückgeschrieben (" + HostErrorReason(error) + ")\n");
+    }
+    return outcome;
+  }
+};
+
+// Whether an entry's directories lie in the target directory (or below it, with /S).
+bool Selected(const std::vector<std::string>& components, const std::vector<std::string>& target_dirs,
+              const std::string& pattern, bool subdirectories) {
+  std::size_t dirs = components.size() - 1;
+  if (dirs < target_dirs.size() || (!subdirectories && dirs != target_dirs.size())) return false;
+  for (std::size_t i = 0; i < target_dirs.size(); ++i)
+    if (NameKey(components[i]) != NameKey(target_dirs[i])) return false;
+  return MatchesDosPattern(DosNameOf(components.back()), pattern);
+}
+
+}  // namespace
+
+int RunRestore(HostFileSystem& fs, const DosCommand& command, CommandIo& io) {
+  auto refuse = [&](const std::string& message, int code = kFailed) {
+    io.Write(message + "\n");
+    return code;
+  };
+  if (auto unknown = UnknownSwitch(command, "SP")) return refuse("Ungültiger Parameter - /" + *unknown);
+  if (command.parameters.size() < 2) return refuse("Zu wenig Parameter");
+  if (command.parameters.size() > 2) return refuse("Zu viele Parameter - " + ShownPath(command.parameters[2]));
+  int source_drive = DriveOfSpec(command.parameters[0]);
+  if (source_drive == 0) return refuse("Ungültiges Quelllaufwerk - " + ShownPath(command.parameters[0]));
+  FileSpec target;
+  if (int code = ResolveFileSpec(fs, command.parameters[1], true, target))
+    return refuse("Ziel " + ShownPath(command.parameters[1]) + ": " + ErrorReason(code));
+  if (target.drive == source_drive) return refuse("Quell- und Ziellaufwerk dürfen nicht gleich sein");
+
+  const std::string source = DriveName(source_drive);
+  const std::string archive_name = source + "\\" + kBackupArchiveName;
+  std::string archive_path;
+  if (int code = fs.HostPath(archive_name, archive_path))
+    return refuse("Laufwerk " + source + " nicht bereit: " + ErrorReason(code));
+  ArchiveReader reader;
+  bool no_file = false;
+  ArchiveReader::Result opened = reader.Open(archive_path, no_file);
+  if (no_file) return refuse("Keine Sicherung auf Laufwerk " + source + " gefunden (" + archive_name + ").", kNothingFound);
+  if (opened != ArchiveReader::Result::kOk)
+    return refuse("Die Sicherung " + archive_name + " ist beschädigt oder unlesbar. Nichts zurückgeschrieben.");
+
+  io.Write("*** Dateien werden von Laufwerk " + source + " zurückgeschrieben ***\n\n");
+  RestoreRun run{io, DriveName(target.drive), command.HasSwitch("P")};
+  const bool subdirectories = command.HasSwitch("S");
+  long matched = 0, restored = 0, declined = 0, left_out = 0;
+  bool damaged = false, full = false;
+  ArchivedFile file;
+  while (!io.Interrupted() && !full) {
+    ArchiveReader::Result next = reader.Next(file);
+    if (next == ArchiveReader::Result::kEnd) break;
+    if (next == ArchiveReader::Result::kDamaged) {
+      io.Write("Die Sicherung " + archive_name + " ist beschädigt: " + reader.Error() + "\n");
+      damaged = true;
+      break;
+    }
+    if (!file.regular) continue;
+    auto components = EntryComponents(file.name);
+    if (!components) {
+      io.Write("Eintrag abgewiesen, sein Pfad führt aus dem Ziel hinaus: " + file.name + "\n");
+      ++left_out;
+      continue;
+    }
+    if (!Selected(*components, target.host_dirs, target.pattern, subdirectories)) continue;
+    ++matched;
+    std::string data;
+    if (reader.ReadData(data) != ArchiveReader::Result::kOk) {
+      io.Write(ShownPath(DosPathOf(*components)) + ": in der Sicherung beschädigt - nicht zurückgeschrieben\n");
+      damaged = true;
+      continue;
+    }
+    switch (run.Restore(target.root, *components, data, file)) {
+      case Outcome::kRestored: ++restored; break;
+      case Outcome::kDeclined: ++declined; break;
+      case Outcome::kDiskFull: full = true; break;
+      case Outcome::kRefused:
+      case Outcome::kNotWritten: ++left_out; break;
+    }
+  }
+  if (io.Interrupted()) return refuse("\nRücksicherung abgebrochen.", kInterrupted);
+  if (matched == 0 && !damaged) return refuse("Warnung! Keine passenden Dateien in der Sicherung gefunden.", kNothingFound);
+  io.Write("\n" + FileCount(restored) + " zurückgeschrieben.\n");
+  if (declined > 0) io.Write(FileCount(declined) + " nicht ersetzt.\n");
+  if (damaged || full) return kFailed;
+  return left_out > 0 ? kSomeLeftOut : kDone;
+}

@@ -1,0 +1,19 @@
+#pragma once
+#include "backup/command_io.h"
+#include "backup/command_line.h"
+#include "platform/host_file_system.h"
+
+// RESTORE source target [/S] [/P]: brings back from the archive on the source
+// drive's root (the one BACKUP writes) the files whose DOS names match the
+// target's pattern and that were saved from the target's directory (with /S
+// also from the directories below it), creating directories as needed. Each
+// file is replaced only after its archived copy has been read whole and its
+// checksum verified, through a work file renamed over it; a damaged archive
+// harms nothing on the disk. With /P a file on the disk that differs from its
+// archived copy, or is read-only, is replaced only when the user answers "J".
+// Entries whose paths would lead outside the target directory (absolute, "..")
+// are refused, as are paths through symbolic links.
+// Returns a command_exit code: 1 when there is no archive or nothing matched,
+// 2 when some files were refused or could not be written, 3 when interrupted,
+// 4 for a damaged archive or a full disk.
+int RunRestore(HostFileSystem& fs, const DosCommand& command, CommandIo& io);

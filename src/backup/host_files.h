@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+#include <sys/stat.h>
+
+// Plain host file steps of the backup and the restore. Each returns 0 or errno.
+
+// Reads a regular file whole, without following a symbolic link; st gets its status.
+int ReadWholeFile(const std::string& path, std::string& data, struct stat& st);
+// Writes all bytes, going on after short writes and interruptions by no signal.
+int WriteAll(int fd, const char* data, std::size_t size);
+// Makes a new hidden work file beside `target` (mode 0600) and opens it for writing.
+int MakeWorkFile(const std::string& target, std::string& work_path, int& fd);
+// Makes a rename in the directory of `path` durable.
+int SyncDirectoryOf(const std::string& path);
+// The directory part of a host path ("/" for "/x").
+std::string DirectoryOf(const std::string& path);
