@@ -19,12 +19,14 @@ namespace {
 
 constexpr std::string_view kPasswordFile = "C:\\BREVANTO.CFG";
 
-// The German text of a DOS error code, without its padding.
+// The German text of a DOS error code as one plain line: its padding and the
+// runs of blanks that lay it out on the screen taken out.
 std::string ErrorText(int code) {
-  std::string text = Utf8FromCp437(DosErrorText(code));
-  std::size_t first = text.find_first_not_of(' ');
-  std::size_t last = text.find_last_not_of(' ');
-  return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+  std::string line;
+  for (char c : Utf8FromCp437(DosErrorText(code)))
+    if (c != ' ' || (!line.empty() && line.back() != ' ')) line += c;
+  if (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
 }
 
 }  // namespace
@@ -62,11 +64,9 @@ std::string HostPathOfPasswordFile(HostFileSystem& fs, const std::filesystem::pa
   return fs.HostPath(kPasswordFile, host) == dos::kOk ? host : (root / "BREVANTO.CFG").string();
 }
 
-// The host path of the password file in the directory, when there is one.
-std::optional<std::string> PasswordFileIn(HostFileSystem& fs, const std::filesystem::path& root) {
+bool HasPasswordFile(HostFileSystem& fs) {
   DosDirEntry entry;
-  if (LookupEntry(fs, kPasswordFile, entry) != dos::kOk) return std::nullopt;
-  return HostPathOfPasswordFile(fs, root);
+  return LookupEntry(fs, kPasswordFile, entry) == dos::kOk;
 }
 
 std::string RefusalFor(const std::string& existing) {
@@ -80,24 +80,25 @@ std::optional<std::string> RefusalToReplace(const std::string& directory) {
   std::filesystem::path root = std::filesystem::absolute(directory, error);
   if (error || !std::filesystem::is_directory(root, error)) return std::nullopt;
   HostFileSystem fs = FileSystemOn(root);
-  std::optional<std::string> existing = PasswordFileIn(fs, root);
-  if (!existing) return std::nullopt;
-  return RefusalFor(*existing);
+  if (!HasPasswordFile(fs)) return std::nullopt;
+  return RefusalFor(HostPathOfPasswordFile(fs, root));
 }
 
 SetupOutcome InstallPasswordFile(const std::string& directory, std::string_view password, bool replace,
                                  const DigestCost& cost) {
   std::error_code error;
   std::filesystem::create_directories(directory, error);
-  if (error) return {false, "Das Verzeichnis " + directory + " lässt sich nicht anlegen: " + error.message()};
+  if (error)
+    return {false, "Das Verzeichnis " + directory + " lässt sich nicht anlegen: " +
+                       ErrorText(DosErrorFromErrno(error.value()))};
   std::filesystem::path root = std::filesystem::absolute(directory, error);
   if (error || !std::filesystem::is_directory(root, error)) return {false, directory + " ist kein Verzeichnis."};
 
   HostFileSystem fs = FileSystemOn(root);
-  std::optional<std::string> existing = PasswordFileIn(fs, root);
-  if (existing && !replace) return {false, RefusalFor(*existing)};
-  std::string target = existing.value_or(HostPathOfPasswordFile(fs, root));
+  const bool exists = HasPasswordFile(fs);
+  const std::string target = HostPathOfPasswordFile(fs, root);
+  if (exists && !replace) return {false, RefusalFor(target)};
   int code = WritePasswordFile(fs, kPasswordFile, password, cost);
   if (code != dos::kOk) return {false, "Die Passwortdatei " + target + " wurde nicht geschrieben: " + ErrorText(code)};
-  return {true, "Passwortdatei " + target + (existing ? " ersetzt." : " angelegt.")};
+  return {true, "Passwortdatei " + target + (exists ? " ersetzt." : " angelegt.")};
 }
