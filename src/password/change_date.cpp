@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
+#include "console/key_wait.h"
 #include "console/message_boxes.h"
 #include "platform/dos_error.h"
 
@@ -37,6 +38,5 @@ void ShowChangeDate(Platform& platform, std::string_view password_file_path) {
   }
   // The alerts wait like the date: returning at once would let the main loop
   // wipe them before they were ever seen.
-  while (!console.KeyWaiting()) {
-  }
+  WaitForKeyPress(console);
 }

@@ -1,6 +1,7 @@
 #include "password/missing_password_file.h"
 
 #include "console/cp437.h"
+#include "console/key_wait.h"
 #include "console/message_boxes.h"
 #include "password/password_file.h"
 #include "shell/program_exit.h"
@@ -18,8 +19,7 @@ void EndForMissingPasswordFile(Console& console) {
   console.WriteAt(20, 9, cp437(" ║  Bitte neu von Diskette installieren ║ "));
   console.WriteAt(20, 10, cp437(" ╚══════════════════════════════════════╝ "));
   console.HideCursorAt(20, 8, kMagenta);
-  while (!console.KeyWaiting()) {
-  }
+  WaitForKeyPress(console);
   console.SetBackground(kBlack);
   console.SetForeground(kWhite);
   console.ClearScreen();
