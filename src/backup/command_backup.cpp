@@ -127,9 +127,7 @@ int RunBackup(HostFileSystem& fs, const DosCommand& command, CommandIo& io) {
     io.Write(message + "\n");
     return kFailed;
   };
-  if (auto unknown = UnknownSwitch(command, "S")) return refuse("Ungültiger Parameter - /" + *unknown);
-  if (command.parameters.size() < 2) return refuse("Zu wenig Parameter");
-  if (command.parameters.size() > 2) return refuse("Zu viele Parameter - " + command.parameters[2]);
+  if (auto problem = ParameterProblem(command, "S")) return refuse(*problem);
 
   int target_drive = DriveOfSpec(command.parameters[1]);
   if (target_drive == 0) return refuse("Ungültiges Ziellaufwerk - " + ShownPath(command.parameters[1]));

@@ -1,5 +1,9 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <string_view>
+
+struct DosCommand;
 
 // Exit codes of BACKUP and RESTORE, as DOS gives them.
 namespace command_exit {
@@ -19,3 +23,7 @@ std::string HostErrorReason(int host_errno);
 std::string FileCount(long count);
 // A DOS path (CP437) for a message line (UTF-8).
 std::string ShownPath(const std::string& cp437_path);
+
+// The message against a command line of BACKUP or RESTORE that does not have
+// exactly two parameters and only the allowed switches ("SP"); nullopt when it has.
+std::optional<std::string> ParameterProblem(const DosCommand& command, std::string_view allowed_switches);

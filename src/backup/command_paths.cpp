@@ -1,6 +1,7 @@
 #include "backup/command_paths.h"
 
 #include <cctype>
+#include <filesystem>
 
 #include "platform/dos_error.h"
 #include "platform/dos_names.h"
@@ -10,14 +11,8 @@ namespace {
 
 std::vector<std::string> HostComponentsBelow(const std::string& root, const std::string& host_path) {
   std::vector<std::string> parts;
-  std::string rest = host_path.size() > root.size() ? host_path.substr(root.size()) : std::string();
-  std::size_t i = 0;
-  while (i < rest.size()) {
-    std::size_t slash = rest.find('/', i);
-    if (slash == std::string::npos) slash = rest.size();
-    if (slash > i) parts.push_back(rest.substr(i, slash - i));
-    i = slash + 1;
-  }
+  for (const auto& part : std::filesystem::path(host_path).lexically_relative(root))
+    if (part != ".") parts.push_back(part.string());
   return parts;
 }
 

@@ -143,9 +143,7 @@ int RunRestore(HostFileSystem& fs, const DosCommand& command, CommandIo& io) {
     io.Write(message + "\n");
     return code;
   };
-  if (auto unknown = UnknownSwitch(command, "SP")) return refuse("Ungültiger Parameter - /" + *unknown);
-  if (command.parameters.size() < 2) return refuse("Zu wenig Parameter");
-  if (command.parameters.size() > 2) return refuse("Zu viele Parameter - " + ShownPath(command.parameters[2]));
+  if (auto problem = ParameterProblem(command, "SP")) return refuse(*problem);
   int source_drive = DriveOfSpec(command.parameters[0]);
   if (source_drive == 0) return refuse("Ungültiges Quelllaufwerk - " + ShownPath(command.parameters[0]));
   FileSpec target;
