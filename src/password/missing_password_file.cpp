@@ -23,7 +23,9 @@ void EndForMissingPasswordFile(Console& console) {
   console.SetBackground(kBlack);
   console.SetForeground(kWhite);
   console.ClearScreen();
-  throw ProgramExit{0};
+  throw ProgramExit{0, false,
+                    "brevanto: Im Startverzeichnis fehlt die Passwortdatei brevanto.cfg. "
+                    "Einrichten mit: brevanto-setup VERZEICHNIS"};
 }
 
 void OpenPasswordFileOrEnd(Console& console, RecordFile& file, std::string_view path) {

@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
   } catch (const ProgramExit& exit) {
     terminal->Restore();
     if (exit.keep_screen_text) PrintScreenText(console);
+    if (!exit.hint.empty()) std::fprintf(stderr, "%s\n", exit.hint.c_str());
     return exit.code;
   } catch (const IoError& error) {
     terminal->Restore();

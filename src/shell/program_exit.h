@@ -1,10 +1,18 @@
 #pragma once
+#include <string>
+#include <utility>
 
 // Thrown by the program's ends (the orderly exit, three wrong passwords, the
 // notepad's quit); main catches it, restores the terminal and returns the code.
 struct ProgramExit {
-  int code = 0;
+  explicit ProgramExit(int exit_code, bool keep_text = false, std::string hint_line = {})
+      : code(exit_code), keep_screen_text(keep_text), hint(std::move(hint_line)) {}
+
+  int code;
   // True when the text the program wrote last should stay visible after the
   // terminal is restored (the orderly exit's farewell line).
-  bool keep_screen_text = false;
+  bool keep_screen_text;
+  // A line for standard error after the terminal is restored (UTF-8), or empty:
+  // tells a user without a password file how to make one.
+  std::string hint;
 };
