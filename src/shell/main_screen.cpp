@@ -11,8 +11,9 @@ namespace {
 // Texts of the main screen that name the product and its makers; fictitious.
 constexpr const char* kProductTitle = "BREVANTO  Die Adressverwaltung";
 constexpr const char* kMakerLine = "  Brevanto-Werkstatt   ";  // 23 characters
+// Eight lines at column 61, each a blank and at most 17 characters (columns 61 to 78).
 constexpr const char* kMakerBox[8] = {
-    " Brevanto-Werkstatt", " Software für", " Adressen & Post", " Postfach 10 01",
+    " Brevanto Software", " Werkstatt für", " Adressen & Post", " Postfach 10 01",
     " 00000 Musterstadt", " Telefon", " 0000 / 00 00 00", " Fax 0000 / 00 01",
 };
 constexpr int kMakerBoxRows[8] = {6, 7, 8, 9, 11, 12, 14, 15};

@@ -38,6 +38,17 @@ TEST_F(MainScreen, FrameTitlesFormAndHints) {
   EXPECT_NE(TextAt(console, 2, 4, 52).find("Version 1.1"), std::string::npos);
 }
 
+TEST_F(MainScreen, MakerBoxLinesFitColumns61To78) {
+  DrawMainScreen(console, MakeBlankRecord(), "");
+  for (int row : {6, 7, 8, 9, 11, 12, 14, 15}) {
+    EXPECT_EQ(TextAt(console, 61, row, 1), " ") << row;   // each line begins with a blank
+    EXPECT_NE(TextAt(console, 62, row, 1), " ") << row;   // and has text
+    EXPECT_EQ(TextAt(console, 79, row, 1), " ") << row;   // of at most 18 characters
+    EXPECT_EQ(ForegroundAt(console, 62, row), kYellow) << row;
+  }
+  for (int row : {10, 13}) EXPECT_EQ(TextAt(console, 61, row, 19), std::string(19, ' ')) << row;
+}
+
 TEST_F(MainScreen, BlankRecordGivesFourteenGreyBars) {
   DrawMainScreen(console, MakeBlankRecord(), "");
   for (int field = 1; field <= kFieldCount; ++field) {
