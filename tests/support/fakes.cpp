@@ -71,7 +71,9 @@ std::vector<std::uint8_t> KeyBytes(std::string_view name) {
       {"backspace", {8}},   {"bspace", {8}},     {"tab", {9}},         {"space", {32}},
       {"up", {0, 72}},      {"down", {0, 80}},   {"left", {0, 75}},    {"right", {0, 77}},
       {"home", {0, 71}},    {"end", {0, 79}},    {"pgup", {0, 73}},    {"pgdn", {0, 81}},
-      {"pageup", {0, 73}},  {"pagedown", {0, 81}}, {"ins", {0, 82}},   {"insert", {0, 82}},
+      {"pageup", {0, 73}},  {"pagedown", {0, 81}}, {"pgdown", {0, 81}}, {"ins", {0, 82}},
+      {"insert", {0, 82}},  {"ctrl+pageup", {0, 132}}, {"ctrl+pagedown", {0, 118}}, {"ctrl+pgdown", {0, 118}},
+      {"alt+]", {0, 27}},
       {"del", {0, 83}},     {"delete", {0, 83}}, {"ctrl+pgup", {0, 132}}, {"ctrl+pgdn", {0, 118}},
       {"ctrl+c", {3}},      {"ctrl+break", {3}}, {"shift+f1", {0, 84}}, {"shift+f2", {0, 85}},
       {"shift+f3", {0, 86}}, {"shift+f4", {0, 87}},
@@ -89,8 +91,23 @@ std::vector<std::uint8_t> KeyBytes(std::string_view name) {
   return {};
 }
 
+namespace {
+
+// "F12", "Alt+1", "Ctrl+Home", "Shift+F9": meant as a key, not as text.
+bool LooksLikeAKeyName(std::string_view name) {
+  const std::string key = Lower(name);
+  if (key.size() >= 2 && key[0] == 'f' && key.find_first_not_of("0123456789", 1) == std::string::npos) return true;
+  for (std::string_view modifier : {"alt+", "ctrl+", "shift+"})
+    if (key.size() > modifier.size() && key.rfind(modifier, 0) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
 ScriptedKeys& ScriptedKeys::Press(std::string_view key) {
   auto bytes = KeyBytes(key);
+  if (bytes.empty() && LooksLikeAKeyName(key))
+    throw std::invalid_argument("unknown key name \"" + std::string(key) + "\": use Bytes() for raw key bytes");
   if (bytes.empty()) return Type(key);
   for (auto b : bytes) Push(b);
   return *this;

@@ -37,6 +37,8 @@ class FakeClock : public Clock {
 // "Ctrl+PgUp", "Esc", "Return", "Up", ..., or plain text (UTF-8, sent as CP437).
 // Reading past the end throws KeysExhausted, and so does a key check on an
 // empty script, so that no test can hang in a loop that waits for a key.
+// A name that looks like a key ("F12", "Alt+1", "Ctrl+Home") but is none of the
+// known ones throws std::invalid_argument instead of being typed as text.
 class ScriptedKeys : public KeySource {
  public:
   explicit ScriptedKeys(FakeClock& clock) : clock_(clock) {}
