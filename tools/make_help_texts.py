@@ -51,14 +51,15 @@ topic(3, "Hotkeys im Hauptmenue:", [
     " F3   Datei öffnen",
     " ^F3  neue Datei anlegen",
     " F4   Datensicherung auf Diskette",
+    " ^F4  Fastcopy",
     " F5   Rücksicherung von Diskette",
     " F6   Datei sortieren",
     " F7   Daten-Export",
     " F8   Listendruck",
     " F9   Datei erweitern",
-    " F10  Datei editieren",
-    " ESC  bricht eine Aktion ab"])
+    " F10  Datei editieren"])
 topic(4, "Hotkeys im Hauptmenue:", [
+    " ESC      bricht eine Aktion ab",
     " ALT + X  beendet das Programm",
     " ALT + N  öffnet den Notizblock",
     "",
@@ -66,11 +67,10 @@ topic(4, "Hotkeys im Hauptmenue:", [
     " dazu die Umschalttaste (Shift) ge-",
     " drückt wird: ^F3 ist Shift + F3.",
     "",
-    " ALT + bedeutet: die Taste ALT halten",
-    " und den Buchstaben drücken. So wählt",
-    " ALT + D das Menue Dateien, ALT + B",
-    " Bearbeiten, ALT + R Drucken und",
-    " ALT + P Passwort."])
+    " ALT + bedeutet: ALT halten und den",
+    " Buchstaben drücken. ALT + D wählt das",
+    " Menue Dateien, ALT + B Bearbeiten,",
+    " ALT + R Drucken, ALT + P Passwort."])
 topic(5, "Datei öffnen:", [
     " Es werden nur Verzeichnisse und",
     " Adressdateien (.QMD) angezeigt.",
@@ -98,9 +98,9 @@ topic(6, "Datei neu anlegen:", [
     " Namen, wird der Name abgewiesen und",
     " nichts überschrieben."])
 topic(7, "Dateimanager:", [
-    " Der Dateimanager zeigt alle Dateien",
-    " und Verzeichnisse des Laufwerks. Er",
-    " kann:",
+    " Der Dateimanager zeigt die Unterver-",
+    " zeichnisse und alle Dateien des",
+    " aktuellen Verzeichnisses. Er kann:",
     "   - Dateien und Verzeichnisse löschen",
     "   - Dateien und Verzeichnisse umbe-",
     "     nennen",
@@ -109,7 +109,7 @@ topic(7, "Dateimanager:", [
     "   - Dateien kopieren",
     " Shift + F1 zeigt alle Funktionen in",
     " einem Menue. Die Liste zeigt Name,",
-    " Größe, Datum und Uhrzeit."])
+    " Größe, Datum, Uhrzeit und Dateiart."])
 topic(8, "Datensicherung:", [
     " Alle Adressdateien des aktuellen",
     " Laufwerks werden auf eine Diskette",
@@ -138,17 +138,17 @@ topic(9, "Daten-Rücksicherung:", [
     ""])
 topic(10, "Datei editieren:", [
     " Die geöffnete Datei wird Adresse für",
-    " Adresse angezeigt und kann sofort",
-    " geändert werden. Blättern mit PgUp",
-    " und PgDown, Ctrl+PgUp/Ctrl+PgDown",
-    " springen zur ersten/letzten Adresse.",
-    "",
-    " ALT + E  neue Adresse einfügen",
+    " Adresse gezeigt und kann sofort ge-",
+    " ändert werden. PgUp/PgDown blättern,",
+    " Ctrl+PgUp/Ctrl+PgDown: erste/letzte.",
+    " ALT + E  neue Adresse anfügen",
     " ALT + L  Adresse löschen",
-    " ALT + D  Adresse drucken",
+    " ALT + S  suchen, ALT + W weitersuchen",
+    " ALT + D  Adresse oder Datei drucken",
     " ALT + N  Notizblock",
     " ESC      Ende des Editierens",
-    " Änderungen gelten sofort."])
+    " Jede Änderung wird beim Blättern und",
+    " beim Verlassen gespeichert."])
 topic(11, "Datei erweitern:", [
     " Eine neue Adresse wird an die Datei",
     " angehängt. Füllen Sie die Felder der",
@@ -157,24 +157,24 @@ topic(11, "Datei erweitern:", [
     "",
     " Die Eingabe endet mit RETURN in der",
     " letzten Zeile der Maske. Danach geht",
-    " es im Editieren weiter.",
+    " es im Editieren weiter. ESC bricht",
+    " die Eingabe ab.",
     "",
     " Eine Datei fasst bis zu 2000",
-    " Adressen.",
-    ""])
+    " Adressen."])
 topic(12, "Datei sortieren:", [
     " Die geöffnete Datei wird nach einem",
-    " beliebigen Feld sortiert.",
+    " der Felder Titel bis Telefon Firma",
+    " sortiert (nicht nach den Bemerkun-",
+    " gen); es zählen die ersten zehn",
+    " Zeichen des Feldes.",
     "",
     " Das Feld wählen Sie in einer Auswahl-",
     " liste mit den Pfeiltasten und",
-    " bestätigen es mit RETURN.",
+    " bestätigen es mit RETURN; ESC bricht",
+    " ab, ohne etwas zu ändern.",
     "",
-    " Nach dem Sortieren geht es zurück in",
-    " das Hauptmenue.",
-    "",
-    "",
-    ""])
+    " Danach geht es zurück ins Hauptmenue."])
 topic(13, "Fastcopy:", [
     " Die geöffnete Datei wird schnell in",
     " ein anderes Verzeichnis kopiert.",
@@ -183,9 +183,9 @@ topic(13, "Fastcopy:", [
     " den Pfeiltasten und RETURN, und",
     " starten Sie das Kopieren mit F10.",
     "",
+    " Die Kopie trägt den Namen der Datei.",
     " Gibt es die Datei dort schon, fragt",
     " das Programm vor dem Überschreiben.",
-    "",
     "",
     ""])
 topic(14, "Daten-Export:", [
@@ -204,7 +204,8 @@ topic(14, "Daten-Export:", [
 topic(15, "Listendruck:", [
     " Druckt die ganze Datei mit den Fel-",
     " dern, die Sie in einer Auswahlliste",
-    " ankreuzen.",
+    " mit der Leertaste ankreuzen; RETURN",
+    " bestätigt die Auswahl.",
     "",
     " Gedruckt wird als Liste oder auf",
     " Etiketten von 89 x 35 mm in Schmal-",
@@ -212,41 +213,42 @@ topic(15, "Listendruck:", [
     "",
     " ESC zwischen zwei Adressen bricht den",
     " Druck ab.",
-    "",
     ""])
 main.append(page(["Etikettendruck:", "",
-    " Druckt alle Adressen in Schmalschrift",
+    " Druckt Titel, Name, Straße, PLZ und",
+    " Ort jeder Adresse in Schmalschrift",
     " auf Etiketten von 89 x 35 mm.",
     "",
     "Normaldruck:", "",
-    " Druckt alle Felder jeder Adresse;",
-    " jede Adresse bleibt dabei auf einem",
-    " Blatt.",
-    "", "", "", ""], 16))
+    " Druckt dieselben Angaben aller Adres-",
+    " sen untereinander, je mit einer Linie",
+    " darunter, neun auf einer Seite: jede",
+    " Adresse bleibt auf einem Blatt."], 16))
 main.append(page(["Notizblock:", "",
     " 20 Zeilen zu 50 Zeichen für Notizen,",
     " aus dem Hauptmenue und beim Editieren",
     " mit ALT + N erreichbar.",
     "",
     "Passwort:", "",
-    " Das Passwort wird zweimal eingegeben",
-    " und dann geändert. Auch das Datum der",
-    " letzten Änderung kann man sich",
-    " anzeigen lassen.",
-    "", ""], 17))
+    " Das neue Passwort (bis zu 8 Zeichen)",
+    " wird zweimal eingegeben und dann ge-",
+    " ändert. Auch das Datum der letzten",
+    " Änderung kann man sich anzeigen",
+    " lassen.",
+    ""], 17))
 topic(18, "Hilfesystem:", [
     " F1 auf einem hell markierten Menue-",
     " punkt öffnet die Hilfeseite dazu.",
+    " Beim Editieren und Erweitern zeigt",
+    " F1 die passende Seite.",
     "",
     " Der Notizblock, der Dateimanager und",
     " das Öffnen von Dateien haben eine",
     " eigene Hilfe, ebenfalls mit F1.",
     "",
     " Blättern mit PgUp und PgDown, Ende",
-    " mit ESC.",
-    "",
-    "",
-    ""])
+    " mit ESC. Zwei Minuten ohne Taste",
+    " starten den Bildschirmschoner."])
 topic(19, "Ende:", [
     " Das Programm wird beendet mit",
     "",
@@ -255,11 +257,11 @@ topic(19, "Ende:", [
     " oder mit dem Menuepunkt",
     " \"Programm beenden\" im Menue Quit.",
     "",
-    " Beim Editieren fragt das Programm",
-    " vorher nach.",
-    "",
-    "",
-    ""])
+    " Beim Editieren, beim Erweitern der",
+    " Datei und im Notizblock fragt das",
+    " Programm vorher nach (ALT + X). Im",
+    " Notizblock gehen dabei die Änderungen",
+    " seit seinem Öffnen verloren."])
 topic(20, "Hinweis:", [
     " Haben Sie Anregungen oder Wünsche zu",
     " diesem Programm? Brauchen Sie eine",
@@ -277,15 +279,16 @@ topic(20, "Hinweis:", [
 notepad = [page(["          Hilfe im Notizblock           ", "",
     " Der Notizblock steht Ihnen für be-",
     " liebige Notizen zur Verfügung.",
-    "",
     " Mit den Pfeiltasten bewegen Sie sich",
-    " innerhalb des Fensters.",
+    " innerhalb des Fensters, INS schaltet",
+    " zwischen Einfügen und Überschreiben.",
     "",
     " ESC beendet den Notizblock. Alles,",
     " was im Fenster steht, wird in der",
     " Datei NOTIZ.BLK gespeichert und kann",
     " jederzeit wieder aufgerufen und ge-",
-    " ändert werden.", ""], last="           > Ende mit ESC <             ")]
+    " ändert werden. ALT + X beendet nach",
+    " Rückfrage das Programm ungesichert."], last="           > Ende mit ESC <             ")]
 
 filemanager = [
     page(["      Hilfe in der Verzeichnismaske     ", "",
@@ -308,9 +311,11 @@ filemanager = [
           " ALT + L Datei/Verzeichnis löschen",
           " ALT + U Datei/Verzeichnis umbenennen",
           " ALT + C Datei kopieren",
-          "",
+          " ^F1     Menue dieser Funktionen",
+          " F10     bei Fastcopy: hierhin kopieren",
+          " ESC     Verzeichnismaske verlassen",
           " Es gilt immer der grün markierte",
-          " Eintrag.", "", ""], 2, footer_column=17),
+          " Eintrag."], 2, footer_column=17),
 ]
 
 def cpp_text(name, pages):

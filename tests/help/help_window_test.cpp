@@ -4,6 +4,8 @@
 
 #include "console/cp437.h"
 #include "help/help_texts.h"
+#include "notepad/notepad_page.h"
+#include "shell/menu_bar.h"
 #include "support/test_machine.h"
 
 namespace {
@@ -62,6 +64,28 @@ TEST(HelpTexts, TableOfContentsAndHeadings) {
     EXPECT_EQ(Utf8(main[page - 1][0]).substr(0, std::string(heading).size()), heading) << page;
     EXPECT_EQ(main[page - 1][1], std::string(40, ' ')) << page;
   }
+}
+
+// The pages describe this program: its own hot keys and figures, not others.
+TEST(HelpTexts, HotKeyPageListsEveryHotKeyOfTheMenus) {
+  const HelpPage& page = MainHelp()[2];
+  for (int menu = 1; menu <= kMenuCount; ++menu) {
+    for (int item = 0; item < Menu(menu).item_count; ++item) {
+      const std::string text = Menu(menu).items[item];
+      const std::string label = text.substr(text.find_last_of(' ') + 1);
+      if (label.empty()) continue;  // an item without a hot key
+      bool listed = false;
+      for (const auto& line : page) listed = listed || Utf8(line).rfind(" " + label + " ", 0) == 0;
+      EXPECT_TRUE(listed) << label << " of " << text;
+    }
+  }
+}
+
+TEST(HelpTexts, NotepadPageGivesTheNotepadsOwnSize) {
+  const std::string size = std::to_string(kNotepadLines) + " Zeilen zu " + std::to_string(kNotepadLineWidth) + " Zeichen";
+  bool found = false;
+  for (const auto& line : MainHelp()[16]) found = found || Utf8(line).find(size) != std::string::npos;
+  EXPECT_TRUE(found) << size;
 }
 
 TEST_F(HelpWindow, CodesOpenTheirPages) {
