@@ -132,6 +132,15 @@ TEST(NotepadPage, ShortFileKeepsItsWholeLines) {
   EXPECT_EQ(page.lines[2], std::string(50, ' '));
 }
 
+TEST_F(NotepadTest, EscWithoutChangesRewritesAShortFileAsAFullPage) {
+  m.drive.WriteFile("NOTIZ.BLK", PageBytes({"eins", "zwei", "drei"}).substr(0, 51 * 2 + 20));
+  m.keys.Press("Esc");
+  Open();
+  const std::string bytes = Saved();
+  ASSERT_EQ(bytes.size(), 1020u);
+  EXPECT_EQ(bytes, PageBytes({"eins", "zwei"}));
+}
+
 TEST(NotepadPage, LengthBytesBoundTheCharacters) {
   std::string bytes = PageBytes({"abcdef", "ghijkl"});
   bytes[0] = 3;            // only "abc" counts
