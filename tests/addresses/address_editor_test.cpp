@@ -529,3 +529,93 @@ TEST(Editor, NoSpaceWhenWritingBackShowsTheAlertAndGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Alt+S and Alt+W as the user meets them in the editor: the pick list (the
+// marker on field 1, Down to NAME), the term, and the address shown afterwards.
+struct EditorSearch : Editing {
+  void SearchName(std::string_view term) {
+    m.keys.Press({"Alt+S", "Down", "Return"}).Type(term).Press("Return");
+  }
+};
+
+const std::initializer_list<std::string_view> kMeiers = {"Schulz", "Meier", "Berg", "Meier", "Mayer"};
+
+TEST(EditorSearching, AltSShowsTheBestMatchAndKeepsTheField) {
+  EditorSearch e;
+  e.Prepare(kMeiers);
+  e.m.keys.Press({"Down", "Down"});  // field 3, VORNAME
+  e.SearchName("Meier");
+  auto out = e.Edit();
+  ASSERT_TRUE(out.waiting_for_key) << out;
+  EXPECT_EQ(e.Counter(), CounterText(2, 5));
+  EXPECT_EQ(e.ShownName(), Padded("Meier", 30));
+  EXPECT_EQ(e.m.console.CursorRow(), 9) << "the field stays";
+  EXPECT_EQ(e.m.state.record_position, 2u);
+}
+
+TEST(EditorSearching, AltWGoesOnToTheBestMatchBehindTheCurrentOne) {
+  struct Case {
+    int presses;  // of Alt+W after the Alt+S
+    int shown;
+    const char* name;
+    bool no_match_box;
+  };
+  // From the Meier of 2 the other Meier (4) scores 5, the Mayer (5) 3; from 4
+  // only the Mayer is left; behind 5 there is nothing.
+  const Case cases[] = {{1, 4, "Meier", false}, {2, 5, "Mayer", false}, {3, 5, "Mayer", true}};
+  for (const Case& c : cases) {
+    EditorSearch e;
+    e.Prepare(kMeiers);
+    e.SearchName("Meier");
+    for (int i = 0; i < c.presses; ++i) e.m.keys.Press("Alt+W");
+    if (c.no_match_box) e.m.keys.Press("x");  // closes the box
+    auto out = e.Edit();
+    ASSERT_TRUE(out.waiting_for_key) << out;
+    // The high tone of Alt+S, and one more for the "nicht gefunden" box.
+    int high_tones = 0;
+    for (int f : e.m.sound.Frequencies()) high_tones += f == 2000;
+    EXPECT_EQ(high_tones, c.no_match_box ? 2 : 1) << c.presses;
+    EXPECT_EQ(e.m.Screen().find("nicht gefunden"), std::string::npos) << c.presses;
+    EXPECT_EQ(e.Counter(), CounterText(c.shown, 5)) << c.presses;
+    EXPECT_EQ(e.ShownName(), Padded(c.name, 30)) << c.presses;
+  }
+}
+
+TEST(EditorSearching, NoMatchOrEscShowsTheFirstAddress) {
+  const std::vector<std::vector<std::string_view>> cases = {
+      {"Alt+S", "Down", "Return", "Q", "u", "a", "s", "t", "Return", "x"},  // no match, the box closed with x
+      {"Alt+S", "Esc"},                                                 // Esc in the pick list
+      {"Alt+S", "Down", "Return", "M", "e", "i", "Esc"},                // Esc in the term input
+  };
+  for (const auto& keys : cases) {
+    EditorSearch e;
+    e.Prepare(kMeiers);
+    e.m.keys.Press({"Ctrl+PgDn", "Up"});  // on the last address, in field 14
+    auto out = e.Edit(keys);
+    ASSERT_TRUE(out.waiting_for_key) << Joined(keys) << out;
+    EXPECT_EQ(e.Counter(), CounterText(1, 5)) << Joined(keys);
+    EXPECT_EQ(e.ShownName(), Padded("Schulz", 30)) << Joined(keys);
+    EXPECT_EQ(e.m.console.CursorRow(), 20) << Joined(keys);
+    EXPECT_EQ(e.m.Screen().find("Bitte Suchbegriff"), std::string::npos) << Joined(keys);
+  }
+}
+
+TEST(EditorSearching, EveryEditorCallStartsWithoutASearch) {
+  EditorSearch e;
+  e.Prepare(kMeiers);
+  e.SearchName("Meier");
+  e.m.keys.Press("Esc");
+  auto out = e.Edit();
+  ASSERT_FALSE(out.waiting_for_key) << out;
+  // A new call: Alt+W has nothing to look for and stays on the first address, silently.
+  const std::size_t tones = e.m.sound.Frequencies().size();
+  out = e.Edit({"Alt+W"});
+  ASSERT_TRUE(out.waiting_for_key) << out;
+  EXPECT_EQ(e.Counter(), CounterText(1, 5));
+  EXPECT_EQ(e.m.sound.Frequencies().size(), tones);
+  EXPECT_EQ(e.m.Screen().find("nicht gefunden"), std::string::npos);
+}
+
+}  // namespace
