@@ -131,7 +131,8 @@ class DosFileSystem {
   // kNotSameDevice across drives and kAccessDenied when the new name exists.
   virtual int Rename(std::string_view from, std::string_view to) = 0;
   // Moves a work file over a file in one atomic step, replacing it, and makes the
-  // change durable; the target need not exist.
+  // change durable; the target need not exist. The file in the target's place
+  // gets no permission the target lacked.
   virtual int Replace(std::string_view work, std::string_view target) = 0;
   // Erases a file (not a directory; not a read-only file).
   virtual int Erase(std::string_view path) = 0;

@@ -22,6 +22,17 @@ void SyncDirectory(const std::string& host_dir) {
   close(fd);
 }
 
+// The file that takes the target's place grants nothing the target did not:
+// an address file the user made private stays private after a rewrite, and an
+// owner-only work file stays owner-only. Best effort: a file whose modes
+// cannot be read or changed keeps the ones it was created with.
+void KeepPermissionsNarrow(const std::string& work_host, const std::string& target_host) {
+  struct stat work {}, target {};
+  if (stat(work_host.c_str(), &work) != 0 || stat(target_host.c_str(), &target) != 0) return;
+  const mode_t narrowed = work.st_mode & target.st_mode & 07777;
+  if (narrowed != (work.st_mode & 07777)) chmod(work_host.c_str(), narrowed);
+}
+
 // Renames without replacing an existing target.
 int RenameNoReplace(const std::string& from, const std::string& to) {
 #ifdef RENAME_NOREPLACE
@@ -169,11 +180,13 @@ int HostFileSystem::Replace(std::string_view work_path, std::string_view target_
   if (target.drive != work.drive) return dos::kNotSameDevice;
   if (target.is_root || target.dotted) return dos::kAccessDenied;
   std::string target_host = HostPathOf(target);
+  std::string work_host = HostPathOf(work);
   if (target.exists()) {
     auto entry = DescribeHostEntry(target_host, target.host_name, target.dos_name);
     if (!entry || (entry->attributes & (kAttrDirectory | kAttrReadOnly))) return dos::kAccessDenied;
+    KeepPermissionsNarrow(work_host, target_host);
   }
-  if (rename(HostPathOf(work).c_str(), target_host.c_str()) != 0) return DosErrorFromErrno(errno);
+  if (rename(work_host.c_str(), target_host.c_str()) != 0) return DosErrorFromErrno(errno);
   // The new contents are in place; a directory that cannot be flushed does not undo that.
   SyncDirectory(HostDir(target.drive, target.host_dirs));
   return dos::kOk;

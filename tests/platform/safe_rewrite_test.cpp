@@ -77,3 +77,29 @@ TEST(WorkFileName, BesideTheTarget) {
 }
 
 }  // namespace
+
+namespace {
+
+mode_t PermissionsOf(const std::string& host_path) {
+  struct stat st {};
+  stat(host_path.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
+// The rewrite puts a new file in the original's place; it must not open up
+// what the user had closed: the new file gets no permission the original lacked.
+TEST_F(SafeRewriteTest, TheNewFileGrantsNoMoreThanTheOriginalDid) {
+  const std::string host = drive.HostPath("privat.qmd");
+  for (mode_t original : {0600, 0640, 0644}) {
+    chmod(host.c_str(), original);
+    ASSERT_EQ(SafeRewrite(fs, "PRIVAT.QMD", 4, Writes({"new1"})), dos::kOk) << std::oct << original;
+    EXPECT_EQ(PermissionsOf(host) & ~original, 0u) << std::oct << original;
+    EXPECT_NE(PermissionsOf(host) & 0600, 0u) << "the owner keeps his access";
+  }
+  // An owner-only work file stays owner-only over a file others could read.
+  chmod(host.c_str(), 0644);
+  ASSERT_EQ(SafeRewrite(fs, "PRIVAT.QMD", 4, Writes({"new1"}), FileAccess::kOwnerOnly), dos::kOk);
+  EXPECT_EQ(PermissionsOf(host), 0600u);
+}
+
+}  // namespace
