@@ -24,6 +24,10 @@ void ReadRecordAt(AddressFile& file, AddressRecord& record, int number) {
   SeekOrThrow(file, number);
   if (file.Read(record.bytes.data()) != dos::kOk) {
     BlankRecord(record);
+    // A record of the file that could not be read still counts as read: the
+    // blank record stands in its place, and a write-back goes to it, never to
+    // the address in front of it.
+    if (number < file.RecordCount()) SeekOrThrow(file, number + 1);
     return;
   }
   NormaliseRecord(record);

@@ -17,9 +17,11 @@ inline constexpr int kMaxAddresses = 2000;
 // A record is written only when more than this many bytes are free.
 inline constexpr std::uint32_t kRecordSpaceReserve = 400;
 
-// Positions the file to the record and reads it. A failed read (a number at or
-// behind the end, an incomplete last record) leaves the blank record in the
-// buffer; the position then stays where the seek put it. The record read is
+// Positions the file to the record and reads it. A failed read leaves the blank
+// record in the buffer. For a number at or behind the end (or an incomplete
+// last record) the position then stays where the seek put it; a record of the
+// file that cannot be read is passed over like a read one, so that the position
+// stands behind it and the file position rule of the editor holds. The record read is
 // made well formed: a length byte above the capacity counts as the capacity, one
 // below it keeps its characters and blanks the rest of the field, so no reader
 // ever sees bytes behind a field's length. Throws IoError when the seek fails.

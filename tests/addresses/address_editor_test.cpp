@@ -619,3 +619,28 @@ TEST(EditorSearching, EveryEditorCallStartsWithoutASearch) {
 }
 
 }  // namespace
+
+namespace {
+
+// An address that cannot be read shows as the blank record in its own place:
+// the counter names it, and writing it back never lands on the address before it.
+TEST(EditorReadFault, AnUnreadableAddressKeepsItsPlace) {
+  Editing e;
+  e.Prepare(kThree);
+  e.m.files.FailNth(FaultyFileSystem::Fault::kRead, 2);  // the read of PgDn (the first is record 0's)
+  auto out = e.Edit({"PgDn"});
+  ASSERT_TRUE(out.waiting_for_key) << out;
+  EXPECT_EQ(e.Counter(), CounterText(2, 3));
+  EXPECT_EQ(e.ShownName(), std::string(30, ' '));
+
+  Editing f;
+  f.Prepare(kThree);
+  f.m.files.FailNth(FaultyFileSystem::Fault::kRead, 2);
+  out = f.Edit({"PgDn", "PgDn"});
+  ASSERT_TRUE(out.waiting_for_key) << out;
+  EXPECT_EQ(f.Counter(), CounterText(3, 3));
+  EXPECT_EQ(f.ShownName(), Padded("Christ", 30));
+  EXPECT_EQ(f.Names()[0], "Albers") << "the address before it was not overwritten";
+}
+
+}  // namespace
