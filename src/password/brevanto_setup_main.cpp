@@ -16,6 +16,7 @@
 
 #include "password/password_digest.h"
 #include "password/password_setup.h"
+#include "password/secret_text.h"
 
 namespace {
 
@@ -30,6 +31,13 @@ void RestoreEchoAndDie(int signal_number) {
   if (g_echo_off) tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved_modes);
   std::signal(signal_number, SIG_DFL);
   std::raise(signal_number);
+}
+
+// Moves the text out and wipes what is left behind in `text`.
+std::string TakeSecret(std::string& text) {
+  std::string taken = std::move(text);
+  WipeText(text);
+  return taken;
 }
 
 // Reads one line from the terminal with echo off; nullopt at the end of input.
@@ -53,23 +61,26 @@ std::optional<std::string> ReadHiddenLine(const char* prompt) {
   }
   std::fputs("\n", stderr);
   if (!got) return std::nullopt;
-  return line;
+  return TakeSecret(line);
 }
 
 // The password typed twice on the terminal, with a few attempts; nullopt when
 // none came out right (the reason has been told).
 std::optional<std::string> AskOnTerminal() {
   for (int attempt = 1; attempt <= kTerminalAttempts; ++attempt) {
-    std::optional<std::string> first = ReadHiddenLine("Neues Passwort für BREVANTO (höchstens 8 Zeichen, ohne Leerzeichen): ");
-    if (!first) return std::nullopt;
-    SetupPassword password = SetupPasswordFrom(*first);
+    std::optional<std::string> first_line = ReadHiddenLine("Neues Passwort für BREVANTO (höchstens 8 Zeichen, ohne Leerzeichen): ");
+    if (!first_line) return std::nullopt;
+    SecretText first(TakeSecret(*first_line));
+    SetupPassword password = SetupPasswordFrom(first.text);
+    SecretText chosen(TakeSecret(password.cp437));
     if (!password.problem.empty()) {
       std::fprintf(stderr, "%s\n", password.problem.c_str());
       continue;
     }
-    std::optional<std::string> second = ReadHiddenLine("Passwort wiederholen: ");
-    if (!second) return std::nullopt;
-    if (*second == *first) return password.cp437;
+    std::optional<std::string> second_line = ReadHiddenLine("Passwort wiederholen: ");
+    if (!second_line) return std::nullopt;
+    SecretText second(TakeSecret(*second_line));
+    if (second.text == first.text) return TakeSecret(chosen.text);
     std::fprintf(stderr, "Die beiden Eingaben sind verschieden.\n");
   }
   return std::nullopt;
@@ -77,18 +88,19 @@ std::optional<std::string> AskOnTerminal() {
 
 // One line of standard input, without its line end.
 std::optional<std::string> ReadFromInput() {
-  std::string line;
-  if (!std::getline(std::cin, line)) {
+  SecretText line;
+  if (!std::getline(std::cin, line.text)) {
     std::fprintf(stderr, "brevanto-setup: Auf der Standardeingabe kam kein Passwort.\n");
     return std::nullopt;
   }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  SetupPassword password = SetupPasswordFrom(line);
+  if (!line.text.empty() && line.text.back() == '\r') line.text.pop_back();
+  SetupPassword password = SetupPasswordFrom(line.text);
+  SecretText chosen(TakeSecret(password.cp437));
   if (!password.problem.empty()) {
     std::fprintf(stderr, "brevanto-setup: %s\n", password.problem.c_str());
     return std::nullopt;
   }
-  return password.cp437;
+  return TakeSecret(chosen.text);
 }
 
 int Usage() {
@@ -132,12 +144,13 @@ int main(int argc, char** argv) {
     }
   }
   const bool on_terminal = isatty(STDIN_FILENO) != 0;
-  std::optional<std::string> password = on_terminal ? AskOnTerminal() : ReadFromInput();
-  if (!password) {
+  std::optional<std::string> typed = on_terminal ? AskOnTerminal() : ReadFromInput();
+  if (!typed) {
     if (on_terminal) std::fprintf(stderr, "brevanto-setup: Es wurde kein Passwort festgelegt.\n");
     return 1;
   }
-  SetupOutcome outcome = InstallPasswordFile(*directory, *password, force, DigestCost::Interactive());
+  SecretText password(TakeSecret(*typed));
+  SetupOutcome outcome = InstallPasswordFile(*directory, password.text, force, DigestCost::Interactive());
   std::fprintf(outcome.ok ? stdout : stderr, "%s%s\n", outcome.ok ? "" : "brevanto-setup: ", outcome.message.c_str());
   return outcome.ok ? 0 : 1;
 }

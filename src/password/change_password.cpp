@@ -6,6 +6,7 @@
 #include "password/missing_password_file.h"
 #include "password/password_file.h"
 #include "password/password_prompt.h"
+#include "password/secret_text.h"
 #include "platform/dos_error.h"
 
 namespace {
@@ -25,15 +26,15 @@ void ChangePassword(Platform& platform, const ProgramState& state) {
   const std::string check_prompt = cp437("Kontrolleingabe Passwort:");
   for (;;) {
     ShowPrompt(console, cp437("Neues Passwort eingeben: "), true);
-    std::string first;
-    if (ReadHiddenEntry(console, first) == key::kEsc) return;
+    SecretText first;
+    if (ReadHiddenEntry(console, first.text) == key::kEsc) return;
     BlankInput(console, kChangeBlanks);
     ShowPrompt(console, check_prompt, false);
-    std::string second;
-    if (ReadHiddenEntry(console, second) == key::kEsc) return;
+    SecretText second;
+    if (ReadHiddenEntry(console, second.text) == key::kEsc) return;
     ErasePrompt(console, check_prompt, kChangeBlanks);
-    if (first == second) {
-      int code = WritePasswordFile(platform.files, state.password_file_path, first, state.password_cost);
+    if (first.text == second.text) {
+      int code = WritePasswordFile(platform.files, state.password_file_path, first.text, state.password_cost);
       // The old password still holds: the user must know that.
       if (code != dos::kOk) ReportDosError(console, code);
       return;

@@ -7,6 +7,7 @@
 #include "password/missing_password_file.h"
 #include "password/password_file.h"
 #include "password/password_prompt.h"
+#include "password/secret_text.h"
 #include "shell/program_exit.h"
 
 namespace {
@@ -23,12 +24,15 @@ void Login(Platform& platform, const ProgramState& state) {
   const std::string prompt = cp437("Bitte Passwort eingeben: ");
   for (int failed = 0;;) {
     ShowPrompt(console, prompt, true);
-    std::string typed;
-    ReadHiddenEntry(console, typed);
+    SecretText typed;
+    ReadHiddenEntry(console, typed.text);
     BlankInput(console, kLoginBlanks);
-    // A record that cannot be read matches nothing.
+    // A record that cannot be read matches nothing. An older file holds the
+    // password itself: the copy read here is wiped as well.
     std::optional<PasswordRecord> record = ReadPasswordRecord(file);
-    if (record && RecordMatches(*record, typed)) {
+    const bool match = record && RecordMatches(*record, typed.text);
+    if (record) WipeRecord(*record);
+    if (match) {
       file.Close();
       ErasePrompt(console, prompt, kLoginBlanks);
       return;

@@ -33,3 +33,6 @@ std::optional<PasswordRecord> DigestRecordFor(std::string_view password, const D
 // Whether the typed text is the password the record holds: the typed text in
 // upper case gives the stored digest, or equals the stored plain text in upper case.
 bool RecordMatches(const PasswordRecord& record, std::string_view typed);
+
+// Overwrites the record with zeros (a plain-form record holds the password).
+void WipeRecord(PasswordRecord& record);

@@ -11,6 +11,7 @@
 #include "filemanager/dos_error_text.h"
 #include "password/password_file.h"
 #include "password/password_record.h"
+#include "password/secret_text.h"
 #include "platform/dos_error.h"
 #include "platform/dos_names.h"
 #include "platform/host_file_system.h"
@@ -43,7 +44,8 @@ SetupPassword SetupPasswordFrom(std::string_view utf8_line) {
   else if (text->size() > kMaxPlainLength)
     result.problem = "Das Passwort ist zu lang: höchstens 8 Zeichen.";
   else
-    result.cp437 = *text;
+    result.cp437 = std::move(*text);
+  if (text) WipeText(*text);
   return result;
 }
 

@@ -101,6 +101,20 @@ TEST_F(ChangeTest, AFileReadableByOthersBecomesOwnerOnly) {
   EXPECT_EQ(m.drive.List(), std::vector<std::string>{"BREVANTO.CFG"});
 }
 
+TEST_F(ChangeTest, APasswordFileNamedInLowerCaseIsReplacedInPlace) {
+  m.drive.WriteFile("brevanto.cfg", PlainPasswordFile("alt"));
+  m.keys.PressFirst({"alt", "Return"});
+  outcome = m.StartAtLogin();
+  ASSERT_TRUE(outcome.waiting_for_key) << outcome;
+  m.keys.Press({"Alt+P", "Return"}).Press({"neu", "Return", "neu", "Return"});
+  outcome = m.Run([&] { RunMainLoop(m.platform, m.state); });
+  EXPECT_EQ(m.drive.List(), std::vector<std::string>{"brevanto.cfg"});
+  EXPECT_TRUE(FileTakes(m, "neu", "brevanto.cfg"));
+  struct stat st {};
+  ASSERT_EQ(stat(m.drive.HostPath("brevanto.cfg").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
 TEST_F(ChangeTest, NewPasswordLetsTheNextLoginIn) {
   m.keys.Press({"Alt+P", "Return"}).Press({"Zwei", "Return", "Zwei", "Return"});
   StartWithTestPassword();
