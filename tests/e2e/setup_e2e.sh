@@ -11,7 +11,8 @@ set -euo pipefail
 bin=$(cd "${1:?usage: setup_e2e.sh BIN_DIR}" && pwd)
 setup="$bin/brevanto-setup"
 work=$(mktemp -d)
-socket="brevanto-setup-e2e-$$-0"
+socket_base="brevanto-setup-e2e-$$"
+socket="$socket_base-0"
 . "$(dirname "$0")/tmux_helpers.sh"
 cleanup() {
   tmx kill-server >/dev/null 2>&1 || true
@@ -80,26 +81,9 @@ if ! command -v tmux >/dev/null 2>&1; then
   exit 0
 fi
 
-# Starts a command in a fresh tmux session of 80 x 25; it reports its exit code.
-# Each start gets a server of its own: a new one on the socket of one that is
-# still going down fails at random.
-starts=0
-start() {
-  tmx kill-server >/dev/null 2>&1 || true
-  starts=$((starts + 1))
-  socket="brevanto-setup-e2e-$$-$starts"
-  tmx -f /dev/null new-session -d -s S -x 80 -y 25 -c "$1" \
-    "env TERM=tmux-256color LANG=C.UTF-8 BREVANTO_SOUND=off sh -c '$2; echo EXIT=\$?; sleep 30'"
-  tmx set -sg escape-time 10
-}
-type_line() {
-  key -l "$1"
-  key Enter
-}
-
 # --- the terminal: asked twice, nothing echoed ---------------------------------
 term_dir="$work/terminal"
-start "$work" "\"$setup\" \"$term_dir\""
+start_session "$work" "'$setup' '$term_dir'"
 wait_for "Neues Passwort"
 type_line "eins"
 wait_for "wiederholen"
@@ -114,7 +98,7 @@ screen_text | grep -qiE "eins|zwei|mein" && fail "a typed password was echoed"
 [ "$(mode_of "$term_dir/BREVANTO.CFG")" = 600 ] || fail "terminal set-up: no owner-only password file"
 
 # --- the program lets the user in ------------------------------------------------
-start "$term_dir" "\"$bin/brevanto\""
+start_session "$term_dir" "'$bin/brevanto'"
 wait_for "Bitte Passwort eingeben"
 log_in "mEIN"
 wait_for "ALT + N = Notizblock"
@@ -123,7 +107,7 @@ key M-x
 wait_for "EXIT=0"
 
 # --- three wrong passwords end it with exit code 0 ----------------------------------
-start "$term_dir" "\"$bin/brevanto\""
+start_session "$term_dir" "'$bin/brevanto'"
 for attempt in 1 2 3; do
   wait_for "Bitte Passwort eingeben"
   type_line "falsch$attempt"

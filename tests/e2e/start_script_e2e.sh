@@ -12,7 +12,8 @@ set -euo pipefail
 bin=$(cd "${1:?usage: start_script_e2e.sh BIN_DIR}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
-socket="brevanto-start-e2e-$$-0"
+socket_base="brevanto-start-e2e-$$"
+socket="$socket_base-0"
 . "$here/tmux_helpers.sh"
 cleanup() {
   tmx kill-server >/dev/null 2>&1 || true
@@ -32,22 +33,10 @@ cp "$here/../../scripts/start" "$work/tree/scripts/start"
 ln -s "$bin" "$work/tree/build/bin"
 start_script="$work/tree/scripts/start"
 
-# Runs scripts/start with the arguments in a fresh tmux session of 80 x 25 in
-# the empty directory $work/cwd, with the test's home; it reports its exit code.
-starts=0
-start() {
-  tmx kill-server >/dev/null 2>&1 || true
-  starts=$((starts + 1))
-  socket="brevanto-start-e2e-$$-$starts"
-  mkdir -p "$work/cwd"
-  tmx -f /dev/null new-session -d -s S -x 80 -y 25 -c "$work/cwd" \
-    "env HOME='$work/home' TERM=tmux-256color LANG=C.UTF-8 BREVANTO_SOUND=off '$start_script' $*; echo EXIT=\$?; sleep 30"
-  tmx set -sg escape-time 10
-}
-type_line() {
-  key -l "$1"
-  key Enter
-}
+# Runs scripts/start with the arguments in the empty directory $work/cwd, with
+# the test's home.
+mkdir -p "$work/cwd"
+start() { start_session "$work/cwd" "HOME='$work/home' '$start_script' $*"; }
 quit() {
   key M-x
   wait_for "EXIT=0"

@@ -45,3 +45,24 @@ log_in() {
   done
   wait_for "Datei - Manager"
 }
+
+# Starts a command line in a fresh tmux session of 80 x 25 in directory $1, with
+# the terminal settings of the tests and any VAR=value words first in $2; the
+# session shows "EXIT=code" when the command ends. Each start gets a server of
+# its own, on the socket $socket_base-N: a new server on the socket of one that
+# is still going down fails at random.
+session_starts=0
+start_session() {
+  tmx kill-server >/dev/null 2>&1 || true
+  session_starts=$((session_starts + 1))
+  socket="$socket_base-$session_starts"
+  tmx -f /dev/null new-session -d -s S -x 80 -y 25 -c "$1" \
+    "env TERM=tmux-256color LANG=C.UTF-8 BREVANTO_SOUND=off $2; echo EXIT=\$?; sleep 30"
+  tmx set -sg escape-time 10
+}
+
+# Types a line of text and Return.
+type_line() {
+  key -l "$1"
+  key Enter
+}
