@@ -174,6 +174,19 @@ TEST(SingleAddressPrint, PrinterNotReady) {
   }
 }
 
+TEST(SingleAddressPrint, PclPrinterOutOfPaperGetsOnlyTheLineOfTheCheck) {
+  for (const auto& keys : {kSingleNormal, kSingleLabels, kFileNormal, kFileLabels}) {
+    TestMachine m;
+    m.state.printer_kind = "laser";
+    m.printer.SetStatus(kPrinterReady | kPrinterOutOfPaper);
+    UseAddressFile(m, NumberedAddresses(3));
+    std::vector<std::string> with_esc = keys;
+    with_esc.push_back("Esc");
+    ASSERT_FALSE(RunSinglePrint(m, MakeBlankRecord(), with_esc).waiting_for_key);
+    EXPECT_EQ(m.printer.bytes(), kPcl10) << keys.size();
+  }
+}
+
 TEST(SingleAddressPrint, FileThatCannotBeOpened) {
   TestMachine m;
   ASSERT_TRUE(RunSinglePrint(m, MakeBlankRecord(), kFileNormal, "FEHLT.QMD").waiting_for_key);

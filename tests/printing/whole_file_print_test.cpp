@@ -163,6 +163,20 @@ TEST(NormalAndLabelPrint, PrinterNotReadyPrintsNothing) {
   }
 }
 
+TEST(NormalAndLabelPrint, PclPrinterOutOfPaperGetsOnlyTheLineOfTheCheck) {
+  for (const char* kind : {"laser", "deskjet"}) {
+    for (int item : {kNormalItem, kLabelItem}) {
+      TestMachine m;
+      m.state.printer_kind = kind;
+      m.printer.SetStatus(kPrinterReady | kPrinterOutOfPaper);
+      UseAddressFile(m, NumberedAddresses(2));
+      m.keys.Press("Esc");
+      ASSERT_FALSE(RunPrint(m, item).waiting_for_key);
+      EXPECT_EQ(m.printer.bytes(), kPcl10) << kind << " " << item;
+    }
+  }
+}
+
 TEST(NormalAndLabelPrint, NoFileChosenStillEndsTheJob) {
   for (auto [item, ending] : {std::pair{kNormalItem, kFormFeedLine}, {kLabelItem, kDc2}}) {
     TestMachine m;
