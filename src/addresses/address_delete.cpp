@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "addresses/form_entry.h"
+#include "addresses/record_scan.h"
 #include "console/cp437.h"
 #include "console/message_boxes.h"
 #include "filemanager/dos_error_text.h"
@@ -86,7 +87,7 @@ DeleteOutcome DeleteCurrentAddress(Platform& platform, AddressFile& file, Addres
   file.Bind(path);
   if (file.Open() != dos::kOk) throw IoError(IoOperation::kRead, file.FullPath(), file.LastHostError());
   if (code != dos::kOk) {
-    SeekRecord(file, deleted + 1);
+    SeekOrThrow(file, deleted + 1);
     ReportFailure(console, failure, code);
     return DeleteOutcome::kKept;
   }

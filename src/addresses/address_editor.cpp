@@ -6,6 +6,7 @@
 #include "addresses/append_address.h"
 #include "addresses/editor_screen.h"
 #include "addresses/form_entry.h"
+#include "addresses/record_scan.h"
 #include "addresses/search.h"
 #include "console/cp437.h"
 #include "console/message_boxes.h"
@@ -228,9 +229,9 @@ void SaveCurrentAddress(Console& console, AddressFile& file, const AddressRecord
   const std::int64_t current = file.Position();
   const std::int64_t number = current > 0 ? current - 1 : 0;
   // Positioned on the record first: standing at the end, WriteRecordAt would append.
-  SeekRecord(file, number);
+  SeekOrThrow(file, number);
   if (!WriteRecordAt(console, file, record, static_cast<std::uint32_t>(number)))
-    SeekRecord(file, std::min(number + 1, file.RecordCount()));
+    SeekOrThrow(file, std::min(number + 1, file.RecordCount()));
 }
 
 void EditAddressFile(Platform& platform, ProgramState& state) {

@@ -1,5 +1,6 @@
 #include "addresses/address_file.h"
 
+#include "addresses/record_scan.h"
 #include "console/cp437.h"
 #include "console/message_boxes.h"
 #include "platform/dos_error.h"
@@ -9,10 +10,6 @@ namespace {
 
 constexpr int kFormColumn = 18;
 constexpr int kNoSpaceSlot = 5;
-
-void SeekOrThrow(AddressFile& file, std::int64_t number) {
-  if (file.Seek(number) != dos::kOk) throw IoError(IoOperation::kSeek, file.FullPath(), file.LastHostError());
-}
 
 }  // namespace
 

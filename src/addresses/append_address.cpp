@@ -1,6 +1,7 @@
 #include "addresses/append_address.h"
 
 #include "addresses/form_entry.h"
+#include "addresses/record_scan.h"
 #include "console/cp437.h"
 #include "console/message_boxes.h"
 #include "help/help_window.h"
@@ -95,7 +96,7 @@ char AppendAddress(Platform& platform, AddressFile& file, AddressRecord& record,
     return 'j';
   }
   const std::int64_t count = file.RecordCount();
-  if (count > 0) SeekRecord(file, count);
+  if (count > 0) SeekOrThrow(file, count);
   const AddressRecord caller_record = record;
 
   if (count >= kMaxAddresses) {
@@ -107,7 +108,7 @@ char AppendAddress(Platform& platform, AddressFile& file, AddressRecord& record,
   }
 
   // Abandoned: the caller gets its address and its file position back.
-  if (file.RecordCount() > 0) SeekRecord(file, position);
+  if (file.RecordCount() > 0) SeekOrThrow(file, position);
   console.Pause(200);
   record = caller_record;
   return 'j';

@@ -2,8 +2,6 @@
 
 #include "console/cp437.h"
 #include "console/field_edit.h"
-#include "platform/dos_error.h"
-#include "platform/io_error.h"
 #include "shell/main_screen.h"
 
 KeyName EditFormField(Console& console, AddressRecord& record, FormCursor& cursor) {
@@ -42,8 +40,4 @@ std::uint8_t ReadAnswerKey(Console& console) {
 void RedrawMainScreen(Console& console, const AddressRecord& record, std::string_view file_name) {
   console.RestoreScreen(0);
   RefreshHeader(console, record, file_name);
-}
-
-void SeekRecord(AddressFile& file, std::int64_t record) {
-  if (file.Seek(record) != dos::kOk) throw IoError(IoOperation::kSeek, file.FullPath(), file.LastHostError());
 }

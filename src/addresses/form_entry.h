@@ -41,6 +41,3 @@ std::uint8_t ReadAnswerKey(Console& console);
 
 // The main screen from slot 0, its header refreshed with the record and name.
 void RedrawMainScreen(Console& console, const AddressRecord& record, std::string_view file_name);
-
-// Positions the file to a record; throws IoError when the seek fails.
-void SeekRecord(AddressFile& file, std::int64_t record);

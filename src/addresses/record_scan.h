@@ -3,9 +3,10 @@
 
 #include "addresses/address_file.h"
 
-// Reading an address file from one record to its end, for the commands that go
-// through a whole file (the search, the sort). Unlike ReadRecordAt, a failure
-// here is never quietly turned into a blank record: these commands cannot go on
+// Opening, positioning and reading an address file where a failure cannot be
+// passed over: the commands that go through a whole file (the search, the sort)
+// and the seeks of every command. Unlike ReadRecordAt, a failed read here is
+// never quietly turned into a blank record: these commands cannot go on
 // sensibly without every record, so each failure throws IoError.
 
 // Opens the bound file unless it is open already; either way it then stands at
