@@ -23,11 +23,7 @@ password=geheim
 socket="brevanto-e2e-$$"
 work=$(mktemp -d)
 . "$(dirname "$0")/tmux_helpers.sh"
-cleanup() {
-  tmx kill-server >/dev/null 2>&1 || true
-  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
-  rm -rf "$work"
-}
+cleanup() { end_tmux_and_remove "$work"; }
 trap cleanup EXIT
 
 # Types the texts into the fields of the entry form, one field each, and

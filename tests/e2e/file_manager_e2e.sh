@@ -19,22 +19,9 @@ socket="brevanto-fm-e2e-$$"
 work=$(mktemp -d)
 scratch=$(mktemp -d)
 . "$(dirname "$0")/tmux_helpers.sh"
-cleanup() {
-  tmx kill-server >/dev/null 2>&1 || true
-  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
-  rm -rf "$work" "$scratch"
-}
+cleanup() { end_tmux_and_remove "$work" "$scratch"; }
 trap cleanup EXIT
 
-# Waits until the text is gone from the screen.
-wait_gone() {
-  local text=$1
-  for _ in $(seq 100); do
-    screen_text | grep -qF -- "$text" || return 0
-    sleep 0.1
-  done
-  fail "still on the screen: $text"
-}
 
 # One address record of 371 bytes: every field blank-padded to its capacity,
 # each length byte equal to the capacity; the name is "Meier".

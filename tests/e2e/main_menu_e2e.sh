@@ -21,25 +21,11 @@ socket="brevanto-e2e-$$"
 work=$(mktemp -d)
 scratch=$(mktemp -d)
 . "$(dirname "$0")/tmux_helpers.sh"
-cleanup() {
-  tmx kill-server >/dev/null 2>&1 || true
-  # tmux leaves its socket behind.
-  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
-  rm -rf "$work" "$scratch"
-}
+cleanup() { end_tmux_and_remove "$work" "$scratch"; }
 trap cleanup EXIT
 
 screen_with_colours() { tmx capture-pane -p -N -e -t S; }
 
-# Waits until the text is gone from the screen.
-wait_gone() {
-  local text=$1
-  for _ in $(seq 100); do
-    screen_text | grep -qF -- "$text" || return 0
-    sleep 0.1
-  done
-  fail "still on the screen: $text"
-}
 
 # Waits until a tmux format (cursor position, cursor flag) has the value.
 wait_format() {

@@ -20,44 +20,10 @@ password=geheim
 socket="brevanto-print-e2e-$$"
 work=$(mktemp -d)
 scratch=$(mktemp -d)
-tmx() { tmux -L "$socket" "$@"; }
-cleanup() {
-  tmx kill-server >/dev/null 2>&1 || true
-  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
-  rm -rf "$work" "$scratch"
-}
+. "$(dirname "$0")/tmux_helpers.sh"
+cleanup() { end_tmux_and_remove "$work" "$scratch"; }
 trap cleanup EXIT
 
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- screen ---" >&2
-  tmx capture-pane -p -N -t S >&2 || true
-  exit 1
-}
-
-screen_text() { tmx capture-pane -p -N -t S; }
-
-# Waits (at most 10 s) until the screen shows the text, or until it is gone.
-wait_for() {
-  for _ in $(seq 100); do
-    screen_text | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  fail "waited in vain for: $1"
-}
-wait_gone() {
-  for _ in $(seq 100); do
-    screen_text | grep -qF -- "$1" || return 0
-    sleep 0.1
-  done
-  fail "still on the screen: $1"
-}
-
-key() { tmx send-keys -t S "$@"; }
-escape() {
-  key Escape
-  sleep 0.2
-}
 # Return, n times, each after a short pause so the program takes them one by one.
 returns() {
   for _ in $(seq "$1"); do
@@ -80,18 +46,7 @@ start_program() {
   tmx -f /dev/null new-session -d -s S -x 80 -y 25 -c "$work" \
     "env TERM=tmux-256color LANG=C.UTF-8 BREVANTO_SOUND=off BREVANTO_PRINTER='$printer' sh '$runner' '$bin/brevanto'"
   tmx set -sg escape-time 10
-  for _ in $(seq 100); do
-    local screen
-    screen=$(screen_text)
-    if grep -qF "Bitte Passwort eingeben" <<<"$screen"; then
-      key -l "$password"
-      key Enter
-      break
-    fi
-    grep -qF "Datei - Manager" <<<"$screen" && break
-    sleep 0.1
-  done
-  wait_for "Datei - Manager"
+  log_in "$password"
 }
 
 print_an_address_and_a_list() {

@@ -22,6 +22,24 @@ wait_for() {
   fail "waited in vain for: $text"
 }
 
+# Waits (at most 10 s) until the text is gone from the screen.
+wait_gone() {
+  local text=$1
+  for _ in $(seq 100); do
+    screen_text | grep -qF -- "$text" || return 0
+    sleep 0.1
+  done
+  fail "still on the screen: $text"
+}
+
+# For the test's cleanup: ends its tmux server, removes the socket tmux leaves
+# behind, and removes the given directories.
+end_tmux_and_remove() {
+  tmx kill-server >/dev/null 2>&1 || true
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
+  rm -rf "$@"
+}
+
 key() { tmx send-keys -t S "$@"; }
 
 # Esc on its own: sent alone, so that it is not read as Alt with the next key.
