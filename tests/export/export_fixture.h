@@ -12,22 +12,13 @@
 #include "console/cp437.h"
 #include "platform/dos_error.h"
 #include "shell/main_loop.h"
+#include "support/address_files.h"
 #include "support/test_machine.h"
 
 namespace export_test {
 
-// An address from UTF-8 field texts; the other fields stay blank.
-inline AddressRecord Address(std::initializer_list<std::pair<int, std::string_view>> fields) {
-  AddressRecord record = MakeBlankRecord();
-  for (const auto& [number, text] : fields) SetField(record, number, cp437(text));
-  return record;
-}
-
-inline std::string AddressFileBytes(const std::vector<AddressRecord>& records) {
-  std::string bytes;
-  for (const auto& r : records) bytes.append(r.bytes.begin(), r.bytes.end());
-  return bytes;
-}
+using address_files::Address;
+inline std::string AddressFileBytes(const std::vector<AddressRecord>& records) { return address_files::FileBytes(records); }
 
 // The UTF-8 text in CP437, blank-padded (or cut) to width.
 inline std::string Pad(std::string_view utf8, std::size_t width) {
