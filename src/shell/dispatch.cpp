@@ -3,18 +3,17 @@
 #include <array>
 #include <string>
 
-#include "console/console.h"
-#include "console/cp437.h"
-#include "console/message_boxes.h"
 #include "addresses/address_editor.h"
 #include "addresses/append_address.h"
 #include "addresses/new_address_file.h"
 #include "backup/floppy_backup.h"
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/message_boxes.h"
 #include "export/export_choice.h"
 #include "filemanager/fastcopy.h"
 #include "filemanager/file_manager.h"
 #include "help/help_window.h"
-#include "platform/dos_file_system.h"
 #include "notepad/notepad.h"
 #include "password/change_date.h"
 #include "password/change_password.h"
@@ -48,8 +47,19 @@ void BlankWorkingRecord(Platform& platform, ProgramState& state) {
   ShowRecordFields(platform.console, state.working_record);
 }
 
-// Each row of the dispatch table, in menu order. Rows whose commands do not
-// exist yet do nothing.
+// The path a name chosen in the current directory is opened under: the current
+// directory, a backslash and the name. A name typed with its own drive or root
+// ("A:\\NEU", "\\DATEN\\NEU") names its own place.
+std::string FullPathOf(DosFileSystem& files, const std::string& name) {
+  const bool own_place = (name.size() >= 2 && name[1] == ':') || (!name.empty() && name[0] == '\\');
+  std::string full;
+  if (own_place && files.FullPath(name, full) == 0) return full;
+  full = files.CurrentDirectory();
+  if (full.empty() || full.back() != '\\') full += '\\';
+  return full + name;
+}
+
+// Each row of the dispatch table, in menu order.
 
 // The file manager picks an address file; the editor opens it under the
 // current directory and the name exactly as listed.
@@ -61,24 +71,10 @@ void OpenAddressFile(Platform& platform, ProgramState& state) {
     state.file_name = state.name_copy;
     return;
   }
-  std::string path = platform.files.CurrentDirectory();
-  if (path.empty() || path.back() != '\\') path += '\\';
-  state.full_path = path + state.file_name;
+  state.full_path = FullPathOf(platform.files, state.file_name);
   state.address_file.Bind(state.full_path);
   EditAddressFile(platform, state);
   BlankWorkingRecord(platform, state);
-}
-
-// The path a name chosen in the current directory is opened under: the current
-// directory, a backslash and the name. A name typed with its own drive or root
-// ("A:\\NEU", "\\DATEN\\NEU") names its own place.
-std::string FullPathOf(DosFileSystem& files, const std::string& name) {
-  const bool own_place = (name.size() >= 2 && name[1] == ':') || (!name.empty() && name[0] == '\\');
-  std::string full;
-  if (own_place && files.FullPath(name, full) == 0) return full;
-  full = files.CurrentDirectory();
-  if (full.empty() || full.back() != '\\') full += '\\';
-  return full + name;
 }
 
 void NewAddressFile(Platform& platform, ProgramState& state) {
