@@ -45,6 +45,7 @@ TEST(PasswordRecord, PlainFormMatchesInEitherCase) {
       {"", "A", false},             {"A", "", false},             {"12345678", "12345678", true},
       {"Ä", "ä", false},            {"ä", "Ä", false},            {"ä", "ä", true},
       {"Über", "üBER", false},      {"Über", "ÜBER", true},       {"ESC", "esc", true},
+      {"12345678", "123456789", false}, {"1234567", "12345678", false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(RecordMatches(PlainRecord(cp437(c.stored)), cp437(c.typed)), c.match) << c.stored << " / " << c.typed;
