@@ -1,6 +1,7 @@
 #include "platform/dos_names.h"
 
 #include <algorithm>
+#include <map>
 #include <numeric>
 #include <set>
 
@@ -89,17 +90,30 @@ std::string AliasPart(std::string_view text) {
   return DosUpper(out);
 }
 
-std::string MakeAlias(std::string_view host_name, int number) {
+// What an alias is made of before its number: the first six characters of the
+// name in DOS form and the first three of its extension. Names of one stem get
+// the same alias for each number.
+struct AliasStem {
+  std::string base;
+  std::string ext;
+  auto operator<=>(const AliasStem&) const = default;
+};
+
+AliasStem StemOf(std::string_view host_name) {
   std::string name = LossyCp437(host_name);
   std::size_t first = name.find_first_not_of('.');
   name = first == std::string::npos ? std::string() : name.substr(first);
   std::size_t dot = name.rfind('.');
-  std::string base = AliasPart(name.substr(0, dot));
-  std::string ext = dot == std::string::npos ? std::string() : AliasPart(name.substr(dot + 1)).substr(0, 3);
-  if (base.empty()) base = "_";
+  AliasStem stem{AliasPart(name.substr(0, dot)).substr(0, 6),
+                 dot == std::string::npos ? std::string() : AliasPart(name.substr(dot + 1)).substr(0, 3)};
+  if (stem.base.empty()) stem.base = "_";
+  return stem;
+}
+
+std::string MakeAlias(const AliasStem& stem, int number) {
   std::string tail = "~" + std::to_string(number);
-  base = base.substr(0, std::min<std::size_t>(6, 8 - tail.size()));
-  return base + tail + (ext.empty() ? "" : "." + ext);
+  std::string base = stem.base.substr(0, 8 - tail.size());
+  return base + tail + (stem.ext.empty() ? "" : "." + stem.ext);
 }
 
 }  // namespace
@@ -189,12 +203,20 @@ std::vector<std::string> AssignDosNames(const std::vector<std::string>& host_nam
       if (plain[i] && dos[i].empty() && (*plain[i] == *HostNameToCp437(host_names[i])) == exact &&
           taken.insert(*plain[i]).second)
         dos[i] = *plain[i];
+  // Each name takes the lowest number whose alias is still free. The numbers
+  // below the one its stem last took are all taken already, so the search for
+  // a stem goes on from there: a directory of thousands of names that begin
+  // alike is named in one pass instead of trying every number again for each.
+  std::map<AliasStem, int> next_number;
   for (std::size_t i : order) {
     if (!dos[i].empty()) continue;
-    for (int n = 1;; ++n) {
-      std::string alias = MakeAlias(host_names[i], n);
+    AliasStem stem = StemOf(host_names[i]);
+    int& n = next_number.try_emplace(stem, 1).first->second;
+    for (;; ++n) {
+      std::string alias = MakeAlias(stem, n);
       if (taken.insert(alias).second) {
-        dos[i] = alias;
+        dos[i] = std::move(alias);
+        ++n;
         break;
       }
     }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
+#include <set>
 
 #include "console/cp437.h"
 
@@ -81,6 +83,37 @@ TEST(DosNames, NamesDoNotDependOnTheOrderTheHostListsThem) {
   do {
     ASSERT_EQ(Names(hosts), first);
   } while (std::next_permutation(hosts.begin(), hosts.end()));
+}
+
+TEST(DosNames, ManyNamesThatBeginAlike) {
+  // A directory such as a manual section: thousands of names with one stem,
+  // a real name in the middle of their numbers, and a second stem whose first
+  // six characters are the same.
+  std::vector<std::string> hosts;
+  char name[32];
+  for (int i = 0; i < 1200; ++i) {
+    std::snprintf(name, sizeof name, "gcloud_%05d.1.gz", i);
+    hosts.push_back(name);
+  }
+  hosts.push_back("GCLOU~10.GZ");
+  hosts.push_back("gcloudz.1.gz");
+  hosts.push_back("gcloudz_2.1.gz");
+  auto names = Names(hosts);
+  const std::pair<int, const char*> expected[] = {
+      {0, "GCLOUD~1.GZ"},  {8, "GCLOUD~9.GZ"},   {9, "GCLOU~11.GZ"},
+      {97, "GCLOU~99.GZ"}, {98, "GCLO~100.GZ"},  {997, "GCLO~999.GZ"},
+      {998, "GCL~1000.GZ"}, {1199, "GCL~1201.GZ"},
+  };
+  for (const auto& [index, alias] : expected) {
+    std::snprintf(name, sizeof name, "gcloud_%05d.1.gz", index);
+    EXPECT_EQ(names[name], alias) << name;
+  }
+  EXPECT_EQ(names["GCLOU~10.GZ"], "GCLOU~10.GZ");
+  EXPECT_EQ(names["gcloudz.1.gz"], "GCL~1202.GZ") << "the other stem takes the next free number";
+  EXPECT_EQ(names["gcloudz_2.1.gz"], "GCL~1203.GZ");
+  std::set<std::string> distinct;
+  for (const auto& [host, dos] : names) distinct.insert(dos);
+  EXPECT_EQ(distinct.size(), hosts.size());
 }
 
 TEST(DosNames, UpperCaseOfTheCodePage) {

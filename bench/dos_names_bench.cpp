@@ -1,0 +1,48 @@
+// DOS names for large host directories: names that each get an alias of their
+// own stem, and names that all begin alike (a manual section, a mail folder),
+// whose aliases share one stem and run into the thousands.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/dos_names.h"
+
+namespace {
+
+std::vector<std::string> AlikeNames(int count) {
+  std::vector<std::string> names;
+  char name[48];
+  for (int i = 0; i < count; ++i) {
+    std::snprintf(name, sizeof name, "gcloud_beta_%06d.1.gz", i);
+    names.push_back(name);
+  }
+  return names;
+}
+
+std::vector<std::string> DistinctNames(int count) {
+  std::vector<std::string> names;
+  char name[48];
+  for (int i = 0; i < count; ++i) {
+    std::snprintf(name, sizeof name, "%06d long name.txt", i);
+    names.push_back(name);
+  }
+  return names;
+}
+
+void BM_AliasesOfOneStem(benchmark::State& state) {
+  const auto names = AlikeNames(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(AssignDosNames(names));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_AliasesOfOneStem)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+void BM_AliasesOfDistinctStems(benchmark::State& state) {
+  const auto names = DistinctNames(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(AssignDosNames(names));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_AliasesOfDistinctStems)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
