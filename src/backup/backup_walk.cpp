@@ -18,6 +18,7 @@ struct Walker {
   std::vector<BackupSource> found;
 
   void Visit(const std::string& dir, std::vector<std::string>& components) {
+    if (walk.stopped && walk.stopped()) return;
     std::vector<HostEntry> entries;
     if (ReadHostDirectory(dir, entries) != 0) {
       unreadable(components);

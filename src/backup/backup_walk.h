@@ -19,12 +19,16 @@ struct BackupWalk {
   dev_t skip_device = 0;
   ino_t skip_inode = 0;
   bool has_skip = false;
+  // Asked before each directory is read: true ends the walk there (the user
+  // broke the run off), with the files found so far.
+  std::function<bool()> stopped;
 };
 
 // The regular files of the walk in a fixed order: each directory's files in
 // the order of their DOS names, then its subdirectories in that order. The walk
 // never follows a symbolic link, never crosses into another file system, leaves out
 // hidden entries (names beginning with a dot), and passes over directories it
-// cannot read, telling `unreadable` their components.
+// cannot read, telling `unreadable` their components. A walk of a large tree
+// can be stopped between directories (see `stopped`).
 std::vector<BackupSource> FindBackupSources(const BackupWalk& walk,
                                             const std::function<void(const std::vector<std::string>&)>& unreadable);

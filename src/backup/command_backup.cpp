@@ -40,6 +40,11 @@ struct BackupRun {
     return kFailed;
   }
 
+  int Interrupted() {
+    io.Write("\nSicherung abgebrochen. Die bisherige Sicherung bleibt unverändert.\n");
+    return kInterrupted;
+  }
+
   int Run(const FileSpec& source, bool subdirectories, int target_drive);
 };
 
@@ -48,7 +53,14 @@ int BackupRun::Run(const FileSpec& source, bool subdirectories, int target_drive
   if (int code = fs.HostPath(target + "\\" + kBackupArchiveName, archive_path))
     return Refuse("Laufwerk " + target + " nicht bereit: " + ErrorReason(code));
 
-  BackupWalk walk{source.root, source.host_dirs, source.pattern, subdirectories};
+  // Named first: the walk of a whole drive can take a while.
+  io.Write("*** Dateien werden auf Laufwerk " + target + " gesichert ***\n\n");
+  BackupWalk walk;
+  walk.root = source.root;
+  walk.host_dirs = source.host_dirs;
+  walk.pattern = source.pattern;
+  walk.subdirectories = subdirectories;
+  walk.stopped = [this] { return io.Interrupted(); };
   struct stat target_root {};
   if (stat(fs.DriveRoot(target_drive).c_str(), &target_root) == 0) {
     walk.skip_device = target_root.st_dev;
@@ -59,6 +71,7 @@ int BackupRun::Run(const FileSpec& source, bool subdirectories, int target_drive
     io.Write("Verzeichnis nicht lesbar, übergangen: " + ShownPath(DosPathOf(dirs)) + "\n");
   };
   std::vector<BackupSource> sources = FindBackupSources(walk, unreadable);
+  if (io.Interrupted()) return Interrupted();
   if (sources.empty()) {
     io.Write("Warnung! Keine Dateien gefunden.\n");
     return kNothingFound;
@@ -77,7 +90,6 @@ int BackupRun::Run(const FileSpec& source, bool subdirectories, int target_drive
     }
   } work{work_path, fd};
 
-  io.Write("*** Dateien werden auf Laufwerk " + target + " gesichert ***\n\n");
   ArchiveWriter writer;
   if (int error = writer.Open(work.fd)) return WriteFailed(error);
   long saved = 0, left_out = 0;
@@ -99,10 +111,7 @@ int BackupRun::Run(const FileSpec& source, bool subdirectories, int target_drive
     ++saved;
     bytes += data.size();
   }
-  if (io.Interrupted()) {
-    io.Write("\nSicherung abgebrochen. Die bisherige Sicherung bleibt unverändert.\n");
-    return kInterrupted;
-  }
+  if (io.Interrupted()) return Interrupted();
   if (int error = writer.Close()) return WriteFailed(error);
   if (fsync(work.fd) != 0) return WriteFailed(errno);
   if (close(work.fd) != 0) {

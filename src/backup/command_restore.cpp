@@ -145,7 +145,7 @@ int RunRestore(HostFileSystem& fs, const DosCommand& command, CommandIo& io) {
   };
   if (auto problem = ParameterProblem(command, "SP")) return refuse(*problem);
   int source_drive = DriveOfSpec(command.parameters[0]);
-  if (source_drive == 0) return refuse("Ungültiges Quelllaufwerk - " + ShownPath(command.parameters[0]));
+  if (source_drive == 0) return refuse("Ungültiges Quellaufwerk - " + ShownPath(command.parameters[0]));
   FileSpec target;
   if (int code = ResolveFileSpec(fs, command.parameters[1], true, target))
     return refuse("Ziel " + ShownPath(command.parameters[1]) + ": " + ErrorReason(code));

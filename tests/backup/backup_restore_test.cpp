@@ -11,6 +11,7 @@
 #include <random>
 
 #include "backup/backup_archive.h"
+#include "backup/backup_walk.h"
 #include "backup/command_interpreter.h"
 #include "support/scripted_command_io.h"
 #include "support/temp_drive.h"
@@ -248,6 +249,30 @@ TEST_F(BackupRestoreTest, TheWalkTakesNoLinksNoHiddenEntriesAndNotTheTarget) {
   EXPECT_EQ(output,
             "*** Dateien werden auf Laufwerk A: gesichert ***\n\n\\ECHT.QMD\n\\SUB\\TIEF.QMD\n\n"
             "2 Dateien gesichert (8 Bytes) in A:\\BACKUP.ZIP\n");
+}
+
+TEST_F(BackupRestoreTest, AnInterruptionStopsTheWalkOfTheTree) {
+  drive.WriteFile("A.QMD", "a");
+  for (const char* dir : {"EINS", "ZWEI", "DREI"}) {
+    drive.MakeDir(dir);
+    drive.WriteFile(std::string(dir) + "/B.QMD", "b");
+  }
+  int asked = 0;
+  BackupWalk walk;
+  walk.root = drive.root();
+  walk.pattern = "*.QMD";
+  walk.subdirectories = true;
+  walk.stopped = [&] { return ++asked > 2; };
+  auto found = FindBackupSources(walk, [](const std::vector<std::string>&) {});
+  ASSERT_EQ(found.size(), 2u) << "the root and its first directory only";
+  EXPECT_EQ(found[1].components, (std::vector<std::string>{"DREI", "B.QMD"}));
+
+  // Ctrl+C while the tree is walked: nothing saved, no archive made.
+  EXPECT_EQ(Command("backup C:\\*.qmd a: /s", "", 1), 3) << output;
+  EXPECT_EQ(output,
+            "*** Dateien werden auf Laufwerk A: gesichert ***\n\n"
+            "\nSicherung abgebrochen. Die bisherige Sicherung bleibt unverändert.\n");
+  EXPECT_TRUE(fs::is_empty(drive.RootOf('A')));
 }
 
 TEST_F(BackupRestoreTest, AFloppyInsideTheSourceDriveIsNoPartOfTheBackup) {

@@ -104,7 +104,7 @@ TEST(RunInterpreter, OnlyBackupAndRestoreAreKnown) {
       {{"/C", "backup C:\\*.qmd b: /s"}, 4, "Laufwerk B: nicht bereit"},
       {{"/C", "backup C:\\FEHLT\\*.qmd a: /s"}, 4, "Quelle C:\\FEHLT\\*.qmd: Pfad nicht gefunden"},
       {{"/C", "restore a: C:\\*.qmd /s/p/q"}, 4, "Ungültiger Parameter - /Q"},
-      {{"/C", "restore C:\\*.qmd a:"}, 4, "Ungültiges Quelllaufwerk - C:\\*.qmd"},
+      {{"/C", "restore C:\\*.qmd a:"}, 4, "Ungültiges Quellaufwerk - C:\\*.qmd"},
       {{"/C", "restore b: C:\\*.qmd /s/p"}, 4, "Laufwerk B: nicht bereit"},
       {{"/C", "restore a: C:\\*.qmd /s/p"}, 1, "Keine Sicherung auf Laufwerk A: gefunden (A:\\BACKUP.ZIP)."},
   };
