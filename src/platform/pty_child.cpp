@@ -132,6 +132,13 @@ void PtyChild::WaitForEnd() {
   }
 }
 
+void PtyChild::Interrupt() {
+  if (pid_ < 0) return;
+  // The child leads the session of its terminal, and so its process group;
+  // one that has left that group still gets the signal itself.
+  if (kill(-pid_, SIGINT) != 0) kill(pid_, SIGINT);
+}
+
 void PtyChild::Release() {
   if (pid_ >= 0) {
     // Hang up as a closed terminal would; give the child a moment to end.

@@ -29,6 +29,8 @@ class PtyChild {
   bool Ended();
   // Waits until the child has ended and reaps it.
   void WaitForEnd();
+  // Sends SIGINT to the child's process group, as Ctrl+C on its terminal does.
+  void Interrupt();
 
  private:
   void Release();

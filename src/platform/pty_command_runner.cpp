@@ -13,9 +13,12 @@
 
 namespace {
 
-// How long one pass waits for output when no key is waiting.
 // Output read in one pass before the keys are looked at again.
 constexpr int kChunksPerPass = 16;
+// Output read after the child's end: more than the terminal can hold, and an
+// end even when a process left behind goes on writing.
+constexpr int kChunksAtTheEnd = 64;
+constexpr std::uint8_t kCtrlC = 0x03;
 
 std::string OwnExecutable() {
   char buffer[PATH_MAX];
@@ -26,9 +29,9 @@ std::string OwnExecutable() {
 // Reads what the child printed so far onto the console. Returns false once the
 // terminal is closed on the child's side (EIO or end of file): every process
 // holding it has ended or closed it.
-bool CopyOutput(int master, ChildOutputWriter& writer) {
+bool CopyOutput(int master, ChildOutputWriter& writer, int chunks = kChunksPerPass) {
   char buffer[4096];
-  for (int chunk = 0; chunk < kChunksPerPass; ++chunk) {
+  for (int chunk = 0; chunk < chunks; ++chunk) {
     ssize_t n = read(master, buffer, sizeof buffer);
     if (n > 0) {
       writer.Write(std::string_view(buffer, static_cast<std::size_t>(n)));
@@ -88,7 +91,7 @@ int PtyCommandRunner::Run(Console& console, std::string_view command_line) {
   ChildOutputWriter writer(console);
   while (CopyOutput(child.master(), writer)) {
     if (child.Ended()) {
-      CopyOutput(child.master(), writer);  // what it printed just before its end
+      CopyOutput(child.master(), writer, kChunksAtTheEnd);  // what it printed just before its end
       console.Flush();
       return 0;
     }
@@ -96,7 +99,14 @@ int PtyCommandRunner::Run(Console& console, std::string_view command_line) {
     // terminal's buffer and is copied at the next pass.
     if (console.KeyWaitingSoon()) ForwardKey(console, child.master());
   }
-  child.WaitForEnd();
+  // The child let go of its terminal but may go on working: it is waited for,
+  // and Ctrl+C still interrupts it as the terminal's own would have.
+  while (!child.Ended()) {
+    if (!console.KeyWaitingSoon()) continue;
+    std::uint8_t key = console.NextKeyByte();
+    if (key == 0) console.NextKeyByte();
+    else if (key == kCtrlC) child.Interrupt();
+  }
   console.Flush();
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <fstream>
 
 #include "platform/dos_error.h"
+#include "platform/key_source.h"
 #include "platform/pty_child.h"
 #include "support/console_fixture.h"
 
@@ -49,10 +51,30 @@ bool HasLine(const Console& console, const std::string& text) {
   return false;
 }
 
-// The runner looks for keys while the child runs; a key that arrives only a day
-// later lets those checks find nothing instead of ending the script.
+// The scripted keys at a pace of real time: a check that finds no key also
+// lets a real millisecond pass, so that the child gets time to run (on a busy
+// machine too) while the fake clock moves on.
+class PacedKeys : public KeySource {
+ public:
+  explicit PacedKeys(ScriptedKeys& keys) : keys_(keys) {}
+  std::uint8_t ReadByte() override { return keys_.ReadByte(); }
+  bool ByteWaiting(int wait_ms) override {
+    if (keys_.ByteWaiting(wait_ms)) return true;
+    usleep(1000);
+    return false;
+  }
+
+ private:
+  ScriptedKeys& keys_;
+};
+
+// The runner looks for keys while the child runs; a key that arrives only ten
+// minutes later (some twelve seconds of real time at the least) lets those
+// checks find nothing instead of ending the script.
 struct PtyRunnerTest : ConsoleTest {
-  void NothingMoreTyped() { keys.After(24LL * 3600 * 1000).Press("x"); }
+  PacedKeys paced{keys};
+  Console console{display, paced, clock, sound};  // in place of the fixture's own
+  void NothingMoreTyped() { keys.After(10LL * 60 * 1000).Press("x"); }
 };
 
 TEST_F(PtyRunnerTest, OutputOfTheProgramStandsOnTheConsoleFromTheCursorOn) {
@@ -96,6 +118,52 @@ TEST_F(PtyRunnerTest, CtrlCInterruptsTheChild) {
   // The fake clock lets the Ctrl+C arrive at once in real time, so it may come
   // before or after "start": what counts is that the child never finished.
   EXPECT_EQ(ScreenDump(console).find("never"), std::string::npos);
+  EXPECT_TRUE(NoChildLeft());
+}
+
+// Ctrl+C, typed only once a marker file exists (real time, not the fake clock's).
+class CtrlCOnceThere : public KeySource {
+ public:
+  explicit CtrlCOnceThere(std::string marker) : marker_(std::move(marker)) {}
+  std::uint8_t ReadByte() override {
+    typed_ = true;
+    return 3;
+  }
+  bool ByteWaiting(int) override {
+    if (!typed_ && fs::exists(marker_)) return true;
+    usleep(10000);
+    return false;
+  }
+
+ private:
+  std::string marker_;
+  bool typed_ = false;
+};
+
+TEST_F(PtyRunnerTest, AChildThatLetGoOfItsTerminalIsWaitedForAndCtrlCStillReachesIt) {
+  ScriptDir dir;
+  std::string script = dir.Write("detach", "#!/bin/sh\necho start\nexec </dev/null >/dev/null 2>&1\ntouch \"" + dir.path +
+                                               "/gone\"\nsleep 30\ntouch \"" + dir.path + "/never\"\n");
+  CtrlCOnceThere ctrl_c(dir.path + "/gone");
+  Console own{display, ctrl_c, clock, sound};
+  PtyCommandRunner runner(script);
+  auto begin = std::chrono::steady_clock::now();
+  EXPECT_EQ(runner.Run(own, "x"), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(20));
+  EXPECT_TRUE(HasLine(own, "start"));
+  EXPECT_FALSE(fs::exists(dir.path + "/never"));
+  EXPECT_TRUE(NoChildLeft());
+}
+
+TEST_F(PtyRunnerTest, EverythingPrintedBeforeTheEndIsShown) {
+  // More output than the terminal holds, from a program that ends at once.
+  NothingMoreTyped();
+  ScriptDir dir;
+  std::string script = dir.Write("many", "#!/bin/sh\nseq 1 40000\necho Ende\n");
+  PtyCommandRunner many(script);
+  EXPECT_EQ(many.Run(console, ""), 0);
+  EXPECT_TRUE(HasLine(console, "40000")) << ScreenDump(console);
+  EXPECT_TRUE(HasLine(console, "Ende")) << ScreenDump(console);
   EXPECT_TRUE(NoChildLeft());
 }
 
