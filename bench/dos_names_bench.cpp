@@ -11,35 +11,26 @@
 
 namespace {
 
-std::vector<std::string> AlikeNames(int count) {
+// count host names from a printf format with one number.
+std::vector<std::string> NumberedNames(const char* format, int count) {
   std::vector<std::string> names;
   char name[48];
   for (int i = 0; i < count; ++i) {
-    std::snprintf(name, sizeof name, "gcloud_beta_%06d.1.gz", i);
-    names.push_back(name);
-  }
-  return names;
-}
-
-std::vector<std::string> DistinctNames(int count) {
-  std::vector<std::string> names;
-  char name[48];
-  for (int i = 0; i < count; ++i) {
-    std::snprintf(name, sizeof name, "%06d long name.txt", i);
+    std::snprintf(name, sizeof name, format, i);
     names.push_back(name);
   }
   return names;
 }
 
 void BM_AliasesOfOneStem(benchmark::State& state) {
-  const auto names = AlikeNames(static_cast<int>(state.range(0)));
+  const auto names = NumberedNames("gcloud_beta_%06d.1.gz", static_cast<int>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(AssignDosNames(names));
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_AliasesOfOneStem)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void BM_AliasesOfDistinctStems(benchmark::State& state) {
-  const auto names = DistinctNames(static_cast<int>(state.range(0)));
+  const auto names = NumberedNames("%06d long name.txt", static_cast<int>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(AssignDosNames(names));
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
