@@ -45,10 +45,10 @@ struct BackupRun {
     return kInterrupted;
   }
 
-  int Run(const FileSpec& source, bool subdirectories, int target_drive);
+  int Run(const ResolvedPattern& source, bool subdirectories, int target_drive);
 };
 
-int BackupRun::Run(const FileSpec& source, bool subdirectories, int target_drive) {
+int BackupRun::Run(const ResolvedPattern& source, bool subdirectories, int target_drive) {
   std::string archive_path;
   if (int code = fs.HostPath(target + "\\" + kBackupArchiveName, archive_path))
     return Refuse("Laufwerk " + target + " nicht bereit: " + ErrorReason(code));
@@ -138,10 +138,10 @@ int RunBackup(HostFileSystem& fs, const DosCommand& command, CommandIo& io) {
   };
   if (auto problem = ParameterProblem(command, "S")) return refuse(*problem);
 
-  int target_drive = DriveOfSpec(command.parameters[1]);
+  int target_drive = DriveOfArgument(command.parameters[1]);
   if (target_drive == 0) return refuse("Ungültiges Ziellaufwerk - " + ShownPath(command.parameters[1]));
-  FileSpec source;
-  if (int code = ResolveFileSpec(fs, command.parameters[0], false, source))
+  ResolvedPattern source;
+  if (int code = ResolveFilePattern(fs, command.parameters[0], false, source))
     return refuse("Quelle " + ShownPath(command.parameters[0]) + ": " + ErrorReason(code));
   if (source.drive == target_drive) return refuse("Quell- und Ziellaufwerk dürfen nicht gleich sein");
   std::uint64_t capacity = 0;

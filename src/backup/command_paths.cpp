@@ -35,34 +35,34 @@ int TypedComponents(std::string_view dir, std::vector<std::string>& out) {
 
 }  // namespace
 
-int DriveOfSpec(std::string_view spec) {
-  if (spec.size() != 2 || spec[1] != ':' || !std::isalpha(static_cast<unsigned char>(spec[0]))) return 0;
-  return std::toupper(static_cast<unsigned char>(spec[0])) - 'A' + 1;
+int DriveOfArgument(std::string_view argument) {
+  if (argument.size() != 2 || argument[1] != ':' || !std::isalpha(static_cast<unsigned char>(argument[0]))) return 0;
+  return std::toupper(static_cast<unsigned char>(argument[0])) - 'A' + 1;
 }
 
 std::string DriveName(int drive) { return std::string(1, static_cast<char>('A' + drive - 1)) + ":"; }
 
-int ResolveFileSpec(HostFileSystem& fs, std::string_view spec, bool allow_missing, FileSpec& out) {
-  out = FileSpec{};
-  std::string dir(spec), last;
-  std::size_t cut = spec.find_last_of("\\/");
+int ResolveFilePattern(HostFileSystem& fs, std::string_view argument, bool allow_missing, ResolvedPattern& out) {
+  out = ResolvedPattern{};
+  std::string dir(argument), last;
+  std::size_t cut = argument.find_last_of("\\/");
   if (cut != std::string_view::npos) {
-    dir = std::string(spec.substr(0, cut + 1));
-    last = std::string(spec.substr(cut + 1));
-  } else if (spec.size() >= 2 && spec[1] == ':') {
-    dir = std::string(spec.substr(0, 2));
-    last = std::string(spec.substr(2));
+    dir = std::string(argument.substr(0, cut + 1));
+    last = std::string(argument.substr(cut + 1));
+  } else if (argument.size() >= 2 && argument[1] == ':') {
+    dir = std::string(argument.substr(0, 2));
+    last = std::string(argument.substr(2));
   } else {
     dir.clear();
-    last = std::string(spec);
+    last = std::string(argument);
   }
   if (dir.size() > 1 && (dir.back() == '\\' || dir.back() == '/') && dir[dir.size() - 2] != ':') dir.pop_back();
 
   // A last component without wildcards that names a directory is the directory.
   std::string whole;
-  if (!last.empty() && last.find_first_of("*?") == std::string::npos && fs.HostPath(spec, whole) == dos::kOk &&
+  if (!last.empty() && last.find_first_of("*?") == std::string::npos && fs.HostPath(argument, whole) == dos::kOk &&
       IsHostDirectory(whole)) {
-    dir = std::string(spec);
+    dir = std::string(argument);
     last.clear();
   }
   auto pattern = CanonicalDosName(last.empty() ? "*.*" : last, true);
@@ -71,8 +71,8 @@ int ResolveFileSpec(HostFileSystem& fs, std::string_view spec, bool allow_missin
 
   std::string full;
   int code = fs.FullPath(dir.empty() ? "." : dir, full);
-  if (code == dos::kPathNotFound && allow_missing && DriveOfSpec(dir.substr(0, 2)) != 0) {
-    out.drive = DriveOfSpec(dir.substr(0, 2));
+  if (code == dos::kPathNotFound && allow_missing && DriveOfArgument(dir.substr(0, 2)) != 0) {
+    out.drive = DriveOfArgument(dir.substr(0, 2));
     out.root = fs.DriveRoot(out.drive);
     out.exists = false;
     return out.root.empty() ? dos::kDriveNotReady : TypedComponents(dir, out.host_dirs);
@@ -81,7 +81,7 @@ int ResolveFileSpec(HostFileSystem& fs, std::string_view spec, bool allow_missin
   std::string host;
   if (int c = fs.HostPath(dir.empty() ? "." : dir, host)) return c;
   if (!IsHostDirectory(host)) return dos::kPathNotFound;
-  out.drive = DriveOfSpec(full.substr(0, 2));
+  out.drive = DriveOfArgument(full.substr(0, 2));
   out.root = fs.DriveRoot(out.drive);
   out.host_dirs = HostComponentsBelow(out.root, host);
   return dos::kOk;

@@ -5,9 +5,9 @@
 
 #include "platform/host_file_system.h"
 
-// A file specification of BACKUP or RESTORE ("C:\*.qmd", "C:\KUNDEN\*.QMD",
+// A file pattern argument of BACKUP or RESTORE ("C:\*.qmd", "C:\KUNDEN\*.QMD",
 // "*.qmd", "C:\KUNDEN") resolved on the drives the program uses.
-struct FileSpec {
+struct ResolvedPattern {
   int drive = 0;                       // 1 = A
   std::string root;                    // the host directory of the drive
   std::vector<std::string> host_dirs;  // the directory below the root, host names
@@ -15,15 +15,15 @@ struct FileSpec {
   bool exists = true;                  // false: the directory is not there (yet)
 };
 
-// Resolves a specification; its last component is the pattern, unless it names
+// Resolves a pattern argument; its last component is the pattern, unless it names
 // an existing directory. A directory that does not exist fails with
 // kPathNotFound, unless allow_missing: then (for an absolute path only) its
 // components stand as they are typed, to be made when needed. Fails also with
 // kInvalidDrive and kDriveNotReady, and kPathNotFound for a malformed name.
-int ResolveFileSpec(HostFileSystem& fs, std::string_view spec, bool allow_missing, FileSpec& out);
+int ResolveFilePattern(HostFileSystem& fs, std::string_view argument, bool allow_missing, ResolvedPattern& out);
 
 // A drive alone ("a:", "B:"): its number, or 0 when the text is not one.
-int DriveOfSpec(std::string_view spec);
+int DriveOfArgument(std::string_view argument);
 
 // "A:" for drive 1.
 std::string DriveName(int drive);

@@ -144,10 +144,10 @@ int RunRestore(HostFileSystem& fs, const DosCommand& command, CommandIo& io) {
     return code;
   };
   if (auto problem = ParameterProblem(command, "SP")) return refuse(*problem);
-  int source_drive = DriveOfSpec(command.parameters[0]);
+  int source_drive = DriveOfArgument(command.parameters[0]);
   if (source_drive == 0) return refuse("Ungültiges Quellaufwerk - " + ShownPath(command.parameters[0]));
-  FileSpec target;
-  if (int code = ResolveFileSpec(fs, command.parameters[1], true, target))
+  ResolvedPattern target;
+  if (int code = ResolveFilePattern(fs, command.parameters[1], true, target))
     return refuse("Ziel " + ShownPath(command.parameters[1]) + ": " + ErrorReason(code));
   if (target.drive == source_drive) return refuse("Quell- und Ziellaufwerk dürfen nicht gleich sein");
 
