@@ -107,10 +107,19 @@ TEST(MalformedPasswordFile, PlainFormsAtTheirEdges) {
   }
 }
 
-// A digest string cut short anywhere, or with any one of its bytes changed,
-// lets nobody in, not even with the password it was made of.
+// A digest string cut short anywhere, or with any one of its bytes changed to
+// another ASCII byte, lets nobody in, not even with the password it was made
+// of. (libsodium reads a byte from 128 up in the place of a Base64 character as
+// one of them, so such a change may leave the digest what it was: then the
+// password still opens it, and still no other text does.)
 TEST(MalformedPasswordFile, DamagedDigestStrings) {
-  const std::string digest = DigestPasswordFile("geheim");
+  // A digest of "geheim" as the program writes it, fixed so that every run
+  // damages the same string.
+  std::string digest(kPasswordRecordSize, '\0');
+  digest[0] = static_cast<char>(kDigestMarker);
+  const std::string text = "$argon2id$v=19$m=8,t=1,p=1$8I5j+vCc03ko23zJdMxtXg$8B8teWKgquLpQRzmAUiXgE/+qUvPSEG9ql9AP4Q8xhs";
+  digest.replace(1, text.size(), text);
+  ASSERT_EQ(LoginWith(digest, {"geheim"}), Result::kIn);
   const std::size_t end = digest.find('\0', 1);
   ASSERT_NE(end, std::string::npos);
   for (std::size_t cut = 1; cut < end; ++cut) {
@@ -122,11 +131,14 @@ TEST(MalformedPasswordFile, DamagedDigestStrings) {
   for (std::size_t at = 1; at < end; ++at) {
     std::string file = digest;
     char changed;
-    do changed = static_cast<char>(Below(rng, 256));
+    do changed = static_cast<char>(1 + Below(rng, 127));
     while (changed == file[at]);
     file[at] = changed;
     EXPECT_EQ(LoginWith(file, {"geheim", "geheim", "geheim"}), Result::kRefusedThrice)
-        << "byte " << at << " made " << static_cast<int>(static_cast<std::uint8_t>(changed));
+        << "byte " << at << " made " << static_cast<int>(changed);
+    file[at] = static_cast<char>(128 + Below(rng, 128));
+    EXPECT_EQ(LoginWith(file, {"geheimx", "GEHEI", "zz"}), Result::kRefusedThrice)
+        << "byte " << at << " made " << static_cast<int>(static_cast<std::uint8_t>(file[at]));
   }
   // No NUL inside the record: the string runs to its end.
   std::string unended = digest;
