@@ -19,14 +19,16 @@ void ReadRecordAt(AddressFile& file, AddressRecord& record, int number) {
     return;
   }
   SeekOrThrow(file, number);
-  if (file.Read(record.bytes.data()) != dos::kOk) {
+  const int code = file.Read(record.bytes.data());
+  if (code == dos::kReadFault) {
+    // No whole record stands there: the number is at or behind the end.
     BlankRecord(record);
-    // A record of the file that could not be read still counts as read: the
-    // blank record stands in its place, and a write-back goes to it, never to
-    // the address in front of it.
-    if (number < file.RecordCount()) SeekOrThrow(file, number + 1);
     return;
   }
+  // A record of the file that the host failed to read must not stand in as the
+  // blank record: the editor writes the address on screen back, and a blank
+  // would replace the address for good.
+  if (code != dos::kOk) throw IoError(IoOperation::kRead, file.FullPath(), file.LastHostError());
   NormaliseRecord(record);
 }
 

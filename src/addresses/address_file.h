@@ -17,14 +17,14 @@ inline constexpr int kMaxAddresses = 2000;
 // A record is written only when more than this many bytes are free.
 inline constexpr std::uint32_t kRecordSpaceReserve = 400;
 
-// Positions the file to the record and reads it. A failed read leaves the blank
-// record in the buffer. For a number at or behind the end (or an incomplete
-// last record) the position then stays where the seek put it; a record of the
-// file that cannot be read is passed over like a read one, so that the position
-// stands behind it and the file position rule of the editor holds. The record read is
-// made well formed: a length byte above the capacity counts as the capacity, one
-// below it keeps its characters and blanks the rest of the field, so no reader
-// ever sees bytes behind a field's length. Throws IoError when the seek fails.
+// Positions the file to the record and reads it. For a number at or behind the
+// end (or an incomplete last record) the buffer becomes the blank record and the
+// position stays where the seek put it. The record read is made well formed: a
+// length byte above the capacity counts as the capacity, one below it keeps its
+// characters and blanks the rest of the field, so no reader ever sees bytes
+// behind a field's length. Throws IoError when the seek fails, and when the host
+// fails to read a record the file holds (a blank in its place would be written
+// back over the address).
 void ReadRecordAt(AddressFile& file, AddressRecord& record, int number);
 
 // Writes the record, every field full-capacity and blank-padded. If the file

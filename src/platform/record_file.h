@@ -34,8 +34,9 @@ class RecordFile {
   // Positions the file to a record; any number from 0 is allowed, behind the end too.
   int Seek(std::int64_t record);
   // Reads the record at the position into buffer (record_size bytes) and
-  // advances. Fails with kReadFault when no whole record stands there; the
-  // position then stays.
+  // advances. Fails with kReadFault when no whole record stands there, and with
+  // the code of the host's failure (never kReadFault) when the read itself
+  // fails; the position then stays.
   int Read(void* buffer);
   // Writes the record at the position and advances; at the end the file grows.
   int Write(const void* buffer);

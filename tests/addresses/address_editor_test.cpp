@@ -8,6 +8,7 @@
 #include "addresses/address_delete.h"
 #include "addresses/address_test_files.h"
 #include "platform/dos_error.h"
+#include "platform/io_error.h"
 
 namespace {
 
@@ -622,25 +623,32 @@ TEST(EditorSearching, EveryEditorCallStartsWithoutASearch) {
 
 namespace {
 
-// An address that cannot be read shows as the blank record in its own place:
-// the counter names it, and writing it back never lands on the address before it.
-TEST(EditorReadFault, AnUnreadableAddressKeepsItsPlace) {
-  Editing e;
-  e.Prepare(kThree);
-  e.m.files.FailNth(FaultyFileSystem::Fault::kRead, 2);  // the read of PgDn (the first is record 0's)
-  auto out = e.Edit({"PgDn"});
-  ASSERT_TRUE(out.waiting_for_key) << out;
-  EXPECT_EQ(e.Counter(), CounterText(2, 3));
-  EXPECT_EQ(e.ShownName(), std::string(30, ' '));
-
-  Editing f;
-  f.Prepare(kThree);
-  f.m.files.FailNth(FaultyFileSystem::Fault::kRead, 2);
-  out = f.Edit({"PgDn", "PgDn"});
-  ASSERT_TRUE(out.waiting_for_key) << out;
-  EXPECT_EQ(f.Counter(), CounterText(3, 3));
-  EXPECT_EQ(f.ShownName(), Padded("Christ", 30));
-  EXPECT_EQ(f.Names()[0], "Albers") << "the address before it was not overwritten";
+// An address that the host fails to read (EIO) ends the program with the I/O
+// error report. Shown as the blank record, it would be written back over the
+// address at the next page turn or at Esc.
+TEST(EditorReadFault, AnAddressThatCannotBeReadIsNeverOverwritten) {
+  struct Case {
+    const char* what;
+    int failing_read;  // the first read is record 0's, when the editor opens
+    std::vector<std::string_view> keys;
+  };
+  const Case cases[] = {
+      {"the first address, then Esc", 1, {"Esc"}},
+      {"the second, then PgDn", 2, {"PgDn", "PgDn"}},
+      {"the second, then PgUp", 2, {"PgDn", "PgUp"}},
+  };
+  for (const Case& c : cases) {
+    Editing e;
+    e.Prepare(kThree);
+    e.m.files.FailNth(FaultyFileSystem::Fault::kRead, c.failing_read);
+    try {
+      e.Edit(c.keys);
+      ADD_FAILURE() << c.what << ": no IoError";
+    } catch (const IoError& error) {
+      EXPECT_EQ(IoErrorReport(error), "E/A-Fehler beim Lesen von C:\\A.QMD: Eingabe-/Ausgabefehler") << c.what;
+    }
+    EXPECT_EQ(e.Names(), (std::vector<std::string>{"Albers", "Berg", "Christ"})) << c.what;
+  }
 }
 
 }  // namespace

@@ -146,7 +146,7 @@ TEST_F(AddressFileTest, BadLengthBytesNeverReachBeyondTheirField) {
   EXPECT_EQ(bytes.substr(name.offset + 1, 30), "Mei" + std::string(27, ' '));
 }
 
-TEST_F(AddressFileTest, FailedSeeksAndWritesEndTheProgramWithAnIoError) {
+TEST_F(AddressFileTest, FailedSeeksReadsAndWritesEndTheProgramWithAnIoError) {
   drive.MakeDir("daten");
   ASSERT_EQ(fs.ChangeDirectory("DATEN"), dos::kOk);
   MakeFile({"Anna"});
@@ -160,11 +160,15 @@ TEST_F(AddressFileTest, FailedSeeksAndWritesEndTheProgramWithAnIoError) {
   }
   fs.FailWrite(1);
   EXPECT_THROW(WriteRecordAt(console, file, record, 1), IoError);
-  // A failed read alone is not fatal: the buffer becomes the blank record.
+  // So does a record of the file that the host fails to read: standing in as
+  // the blank record, it would be written back over the address.
   fs.FailNth(FaultyFileSystem::Fault::kRead, 1);
-  record = RecordNamed("x");
-  ReadRecordAt(file, record, 0);
-  EXPECT_EQ(record.bytes, MakeBlankRecord().bytes);
+  try {
+    ReadRecordAt(file, record, 0);
+    FAIL() << "no IoError";
+  } catch (const IoError& e) {
+    EXPECT_EQ(IoErrorReport(e), "E/A-Fehler beim Lesen von C:\\DATEN\\PRIVAT.QMD: Eingabe-/Ausgabefehler");
+  }
 }
 
 TEST_F(AddressFileTest, ShowRecordFieldsWritesEveryFieldWithItsFullLength) {
