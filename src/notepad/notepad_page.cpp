@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/dos_error.h"
+#include "platform/io_error.h"
 #include "platform/safe_rewrite.h"
 
 NotepadPage DecodeNotepadPage(std::string_view bytes) {
@@ -39,8 +40,13 @@ NotepadPage LoadNotepadPage(DosFileSystem& files, const std::string& path) {
   std::string bytes(kNotepadRecordSize, '\0');
   std::size_t count = 0;
   int code = file->Read(bytes.data(), bytes.size(), count);
+  const int host_error = file->LastHostError();
   file->Close();
-  if (code != dos::kOk) return NotepadPage{};
+  if (code != dos::kOk) {
+    // A blank page in place of the unread one would be saved over the notes.
+    std::string full;
+    throw IoError(IoOperation::kRead, files.FullPath(path, full) == dos::kOk ? full : path, host_error);
+  }
   bytes.resize(count);
   return DecodeNotepadPage(bytes);
 }

@@ -23,8 +23,10 @@ NotepadPage DecodeNotepadPage(std::string_view bytes);
 // The 1020-byte record of a page, every length byte 50.
 std::string EncodeNotepadPage(const NotepadPage& page);
 
-// Reads the page from the file. When it does not exist or cannot be read, an
+// Reads the page from the file. When it does not exist or cannot be opened, an
 // empty file is created (failures there are ignored) and a blank page returned.
+// Throws IoError when the host fails to read a page that is there: a blank page
+// in its place would be saved over the notes.
 NotepadPage LoadNotepadPage(DosFileSystem& files, const std::string& path);
 // Writes the page through a flushed work file renamed over the file, so a
 // failed write leaves the earlier page intact. Failures are not reported.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "notepad/notepad_page.h"
+#include "platform/io_error.h"
 #include "support/test_machine.h"
 
 namespace {
@@ -148,6 +149,21 @@ TEST(NotepadPage, LengthBytesBoundTheCharacters) {
   auto page = DecodeNotepadPage(bytes);
   EXPECT_EQ(page.lines[0], "abc" + std::string(47, ' '));
   EXPECT_EQ(page.lines[1], "ghijkl" + std::string(44, ' '));
+}
+
+// A page the host fails to read ends the program with the I/O error report: a
+// blank page in its place would be saved over the notes at Esc.
+TEST_F(NotepadTest, APageThatCannotBeReadIsNeverOverwritten) {
+  m.drive.WriteFile("NOTIZ.BLK", PageBytes({"bewahrt"}));
+  m.keys.Press("Esc");
+  m.files.FailNth(FaultyFileSystem::Fault::kRead, 1);
+  try {
+    Open();
+    ADD_FAILURE() << "no IoError";
+  } catch (const IoError& error) {
+    EXPECT_EQ(IoErrorReport(error), "E/A-Fehler beim Lesen von C:\\NOTIZ.BLK: Eingabe-/Ausgabefehler");
+  }
+  EXPECT_EQ(Saved(), PageBytes({"bewahrt"}));
 }
 
 TEST_F(NotepadTest, AFailedWriteKeepsTheEarlierPage) {
