@@ -1,6 +1,7 @@
 // brevanto-command: the command interpreter the program runs for BACKUP and
 // RESTORE ("brevanto-command /C backup C:\*.qmd a: /s").
 #include <clocale>
+#include <csignal>
 #include <cstring>
 #include <langinfo.h>
 #include <string>
@@ -11,6 +12,9 @@
 #include "platform/host_file_system.h"
 
 int main(int argc, char** argv) {
+  // An archive beyond the file size limit (ulimit -f) is a failed write, which
+  // drops the work file and keeps the old backup, not a kill that leaves it behind.
+  std::signal(SIGXFSZ, SIG_IGN);
   // Only the character type matters (libarchive's name conversions); messages
   // and numbers stay those of the C locale.
   std::setlocale(LC_CTYPE, "");

@@ -121,7 +121,9 @@ void HostPrinterPort::OpenPipe() {
   posix_spawnattr_init(&attributes);
   sigset_t default_signals, no_signals;
   sigemptyset(&default_signals);
-  sigaddset(&default_signals, SIGPIPE);  // the command gets SIGPIPE back as usual
+  // The command gets back as usual what the program ignores for itself.
+  sigaddset(&default_signals, SIGPIPE);
+  sigaddset(&default_signals, SIGXFSZ);
   sigemptyset(&no_signals);
   posix_spawnattr_setsigdefault(&attributes, &default_signals);
   posix_spawnattr_setsigmask(&attributes, &no_signals);

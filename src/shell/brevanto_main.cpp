@@ -1,5 +1,6 @@
 // The program: wires the real platform (terminal, clock, drives) to the core and
 // turns the program's ends into exit codes.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -34,6 +35,9 @@ void PrintScreenText(const Console& console) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write beyond the file size limit (ulimit -f) fails with EFBIG and is
+  // reported, instead of killing the program with the terminal left raw.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::unique_ptr<Terminal> terminal;
   try {
     terminal = Terminal::Open();

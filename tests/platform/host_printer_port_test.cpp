@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -143,6 +144,25 @@ TEST(HostPrinterPort, APipeWhoseCommandEndedFailsWithoutKillingTheProgram) {
   EXPECT_TRUE(failed);
   EXPECT_EQ(port->Status() & kPrinterIoError, kPrinterIoError);
   EXPECT_FALSE(port->Write("more"));
+}
+
+// The signals the program ignores for itself are the usual ones again in the
+// pipe's command.
+TEST(HostPrinterPort, APipeCommandDoesNotInheritTheSignalsTheProgramIgnores) {
+  TempDir dir;
+  const std::string script = dir / "ignored";
+  std::ofstream(script) << "#!/bin/sh\ngrep SigIgn /proc/$$/status >" << (dir / "OUT") << "\n";
+  fs::permissions(script, fs::perms::owner_all);
+  struct sigaction ignore {}, old_size {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &old_size);
+  { auto port = HostPrinterPort::Open("|" + script); }  // opening ignores SIGPIPE as well
+  sigaction(SIGXFSZ, &old_size, nullptr);
+  const std::string line = ReadAll(dir / "OUT");
+  ASSERT_EQ(line.substr(0, 7), "SigIgn:") << line;
+  const unsigned long long ignored = std::stoull(line.substr(7), nullptr, 16);
+  EXPECT_EQ(ignored & (1ULL << (SIGPIPE - 1)), 0u) << line;
+  EXPECT_EQ(ignored & (1ULL << (SIGXFSZ - 1)), 0u) << line;
 }
 
 TEST(HostPrinterPort, APipeWhoseCommandEndedReportsAnIoError) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -204,6 +205,29 @@ TEST_F(PtyRunnerTest, TheChildsTerminalIsDumbAnd80By25) {
   ASSERT_EQ(runner.Run(console, ""), 0);
   EXPECT_EQ(RowText(console, 1, 1, 9), "TERM=dumb");
   EXPECT_EQ(RowText(console, 2, 1, 5), "25 80");
+}
+
+// The signals the program ignores for itself (a broken pipe, a file beyond the
+// size limit: both come back as failed writes) are the usual ones again in the
+// child.
+TEST_F(PtyRunnerTest, TheChildDoesNotInheritTheSignalsTheProgramIgnores) {
+  struct sigaction ignore {}, old_pipe {}, old_size {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &old_pipe);
+  sigaction(SIGXFSZ, &ignore, &old_size);
+  ScriptDir dir;
+  std::string script = dir.Write("ignored", "#!/bin/sh\ngrep SigIgn /proc/$$/status\n");
+  PtyCommandRunner runner(script);
+  NothingMoreTyped();
+  const int code = runner.Run(console, "");
+  sigaction(SIGPIPE, &old_pipe, nullptr);
+  sigaction(SIGXFSZ, &old_size, nullptr);
+  ASSERT_EQ(code, 0);
+  const std::string line = RowText(console, 1);
+  ASSERT_EQ(line.substr(0, 7), "SigIgn:") << line;
+  const unsigned long long ignored = std::stoull(line.substr(7), nullptr, 16);
+  EXPECT_EQ(ignored & (1ULL << (SIGPIPE - 1)), 0u) << line;
+  EXPECT_EQ(ignored & (1ULL << (SIGXFSZ - 1)), 0u) << line;
 }
 
 TEST(InterpreterProgram, ComspecOrTheCompanionBesideTheProgram) {
