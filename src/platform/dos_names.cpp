@@ -185,7 +185,7 @@ std::optional<std::string> HostNameToCp437(std::string_view utf8) {
 
 std::string DosNameToHost(std::string_view cp437_name) { return Utf8FromCp437(cp437_name); }
 
-std::vector<std::string> AssignDosNames(const std::vector<std::string>& host_names) {
+std::vector<std::string> AssignDosNames(const std::vector<std::string>& host_names, const GivenDosNames& given) {
   std::vector<std::size_t> order(host_names.size());
   std::iota(order.begin(), order.end(), 0);
   std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return host_names[a] < host_names[b]; });
@@ -197,12 +197,20 @@ std::vector<std::string> AssignDosNames(const std::vector<std::string>& host_nam
     if (cp && Is83(*cp)) plain[i] = DosUpper(*cp);
   }
   std::set<std::string> taken;
-  // Names already in upper case claim theirs first, then the others in byte order.
-  for (bool exact : {true, false})
+  auto claim_plain = [&](bool exact) {
     for (std::size_t i : order)
       if (plain[i] && dos[i].empty() && (*plain[i] == *HostNameToCp437(host_names[i])) == exact &&
           taken.insert(*plain[i]).second)
         dos[i] = *plain[i];
+  };
+  // Names already in upper case claim theirs first; then the names given
+  // before are kept; then the other plain names come in byte order.
+  claim_plain(true);
+  for (std::size_t i : order) {
+    auto before = given.find(host_names[i]);
+    if (dos[i].empty() && before != given.end() && taken.insert(before->second).second) dos[i] = before->second;
+  }
+  claim_plain(false);
   // Each name takes the lowest number whose alias is still free. The numbers
   // below the one its stem last took are all taken already, so the search for
   // a stem goes on from there: a directory of thousands of names that begin

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,9 @@ std::optional<std::string> HostNameToCp437(std::string_view utf8);
 // A DOS name (CP437) as a host name in UTF-8.
 std::string DosNameToHost(std::string_view cp437_name);
 
+// The DOS names the entries of one directory were given before, by host name.
+using GivenDosNames = std::map<std::string, std::string>;
+
 // The DOS names of the entries of one directory, in the order of host_names.
 // A name that upper-cased is a valid 8.3 name keeps it; when two host names
 // give the same DOS name, the one already in upper case keeps it (else the first
@@ -40,4 +44,7 @@ std::string DosNameToHost(std::string_view cp437_name);
 // the VFAT style, "STEM~N.EXT" (up to six characters of the name, the first
 // three of the extension, characters without a DOS form as "_"), numbered in
 // host name order so that the same directory always gives the same names.
-std::vector<std::string> AssignDosNames(const std::vector<std::string>& host_names);
+// A host name that was given a DOS name before (in `given`) keeps it, unless
+// the entry of exactly that name in upper case has come: so a name never passes
+// from one entry to another when entries beside it are removed or renamed.
+std::vector<std::string> AssignDosNames(const std::vector<std::string>& host_names, const GivenDosNames& given = {});

@@ -8,7 +8,7 @@
 
 #include "platform/dos_names.h"
 
-int ReadHostDirectory(const std::string& host_dir, std::vector<HostEntry>& entries) {
+int ReadHostDirectory(const std::string& host_dir, std::vector<HostEntry>& entries, GivenDosNames* given) {
   entries.clear();
   DIR* dir = opendir(host_dir.c_str());
   if (!dir) return errno;
@@ -22,7 +22,11 @@ int ReadHostDirectory(const std::string& host_dir, std::vector<HostEntry>& entri
   int error = errno;
   closedir(dir);
   if (error != 0) return error;
-  std::vector<std::string> dos = AssignDosNames(names);
+  std::vector<std::string> dos = given ? AssignDosNames(names, *given) : AssignDosNames(names);
+  if (given) {
+    given->clear();
+    for (std::size_t i = 0; i < names.size(); ++i) given->emplace(names[i], dos[i]);
+  }
   entries.reserve(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) entries.push_back({std::move(names[i]), std::move(dos[i])});
   return 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/dos_file_system.h"
+#include "platform/dos_names.h"
 
 // One entry of a host directory under its DOS name.
 struct HostEntry {
@@ -13,8 +14,10 @@ struct HostEntry {
 };
 
 // The entries of a host directory ("." and ".." left out) with the DOS names
-// AssignDosNames gives them. Returns 0, or the errno when it cannot be read.
-int ReadHostDirectory(const std::string& host_dir, std::vector<HostEntry>& entries);
+// AssignDosNames gives them. With `given`, the names given at the last reading
+// are kept, and `given` then holds the names of this one. Returns 0, or the
+// errno when it cannot be read (given stays as it was).
+int ReadHostDirectory(const std::string& host_dir, std::vector<HostEntry>& entries, GivenDosNames* given = nullptr);
 
 // The entry whose DOS name is dos_name (upper case), or nullptr.
 const HostEntry* FindByDosName(const std::vector<HostEntry>& entries, std::string_view dos_name);

@@ -90,7 +90,7 @@ DirectorySearch HostFileSystem::Find(std::string_view pattern, std::uint8_t attr
   if (code) return DirectorySearch::Failed(code);
   std::string host_dir = HostPathOf(dir);
   std::vector<HostEntry> entries;
-  if (int error = ReadHostDirectory(host_dir, entries)) return DirectorySearch::Failed(DosErrorFromErrno(error));
+  if (int error = ListHostDirectory(host_dir, entries)) return DirectorySearch::Failed(DosErrorFromErrno(error));
 
   const std::uint8_t special = kAttrHidden | kAttrSystem | kAttrDirectory;
   std::vector<DosDirEntry> found;

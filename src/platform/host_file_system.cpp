@@ -121,7 +121,7 @@ int HostFileSystem::Resolve(std::string_view path, Resolved& out) const {
     std::string dir = HostDir(out.drive, hosts);
     std::vector<HostEntry> entries;
     const HostEntry* entry = nullptr;
-    if (int error = ReadHostDirectory(dir, entries)) {
+    if (int error = ListHostDirectory(dir, entries)) {
       if (error != EACCES) return error == ENOENT || error == ENOTDIR ? dos::kPathNotFound : DosErrorFromErrno(error);
       // A directory that may be passed but not listed: try the name as it is written.
       entries = ProbeUnlistable(dir, *name);
@@ -150,6 +150,10 @@ int HostFileSystem::Resolve(std::string_view path, Resolved& out) const {
   out.host_dirs = std::move(hosts);
   out.dos_dirs = std::move(doses);
   return dos::kOk;
+}
+
+int HostFileSystem::ListHostDirectory(const std::string& host_dir, std::vector<HostEntry>& entries) const {
+  return ReadHostDirectory(host_dir, entries, &given_names_[host_dir]);
 }
 
 int HostFileSystem::ResolveDirectory(std::string_view path, Resolved& out) const {

@@ -2,12 +2,15 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/dos_file_system.h"
+#include "platform/dos_names.h"
+#include "platform/host_directory.h"
 
 // Where each drive letter lies on the host, and where the program starts.
 struct HostDriveConfig {
@@ -100,6 +103,13 @@ class HostFileSystem : public DosFileSystem {
   void PlaceAtStart(const std::string& start_directory);
   void FollowRename(const Resolved& from, const Resolved& to, const std::string& new_host, const std::string& new_dos);
 
+  // The entries of a host directory under their DOS names, each keeping the
+  // name it was given at an earlier reading (see AssignDosNames).
+  int ListHostDirectory(const std::string& host_dir, std::vector<HostEntry>& entries) const;
+
   std::array<Drive, 26> drives_;
+  // The DOS names given so far, by host directory: an alias the program holds
+  // (the open file's name) keeps meaning its entry while others come and go.
+  mutable std::map<std::string, GivenDosNames> given_names_;
   int current_drive_ = 3;
 };
