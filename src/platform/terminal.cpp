@@ -1,6 +1,7 @@
 #include "platform/terminal.h"
 
 #include <curses.h>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <term.h>
@@ -31,6 +32,16 @@ void UseUtf8CharacterType() {
     if (setlocale(LC_CTYPE, fallback) != nullptr && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
   }
   throw std::runtime_error("Kein UTF-8-Zeichensatz verfügbar (C.UTF-8 fehlt).");
+}
+
+// A stream on a copy of the descriptor that closes at an exec, so that no
+// command started meanwhile holds the user's terminal open. Null on failure.
+std::FILE* OpenCopy(int fd, const char* mode) {
+  const int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) return nullptr;
+  std::FILE* stream = fdopen(copy, mode);
+  if (stream == nullptr) close(copy);
+  return stream;
 }
 
 std::string* tputs_target = nullptr;
@@ -83,8 +94,8 @@ Terminal::Terminal(const TerminalOptions& options) : options_(options) {
   if (tcgetattr(options.output_fd, &modes_before) != 0)
     throw std::runtime_error("Die Einstellungen des Terminals sind nicht lesbar.");
 
-  in_ = fdopen(dup(options.input_fd), "r");
-  out_ = fdopen(dup(options.output_fd), "w");
+  in_ = OpenCopy(options.input_fd, "r");
+  out_ = OpenCopy(options.output_fd, "w");
   if (in_ == nullptr || out_ == nullptr) {
     if (in_) std::fclose(in_);
     if (out_) std::fclose(out_);

@@ -2,12 +2,14 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -297,6 +299,24 @@ TEST_F(TerminalOnPty, RestoreGivesTheModesBack) {
   terminal->Show(Blank(0x1E), 1, 1);  // after Restore: nothing reaches the terminal
   EXPECT_EQ(pty.Output(), "");
   EXPECT_FALSE(terminal->ByteWaiting(50));
+}
+
+// The descriptors the terminal layer opens on the terminal close at an exec: a
+// printer command or the command interpreter started meanwhile does not hold
+// the user's terminal open.
+TEST_F(TerminalOnPty, ItsOwnDescriptorsOfTheTerminalCloseAtAnExec) {
+  struct stat slave {};
+  ASSERT_EQ(fstat(pty.slave(), &slave), 0);
+  auto terminal = OpenOn(pty, "xterm-256color");
+  int own = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    const int fd = std::stoi(entry.path().filename().string());
+    struct stat st {};
+    if (fd == pty.slave() || fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode) || st.st_rdev != slave.st_rdev) continue;
+    ++own;
+    EXPECT_NE(fcntl(fd, F_GETFD) & FD_CLOEXEC, 0) << "descriptor " << fd;
+  }
+  EXPECT_GT(own, 0);
 }
 
 TEST(TerminalSignals, TermAndHangupRestoreTheTerminalAndExitNonZero) {
