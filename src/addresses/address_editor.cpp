@@ -106,7 +106,7 @@ Next AskToEndProgram(Editor& e) {
 
 Next Leave(Editor& e) {
   e.Save();
-  e.file.Close();
+  CloseOrThrow(e.file);
   return Next::kLeave;
 }
 

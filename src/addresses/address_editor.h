@@ -13,7 +13,8 @@
 // address on screen back first, changed or not. Returns after Esc (file closed),
 // when the file was empty and the first new address was abandoned, or when the
 // last address was deleted (file left open). Alt+X or Alt+Q answered with "j"
-// writes the address back and ends the program (ProgramExit).
+// writes the address back and ends the program (ProgramExit). Throws IoError
+// when a read, seek or write fails, or the close after the last write.
 void EditAddressFile(Platform& platform, ProgramState& state);
 
 // Writes the record back to the current address: record n - 1 for file position

@@ -17,3 +17,7 @@ void ReadOrThrow(AddressFile& file, AddressRecord& record) {
   if (file.Read(record.bytes.data()) != dos::kOk)
     throw IoError(IoOperation::kRead, file.FullPath(), file.LastHostError());
 }
+
+void CloseOrThrow(AddressFile& file) {
+  if (file.Close() != dos::kOk) throw IoError(IoOperation::kWrite, file.FullPath(), file.LastHostError());
+}

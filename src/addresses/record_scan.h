@@ -19,3 +19,8 @@ void SeekOrThrow(AddressFile& file, std::int64_t number);
 // Reads the record at the position as it is stored (nothing is made well
 // formed) and advances. Throws IoError when no whole record can be read.
 void ReadOrThrow(AddressFile& file, AddressRecord& record);
+
+// Closes the file after the program wrote to it. Throws IoError when the close
+// fails: it reports writes that never reached the disk (on a network drive, an
+// exceeded quota), which must not pass for saved addresses.
+void CloseOrThrow(AddressFile& file);

@@ -1,5 +1,6 @@
 #include "shell/orderly_exit.h"
 
+#include "addresses/record_scan.h"
 #include "console/console.h"
 #include "console/cp437.h"
 #include "shell/program_exit.h"
@@ -11,7 +12,7 @@ void OrderlyExit(Platform& platform, AddressFile& address_file) {
   console.ClearScreen();
   console.WriteText(cp437("      BREVANTO  wurde ordnungsgemäß beendet"));
   console.NewLine();
-  address_file.Close();
+  CloseOrThrow(address_file);
   throw ProgramExit{0, true};
 }
 

@@ -623,6 +623,26 @@ TEST(EditorSearching, EveryEditorCallStartsWithoutASearch) {
 
 namespace {
 
+// Leaving the editor, and ending the program from it, closes the file; a close
+// that fails (on a network drive it reports writes that never reached the disk,
+// such as an exceeded quota) ends the program with the I/O error report, never
+// silently or with the orderly exit.
+TEST(EditorCloseFault, AFailedCloseEndsTheProgramWithTheIoErrorReport) {
+  for (const auto& keys : {std::vector<std::string_view>{"X", "Esc"}, {"X", "Alt+X", "j"}}) {
+    Editing e;
+    e.Prepare(kThree);
+    e.m.files.FailNth(FaultyFileSystem::Fault::kClose, 1, EDQUOT);
+    try {
+      auto out = e.Edit(keys);
+      ADD_FAILURE() << Joined(keys) << ": no IoError; " << out;
+    } catch (const IoError& error) {
+      EXPECT_EQ(IoErrorReport(error),
+                "E/A-Fehler beim Schreiben in C:\\A.QMD: Der zugewiesene Plattenplatz (Quota) ist überschritten")
+          << Joined(keys);
+    }
+  }
+}
+
 // An address that the host fails to read (EIO) ends the program with the I/O
 // error report. Shown as the blank record, it would be written back over the
 // address at the next page turn or at Esc.

@@ -28,7 +28,12 @@ class FaultyFile : public DosFile {
     if (int e = owner_.Injected(FaultyFileSystem::Fault::kSync)) return Fail(e, ignored);
     return inner_->Sync();
   }
-  int Close() override { return inner_->Close(); }
+  int Close() override {
+    std::size_t ignored = 0;
+    const int code = inner_->Close();
+    if (int e = owner_.Injected(FaultyFileSystem::Fault::kClose)) return Fail(e, ignored);
+    return code;
+  }
   int LastHostError() const override { return injected_ ? injected_ : inner_->LastHostError(); }
 
  private:

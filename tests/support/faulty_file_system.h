@@ -8,13 +8,14 @@
 #include "platform/dos_file_system.h"
 
 // Forwards every call to another file system and injects faults: the n-th write,
-// read, seek or flush from now on (over all files opened through it) fails with
-// a host errno, and the free space can be set to any number.
+// read, seek, flush or close from now on (over all files opened through it)
+// fails with a host errno, and the free space can be set to any number. A close
+// that fails still closes the file, as on Linux.
 class FaultyFileSystem : public DosFileSystem {
  public:
   explicit FaultyFileSystem(DosFileSystem& inner) : inner_(inner) {}
 
-  enum class Fault { kWrite, kRead, kSeek, kSync };
+  enum class Fault { kWrite, kRead, kSeek, kSync, kClose };
   // n = 1 fails the next operation of that kind; the fault fires once.
   void FailNth(Fault kind, int n, int host_errno = EIO);
   void FailWrite(int n, int host_errno = EIO) { FailNth(Fault::kWrite, n, host_errno); }
@@ -53,7 +54,8 @@ class FaultyFileSystem : public DosFileSystem {
  private:
   DosFileSystem& inner_;
   std::optional<std::uint64_t> free_space_;
-  int counts_[4] = {0, 0, 0, 0};
-  int fail_at_[4] = {0, 0, 0, 0};
-  int fail_errno_[4] = {0, 0, 0, 0};
+  static constexpr int kFaults = 5;
+  int counts_[kFaults] = {};
+  int fail_at_[kFaults] = {};
+  int fail_errno_[kFaults] = {};
 };
