@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "console/cp437.h"
 #include "platform/dos_error.h"
+#include "platform/dos_names.h"
 #include "platform/host_file_system.h"
 #include "support/temp_drive.h"
 
@@ -72,6 +75,141 @@ TEST_F(HostOddNames, AnAliasStaysWithItsEntryWhileOthersGo) {
   config.start_directory = drive.root();
   HostFileSystem fresh(config);
   EXPECT_EQ(Names(fresh), (std::vector<std::string>{"A.QMD", "KUNDEN~1.QMD", "MITTE.QMD"}));
+}
+
+// Names a Linux directory can hold and DOS cannot: characters without a CP437
+// form, bytes that are not UTF-8, blanks, dots only, many dots, very long names,
+// names that differ only in case or whose alias a real name already has, control
+// characters, DOS's wildcards and separators, names that look like aliases.
+const std::vector<std::string> kOddNames = {
+    "日本.txt", "\xff\xfe.qmd", "my file.qmd", "...", "..x", "a.b.c.qmd", std::string(250, 'L') + ".qmd",
+    "A~1", "~1", "~1.qmd", "abcdefghij.qmd", "ABCDEF~1.QMD", "tab\there.qmd", "new\nline.qmd", "back\\slash.qmd",
+    "x:y.qmd", "Ä.qmd", "a\xcc\x88.qmd", "\x01.qmd", "\x7f", "readme.TXT", "README.txt", "ReadMe.txt", "README.TXT",
+    "star*.qmd", "q?.qmd", "  lead.qmd", "trail .qmd", "trail.qmd ", ".qmd", "x.", "CON", "nul.qmd",
+    "\xc3\x28.qmd", "\xed\xa0\x80.qmd", "\xf4\x90\x80\x80.qmd", "\xc0\xaf.qmd",
+};
+
+TEST_F(HostOddNames, EveryOddNameIsListedOnceAndReachesItsOwnEntry) {
+  for (const auto& name : kOddNames) drive.WriteFile(name, "<" + name + ">");
+  const std::vector<std::string> listed = Names(fs);
+  ASSERT_EQ(listed.size(), kOddNames.size());
+  std::set<std::string> contents;
+  for (const auto& dos : listed) {
+    SCOPED_TRACE(Utf8FromCp437(dos));
+    EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()).count(dos), 1u);
+    // An 8.3 name of characters DOS allows.
+    const std::size_t dot = dos.find('.');
+    EXPECT_LE(dot == std::string::npos ? dos.size() : dot, 8u);
+    EXPECT_LE(dot == std::string::npos ? 0 : dos.size() - dot - 1, 3u);
+    for (char c : dos) EXPECT_TRUE(c == '.' || IsDosNameChar(static_cast<unsigned char>(c))) << int(c);
+    EXPECT_EQ(CanonicalDosName(dos), dos);
+    const std::string read = ReadAll(fs, dos);
+    EXPECT_EQ(read.front(), '<');
+    contents.insert(read);
+  }
+  EXPECT_EQ(contents.size(), kOddNames.size());  // each name its own entry
+
+  // Each copied under a new name, then renamed, then erased, by its DOS name.
+  int n = 0;
+  for (const auto& dos : listed) {
+    SCOPED_TRACE(Utf8FromCp437(dos));
+    const std::string original = ReadAll(fs, dos);
+    const std::string copy = "COPY" + std::to_string(n) + ".TMP", moved = "MOVED" + std::to_string(n++) + ".TMP";
+    std::unique_ptr<DosFile> from, to;
+    ASSERT_EQ(fs.Open(dos, OpenMode::kRead, from), dos::kOk);
+    ASSERT_EQ(fs.Create(copy, to), dos::kOk);
+    std::size_t count = 0;
+    ASSERT_EQ(to->Write(original.data(), original.size(), count), dos::kOk);
+    from->Close();
+    to->Close();
+    EXPECT_EQ(drive.ReadFile(copy), original);
+    ASSERT_EQ(fs.Rename(dos, moved), dos::kOk);
+    EXPECT_EQ(drive.ReadFile(moved), original);
+    ASSERT_EQ(fs.Erase(moved), dos::kOk);
+    ASSERT_EQ(fs.Erase(copy), dos::kOk);
+  }
+  EXPECT_TRUE(drive.List().empty());
+}
+
+// The host tree outside drive C:'s root, as path and contents.
+std::map<std::string, std::string> Outside(const std::string& base, const std::string& root) {
+  std::map<std::string, std::string> tree;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(base)) {
+    const std::string path = entry.path().string();
+    if (path == root || path.rfind(root + "/", 0) == 0) continue;
+    tree[path] = entry.is_regular_file() ? std::to_string(entry.file_size()) : "dir";
+  }
+  return tree;
+}
+
+// Paths as a user may type them into a name dialog: parents and dots above the
+// root, both separators, drive prefixes, blanks, wildcards, names of hundreds of
+// characters and paths of thousands.
+std::string RandomTypedPath(std::mt19937& rng) {
+  static const std::vector<std::string> kPieces = {
+      "..", ".", "\\", "/", "C:", "c:", "D:", ":", "X", "NEU.QMD", "....", "..X", " ", "\\\\", "~1", "*", "?",
+      "SUB", "ETC", "PASSWD", "OUTSIDE.TXT", ". .", ".. ", "A.B.C", std::string(300, 'N'), "\xff", "\x01", "..\\..",
+  };
+  std::string path;
+  const int pieces = 1 + std::uniform_int_distribution<int>(0, 11)(rng);
+  for (int i = 0; i < pieces; ++i) path += kPieces[std::uniform_int_distribution<std::size_t>(0, kPieces.size() - 1)(rng)];
+  if (std::uniform_int_distribution<int>(0, 19)(rng) == 0)
+    for (int i = 0; i < 2000; ++i) path += "..\\";
+  return path;
+}
+
+TEST_F(HostOddNames, TypedPathsNeverReachOutsideTheDriveRoot) {
+  const std::string base = drive.HostPath("..");
+  drive.WriteFile("../OUTSIDE.TXT", "keep me");
+  drive.WriteFile("../outside.txt", "keep me too");
+  drive.MakeDir("../etc");
+  drive.WriteFile("../etc/passwd", "root");
+  drive.MakeDir("SUB");
+  const auto before = Outside(base, drive.root());
+  std::mt19937 rng(4);
+  for (int round = 0; round < 3000; ++round) {
+    const std::string path = RandomTypedPath(rng);
+    SCOPED_TRACE(path.substr(0, 200));
+    std::unique_ptr<DosFile> file;
+    drive.WriteFile("SEED.TXT", "s");
+    switch (round % 10) {
+      case 0:
+        if (fs.Open(path, OpenMode::kReadWrite, file) == dos::kOk) file->Close();
+        break;
+      case 1:
+        if (fs.Create(path, file) == dos::kOk) {
+          std::size_t count = 0;
+          file->Write("x", 1, count);
+          file->Close();
+        }
+        break;
+      case 2: fs.MakeDirectory(path); break;
+      case 3: fs.RemoveDirectory(path); break;
+      case 4: fs.Erase(path); break;
+      case 5: fs.Rename("SEED.TXT", path); break;
+      case 6: fs.Rename(path, "MOVED.TMP"); break;
+      case 7: fs.Replace("SEED.TXT", path); break;
+      case 8: {
+        DirectorySearch search = fs.Find(path, kAttrAnyFile);
+        DosDirEntry entry;
+        while (search.Next(entry) == dos::kOk) {
+        }
+        break;
+      }
+      default:
+        if (fs.ChangeDirectory(path) == dos::kOk && fs.Create("HERE.TMP", file) == dos::kOk) file->Close();
+    }
+    std::string host;
+    if (fs.HostPath(path, host) == dos::kOk) {
+      EXPECT_EQ(host.rfind(drive.root(), 0), 0u) << host;
+    }
+    std::string full;
+    if (fs.FullPath(path, full) == dos::kOk) {
+      EXPECT_EQ(full.rfind("C:\\", 0), 0u) << full;
+    }
+    ASSERT_EQ(Outside(base, drive.root()), before);
+    if (HasFailure()) return;
+  }
 }
 
 }  // namespace
