@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <climits>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -52,7 +53,11 @@ std::string DirectoryOf(const std::string& path) {
 }
 
 int MakeWorkFile(const std::string& target, std::string& work_path, int& fd) {
+  // The dot and the random tail make the work name 8 bytes longer than the
+  // target's: a name as long as the directory allows is cut to leave room.
+  constexpr std::size_t kWorkNameExtra = 8;
   std::string name = target.substr(target.rfind('/') + 1);
+  if (name.size() + kWorkNameExtra > NAME_MAX) name.resize(NAME_MAX - kWorkNameExtra);
   std::string dir = DirectoryOf(target);
   work_path = (dir == "/" ? "" : dir) + "/." + name + "-XXXXXX";
   fd = mkostemp(work_path.data(), O_CLOEXEC);

@@ -8,7 +8,8 @@
 int ReadWholeFile(const std::string& path, std::string& data, struct stat& st);
 // Writes all bytes, going on after short writes and interruptions by no signal.
 int WriteAll(int fd, const char* data, std::size_t size);
-// Makes a new hidden work file beside `target` (mode 0600) and opens it for writing.
+// Makes a new hidden work file beside `target` (mode 0600) and opens it for
+// writing; its name is the target's, cut where it would grow too long.
 int MakeWorkFile(const std::string& target, std::string& work_path, int& fd);
 // Makes a rename in the directory of `path` durable.
 int SyncDirectoryOf(const std::string& path);
