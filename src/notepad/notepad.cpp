@@ -5,13 +5,16 @@
 #include "console/field_edit.h"
 #include "console/frame.h"
 #include "console/message_boxes.h"
+#include "filemanager/dos_error_text.h"
 #include "help/help_window.h"
 #include "notepad/notepad_page.h"
+#include "platform/dos_error.h"
 #include "shell/program_exit.h"
 
 namespace {
 
 constexpr int kFirstRow = 3, kLastRow = 22;
+constexpr int kWindowSlot = 10;  // the screen beneath the window
 constexpr int kFirstColumn = 15, kLastColumn = 64;
 
 void DrawWindow(Console& console, const NotepadPage& page) {
@@ -70,7 +73,7 @@ void AskQuit(Console& console) {
 
 void RunWindow(Platform& platform, NotepadPage& page) {
   Console& console = platform.console;
-  console.SaveScreen(10);
+  console.SaveScreen(kWindowSlot);
   DrawWindow(console, page);
   int row = kFirstRow;
   int column = kFirstColumn;
@@ -100,7 +103,7 @@ void RunWindow(Platform& platform, NotepadPage& page) {
     }
   }
   console.ResetAttribute();
-  console.RestoreScreen(10);
+  console.RestoreScreen(kWindowSlot);
 }
 
 }  // namespace
@@ -109,5 +112,11 @@ void Notepad(Platform& platform, const std::string& start_directory) {
   const std::string path = start_directory + "notiz.blk";
   NotepadPage page = LoadNotepadPage(platform.files, path);
   RunWindow(platform, page);
-  SaveNotepadPage(platform.files, path, page);
+  if (int code = SaveNotepadPage(platform.files, path, page); code != dos::kOk) {
+    // The earlier page still holds: the user must know that what was typed is lost.
+    Console& console = platform.console;
+    ReportDosError(console, code);
+    console.ResetAttribute();
+    console.RestoreScreen(kWindowSlot);
+  }
 }

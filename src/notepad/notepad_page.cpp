@@ -51,7 +51,8 @@ NotepadPage LoadNotepadPage(DosFileSystem& files, const std::string& path) {
   return DecodeNotepadPage(bytes);
 }
 
-void SaveNotepadPage(DosFileSystem& files, const std::string& path, const NotepadPage& page) {
+int SaveNotepadPage(DosFileSystem& files, const std::string& path, const NotepadPage& page) {
   const std::string bytes = EncodeNotepadPage(page);
-  SafeRewrite(files, path, kNotepadRecordSize, [&](RecordFile& work) { return work.Write(bytes.data()) == dos::kOk; });
+  return SafeRewrite(files, path, kNotepadRecordSize,
+                     [&](RecordFile& work) { return work.Write(bytes.data()) == dos::kOk; });
 }

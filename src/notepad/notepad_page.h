@@ -29,5 +29,5 @@ std::string EncodeNotepadPage(const NotepadPage& page);
 // in its place would be saved over the notes.
 NotepadPage LoadNotepadPage(DosFileSystem& files, const std::string& path);
 // Writes the page through a flushed work file renamed over the file, so a
-// failed write leaves the earlier page intact. Failures are not reported.
-void SaveNotepadPage(DosFileSystem& files, const std::string& path, const NotepadPage& page);
+// failed write leaves the earlier page intact. Returns 0 or the DOS error code.
+int SaveNotepadPage(DosFileSystem& files, const std::string& path, const NotepadPage& page);

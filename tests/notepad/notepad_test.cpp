@@ -166,14 +166,30 @@ TEST_F(NotepadTest, APageThatCannotBeReadIsNeverOverwritten) {
   EXPECT_EQ(Saved(), PageBytes({"bewahrt"}));
 }
 
-TEST_F(NotepadTest, AFailedWriteKeepsTheEarlierPage) {
-  m.drive.WriteFile("NOTIZ.BLK", PageBytes({"bewahrt"}));
-  m.keys.Type("weg").Press("Esc");
-  m.files.FailWrite(1);
-  auto outcome = Open();
-  ASSERT_FALSE(outcome.waiting_for_key) << outcome;
-  EXPECT_EQ(DecodeNotepadPage(Saved()).lines[0].substr(0, 7), "bewahrt");
-  EXPECT_EQ(m.drive.List(), std::vector<std::string>{"NOTIZ.BLK"});
+// A page that could not be saved keeps the earlier one, and the user is told:
+// the DOS error report, then Esc gives back the screen beneath the notepad.
+TEST(NotepadSaving, AFailedWriteKeepsTheEarlierPageAndIsReported) {
+  for (const bool answered : {false, true}) {
+    TestMachine m;
+    m.drive.WriteFile("NOTIZ.BLK", PageBytes({"bewahrt"}));
+    m.console.WriteAt(20, 10, "darunter");
+    const auto before = m.console.Cells();
+    m.keys.Type("weg").Press("Esc");
+    if (answered) m.keys.Press("Esc");
+    m.files.FailWrite(1);
+    auto outcome = m.Run([&] { Notepad(m.platform, "C:\\"); });
+    EXPECT_EQ(DecodeNotepadPage(m.drive.ReadFile("NOTIZ.BLK")).lines[0].substr(0, 7), "bewahrt");
+    EXPECT_EQ(m.drive.List(), std::vector<std::string>{"NOTIZ.BLK"});
+    if (!answered) {
+      ASSERT_TRUE(outcome.waiting_for_key) << outcome;
+      EXPECT_EQ(m.Text(11, 8, 14), "╔═ Dos-Fehler ");
+      EXPECT_EQ(m.Text(13, 9, 14), " Schreibfehler");
+    } else {
+      ASSERT_FALSE(outcome.waiting_for_key) << outcome;
+      EXPECT_EQ(m.console.Cells(), before);
+      EXPECT_EQ(m.console.Attribute(), m.console.StartAttribute());
+    }
+  }
 }
 
 }  // namespace
