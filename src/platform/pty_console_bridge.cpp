@@ -6,6 +6,8 @@
 namespace {
 
 constexpr unsigned char kEsc = 0x1B;
+constexpr unsigned char kCancel = 0x18;
+constexpr unsigned char kSubstitute = 0x1A;
 constexpr int kTabWidth = 8;
 
 }  // namespace
@@ -15,19 +17,30 @@ void ChildOutputWriter::Write(std::string_view bytes) {
 }
 
 void ChildOutputWriter::Byte(unsigned char byte) {
+  // CAN and SUB break off any sequence, as on a terminal.
+  if (state_ != State::kText && (byte == kCancel || byte == kSubstitute)) {
+    state_ = State::kText;
+    return;
+  }
   switch (state_) {
     case State::kEscape:
-      state_ = byte == '[' ? State::kControlSequence : byte == ']' ? State::kOsc : State::kText;
+      if (byte == '[') state_ = State::kControlSequence;
+      else if (byte == ']' || byte == 'P' || byte == 'X' || byte == '^' || byte == '_') state_ = State::kString;
+      else if (byte >= 0x20 && byte <= 0x2F) state_ = State::kEscapeIntermediate;
+      else state_ = State::kText;  // the final byte of a two-byte sequence
+      return;
+    case State::kEscapeIntermediate:
+      if (byte < 0x20 || byte > 0x2F) state_ = State::kText;  // the final byte
       return;
     case State::kControlSequence:
       if (byte >= 0x40 && byte <= 0x7E) state_ = State::kText;  // the final byte
       return;
-    case State::kOsc:
+    case State::kString:
       if (byte == 0x07) state_ = State::kText;
-      else if (byte == kEsc) state_ = State::kOscEscape;
+      else if (byte == kEsc) state_ = State::kStringEscape;
       return;
-    case State::kOscEscape:
-      state_ = byte == '\\' ? State::kText : State::kOsc;
+    case State::kStringEscape:
+      state_ = byte == '\\' ? State::kText : State::kString;
       return;
     case State::kText:
       break;

@@ -11,7 +11,9 @@ class Console;
 // wrapping after column 80 and scrolling at row 25. CR goes to column 1, LF to
 // the start of the next line, backspace one column left, a tab to the next
 // multiple of eight, the bell is a short tone. Terminal control sequences
-// (ESC [ ... and ESC ] ...) and other control characters show nothing.
+// (ESC [ ..., ESC with intermediate bytes, the strings ESC ] ..., ESC P ...,
+// ESC X, ESC ^ and ESC _ up to their terminator; CAN or SUB break any of them
+// off) and other control characters show nothing.
 class ChildOutputWriter {
  public:
   explicit ChildOutputWriter(Console& console) : console_(console) {}
@@ -24,7 +26,7 @@ class ChildOutputWriter {
   void Character(char32_t code_point);
   void Control(unsigned char byte);
 
-  enum class State { kText, kEscape, kControlSequence, kOsc, kOscEscape };
+  enum class State { kText, kEscape, kEscapeIntermediate, kControlSequence, kString, kStringEscape };
   Console& console_;
   State state_ = State::kText;
   char32_t pending_ = 0;  // the bits of a UTF-8 sequence so far
