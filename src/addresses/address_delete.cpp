@@ -28,6 +28,7 @@ struct CopyFailure {
 // Copies every record of the address file but `deleted` to the work file.
 // Returns false at the first record that could not be read or written.
 bool CopyAllBut(AddressFile& file, std::int64_t deleted, RecordFile& work, CopyFailure& failure) {
+  CloseOrThrow(file);  // the editor wrote to it: the copy must see every write
   if (int code = file.Open(); code != dos::kOk) {
     failure.code = code;
     return false;

@@ -25,8 +25,9 @@ enum class DeleteOutcome {
 //
 // Afterwards the file is open and stands behind the address in the buffer: after
 // a deletion the one that followed the deleted address, or the new last one.
-// The caller redraws the screen. Throws IoError when the rewritten file cannot
-// be opened again or a seek fails.
+// The caller redraws the screen. Throws IoError when closing the file before
+// the copy fails (it reports writes that never reached the disk), when the
+// rewritten file cannot be opened again, or when a seek fails.
 DeleteOutcome DeleteCurrentAddress(Platform& platform, AddressFile& file, AddressRecord& record);
 
 // The work file of the deletion: "C:\DATEN\PRIVAT.QMD" gives "C:\DATEN\PRIVAT.bak".

@@ -89,6 +89,7 @@ Entry TypeNewAddress(Platform& platform, AddressFile& file, AddressRecord& recor
 char AppendAddress(Platform& platform, AddressFile& file, AddressRecord& record, std::uint32_t& position,
                    const std::string& file_name) {
   Console& console = platform.console;
+  CloseOrThrow(file);  // the editor may have written to it
   if (file_name.empty() || file.Open() != dos::kOk) {
     HighBeep(console);
     AlertBox(console, cp437(" Keine Datei gewählt "));

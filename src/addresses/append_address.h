@@ -18,6 +18,7 @@
 //   the record is the caller's again and the file stands behind record
 //   `position`.
 // Alt+X asks whether to end the program; "j" ends it (ProgramExit) without
-// writing the address being typed.
+// writing the address being typed. Throws IoError when closing the file the
+// caller had open fails, or a seek or the write fails.
 char AppendAddress(Platform& platform, AddressFile& file, AddressRecord& record, std::uint32_t& position,
                    const std::string& file_name);

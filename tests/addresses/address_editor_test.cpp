@@ -623,12 +623,15 @@ TEST(EditorSearching, EveryEditorCallStartsWithoutASearch) {
 
 namespace {
 
-// Leaving the editor, and ending the program from it, closes the file; a close
-// that fails (on a network drive it reports writes that never reached the disk,
-// such as an exceeded quota) ends the program with the I/O error report, never
-// silently or with the orderly exit.
+// Leaving the editor, ending the program from it, appending and deleting close
+// the file the editor wrote to; a close that fails (on a network drive it
+// reports writes that never reached the disk, such as an exceeded quota) ends
+// the program with the I/O error report, never silently or with the orderly
+// exit. A deletion leaves no work file behind.
 TEST(EditorCloseFault, AFailedCloseEndsTheProgramWithTheIoErrorReport) {
-  for (const auto& keys : {std::vector<std::string_view>{"X", "Esc"}, {"X", "Alt+X", "j"}}) {
+  const std::vector<std::string_view> cases[] = {
+      {"X", "Esc"}, {"X", "Alt+X", "j"}, {"X", "PgDn", "Alt+E"}, {"X", "PgDn", "Alt+L", "j"}};
+  for (const auto& keys : cases) {
     Editing e;
     e.Prepare(kThree);
     e.m.files.FailNth(FaultyFileSystem::Fault::kClose, 1, EDQUOT);
@@ -640,6 +643,7 @@ TEST(EditorCloseFault, AFailedCloseEndsTheProgramWithTheIoErrorReport) {
                 "E/A-Fehler beim Schreiben in C:\\A.QMD: Der zugewiesene Plattenplatz (Quota) ist überschritten")
           << Joined(keys);
     }
+    EXPECT_EQ(e.m.drive.List(), std::vector<std::string>{"A.QMD"}) << Joined(keys);
   }
 }
 
