@@ -210,6 +210,7 @@ KeyName InnerPass(Editor& e) {
 // Opens the file and finds the first address to show; an empty file begins
 // with the form for a new one. False when there is nothing to edit.
 bool OpenForEditing(Editor& e) {
+  CloseOrThrow(e.file);  // the append before the editor may have written to it
   if (e.state.file_name.empty() || e.file.Open() != dos::kOk) {
     HighBeep(e.console);
     AlertBox(e.console, cp437(" Keine Datei gewählt "));

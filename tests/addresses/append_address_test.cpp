@@ -4,6 +4,8 @@
 
 #include "addresses/address_test_files.h"
 #include "platform/dos_error.h"
+#include "platform/io_error.h"
+#include "shell/dispatch.h"
 
 namespace {
 
@@ -104,6 +106,24 @@ TEST(Append, OnlyReturnInFieldFourteenWrites) {
       EXPECT_EQ(a.Bytes(), FileOf({"Albers"}));
       EXPECT_EQ(a.m.console.CursorRow(), 20);
     }
+  }
+}
+
+// The menu's "append" writes the address and opens the editor on the file; the
+// editor's open closes the written file first, and a close that fails (writes
+// that never reached the disk) ends the program with the I/O error report.
+TEST(Append, AFailedCloseAfterTheAppendEndsWithTheIoErrorReport) {
+  AddressMachine a;
+  a.Prepare({"Albers"});
+  TypeAddress(a.m.keys, {"Frau", "Zander"});
+  a.m.keys.Press("Esc");
+  a.m.files.FailNth(FaultyFileSystem::Fault::kClose, 2, EDQUOT);  // the first closes the command's open check
+  try {
+    auto out = a.RunOnMainScreen([&] { DispatchCommand(a.m.platform, a.m.state, 2, 2); });
+    ADD_FAILURE() << "no IoError; " << out;
+  } catch (const IoError& error) {
+    EXPECT_EQ(IoErrorReport(error),
+              "E/A-Fehler beim Schreiben in C:\\A.QMD: Der zugewiesene Plattenplatz (Quota) ist überschritten");
   }
 }
 
