@@ -80,12 +80,15 @@ int HostFile::Close() {
 
 int OpenHostFile(const std::string& host_path, int flags, std::unique_ptr<DosFile>& file, mode_t mode) {
   int fd;
+  // Without waiting: a named pipe would hold the open until someone writes.
   do {
-    fd = open(host_path.c_str(), flags | O_CLOEXEC, mode);
+    fd = open(host_path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return DosErrorFromErrno(errno);
+  // Only regular files are files here: a directory, a pipe or a device is
+  // refused as DOS refuses a directory.
   struct stat st {};
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     close(fd);
     return dos::kAccessDenied;
   }

@@ -31,5 +31,7 @@ class HostFile : public DosFile {
 };
 
 // Opens a host path with open(2) flags (and the mode a new file gets, less the
-// umask); 0 and the file, or a DOS error code.
+// umask); 0 and the file, or a DOS error code. Only a regular file opens (also
+// behind a link); a directory, a named pipe or a device gives kAccessDenied,
+// without waiting for the other end of a pipe.
 int OpenHostFile(const std::string& host_path, int flags, std::unique_ptr<DosFile>& file, mode_t mode = 0666);

@@ -4,6 +4,10 @@
 // is written, reaches anything outside the drive's root.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -210,6 +214,29 @@ TEST_F(HostOddNames, TypedPathsNeverReachOutsideTheDriveRoot) {
     ASSERT_EQ(Outside(base, drive.root()), before);
     if (HasFailure()) return;
   }
+}
+
+// Entries that are no files (a named pipe, a device) are refused like a
+// directory: opening one could wait for ever, and reading one never ends.
+TEST_F(HostOddNames, EntriesThatAreNoFilesAreNotOpened) {
+  ASSERT_EQ(mkfifo(drive.HostPath("PIPE.QMD").c_str(), 0600), 0);
+  // A writer of the test's own keeps the pipe from blocking an open for reading.
+  const int writer = open(drive.HostPath("PIPE.QMD").c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(symlink("/dev/zero", drive.HostPath("ZERO.QMD").c_str()), 0);
+  for (const char* name : {"PIPE.QMD", "ZERO.QMD"}) {
+    for (OpenMode mode : {OpenMode::kRead, OpenMode::kReadWrite, OpenMode::kWrite}) {
+      std::unique_ptr<DosFile> file;
+      EXPECT_EQ(fs.Open(name, mode, file), dos::kAccessDenied) << name;
+    }
+    std::unique_ptr<DosFile> file;
+    EXPECT_EQ(fs.Create(name, file), dos::kAccessDenied) << name;
+  }
+  close(writer);
+  // A regular file behind a link still opens.
+  drive.WriteFile("echt.qmd", "e");
+  ASSERT_EQ(symlink(drive.HostPath("echt.qmd").c_str(), drive.HostPath("LINK.QMD").c_str()), 0);
+  EXPECT_EQ(ReadAll(fs, "LINK.QMD"), "e");
 }
 
 }  // namespace
