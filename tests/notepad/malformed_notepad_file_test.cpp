@@ -47,13 +47,12 @@ std::string PageFile(const std::vector<std::string>& lines) {
 
 struct Session {
   RunOutcome outcome;
-  std::vector<std::string> shown;  // the 20 lines as the window showed them at the last key, CP437
+  std::vector<std::string> shown;  // the 20 lines as the window showed them when it waited for a key, CP437
   std::string saved;
-  std::string screen;
+  std::string screen;  // the whole screen at the end, in UTF-8
 };
 
-Session OpenNotepad(const std::string& file, const std::vector<std::string>& keys) {
-  TestMachine m;
+Session OpenNotepadOn(TestMachine& m, const std::string& file, const std::vector<std::string>& keys) {
   m.drive.WriteFile("NOTIZ.BLK", file);
   for (const auto& key : keys) m.keys.Press(key);
   Session s;
@@ -65,19 +64,30 @@ Session OpenNotepad(const std::string& file, const std::vector<std::string>& key
     s.shown.push_back(line);
   }
   s.saved = m.drive.ReadFile("NOTIZ.BLK");
-  s.screen = m.Screen();
+  s.screen = s.outcome.screen;
   return s;
+}
+
+Session OpenNotepad(const std::string& file, const std::vector<std::string>& keys) {
+  TestMachine m;
+  return OpenNotepadOn(m, file, keys);
 }
 
 TEST(MalformedNotepadFile, EverySizeShowsItsWholeLinesAndSavesAWellFormedPage) {
   std::mt19937 rng(1020);
+  TestMachine m;
   for (std::size_t size = 0; size <= 1100; ++size) {
     const std::string file = RandomNotepadFile(rng, size);
-    // What the window shows while it waits for Esc, and what Esc writes.
-    const Session closed = OpenNotepad(file, {"Esc"});
-    ASSERT_FALSE(closed.outcome.waiting_for_key) << "size " << size << closed.outcome;
-    EXPECT_EQ(closed.shown, LinesOf(file)) << "size " << size;
-    EXPECT_EQ(closed.saved, PageFile(LinesOf(file))) << "size " << size;
+    // What the window shows while it waits for a key.
+    const Session open = OpenNotepadOn(m, file, {});
+    ASSERT_TRUE(open.outcome.waiting_for_key) << "size " << size << open.outcome;
+    EXPECT_EQ(open.shown, LinesOf(file)) << "size " << size;
+    // What Esc writes, at the sizes around the end of each line (every write is flushed to disk).
+    if (size % kStride <= 1 || size % kStride == kStride - 1 || size >= 1019) {
+      const Session closed = OpenNotepadOn(m, file, {"Esc"});
+      ASSERT_FALSE(closed.outcome.waiting_for_key) << "size " << size << closed.outcome;
+      EXPECT_EQ(closed.saved, PageFile(LinesOf(file))) << "size " << size;
+    }
     if (HasFailure()) return;
   }
 }

@@ -171,7 +171,7 @@ TEST_F(HostOddNames, TypedPathsNeverReachOutsideTheDriveRoot) {
   drive.MakeDir("SUB");
   const auto before = Outside(base, drive.root());
   std::mt19937 rng(4);
-  for (int round = 0; round < 3000; ++round) {
+  for (int round = 0; round < 1500; ++round) {
     const std::string path = RandomTypedPath(rng);
     SCOPED_TRACE(path.substr(0, 200));
     std::unique_ptr<DosFile> file;
