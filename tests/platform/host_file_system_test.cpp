@@ -9,19 +9,10 @@
 
 #include "console/cp437.h"
 #include "platform/dos_error.h"
+#include "support/dos_file_text.h"
 #include "support/temp_drive.h"
 
 namespace {
-
-std::string ReadAll(DosFileSystem& fs, std::string_view path) {
-  std::unique_ptr<DosFile> file;
-  if (int code = fs.Open(path, OpenMode::kRead, file)) return "error " + std::to_string(code);
-  std::string bytes(1000, '\0');
-  std::size_t count = 0;
-  file->Read(bytes.data(), bytes.size(), count);
-  bytes.resize(count);
-  return bytes;
-}
 
 int CreateWith(DosFileSystem& fs, std::string_view path, std::string_view bytes) {
   std::unique_ptr<DosFile> file;

@@ -20,19 +20,10 @@
 #include "platform/dos_error.h"
 #include "platform/dos_names.h"
 #include "platform/host_file_system.h"
+#include "support/dos_file_text.h"
 #include "support/temp_drive.h"
 
 namespace {
-
-std::string ReadAll(DosFileSystem& fs, std::string_view path) {
-  std::unique_ptr<DosFile> file;
-  if (int code = fs.Open(path, OpenMode::kRead, file)) return "error " + std::to_string(code);
-  std::string bytes(1000, '\0');
-  std::size_t count = 0;
-  file->Read(bytes.data(), bytes.size(), count);
-  bytes.resize(count);
-  return bytes;
-}
 
 // The DOS names of the files of a directory (CP437).
 std::vector<std::string> Names(DosFileSystem& fs, std::string_view pattern = "*.*") {

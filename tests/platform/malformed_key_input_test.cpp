@@ -12,39 +12,9 @@
 
 #include "console/cp437.h"
 #include "platform/terminal_keys.h"
+#include "support/burst_key_input.h"
 
 namespace {
-
-// Events in bursts: a wait of 0 sees only the rest of the current burst, a
-// longer one the next burst; a blocking read past the end is a fault.
-class ScriptedBursts final : public RawKeyInput {
- public:
-  explicit ScriptedBursts(std::vector<std::vector<RawKey>> bursts) : bursts_(std::move(bursts)) {}
-  std::optional<RawKey> Next(int timeout_ms) override {
-    if (at_ == Current().size() && timeout_ms != 0) {
-      if (burst_ + 1 >= bursts_.size()) {
-        if (timeout_ms < 0) throw std::logic_error("the decoder waits for a key that does not come");
-        return std::nullopt;
-      }
-      ++burst_;
-      at_ = 0;
-    }
-    if (at_ == Current().size()) return std::nullopt;
-    ++events_read;
-    return Current()[at_++];
-  }
-  bool Done() const { return burst_ + 1 >= bursts_.size() && at_ == Current().size(); }
-  int events_read = 0;
-
- private:
-  const std::vector<RawKey>& Current() const {
-    static const std::vector<RawKey> kNone;
-    return burst_ < bursts_.size() ? bursts_[burst_] : kNone;
-  }
-  std::vector<std::vector<RawKey>> bursts_;
-  std::size_t burst_ = static_cast<std::size_t>(-1);
-  std::size_t at_ = 0;
-};
 
 RawKey RandomEvent(std::mt19937& rng) {
   auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
@@ -74,13 +44,13 @@ TEST(MalformedKeyInput, OnlyKnownKeysBecomePcBytes) {
     int events = 0;
     for (auto& burst : bursts)
       for (int n = static_cast<int>(rng() % 8); n > 0; --n, ++events) burst.push_back(RandomEvent(rng));
-    ScriptedBursts input(bursts);
+    BurstInput input(bursts);
     KeyDecoder decoder(input, codes);
     std::vector<int> bytes;
     try {
       for (int polls = 0; polls < 1000 && !(input.Done() && !decoder.ByteWaiting(0)); ++polls)
         while (decoder.ByteWaiting(50)) bytes.push_back(decoder.ReadByte());
-    } catch (const std::logic_error& e) {
+    } catch (const std::runtime_error& e) {
       ADD_FAILURE() << "round " << round << ": " << e.what();
     }
     ASSERT_TRUE(input.Done()) << "round " << round << ": the decoder stopped reading";
@@ -100,7 +70,7 @@ TEST(MalformedKeyInput, OnlyKnownKeysBecomePcBytes) {
 TEST(MalformedKeyInput, CharactersBeyondAsciiGiveTheirCp437ByteOrNothing) {
   for (char32_t c : {U'ä', U'ß', U'€', U'☺', U'←', U'⌂', U'\u00A0', U'\u2302', U'\uFFFD', U'\U0001F600', char32_t{0x110000},
                      char32_t{0xD800}, char32_t{0xFFFFFFFF}}) {
-    ScriptedBursts input({{RawKey{false, static_cast<int>(c)}}});
+    BurstInput input({{RawKey{false, static_cast<int>(c)}}});
     KeyDecoder decoder(input, StandardScanCodes());
     std::vector<int> bytes;
     while (decoder.ByteWaiting(50)) bytes.push_back(decoder.ReadByte());
