@@ -37,3 +37,24 @@ int DosErrorFromErrno(int host_errno) {
     default: return dos::kUnknownError;
   }
 }
+
+int ErrnoForDosError(int code) {
+  switch (code) {
+    case dos::kOk: return 0;
+    case dos::kFileNotFound:
+    case dos::kPathNotFound: return ENOENT;
+    case dos::kTooManyOpenFiles: return EMFILE;
+    case dos::kAccessDenied:
+    case dos::kCurrentDirectory: return EACCES;
+    case dos::kInvalidHandle: return EBADF;
+    case dos::kInsufficientMemory: return ENOMEM;
+    case dos::kInvalidDrive: return ENODEV;
+    case dos::kNotSameDevice: return EXDEV;
+    case dos::kWriteProtected: return EROFS;
+    case dos::kDriveNotReady: return ENXIO;
+    case dos::kSeekError: return ESPIPE;
+    case dos::kWriteFault: return ENOSPC;
+    case dos::kSharingViolation: return ETXTBSY;
+    default: return EIO;
+  }
+}

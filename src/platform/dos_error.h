@@ -36,3 +36,9 @@ inline constexpr int kUnknownError = 255;
 // kFileNotFound; the file system itself tells a missing path (kPathNotFound)
 // from a missing file, since errno cannot. 0 gives 0.
 int DosErrorFromErrno(int host_errno);
+
+// A host errno of the meaning of a DOS code, for reports of failures that give
+// only the code (a file that cannot be opened): ENOENT for kFileNotFound and
+// kPathNotFound, EACCES for kAccessDenied, and so on; EIO for a code without
+// its own errno. 0 gives 0.
+int ErrnoForDosError(int code);

@@ -26,7 +26,9 @@ int RecordFile::Open(OpenMode mode) {
   std::string full;
   full_path_ = fs_.FullPath(path_, full) == dos::kOk ? full : path_;
   position_ = 0;
-  return fs_.Open(path_, mode, file_);
+  const int code = fs_.Open(path_, mode, file_);
+  last_host_error_ = ErrnoForDosError(code);
+  return code;
 }
 
 int RecordFile::Create(FileAccess access) {
@@ -35,6 +37,7 @@ int RecordFile::Create(FileAccess access) {
   write_failed_ = false;
   position_ = 0;
   int code = access == FileAccess::kOwnerOnly ? fs_.CreateOwnerOnly(path_, file_) : fs_.Create(path_, file_);
+  last_host_error_ = ErrnoForDosError(code);
   std::string full;
   full_path_ = fs_.FullPath(path_, full) == dos::kOk ? full : path_;
   return code;

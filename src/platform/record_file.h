@@ -56,7 +56,8 @@ class RecordFile {
 
   int RecordSize() const { return record_size_; }
   DosFileSystem& FileSystem() { return fs_; }
-  // The host errno of the last failed operation, 0 if none.
+  // The host errno of the last failed operation, 0 if none; for a failed open
+  // or create, the errno of the meaning of its DOS code.
   int LastHostError() const { return last_host_error_; }
   // True when a write failed since the file was last opened or created.
   bool WriteFailed() const { return write_failed_; }

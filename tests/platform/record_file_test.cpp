@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "platform/dos_error.h"
 #include "support/temp_drive.h"
 
@@ -76,6 +78,29 @@ TEST_F(RecordFileTest, OpenEraseAndRenameByTheBoundPath) {
   file.Close();
   ASSERT_EQ(file.Erase(), dos::kOk);
   EXPECT_EQ(drive.List(), std::vector<std::string>{});
+}
+
+// A file that cannot be opened gives the reason as a host errno too, so that an
+// I/O error report names it instead of an incomplete transfer.
+TEST_F(RecordFileTest, AFailedOpenKeepsItsReasonForTheReport) {
+  drive.MakeDir("ordner");
+  struct Case {
+    const char* path;
+    int code;
+    int host_errno;
+  } cases[] = {
+      {"FEHLT.REC", dos::kFileNotFound, ENOENT},
+      {"KEIN\\FEHLT.REC", dos::kPathNotFound, ENOENT},
+      {"ORDNER", dos::kAccessDenied, EACCES},
+  };
+  for (const Case& c : cases) {
+    file.Bind(c.path);
+    EXPECT_EQ(file.Open(), c.code) << c.path;
+    EXPECT_EQ(file.LastHostError(), c.host_errno) << c.path;
+  }
+  file.Bind("NEU.REC");
+  ASSERT_EQ(file.Create(), dos::kOk);
+  EXPECT_EQ(file.LastHostError(), 0);
 }
 
 }  // namespace
