@@ -23,7 +23,8 @@ if ! command -v python3 >/dev/null 2>&1; then
 fi
 
 password=geheim
-socket="brevanto-io-e2e-$$"
+socket_base="brevanto-io-e2e-$$"
+socket="$socket_base-0"
 work=$(mktemp -d)
 scratch=$(mktemp -d)
 . "$(dirname "$0")/tmux_helpers.sh"
@@ -55,9 +56,7 @@ echo "EXIT=$?"
 echo "MODES=$(stty -a | tr ' ;' '\n\n' | grep -x -e icanon -e -icanon)"
 sleep 30
 RUNNER
-tmx -f /dev/null new-session -d -s S -x 80 -y 25 -c "$work" \
-  "env TERM=tmux-256color LANG=C.UTF-8 BREVANTO_SOUND=off BREVANTO_DRIVE_C='$work' bash '$runner' '$bin/brevanto' '$scratch/stderr'"
-tmx set -sg escape-time 10
+start_session "$work" "BREVANTO_DRIVE_C='$work' bash '$runner' '$bin/brevanto' '$scratch/stderr'"
 log_in "$password"
 
 key F3
