@@ -1,0 +1,43 @@
+// Random-key runs of the whole program (support/monkey_run.h): seeded scripts
+// of plausible keys from the main menu on a small prepared drive, and after each
+// run the checks that hold whatever was pressed. Faults injected in some runs: a
+// failed write, a full disk. A failing seed prints its script, to be cut down to
+// a fixed test of its own.
+#include <gtest/gtest.h>
+
+#include "support/monkey_run.h"
+
+namespace {
+
+TEST(Monkey, RandomKeysLeaveEveryFileWellFormed) {
+  for (std::uint32_t seed = 1; seed <= 120; ++seed) {
+    const MonkeyRun run = RunMonkey(seed);
+    EXPECT_TRUE(run.findings.empty()) << run;
+  }
+}
+
+TEST(Monkey, WithoutTypedTextsEveryFileKeepsItsAddresses) {
+  for (std::uint32_t seed = 1001; seed <= 1040; ++seed) {
+    const MonkeyRun run = RunMonkey(seed, MonkeyStyle{.keep_texts = true});
+    EXPECT_TRUE(run.findings.empty()) << run;
+  }
+}
+
+TEST(Monkey, AFailedWriteLosesNoAddress) {
+  for (std::uint32_t seed = 2001; seed <= 2060; ++seed) {
+    const Fault fault{.kind = FaultyFileSystem::Fault::kWrite, .nth = 1 + static_cast<int>(seed % 40)};
+    const MonkeyRun run = RunMonkey(seed, {}, fault);
+    EXPECT_TRUE(run.findings.empty()) << run;
+    const MonkeyRun kept = RunMonkey(seed + 500, MonkeyStyle{.keep_texts = true}, fault);
+    EXPECT_TRUE(kept.findings.empty()) << kept;
+  }
+}
+
+TEST(Monkey, AFullDiskChangesNoAddressFile) {
+  for (std::uint32_t seed = 3001; seed <= 3040; ++seed) {
+    const MonkeyRun run = RunMonkey(seed, {}, Fault{.full_disk = true});
+    EXPECT_TRUE(run.findings.empty()) << run;
+  }
+}
+
+}  // namespace

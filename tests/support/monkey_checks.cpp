@@ -1,0 +1,161 @@
+#include <algorithm>
+
+#include "console/cp437.h"
+#include "notepad/notepad_page.h"
+#include "password/login.h"
+#include "password/password_record.h"
+#include "support/address_files.h"
+#include "support/drive_checks.h"
+#include "support/monkey_run.h"
+#include "support/test_machine.h"
+
+namespace {
+
+// Whether a login at start-up with this password gets past the prompt: Login on
+// a console of its own on the drive as the run left it, faults left out.
+bool LogsIn(TestMachine& run, std::string_view password) {
+  TestMachine fresh;
+  Platform platform{fresh.console, fresh.clock, run.drive.fs(), fresh.printer, fresh.commands};
+  fresh.keys.Press({password, "Return"});
+  const RunOutcome outcome = fresh.Run([&] { Login(platform, run.state); });
+  return !outcome.exited && !outcome.waiting_for_key;
+}
+
+// The digest form the password change writes: the marker, the digest text, a
+// NUL and zeros up to the end of the one record.
+bool IsDigestRecord(const std::string& bytes) {
+  if (bytes.size() != kPasswordRecordSize || static_cast<std::uint8_t>(bytes[0]) != kDigestMarker) return false;
+  const std::size_t end = bytes.find('\0');
+  return end != std::string::npos && end > 1 && bytes.find_first_not_of('\0', end) == std::string::npos;
+}
+
+
+// The passwords a run without typed texts can set; the test password first.
+constexpr std::string_view kKeyOnlyPasswords[] = {TestMachine::kPassword, "", "UP", "DOWN", "F1", "PGUP", "PGDOWN"};
+
+}  // namespace
+
+std::optional<std::string_view> WorkingPassword(TestMachine& m) {
+  if (!m.drive.Exists("BREVANTO.CFG")) return std::nullopt;
+  for (std::string_view password : kKeyOnlyPasswords)
+    if (LogsIn(m, password)) return password;
+  return std::nullopt;
+}
+
+namespace {
+
+// The test password still logs in, or a password change of the run set one of
+// the texts it can type without characters: the empty one, or the name of a
+// key that ends the input. A run that types texts may have set any password:
+// then the file must at least hold a well-formed digest.
+bool PasswordHolds(TestMachine& m, const MonkeyRun& run) {
+  if (WorkingPassword(m)) return true;
+  const std::string bytes = m.drive.ReadFile("BREVANTO.CFG");
+  return !run.style.keep_texts && IsDigestRecord(bytes);
+}
+
+// Every character a text of the script or a prepared file holds: no other
+// may turn up in an address or on the notepad page (a scan code left unread
+// by one reader and typed by the next would be one).
+std::string KnownCharacters(const std::vector<std::string>& script) {
+  std::string known = " ";
+  for (const auto& [path, bytes] : PreparedAddressFiles())
+    for (const auto& record : address_files::RecordsOf(bytes))
+      for (int field = 1; field <= kFieldCount; ++field) known += FullField(record, field);
+  known += "x";  // the prepared notepad page
+  for (const std::string& key : script)
+    if (KeyBytes(key).empty() && key != kIdle) known += cp437(key);
+  return known;
+}
+
+std::vector<std::string> StrayCharacters(const TempDrive& drive, const std::vector<FoundAddressFile>& files,
+                                         const std::string& known) {
+  std::vector<std::string> findings;
+  auto check = [&](const std::string& where, const std::string& text) {
+    for (char c : text)
+      if (known.find(c) == std::string::npos) {
+        findings.push_back(where + " holds the character " + std::to_string(static_cast<unsigned char>(c)) + " \"" +
+                           Utf8FromCp437(text) + "\"");
+        return;
+      }
+  };
+  for (const auto& file : files) {
+    const auto records = address_files::RecordsOf(file.bytes);
+    for (std::size_t k = 0; k < records.size(); ++k)
+      for (int field = 1; field <= kFieldCount; ++field)
+        check(file.path + " record " + std::to_string(k) + " field " + std::to_string(field),
+              FullField(records[k], field));
+  }
+  if (drive.Exists("NOTIZ.BLK")) {
+    const NotepadPage page = DecodeNotepadPage(drive.ReadFile("NOTIZ.BLK"));
+    for (int line = 0; line < kNotepadLines; ++line)
+      check("NOTIZ.BLK line " + std::to_string(line + 1), page.lines[line]);
+  }
+  return findings;
+}
+
+// The printer got the control bytes of its kind only; one out of paper got
+// nothing but the readiness line of a PCL printer.
+std::vector<std::string> PrinterFaults(const TestMachine& m, bool out_of_paper) {
+  const bool needle = m.state.printer_kind == "nadel";
+  const std::string& bytes = m.printer.bytes();
+  if (out_of_paper) {
+    const std::string readiness = "\x1b" "E" "\x1b" "(s10H\r\n";
+    for (std::size_t at = 0; at < bytes.size(); at += readiness.size())
+      if (needle || bytes.compare(at, readiness.size(), readiness) != 0)
+        return {"a printer out of paper got " + std::to_string(bytes.size()) + " bytes"};
+    return {};
+  }
+  const std::string controls = needle ? "\r\n\f\x0f\x12" : "\r\n\f\x1b";
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    const char c = bytes[at];
+    if (static_cast<unsigned char>(c) < 32 && controls.find(c) == std::string::npos)
+      return {"the printer got byte " + std::to_string(static_cast<unsigned char>(c)) + " at " + std::to_string(at)};
+  }
+  return {};
+}
+
+}  // namespace
+
+void CheckAfterRun(TestMachine& m, MonkeyRun& run) {
+  auto add = [&](const std::vector<std::string>& more) {
+    run.findings.insert(run.findings.end(), more.begin(), more.end());
+  };
+  const auto address_files = AddressFilesOn(m.drive, "a");
+  add(MalformedAddressFiles(address_files));
+  add(LeftOverWorkFiles(m.drive, "a"));
+  const std::string known = KnownCharacters(run.script);
+  add(StrayCharacters(m.drive, address_files, known));
+  add(PrinterFaults(m, run.out_of_paper));
+  if (m.drive.Exists("NOTIZ.BLK")) {
+    const std::size_t size = m.drive.ReadFile("NOTIZ.BLK").size();
+    if (size != 1020) run.findings.push_back("NOTIZ.BLK has " + std::to_string(size) + " bytes");
+  }
+  if (m.drive.Exists("BREVANTO.CFG") && !PasswordHolds(m, run))
+    run.findings.push_back("the password file lost its password");
+  const int column = m.console.CursorColumn(), row = m.console.CursorRow();
+  if (column < 1 || column > 80 || row < 1 || row > 25)
+    run.findings.push_back("cursor at " + std::to_string(column) + "," + std::to_string(row));
+
+  // Without typed texts, every address file holds the addresses of one prepared
+  // file (or none); on a full disk it is that file byte for byte.
+  if (run.style.keep_texts || run.fault.full_disk) {
+    for (const auto& found : address_files) {
+      bool known = found.bytes.empty();
+      for (const auto& [path, bytes] : PreparedAddressFiles())
+        known = known || (run.fault.full_disk ? found.bytes == bytes : AddressesOf(found.bytes) == AddressesOf(bytes));
+      if (!known) run.findings.push_back(found.path + ": addresses lost or changed");
+    }
+  }
+  // A prepared file still in its place lost no more addresses than were deleted.
+  const auto deletes = std::count(run.script.begin(), run.script.end(), "Alt+L");
+  for (const auto& [path, bytes] : PreparedAddressFiles()) {
+    auto found = std::find_if(address_files.begin(), address_files.end(), [&](const auto& f) { return f.path == path; });
+    if (found == address_files.end()) continue;
+    const auto before = static_cast<long>(bytes.size() / kAddressRecordSize);
+    const auto after = static_cast<long>(found->bytes.size() / kAddressRecordSize);
+    if (after < before - deletes)
+      run.findings.push_back(path + ": " + std::to_string(before) + " addresses became " + std::to_string(after));
+  }
+}
+

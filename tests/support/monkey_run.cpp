@@ -1,0 +1,134 @@
+#include "support/monkey_run.h"
+
+#include <exception>
+
+#include "platform/io_error.h"
+#include "support/address_files.h"
+#include "support/test_machine.h"
+
+namespace {
+
+using address_files::Address;
+using address_files::FileBytes;
+
+// The prepared drive: four address files in C:\ (one empty, one of more than
+// a printed page), one in a subdirectory and a directory of more than a screen
+// page of them, the notepad page, a text file; drive A: an empty floppy.
+std::map<std::string, std::string> MakePreparedAddressFiles() {
+  std::map<std::string, std::string> files = {
+      {"c/KUNDEN.QMD",
+       FileBytes({Address({{kName, "Meier"}, {kVorname, "Anna"}, {kOrt, "Köln"}, {kPlz, "50667"}}),
+                  Address({{kName, "Schmidt"}, {kVorname, "Bernd"}, {kOrt, "Bonn"}, {kTelPriv, "0228 1234"}}),
+                  Address({{kTitel, "Dr."}, {kName, "Müller"}, {kFirma, "Müller & Söhne"}, {kBemerk1, "Stammkunde"}}),
+                  Address({{kName, "Zander"}, {kStrasse, "Hauptstraße 1"}, {kGeboren, "01.02.1960"}}),
+                  Address({{kName, "Abel"}, {kVorname, "Ute"}, {kBemerk2, "über Eck"}}),
+                  Address({{kName, "Meier"}, {kVorname, "Karl"}, {kOrt, "Aachen"}})})},
+      {"c/FREUNDE.QMD", FileBytes({Address({{kName, "Berg"}}), Address({{kName, "Ahorn"}, {kFax, "0221 99"}}),
+                                   Address({{kName, "Ceder"}, {kBeruf, "Tischler"}})})},
+      {"c/LEER.QMD", ""},
+      {"c/ARCHIV/ALT.QMD", FileBytes({Address({{kName, "Alt"}, {kVorname, "Otto"}}), Address({{kName, "Älter"}})})},
+  };
+  std::vector<AddressRecord> many;
+  for (int k = 0; k < 70; ++k) {
+    const std::string number = std::to_string(1000 + k * 37 % 1000);
+    many.push_back(Address({{kName, "Name" + number}, {kPlz, number}, {kOrt, k % 3 ? "Köln" : "Bonn"}}));
+  }
+  files["c/GROSS.QMD"] = FileBytes(many);
+  for (int k = 10; k < 34; ++k)
+    files["c/VIELE/L" + std::to_string(k) + ".QMD"] = FileBytes({Address({{kName, "Liste " + std::to_string(k)}})});
+  return files;
+}
+
+}  // namespace
+
+const std::map<std::string, std::string>& PreparedAddressFiles() {
+  static const std::map<std::string, std::string> files = MakePreparedAddressFiles();
+  return files;
+}
+
+namespace {
+
+void PrepareDrive(TempDrive& drive) {
+  drive.MakeDir("ARCHIV");
+  drive.MakeDir("VIELE");
+  for (const auto& [path, bytes] : PreparedAddressFiles()) drive.WriteFile(path.substr(2), bytes);
+  std::string page;
+  for (int line = 0; line < 20; ++line) page += static_cast<char>(50) + std::string(50, line < 2 ? 'x' : ' ');
+  drive.WriteFile("NOTIZ.BLK", page);
+  drive.WriteFile("BRIEF.TXT", "Sehr geehrte Damen und Herren,\r\n");
+}
+
+const char* KindName(FaultyFileSystem::Fault kind) {
+  switch (kind) {
+    case FaultyFileSystem::Fault::kWrite: return "write";
+    case FaultyFileSystem::Fault::kRead: return "read";
+    case FaultyFileSystem::Fault::kSeek: return "seek";
+    case FaultyFileSystem::Fault::kSync: return "flush";
+    case FaultyFileSystem::Fault::kClose: return "close";
+  }
+  return "?";
+}
+
+}  // namespace
+
+std::ostream& operator<<(std::ostream& out, const MonkeyRun& run) {
+  out << "seed " << run.seed << (run.style.keep_texts ? ", texts kept" : "");
+  if (run.fault.nth) out << ", " << KindName(run.fault.kind) << " " << run.fault.nth << " fails";
+  if (run.fault.full_disk) out << ", disk full";
+  out << ", " << run.ending << ", restarted " << run.restarts << " times\nfindings:\n";
+  for (const auto& finding : run.findings) out << "  " << finding << "\n";
+  out << "script (" << run.script.size() << " keys):\n" << ScriptSource(run.script) << "\n";
+  return out << "screen at the end:\n" << run.screen;
+}
+
+MonkeyRun RunScript(std::uint32_t seed, MonkeyStyle style, Fault fault, std::vector<std::string> script,
+                    const std::function<void(TempDrive&)>& prepare_more) {
+  MonkeyRun run;
+  run.seed = seed;
+  run.style = style;
+  run.fault = fault;
+  run.script = std::move(script);
+  TestMachine m("a");
+  PrepareDrive(m.drive);
+  if (prepare_more) prepare_more(m.drive);
+  PressScript(m.keys, run.script);
+  if (fault.nth) m.files.FailNth(fault.kind, fault.nth);
+  if (fault.full_disk) m.files.SetFreeSpace(400);
+  // The printer kind and the printer's state vary with the seed.
+  static const char* const kPrinterArguments[] = {"", "/L", "/D"};
+  const std::string argument = kPrinterArguments[seed % 3];
+  run.out_of_paper = seed % 7 == 3;
+  if (run.out_of_paper) m.printer.SetStatus(kPrinterOutOfPaper | kPrinterNotBusy);
+  if (seed % 11 == 5) m.printer.FailWrite(1 + static_cast<int>(seed % 13));
+  try {
+    const std::vector<std::string> arguments =
+        argument.empty() ? std::vector<std::string>{} : std::vector<std::string>{argument};
+    RunOutcome outcome = m.Start(arguments);
+    // A run that ended the program starts it again, from the start directory,
+    // with the keys that are left, as a user would.
+    for (int restart = 0; outcome.exited && !m.keys.Empty() && restart < kMaxRestarts; ++restart) {
+      const std::optional<std::string_view> password = WorkingPassword(m);
+      if (!password) break;
+      m.files.ChangeDirectory("C:\\");
+      m.keys.PressFirst({*password, "Return"});
+      outcome = m.StartAtLogin(arguments, "C:\\");
+      ++run.restarts;
+    }
+    run.ending = outcome.exited ? "the program ended" : "waiting for a key";
+  } catch (const IoError& error) {
+    run.ending = "I/O error: " + IoErrorReport(error);
+    if (!fault.nth) run.findings.push_back(run.ending);
+  } catch (const std::exception& error) {
+    run.ending = std::string("exception: ") + error.what();
+    run.findings.push_back(run.ending);
+  }
+  m.files.SetFreeSpace(std::nullopt);
+  CheckAfterRun(m, run);
+  if (!run.findings.empty()) run.screen = m.Screen();
+  return run;
+}
+
+MonkeyRun RunMonkey(std::uint32_t seed, MonkeyStyle style, Fault fault) {
+  return RunScript(seed, style, fault, MonkeyKeys(seed, style).Script(kKeysPerRun));
+}
+

@@ -1,0 +1,73 @@
+#pragma once
+// Random-key ("monkey") runs of the whole program on the test machine: a
+// seeded key script (monkey_keys.h) from the login on, on a small prepared
+// drive, with faults injected where asked; afterwards the checks that hold
+// whatever was pressed. Each run says what it found, with its script.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/faulty_file_system.h"
+#include "support/monkey_keys.h"
+#include "support/temp_drive.h"
+
+class TestMachine;
+
+inline constexpr int kKeysPerRun = 300;
+// How often a run starts the program again after it ended with keys left.
+inline constexpr int kMaxRestarts = 8;
+
+struct Fault {
+  // The n-th operation of the kind from the start of the main loop fails once
+  // (0: none).
+  FaultyFileSystem::Fault kind = FaultyFileSystem::Fault::kWrite;
+  int nth = 0;
+  bool full_disk = false;  // 400 bytes free: no record may be written
+};
+
+struct MonkeyRun {
+  std::uint32_t seed = 0;
+  MonkeyStyle style;
+  Fault fault;
+  std::vector<std::string> script;
+  std::vector<std::string> findings;  // empty when every check held
+  std::string ending;  // how the run ended, for the message
+  int restarts = 0;    // of the program after it ended with keys left
+  std::string screen;  // at the end, when anything was found
+  bool out_of_paper = false;
+};
+
+// The seed, the faults, the findings, the script as C++ source and the screen.
+std::ostream& operator<<(std::ostream& out, const MonkeyRun& run);
+
+// The address files of the prepared drive, by their path below the drive's
+// host directory ("c/ARCHIV/ALT.QMD"), with their bytes.
+const std::map<std::string, std::string>& PreparedAddressFiles();
+
+// One run of a script on the prepared drive (and whatever prepare_more adds).
+// The seed chooses the printer kind and whether the printer is out of paper or
+// fails. A run that ends the program with keys left starts it again, up to
+// kMaxRestarts times. Exceptions are findings, except an IoError when a fault
+// was injected.
+MonkeyRun RunScript(std::uint32_t seed, MonkeyStyle style, Fault fault, std::vector<std::string> script,
+                    const std::function<void(TempDrive&)>& prepare_more = {});
+// The same with the seed's own script of kKeysPerRun keys.
+MonkeyRun RunMonkey(std::uint32_t seed, MonkeyStyle style = {}, Fault fault = {});
+
+// The password that logs in now on the run's drive (faults left out), when it
+// is the test password or one a run without typed texts can set (the empty
+// one, the name of a key that ends the input).
+std::optional<std::string_view> WorkingPassword(TestMachine& m);
+
+// The checks after a run, added to run.findings: address files well formed and
+// holding no character the run could not type, no work files left, the notepad
+// page whole, the password still one the run can log in with, the printer's
+// bytes fit for its kind and state, the cursor on the screen; without typed
+// texts every address file holds the addresses of a prepared one, on a full
+// disk byte for byte; no prepared file lost more addresses than were deleted.
+void CheckAfterRun(TestMachine& m, MonkeyRun& run);
