@@ -10,19 +10,12 @@
 set -euo pipefail
 
 bin=$(cd "${1:?usage: address_file_e2e.sh BIN_DIR}" && pwd)
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "skipped: tmux is not installed"
-  exit 0
-fi
-if ! command -v python3 >/dev/null 2>&1; then
-  echo "skipped: python3 is not installed"
-  exit 0
-fi
+. "$(dirname "$0")/tmux_helpers.sh"
+require_commands tmux python3
 
 password=geheim
 socket="brevanto-e2e-$$"
 work=$(mktemp -d)
-. "$(dirname "$0")/tmux_helpers.sh"
 cleanup() { end_tmux_and_remove "$work"; }
 trap cleanup EXIT
 

@@ -13,21 +13,14 @@
 set -euo pipefail
 
 bin=$(cd "${1:?usage: io_error_e2e.sh BIN_DIR}" && pwd)
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "skipped: tmux is not installed"
-  exit 0
-fi
-if ! command -v python3 >/dev/null 2>&1; then
-  echo "skipped: python3 is not installed"
-  exit 0
-fi
+. "$(dirname "$0")/tmux_helpers.sh"
+require_commands tmux python3
 
 password=geheim
 socket_base="brevanto-io-e2e-$$"
 socket="$socket_base-0"
 work=$(mktemp -d)
 scratch=$(mktemp -d)
-. "$(dirname "$0")/tmux_helpers.sh"
 cleanup() { end_tmux_and_remove "$work" "$scratch"; }
 trap cleanup EXIT
 

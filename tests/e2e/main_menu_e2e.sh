@@ -11,16 +11,13 @@
 set -euo pipefail
 
 bin=$(cd "${1:?usage: main_menu_e2e.sh BIN_DIR}" && pwd)
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "skipped: tmux is not installed"
-  exit 0
-fi
+. "$(dirname "$0")/tmux_helpers.sh"
+require_commands tmux
 
 password=geheim
 socket="brevanto-e2e-$$"
 work=$(mktemp -d)
 scratch=$(mktemp -d)
-. "$(dirname "$0")/tmux_helpers.sh"
 cleanup() { end_tmux_and_remove "$work" "$scratch"; }
 trap cleanup EXIT
 

@@ -3,6 +3,17 @@
 
 tmx() { tmux -L "$socket" "$@"; }
 
+# Ends the test as skipped (exit 0) when one of the commands is not installed.
+require_commands() {
+  local command
+  for command in "$@"; do
+    if ! command -v "$command" >/dev/null 2>&1; then
+      echo "skipped: $command is not installed"
+      exit 0
+    fi
+  done
+}
+
 screen_text() { tmx capture-pane -p -N -t S; }
 
 fail() {
