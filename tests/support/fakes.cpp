@@ -145,6 +145,7 @@ ScriptedKeys& ScriptedKeys::PressFirst(std::initializer_list<std::string_view> k
 }
 
 std::uint8_t ScriptedKeys::ReadByte() {
+  if (check_) check_();
   if (bytes_.empty()) throw KeysExhausted();
   TimedByte next = bytes_.front();
   bytes_.pop_front();

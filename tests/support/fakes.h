@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -56,6 +57,9 @@ class ScriptedKeys : public KeySource {
   // Keys (as Press takes them) to come before every key already in the script,
   // available at once.
   ScriptedKeys& PressFirst(std::initializer_list<std::string_view> keys);
+  // Runs the check before every byte read hands out, so that a test can look
+  // at the program each time it waits for a key.
+  void CheckBeforeEachRead(std::function<void()> check) { check_ = std::move(check); }
   bool Empty() const { return bytes_.empty(); }
   std::size_t Remaining() const { return bytes_.size(); }
 
@@ -71,6 +75,7 @@ class ScriptedKeys : public KeySource {
   FakeClock& clock_;
   std::deque<TimedByte> bytes_;
   long long available_at_ = 0;
+  std::function<void()> check_;
 };
 
 // The raw PC bytes of a key name ("Alt+X" gives 0, 45), or an empty vector.

@@ -1,5 +1,8 @@
 #include <algorithm>
+#include <filesystem>
+#include <regex>
 
+#include "console/console.h"
 #include "console/cp437.h"
 #include "notepad/notepad_page.h"
 #include "password/login.h"
@@ -63,8 +66,10 @@ std::string KnownCharacters(const std::vector<std::string>& script) {
     for (const auto& record : address_files::RecordsOf(bytes))
       for (int field = 1; field <= kFieldCount; ++field) known += FullField(record, field);
   known += "x";  // the prepared notepad page
-  for (const std::string& key : script)
-    if (KeyBytes(key).empty() && key != kIdle) known += cp437(key);
+  for (const std::string& key : script) {
+    const std::vector<std::uint8_t> bytes = TokenBytes(key);
+    if (!bytes.empty() && bytes[0] != 0) known.append(bytes.begin(), bytes.end());
+  }
   return known;
 }
 
@@ -115,18 +120,48 @@ std::vector<std::string> PrinterFaults(const TestMachine& m, bool out_of_paper) 
   return {};
 }
 
+// The command interpreter got only the backup and restore of all address
+// files between the current drive and floppy drive A or B.
+std::vector<std::string> CommandLineFaults(const TestMachine& m) {
+  static const std::regex kLine(R"((backup [A-Z]:\\\*\.qmd [aAbB]: /s)|(restore [aAbB]: [A-Z]:\\\*\.qmd /s/p))");
+  for (const std::string& line : m.commands.command_lines())
+    if (!std::regex_match(line, kLine)) return {"the command interpreter got \"" + line + "\""};
+  return {};
+}
+
 }  // namespace
+
+void CheckWhileRunning(TestMachine& m, MonkeyRun& run) {
+  if (!run.running_finding.empty()) return;
+  // The editor's counter, when it shows: " Datensatz :   n von   m".
+  const std::string counter = m.Text(54, 23, 24);
+  if (counter.rfind(" Datensatz :", 0) != 0 || counter.compare(16, 4, " von") != 0) return;
+  if (m.console.AttributeAt(54, 23) != (kGreen << 4 | kYellow)) return;
+  const int shown = std::stoi(counter.substr(12, 4)), count = std::stoi(counter.substr(20, 4));
+  std::string host;
+  if (m.drive.fs().HostPath(m.state.address_file.Path(), host) != 0) return;
+  std::error_code error;
+  const auto size = std::filesystem::file_size(host, error);
+  if (error) return;
+  const auto records = static_cast<int>(size / kAddressRecordSize);
+  if (count != records || shown < (count > 0 ? 1 : 0) || shown > count)
+    run.running_finding = "the editor shows address " + std::to_string(shown) + " of " + std::to_string(count) +
+                          " of " + m.state.address_file.Path() + ", which has " + std::to_string(records) +
+                          ", after key " + std::to_string(run.script_bytes - m.keys.Remaining()) + " (bytes)";
+}
 
 void CheckAfterRun(TestMachine& m, MonkeyRun& run) {
   auto add = [&](const std::vector<std::string>& more) {
     run.findings.insert(run.findings.end(), more.begin(), more.end());
   };
+  if (!run.running_finding.empty()) run.findings.push_back(run.running_finding);
   const auto address_files = AddressFilesOn(m.drive, "a");
   add(MalformedAddressFiles(address_files));
   add(LeftOverWorkFiles(m.drive, "a"));
   const std::string known = KnownCharacters(run.script);
   add(StrayCharacters(m.drive, address_files, known));
   add(PrinterFaults(m, run.out_of_paper));
+  add(CommandLineFaults(m));
   if (m.drive.Exists("NOTIZ.BLK")) {
     const std::size_t size = m.drive.ReadFile("NOTIZ.BLK").size();
     if (size != 1020) run.findings.push_back("NOTIZ.BLK has " + std::to_string(size) + " bytes");
@@ -147,6 +182,9 @@ void CheckAfterRun(TestMachine& m, MonkeyRun& run) {
       if (!known) run.findings.push_back(found.path + ": addresses lost or changed");
     }
   }
+  for (const auto& found : address_files)
+    if (found.path == kReadOnlyFile && found.bytes != PreparedAddressFiles().at(std::string(kReadOnlyFile)))
+      run.findings.push_back(found.path + ": a read-only file was changed");
   // A prepared file still in its place lost no more addresses than were deleted.
   const auto deletes = std::count(run.script.begin(), run.script.end(), "Alt+L");
   for (const auto& [path, bytes] : PreparedAddressFiles()) {

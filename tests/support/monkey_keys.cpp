@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "console/cp437.h"
+
 namespace {
 
 using Keys = std::vector<std::string>;
@@ -23,17 +25,44 @@ const Keys kAllKeys = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F1
                        "Alt+U", "Alt+W", "Alt+M", "Up", "Down", "Left", "Right", "PgUp", "PgDn", "Ctrl+PgUp",
                        "Ctrl+PgDn", "Home", "End", "Ins", "Del", "Return", "Esc", "Backspace", "a", "5", "ü",
                        "j", "n", "Space"};
+// Keys a PC keyboard delivers that no dialog knows: Ctrl+letters, Tab, Ctrl+Return,
+// byte 127 and 255, and extended keys whose scan codes look like characters
+// (Alt+Esc, Ctrl+2, Alt+Backspace, Shift+Tab, Alt+], Alt+Return, Alt+digits,
+// Ctrl+arrows, Ctrl+Home, Ctrl+End, F11, F12).
+const Keys kStrangeKeys = {"<1>",     "<3>",     "<9>",     "<10>",    "<26>",    "<127>",   "<255>",
+                           "<0,1>",   "<0,3>",   "<0,8>",   "<0,13>",  "<0,14>",  "<0,15>",  "<0,27>",
+                           "<0,28>",  "<0,32>",  "<0,120>", "<0,115>", "<0,116>", "<0,117>", "<0,119>",
+                           "<0,133>", "<0,134>", "<0,0>"};
 
 // Keys that change the text of a field they land in: characters (text to type,
 // Space included), Backspace and Del.
 bool TypesText(std::string_view key) {
-  const std::vector<std::uint8_t> bytes = KeyBytes(key);
-  if (bytes.empty()) return key != kIdle;
+  const std::vector<std::uint8_t> bytes = TokenBytes(key);
+  if (bytes.empty()) return false;
   if (bytes.size() == 1) return bytes[0] == 8 || bytes[0] >= 32;
-  return bytes[1] == 83;
+  if (bytes[0] != 0) return true;  // a text
+  return bytes.size() == 2 && bytes[1] == 83;
 }
 
 }  // namespace
+
+std::vector<std::uint8_t> TokenBytes(std::string_view token) {
+  if (token == kIdle) return {};
+  if (token.size() > 2 && token.front() == '<' && token.back() == '>') {
+    std::vector<std::uint8_t> bytes;
+    std::size_t at = 1;
+    while (at < token.size() - 1) {
+      std::size_t end = token.find_first_of(",>", at);
+      bytes.push_back(static_cast<std::uint8_t>(std::stoi(std::string(token.substr(at, end - at)))));
+      at = end + 1;
+    }
+    return bytes;
+  }
+  std::vector<std::uint8_t> bytes = KeyBytes(token);
+  if (bytes.empty())
+    for (char c : cp437(token)) bytes.push_back(static_cast<std::uint8_t>(c));
+  return bytes;
+}
 
 MonkeyKeys::MonkeyKeys(std::uint32_t seed, MonkeyStyle style) : random_(seed), style_(style) {}
 
@@ -212,7 +241,10 @@ void MonkeyKeys::FloppyEpisode() {
 
 void MonkeyKeys::MenuWalk() { Repeat(kMenuMoves, 1 + Below(6)); }
 
-void MonkeyKeys::Noise() { Repeat(kAllKeys, 1 + Below(8)); }
+void MonkeyKeys::Noise() {
+  Repeat(kAllKeys, 1 + Below(8));
+  if (Chance(50)) Repeat(kStrangeKeys, 1 + Below(3));
+}
 
 void MonkeyKeys::EditorKeys(int count) {
   for (int k = 0; k < count; ++k) {
@@ -248,8 +280,10 @@ void MonkeyKeys::EditorKeys(int count) {
       Add(Chance(50) ? "Alt+X" : "Alt+Q");
       if (style_.keep_texts) Add("Esc");
       else Add(style_.allow_exit && Chance(15) ? "j" : Chance(60) ? "n" : "Esc");
-    } else {
+    } else if (roll < 98) {
       Repeat(kAllKeys, 1);
+    } else {
+      Repeat(kStrangeKeys, 1);
     }
   }
 }
@@ -357,8 +391,11 @@ void MonkeyKeys::FormText() {
 
 void PressScript(ScriptedKeys& keys, const std::vector<std::string>& script) {
   for (const std::string& key : script) {
-    if (key == kIdle) keys.After(150'000);
-    else keys.Press(key);
+    if (key == kIdle) {
+      keys.After(150'000);
+      continue;
+    }
+    for (std::uint8_t byte : TokenBytes(key)) keys.Bytes({byte});
   }
 }
 

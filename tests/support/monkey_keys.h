@@ -19,9 +19,14 @@
 // std::mt19937 read directly, without the library's distributions).
 //
 // A script holds key names as ScriptedKeys::Press takes them ("F3", "Alt+L",
-// "Ctrl+PgDn", "ä", "j") and the token kIdle: a pause of two and a half minutes
-// before the next key, long enough for the help window's screen saver.
+// "Ctrl+PgDn", "ä", "j"), raw key bytes for keys without a name ("<0,27>",
+// "<9>") and the token kIdle: a pause of two and a half minutes before the next
+// key, long enough for the help window's screen saver.
 inline constexpr std::string_view kIdle = "<idle>";
+
+// The key bytes a script token stands for (a text gives its CP437 bytes);
+// none for kIdle.
+std::vector<std::uint8_t> TokenBytes(std::string_view token);
 
 struct MonkeyStyle {
   // No key that types a character (letters, digits, umlauts, blanks, the

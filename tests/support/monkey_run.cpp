@@ -1,6 +1,7 @@
 #include "support/monkey_run.h"
 
 #include <exception>
+#include <filesystem>
 
 #include "platform/io_error.h"
 #include "support/address_files.h"
@@ -11,8 +12,8 @@ namespace {
 using address_files::Address;
 using address_files::FileBytes;
 
-// The prepared drive: four address files in C:\ (one empty, one of more than
-// a printed page), one in a subdirectory and a directory of more than a screen
+// The prepared drive: five address files in C:\ (one empty, one of more than
+// a printed page, one read-only), one in a subdirectory and a directory of more than a screen
 // page of them, the notepad page, a text file; drive A: an empty floppy.
 std::map<std::string, std::string> MakePreparedAddressFiles() {
   std::map<std::string, std::string> files = {
@@ -26,6 +27,7 @@ std::map<std::string, std::string> MakePreparedAddressFiles() {
       {"c/FREUNDE.QMD", FileBytes({Address({{kName, "Berg"}}), Address({{kName, "Ahorn"}, {kFax, "0221 99"}}),
                                    Address({{kName, "Ceder"}, {kBeruf, "Tischler"}})})},
       {"c/LEER.QMD", ""},
+      {"c/FEST.QMD", FileBytes({Address({{kName, "Fest"}, {kVorname, "Nur"}}), Address({{kName, "Lesen"}})})},
       {"c/ARCHIV/ALT.QMD", FileBytes({Address({{kName, "Alt"}, {kVorname, "Otto"}}), Address({{kName, "Älter"}})})},
   };
   std::vector<AddressRecord> many;
@@ -56,6 +58,8 @@ void PrepareDrive(TempDrive& drive) {
   for (int line = 0; line < 20; ++line) page += static_cast<char>(50) + std::string(50, line < 2 ? 'x' : ' ');
   drive.WriteFile("NOTIZ.BLK", page);
   drive.WriteFile("BRIEF.TXT", "Sehr geehrte Damen und Herren,\r\n");
+  std::filesystem::permissions(drive.HostPath(kReadOnlyFile.substr(2)), std::filesystem::perms::owner_read |
+                                   std::filesystem::perms::group_read | std::filesystem::perms::others_read);
 }
 
 const char* KindName(FaultyFileSystem::Fault kind) {
@@ -92,6 +96,8 @@ MonkeyRun RunScript(std::uint32_t seed, MonkeyStyle style, Fault fault, std::vec
   PrepareDrive(m.drive);
   if (prepare_more) prepare_more(m.drive);
   PressScript(m.keys, run.script);
+  run.script_bytes = m.keys.Remaining();
+  m.keys.CheckBeforeEachRead([&] { CheckWhileRunning(m, run); });
   if (fault.nth) m.files.FailNth(fault.kind, fault.nth);
   if (fault.full_disk) m.files.SetFreeSpace(400);
   // The printer kind and the printer's state vary with the seed.

@@ -40,6 +40,8 @@ struct MonkeyRun {
   int restarts = 0;    // of the program after it ended with keys left
   std::string screen;  // at the end, when anything was found
   bool out_of_paper = false;
+  std::string running_finding;  // the first one while the program ran
+  std::size_t script_bytes = 0;  // key bytes of the script
 };
 
 // The seed, the faults, the findings, the script as C++ source and the screen.
@@ -48,6 +50,10 @@ std::ostream& operator<<(std::ostream& out, const MonkeyRun& run);
 // The address files of the prepared drive, by their path below the drive's
 // host directory ("c/ARCHIV/ALT.QMD"), with their bytes.
 const std::map<std::string, std::string>& PreparedAddressFiles();
+
+// The prepared address file that is read-only: whatever is pressed, it keeps
+// its bytes as long as it has its name.
+inline constexpr std::string_view kReadOnlyFile = "c/FEST.QMD";
 
 // One run of a script on the prepared drive (and whatever prepare_more adds).
 // The seed chooses the printer kind and whether the printer is out of paper or
@@ -64,10 +70,16 @@ MonkeyRun RunMonkey(std::uint32_t seed, MonkeyStyle style = {}, Fault fault = {}
 // one, the name of a key that ends the input).
 std::optional<std::string_view> WorkingPassword(TestMachine& m);
 
+// The checks each time the program waits for a key, the first finding kept in
+// run.running_finding: the editor's counter names the address file's number of
+// addresses and one of them.
+void CheckWhileRunning(TestMachine& m, MonkeyRun& run);
+
 // The checks after a run, added to run.findings: address files well formed and
 // holding no character the run could not type, no work files left, the notepad
 // page whole, the password still one the run can log in with, the printer's
-// bytes fit for its kind and state, the cursor on the screen; without typed
+// bytes fit for its kind and state, only backup and restore lines for the
+// command interpreter, the read-only file unchanged, the cursor on the screen; without typed
 // texts every address file holds the addresses of a prepared one, on a full
 // disk byte for byte; no prepared file lost more addresses than were deleted.
 void CheckAfterRun(TestMachine& m, MonkeyRun& run);
