@@ -19,6 +19,12 @@ std::uint32_t ClampToUint32(std::int64_t bytes) {
 
 }  // namespace
 
+std::string SortWorkFileFor(std::string_view name) {
+  const std::size_t path_end = name.find_last_of("\\:");
+  const std::string_view path = path_end == std::string_view::npos ? std::string_view() : name.substr(0, path_end + 1);
+  return std::string(path) + kSortWorkFile;
+}
+
 void WriteSortedFile(Platform& platform, AddressFile& file, const OrderTable& order, const std::string& name) {
   Console& console = platform.console;
   DosFileSystem& fs = platform.files;
@@ -51,7 +57,7 @@ void WriteSortedFile(Platform& platform, AddressFile& file, const OrderTable& or
     return work.RecordCount() == address_count;
   };
 
-  const int code = SafeRewrite(fs, kSortWorkFile, name, kAddressRecordSize, copy_in_order);
+  const int code = SafeRewrite(fs, SortWorkFileFor(name), name, kAddressRecordSize, copy_in_order);
   file.Close();
   if (code != dos::kOk && !out_of_space) ReportDosError(console, code);
 }

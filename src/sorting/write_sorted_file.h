@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "addresses/address_file.h"
 #include "shell/platform.h"
@@ -8,9 +9,15 @@
 // The work file the sorted copy is written to, in the current directory.
 inline constexpr const char* kSortWorkFile = "sort.dat";
 
+// "sort.dat" beside the address file of that name: in the current directory
+// for a plain name, in the drive or directory a name with a path gives
+// ("A:NEU.QMD" gives "A:sort.dat"), since the copy can take the file's place
+// only on the file's own drive.
+std::string SortWorkFileFor(std::string_view name);
+
 // Replaces the address file `name` (in the current directory; `file` is bound to
 // it) by a copy of its records in the order of the table, written to "sort.dat"
-// and moved over the file through SafeRewrite: the file afterwards holds either
+// (SortWorkFileFor) and moved over the file through SafeRewrite: the file afterwards holds either
 // all its addresses in the new order or, after any failure, exactly what it held
 // before, and "sort.dat" is gone either way.
 //

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/io_error.h"
 #include "shell/main_loop.h"
 #include "sorting/sort_address_file.h"
+#include "sorting/write_sorted_file.h"
 #include "support/address_files.h"
 #include "support/test_machine.h"
 
@@ -266,6 +270,40 @@ TEST_F(SortTest, ANameWithBlanksBeforeTheExtensionNamesTheSameFile) {
   ASSERT_TRUE(PressF6(kName).waiting_for_key);
   EXPECT_EQ(Names(), (std::vector<std::string>{"Albers", "Zander"}));
   EXPECT_EQ(m.drive.List(), std::vector<std::string>{"KUNDEN.QMD"});
+}
+
+TEST(SortWorkFile, BesideTheAddressFile) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"KUNDEN.QMD", "sort.dat"},
+      {"kunden  .qmd", "sort.dat"},
+      {"A:NEU.QMD", "A:sort.dat"},
+      {"ARCHIV\\ALT.QMD", "ARCHIV\\sort.dat"},
+      {"C:\\DATEN\\X.QMD", "C:\\DATEN\\sort.dat"},
+  };
+  for (const auto& [name, work] : cases) EXPECT_EQ(SortWorkFileFor(name), work) << name;
+}
+
+// A file named with a drive of its own (a new file typed as "a:neu") is sorted
+// where it is: its work file stands beside it, since no file can be moved from
+// one drive to another.
+TEST(SortOnAnotherDrive, AFileNamedWithItsDriveIsSortedOnThatDrive) {
+  for (const char* name : {"A:NEU.QMD", "a:neu       .QMD"}) {
+    TestMachine m("a");
+    const std::string host = m.drive.RootOf('a') + "/NEU.QMD";
+    std::ofstream(host, std::ios::binary) << FileBytes({Named("Zander"), Named("Albers")});
+    m.state.file_name = name;
+    m.keys.Press({"F6", "Down", "Return"});
+    auto outcome = m.Run([&] {
+      for (;;) MainLoopPass(m.platform, m.state);
+    });
+    ASSERT_TRUE(outcome.waiting_for_key) << name << ": " << outcome;
+    EXPECT_EQ(outcome.screen.find("Dos-Fehler"), std::string::npos) << name << ": " << outcome;
+    std::ifstream in(host, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(FieldOfEach(bytes, kName), (std::vector<std::string>{"Albers", "Zander"})) << name;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m.drive.RootOf('a')), {}), 1) << name;
+    EXPECT_EQ(m.drive.List(), std::vector<std::string>{}) << name;
+  }
 }
 
 }  // namespace
