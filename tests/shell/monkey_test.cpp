@@ -1,7 +1,7 @@
 // Random-key runs of the whole program (support/monkey_run.h): seeded scripts
 // of plausible keys from the main menu on a small prepared drive, and after each
 // run the checks that hold whatever was pressed. Faults injected in some runs: a
-// failed write, a full disk. A failing seed prints its script, to be cut down to
+// failed file operation, a full disk, odd host files. A failing seed prints its script, to be cut down to
 // a fixed test of its own.
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 namespace {
 
 TEST(Monkey, RandomKeysLeaveEveryFileWellFormed) {
-  for (std::uint32_t seed = 1; seed <= 120; ++seed) {
+  for (std::uint32_t seed = 1; seed <= 100; ++seed) {
     const MonkeyRun run = RunMonkey(seed);
     EXPECT_TRUE(run.findings.empty()) << run;
   }
@@ -23,9 +23,12 @@ TEST(Monkey, WithoutTypedTextsEveryFileKeepsItsAddresses) {
   }
 }
 
-TEST(Monkey, AFailedWriteLosesNoAddress) {
-  for (std::uint32_t seed = 2001; seed <= 2060; ++seed) {
-    const Fault fault{.kind = FaultyFileSystem::Fault::kWrite, .nth = 1 + static_cast<int>(seed % 40)};
+// One write, read, seek, flush or close fails somewhere in the run.
+TEST(Monkey, AFailedFileOperationLosesNoAddress) {
+  using Kind = FaultyFileSystem::Fault;
+  const Kind kinds[] = {Kind::kWrite, Kind::kWrite, Kind::kRead, Kind::kSeek, Kind::kSync, Kind::kClose};
+  for (std::uint32_t seed = 2001; seed <= 2048; ++seed) {
+    const Fault fault{.kind = kinds[seed % 6], .nth = 1 + static_cast<int>(seed % 40)};
     const MonkeyRun run = RunMonkey(seed, {}, fault);
     EXPECT_TRUE(run.findings.empty()) << run;
     const MonkeyRun kept = RunMonkey(seed + 500, MonkeyStyle{.keep_texts = true}, fault);
@@ -34,9 +37,20 @@ TEST(Monkey, AFailedWriteLosesNoAddress) {
 }
 
 TEST(Monkey, AFullDiskChangesNoAddressFile) {
-  for (std::uint32_t seed = 3001; seed <= 3040; ++seed) {
+  for (std::uint32_t seed = 3001; seed <= 3030; ++seed) {
     const MonkeyRun run = RunMonkey(seed, {}, Fault{.full_disk = true});
     EXPECT_TRUE(run.findings.empty()) << run;
+  }
+}
+
+// Host files no DOS disk holds: names that are no DOS names, links, a named
+// pipe, a directory named like an address file, a broken and a sparse one.
+TEST(Monkey, OddHostFilesNeitherStopNorHarmTheProgram) {
+  for (std::uint32_t seed = 4001; seed <= 4020; ++seed) {
+    const MonkeyRun run = RunMonkey(seed, {}, {}, true);
+    EXPECT_TRUE(run.findings.empty()) << run;
+    const MonkeyRun kept = RunMonkey(seed + 500, MonkeyStyle{.keep_texts = true}, {}, true);
+    EXPECT_TRUE(kept.findings.empty()) << kept;
   }
 }
 

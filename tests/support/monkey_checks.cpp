@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <regex>
 
@@ -60,11 +61,16 @@ bool PasswordHolds(TestMachine& m, const MonkeyRun& run) {
 // Every character a text of the script or a prepared file holds: no other
 // may turn up in an address or on the notepad page (a scan code left unread
 // by one reader and typed by the next would be one).
-std::string KnownCharacters(const std::vector<std::string>& script) {
+std::string KnownCharacters(const MonkeyRun& run) {
+  const std::vector<std::string>& script = run.script;
   std::string known = " ";
-  for (const auto& [path, bytes] : PreparedAddressFiles())
-    for (const auto& record : address_files::RecordsOf(bytes))
-      for (int field = 1; field <= kFieldCount; ++field) known += FullField(record, field);
+  auto add_addresses = [&](const std::map<std::string, std::string>& files) {
+    for (const auto& [path, bytes] : files)
+      for (const auto& record : address_files::RecordsOf(bytes))
+        for (int field = 1; field <= kFieldCount; ++field) known += FullField(record, field);
+  };
+  add_addresses(PreparedAddressFiles());
+  if (run.odd_files) add_addresses(OddAddressFiles());
   known += "x";  // the prepared notepad page
   for (const std::string& key : script) {
     const std::vector<std::uint8_t> bytes = TokenBytes(key);
@@ -155,10 +161,22 @@ void CheckAfterRun(TestMachine& m, MonkeyRun& run) {
     run.findings.insert(run.findings.end(), more.begin(), more.end());
   };
   if (!run.running_finding.empty()) run.findings.push_back(run.running_finding);
-  const auto address_files = AddressFilesOn(m.drive, "a");
+  // The malformed odd files, under their names or as copies, are no files the
+  // program wrote: they are left out of the checks of well-formed files.
+  std::vector<FoundAddressFile> address_files;
+  for (auto& found : AddressFilesOn(m.drive, "a")) {
+    bool malformed = false;
+    if (run.odd_files) {
+      const std::string name = std::filesystem::path(found.path).filename().string();
+      std::string upper = name;
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      for (const auto& [odd, bytes] : MalformedOddFiles()) malformed = malformed || upper == odd || found.bytes == bytes;
+    }
+    if (!malformed) address_files.push_back(std::move(found));
+  }
   add(MalformedAddressFiles(address_files));
   add(LeftOverWorkFiles(m.drive, "a"));
-  const std::string known = KnownCharacters(run.script);
+  const std::string known = KnownCharacters(run);
   add(StrayCharacters(m.drive, address_files, known));
   add(PrinterFaults(m, run.out_of_paper));
   add(CommandLineFaults(m));
@@ -175,9 +193,13 @@ void CheckAfterRun(TestMachine& m, MonkeyRun& run) {
   // Without typed texts, every address file holds the addresses of one prepared
   // file (or none); on a full disk it is that file byte for byte.
   if (run.style.keep_texts || run.fault.full_disk) {
+    std::vector<std::string> originals;
+    for (const auto& [path, bytes] : PreparedAddressFiles()) originals.push_back(bytes);
+    if (run.odd_files)
+      for (const auto& [path, bytes] : OddAddressFiles()) originals.push_back(bytes);
     for (const auto& found : address_files) {
       bool known = found.bytes.empty();
-      for (const auto& [path, bytes] : PreparedAddressFiles())
+      for (const std::string& bytes : originals)
         known = known || (run.fault.full_disk ? found.bytes == bytes : AddressesOf(found.bytes) == AddressesOf(bytes));
       if (!known) run.findings.push_back(found.path + ": addresses lost or changed");
     }

@@ -2,6 +2,9 @@
 
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
+
+#include <sys/stat.h>
 
 #include "platform/io_error.h"
 #include "support/address_files.h"
@@ -48,6 +51,37 @@ const std::map<std::string, std::string>& PreparedAddressFiles() {
   return files;
 }
 
+const std::map<std::string, std::string>& OddAddressFiles() {
+  static const std::map<std::string, std::string> files = {
+      {"c/lange-namen-kunden.qmd", FileBytes({Address({{kName, "Langer"}}), Address({{kName, "Name"}})})},
+      {"c/Klein.qmd", FileBytes({Address({{kName, "Klein"}, {kOrt, "Groß"}})})},
+      {"c/VERWEIS.QMD", PreparedAddressFiles().at("c/KUNDEN.QMD")},  // a link to KUNDEN.QMD
+      {"c/ORDNER.QMD/INNEN.QMD", FileBytes({Address({{kName, "Innen"}})})},
+  };
+  return files;
+}
+
+const std::map<std::string, std::string>& MalformedOddFiles() {
+  static const std::map<std::string, std::string> files = {
+      {"KAPUTT.QMD", FileBytes({Address({{kName, "Kaputt"}}), Address({{kName, "Halb"}})}) + std::string(100, 'x')},
+      {"RIESIG.QMD", std::string(3000 * kAddressRecordSize, '\0')},
+  };
+  return files;
+}
+
+void PrepareOddFiles(TempDrive& drive) {
+  namespace fs = std::filesystem;
+  drive.MakeDir("ORDNER.QMD");
+  for (const auto& [path, bytes] : OddAddressFiles())
+    if (path != "c/VERWEIS.QMD") drive.WriteFile(path.substr(2), bytes);
+  fs::create_symlink("KUNDEN.QMD", drive.HostPath("VERWEIS.QMD"));
+  fs::create_symlink("nirgends.qmd", drive.HostPath("WEG.QMD"));
+  if (mkfifo(drive.HostPath("ROHR.QMD").c_str(), 0600) != 0) throw std::runtime_error("no named pipe");
+  drive.WriteFile("KAPUTT.QMD", MalformedOddFiles().at("KAPUTT.QMD"));
+  drive.WriteFile("RIESIG.QMD", "");
+  fs::resize_file(drive.HostPath("RIESIG.QMD"), MalformedOddFiles().at("RIESIG.QMD").size());
+}
+
 namespace {
 
 void PrepareDrive(TempDrive& drive) {
@@ -79,6 +113,7 @@ std::ostream& operator<<(std::ostream& out, const MonkeyRun& run) {
   out << "seed " << run.seed << (run.style.keep_texts ? ", texts kept" : "");
   if (run.fault.nth) out << ", " << KindName(run.fault.kind) << " " << run.fault.nth << " fails";
   if (run.fault.full_disk) out << ", disk full";
+  if (run.odd_files) out << ", odd host files";
   out << ", " << run.ending << ", restarted " << run.restarts << " times\nfindings:\n";
   for (const auto& finding : run.findings) out << "  " << finding << "\n";
   out << "script (" << run.script.size() << " keys):\n" << ScriptSource(run.script) << "\n";
@@ -86,14 +121,16 @@ std::ostream& operator<<(std::ostream& out, const MonkeyRun& run) {
 }
 
 MonkeyRun RunScript(std::uint32_t seed, MonkeyStyle style, Fault fault, std::vector<std::string> script,
-                    const std::function<void(TempDrive&)>& prepare_more) {
+                    bool odd_files, const std::function<void(TempDrive&)>& prepare_more) {
   MonkeyRun run;
   run.seed = seed;
   run.style = style;
   run.fault = fault;
   run.script = std::move(script);
+  run.odd_files = odd_files;
   TestMachine m("a");
   PrepareDrive(m.drive);
+  if (odd_files) PrepareOddFiles(m.drive);
   if (prepare_more) prepare_more(m.drive);
   PressScript(m.keys, run.script);
   run.script_bytes = m.keys.Remaining();
@@ -130,11 +167,11 @@ MonkeyRun RunScript(std::uint32_t seed, MonkeyStyle style, Fault fault, std::vec
   }
   m.files.SetFreeSpace(std::nullopt);
   CheckAfterRun(m, run);
-  if (!run.findings.empty()) run.screen = m.Screen();
+  run.screen = m.Screen();
   return run;
 }
 
-MonkeyRun RunMonkey(std::uint32_t seed, MonkeyStyle style, Fault fault) {
-  return RunScript(seed, style, fault, MonkeyKeys(seed, style).Script(kKeysPerRun));
+MonkeyRun RunMonkey(std::uint32_t seed, MonkeyStyle style, Fault fault, bool odd_files) {
+  return RunScript(seed, style, fault, MonkeyKeys(seed, style).Script(kKeysPerRun), odd_files);
 }
 

@@ -34,11 +34,12 @@ struct MonkeyRun {
   std::uint32_t seed = 0;
   MonkeyStyle style;
   Fault fault;
+  bool odd_files = false;  // the drive holds the odd host files as well
   std::vector<std::string> script;
   std::vector<std::string> findings;  // empty when every check held
   std::string ending;  // how the run ended, for the message
   int restarts = 0;    // of the program after it ended with keys left
-  std::string screen;  // at the end, when anything was found
+  std::string screen;  // at the end
   bool out_of_paper = false;
   std::string running_finding;  // the first one while the program ran
   std::size_t script_bytes = 0;  // key bytes of the script
@@ -51,6 +52,17 @@ std::ostream& operator<<(std::ostream& out, const MonkeyRun& run);
 // host directory ("c/ARCHIV/ALT.QMD"), with their bytes.
 const std::map<std::string, std::string>& PreparedAddressFiles();
 
+// Host files a Linux drive may hold besides the program's own, for runs with
+// odd files: address files under host names that are no DOS names, the
+// same through a symbolic link, a dangling link, a named pipe, a directory
+// named like an address file, a file with a broken last record and a sparse
+// one of 3000 records of zeros.
+void PrepareOddFiles(TempDrive& drive);
+// Of those, the well-formed address files by their path below the drive's host
+// directory, and the malformed ones by their host file name in upper case.
+const std::map<std::string, std::string>& OddAddressFiles();
+const std::map<std::string, std::string>& MalformedOddFiles();
+
 // The prepared address file that is read-only: whatever is pressed, it keeps
 // its bytes as long as it has its name.
 inline constexpr std::string_view kReadOnlyFile = "c/FEST.QMD";
@@ -61,9 +73,9 @@ inline constexpr std::string_view kReadOnlyFile = "c/FEST.QMD";
 // kMaxRestarts times. Exceptions are findings, except an IoError when a fault
 // was injected.
 MonkeyRun RunScript(std::uint32_t seed, MonkeyStyle style, Fault fault, std::vector<std::string> script,
-                    const std::function<void(TempDrive&)>& prepare_more = {});
+                    bool odd_files = false, const std::function<void(TempDrive&)>& prepare_more = {});
 // The same with the seed's own script of kKeysPerRun keys.
-MonkeyRun RunMonkey(std::uint32_t seed, MonkeyStyle style = {}, Fault fault = {});
+MonkeyRun RunMonkey(std::uint32_t seed, MonkeyStyle style = {}, Fault fault = {}, bool odd_files = false);
 
 // The password that logs in now on the run's drive (faults left out), when it
 // is the test password or one a run without typed texts can set (the empty
