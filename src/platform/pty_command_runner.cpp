@@ -46,7 +46,7 @@ bool CopyOutput(int master, ChildOutputWriter& writer, int chunks = kChunksPerPa
   return true;
 }
 
-void ForwardKey(Console& console, int master) {
+void ForwardKey(Console& console, PtyChild& child) {
   std::uint8_t key = console.NextKeyByte();
   if (key == 0) {
     console.NextKeyByte();  // the scan code of an extended key: nothing to send
@@ -54,8 +54,10 @@ void ForwardKey(Console& console, int master) {
   }
   std::string bytes = KeyBytesForChild(key);
   // A child that reads nothing fills the terminal's input; keys beyond are dropped.
-  ssize_t ignored = write(master, bytes.data(), bytes.size());
-  (void)ignored;
+  ssize_t written = write(child.master(), bytes.data(), bytes.size());
+  // A terminal the child has just let go of takes no keys: Ctrl+C then reaches
+  // the child as the signal its terminal would have sent.
+  if (written < 0 && key == kCtrlC) child.Interrupt();
 }
 
 }  // namespace
@@ -97,7 +99,7 @@ int PtyCommandRunner::Run(Console& console, std::string_view command_line) {
     }
     // Waits a short moment for a key; the child's output meanwhile stays in the
     // terminal's buffer and is copied at the next pass.
-    if (console.KeyWaitingSoon()) ForwardKey(console, child.master());
+    if (console.KeyWaitingSoon()) ForwardKey(console, child);
   }
   // The child let go of its terminal but may go on working: it is waited for,
   // and Ctrl+C still interrupts it as the terminal's own would have.
