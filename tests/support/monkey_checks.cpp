@@ -5,7 +5,10 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
+#include "console/frame.h"
 #include "notepad/notepad_page.h"
+#include "shell/main_screen.h"
+#include "shell/menu_bar.h"
 #include "password/login.h"
 #include "password/password_record.h"
 #include "support/address_files.h"
@@ -135,10 +138,57 @@ std::vector<std::string> CommandLineFaults(const TestMachine& m) {
   return {};
 }
 
+// The screen between two commands: the main screen of start-up restored, with
+// the state's file name and working record, and the menu of the state's number
+// open on its first item.
+ScreenCells MenuScreen(const ProgramState& state) {
+  FakeClock clock;
+  ScriptedKeys keys{clock};
+  HeadlessDisplay display;
+  RecordingSound sound{clock};
+  Console console{display, keys, clock, sound};
+  console.SetBackground(kBlue);
+  console.ClearScreen();
+  DrawMainScreen(console, MakeBlankRecord(), "");
+  console.RestoreScreen(0);
+  RefreshHeader(console, state.working_record, state.file_name);
+  try {
+    MenuBar(console, state.menu_number);
+  } catch (const KeysExhausted&) {
+  }
+  return console.Cells();
+}
+
+// The first key a pass of the main loop reads is the menu bar's: the screen
+// is then the main screen with the menu open on its first item, and the
+// working record is blank. Empty when all is well.
+std::string MenuScreenFault(const TestMachine& m) {
+  const ScreenCells expected = MenuScreen(m.state);
+  const ScreenCells& shown = m.console.Cells();
+  for (int row = 1; row <= 25; ++row)
+    for (int column = 1; column <= 80; ++column) {
+      const int at = CellOffset(column, row);
+      if (shown[at] != expected[at] || shown[at + 1] != expected[at + 1])
+        return "the main menu shows \"" + m.Text(column, row, 1) + "\" in attribute " +
+               std::to_string(shown[at + 1]) + " at " + std::to_string(column) + "," + std::to_string(row) +
+               " where the main screen has \"" + Utf8FromCp437(std::string(1, static_cast<char>(expected[at]))) +
+               "\" in attribute " + std::to_string(expected[at + 1]);
+    }
+  if (m.state.working_record.bytes != MakeBlankRecord().bytes)
+    return "the main menu waits with an address in the working record";
+  return {};
+}
+
 }  // namespace
 
 void CheckWhileRunning(TestMachine& m, MonkeyRun& run) {
   if (!run.running_finding.empty()) return;
+  const bool menu_bar = run.pass_begun;
+  run.pass_begun = false;
+  if (std::string fault = menu_bar ? MenuScreenFault(m) : ""; !fault.empty()) {
+    run.running_finding = fault + ", after key " + std::to_string(run.script_bytes - m.keys.Remaining()) + " (bytes)";
+    return;
+  }
   // The editor's counter, when it shows: " Datensatz :   n von   m".
   const std::string counter = m.Text(54, 23, 24);
   if (counter.rfind(" Datensatz :", 0) != 0 || counter.compare(16, 4, " von") != 0) return;

@@ -135,6 +135,7 @@ MonkeyRun RunScript(std::uint32_t seed, MonkeyStyle style, Fault fault, std::vec
   PressScript(m.keys, run.script);
   run.script_bytes = m.keys.Remaining();
   m.keys.CheckBeforeEachRead([&] { CheckWhileRunning(m, run); });
+  m.before_each_pass = [&] { run.pass_begun = true; };
   if (fault.nth) m.files.FailNth(fault.kind, fault.nth);
   if (fault.full_disk) m.files.SetFreeSpace(400);
   // The printer kind and the printer's state vary with the seed.
@@ -153,6 +154,7 @@ MonkeyRun RunScript(std::uint32_t seed, MonkeyStyle style, Fault fault, std::vec
       const std::optional<std::string_view> password = WorkingPassword(m);
       if (!password) break;
       m.files.ChangeDirectory("C:\\");
+      m.console.ResetAttribute();  // a new program starts in the terminal's colours
       m.keys.PressFirst({*password, "Return"});
       outcome = m.StartAtLogin(arguments, "C:\\");
       ++run.restarts;

@@ -43,6 +43,7 @@ struct MonkeyRun {
   bool out_of_paper = false;
   std::string running_finding;  // the first one while the program ran
   std::size_t script_bytes = 0;  // key bytes of the script
+  bool pass_begun = false;  // a pass of the main loop began and has read no key yet
 };
 
 // The seed, the faults, the findings, the script as C++ source and the screen.
@@ -83,8 +84,9 @@ MonkeyRun RunMonkey(std::uint32_t seed, MonkeyStyle style = {}, Fault fault = {}
 std::optional<std::string_view> WorkingPassword(TestMachine& m);
 
 // The checks each time the program waits for a key, the first finding kept in
-// run.running_finding: the editor's counter names the address file's number of
-// addresses and one of them.
+// run.running_finding: the menu bar of every pass shows the main screen with its
+// menu and the working record is blank; the editor's counter names the
+// address file's number of addresses and one of them.
 void CheckWhileRunning(TestMachine& m, MonkeyRun& run);
 
 // The checks after a run, added to run.findings: address files well formed and

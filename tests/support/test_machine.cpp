@@ -42,7 +42,11 @@ RunOutcome TestMachine::StartUpAndRun(const std::vector<std::string>& arguments,
   return Run([&] {
     StartUp(platform, state, arguments.empty() ? nullptr : arguments[0].c_str(), current_directory);
     if (forget_start_up_tones) sound.tones.clear();
-    RunMainLoop(platform, state);
+    if (!before_each_pass) RunMainLoop(platform, state);
+    for (;;) {
+      before_each_pass();
+      MainLoopPass(platform, state);
+    }
   });
 }
 

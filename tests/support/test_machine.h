@@ -52,6 +52,10 @@ class TestMachine {
   // Runs one piece of the program (a command, a dialog) the same way.
   RunOutcome Run(const std::function<void()>& body);
 
+  // Called before every pass of the main loop when set (for checks of what
+  // each pass begins with).
+  std::function<void()> before_each_pass;
+
   std::string Row(int row) const { return RowText(console, row); }
   std::string Text(int column, int row, int length) const { return TextAt(console, column, row, length); }
   std::string Screen() const { return ScreenDump(console); }
