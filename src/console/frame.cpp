@@ -18,3 +18,11 @@ void DrawDoubleFrame(Console& console, int left, int top, int right, int bottom)
   }
   console.WriteAt(left, bottom, cp437("╚") + horizontal + cp437("╝"));
 }
+
+void DrawMarginedFrame(Console& console, int left, int top, int right, int bottom) {
+  for (int row = top; row <= bottom; ++row) {
+    console.WriteAt(left - 1, row, " ");
+    console.WriteAt(right + 1, row, " ");
+  }
+  DrawDoubleFrame(console, left, top, right, bottom);
+}

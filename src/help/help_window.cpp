@@ -42,11 +42,7 @@ HelpEntry LookUp(char code) {
 
 void DrawWindow(Console& console, const HelpPage& page) {
   console.SetColours(kBlack, kLightGrey);
-  for (int row = 4; row <= 20; ++row) {
-    console.WriteAt(16, row, " ");
-    console.WriteAt(59, row, " ");
-  }
-  DrawDoubleFrame(console, 17, 4, 58, 20);
+  DrawMarginedFrame(console, 17, 4, 58, 20);
   console.WriteAt(30, 4, " Hilfefenster ");
   // The shadow in black on black: a black band.
   const std::string shade = cp437("▒");

@@ -19,11 +19,7 @@ constexpr int kFirstColumn = 15, kLastColumn = 64;
 
 void DrawWindow(Console& console, const NotepadPage& page) {
   console.SetColours(kBlack, kLightGrey);
-  for (int row = 2; row <= 23; ++row) {
-    console.WriteAt(13, row, " ");
-    console.WriteAt(66, row, " ");
-  }
-  DrawDoubleFrame(console, 14, 2, 65, 23);
+  DrawMarginedFrame(console, 14, 2, 65, 23);
   console.WriteAt(35, 2, " NOTIZBLOCK ");
   // Shadow: two columns right of the window down to row 24, and row 24 beneath it.
   const std::string shade = cp437("▒");
