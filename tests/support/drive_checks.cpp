@@ -49,14 +49,19 @@ std::string Contents(const fs::path& path) {
 
 }  // namespace
 
-std::vector<FoundAddressFile> AddressFilesOn(const TempDrive& drive, std::string_view extra_drives) {
-  std::vector<FoundAddressFile> files;
+std::vector<FoundFile> FilesWithExtension(const TempDrive& drive, std::string_view extra_drives,
+                                          std::string_view extension) {
+  std::vector<FoundFile> files;
   for (const auto& [below, host] : FilesOn(drive, extra_drives))
-    if (EndsWith(Lower(below), ".qmd")) files.push_back({below, Contents(host)});
+    if (EndsWith(Lower(below), Lower(std::string(extension)))) files.push_back({below, Contents(host)});
   return files;
 }
 
-std::vector<std::string> MalformedAddressFiles(const std::vector<FoundAddressFile>& files) {
+std::vector<FoundFile> AddressFilesOn(const TempDrive& drive, std::string_view extra_drives) {
+  return FilesWithExtension(drive, extra_drives, ".qmd");
+}
+
+std::vector<std::string> MalformedAddressFiles(const std::vector<FoundFile>& files) {
   std::vector<std::string> findings;
   for (const auto& file : files) {
     if (file.bytes.size() % kAddressRecordSize != 0) {

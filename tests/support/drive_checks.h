@@ -8,20 +8,23 @@
 
 #include "support/temp_drive.h"
 
-// One address file found on the drive: its path below the drive's host
-// directory ("c/ARCHIV/ALT.QMD") and its bytes.
-struct FoundAddressFile {
+// One file found on the drive: its path below the drive's host directory
+// ("c/ARCHIV/ALT.QMD") and its bytes.
+struct FoundFile {
   std::string path;
   std::string bytes;
 };
 
-// Every file ending in ".QMD" (any case) on the drive's roots (C: and the
-// given extra letters), in every directory below them.
-std::vector<FoundAddressFile> AddressFilesOn(const TempDrive& drive, std::string_view extra_drives);
+// Every regular file whose name ends in the extension (".dbf", any case) on
+// the drive's roots (C: and the given extra letters), in every directory below.
+std::vector<FoundFile> FilesWithExtension(const TempDrive& drive, std::string_view extra_drives,
+                                          std::string_view extension);
+// The address files: those ending in ".QMD".
+std::vector<FoundFile> AddressFilesOn(const TempDrive& drive, std::string_view extra_drives);
 
 // Address files are whole records, and every field of every record has its
 // length byte equal to its capacity (what the program writes is well formed).
-std::vector<std::string> MalformedAddressFiles(const std::vector<FoundAddressFile>& files);
+std::vector<std::string> MalformedAddressFiles(const std::vector<FoundFile>& files);
 
 // Work files that a finished command must not leave behind: "*.$$$", "sort.dat"
 // and the deletion's "*.bak", anywhere on the drive.

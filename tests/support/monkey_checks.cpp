@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 #include <cctype>
 #include <filesystem>
 #include <regex>
@@ -6,6 +7,9 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/frame.h"
+#include "export/dbase_export.h"
+#include "export/textmaker_export.h"
+#include "export/textomat_export.h"
 #include "notepad/notepad_page.h"
 #include "shell/main_screen.h"
 #include "shell/menu_bar.h"
@@ -82,7 +86,7 @@ std::string KnownCharacters(const MonkeyRun& run) {
   return known;
 }
 
-std::vector<std::string> StrayCharacters(const TempDrive& drive, const std::vector<FoundAddressFile>& files,
+std::vector<std::string> StrayCharacters(const TempDrive& drive, const std::vector<FoundFile>& files,
                                          const std::string& known) {
   std::vector<std::string> findings;
   auto check = [&](const std::string& where, const std::string& text) {
@@ -127,6 +131,77 @@ std::vector<std::string> PrinterFaults(const TestMachine& m, bool out_of_paper) 
       return {"the printer got byte " + std::to_string(static_cast<unsigned char>(c)) + " at " + std::to_string(at)};
   }
   return {};
+}
+
+// The addresses of an export file: its records or lines (the header left
+// out), sorted; nullopt when its structure does not hold together.
+std::optional<std::vector<std::string>> ExportedAddresses(const std::string& extension, const std::string& bytes) {
+  std::vector<std::string> parts;
+  std::size_t first = 0, size = 0;
+  if (extension == ".dbf") {
+    if (bytes.size() < kDbaseHeaderSize) return std::nullopt;
+    const std::uint32_t count = static_cast<std::uint8_t>(bytes[4]) | static_cast<std::uint8_t>(bytes[5]) << 8 |
+                                static_cast<std::uint8_t>(bytes[6]) << 16 |
+                                static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[7])) << 24;
+    if (bytes.size() != kDbaseHeaderSize + count * kDbaseRecordSize) return std::nullopt;
+    first = kDbaseHeaderSize;
+    size = kDbaseRecordSize;
+  } else if (extension == ".dat") {
+    if (bytes.size() < 1 + kTextomatBlockSize || (bytes.size() - 1) % kTextomatBlockSize != 0) return std::nullopt;
+    const std::int64_t count = static_cast<std::int64_t>((bytes.size() - 1) / kTextomatBlockSize) - 1;
+    if (bytes.compare(0, 1 + kTextomatBlockSize, TextomatHead(count)) != 0) return std::nullopt;
+    first = 1 + kTextomatBlockSize;
+    size = kTextomatBlockSize;
+  }
+  if (size == 0) {  // TextMaker: lines ended by CR LF
+    for (std::size_t at = 0; at < bytes.size();) {
+      const std::size_t end = bytes.find("\r\n", at);
+      if (end == std::string::npos) return std::nullopt;
+      parts.push_back(bytes.substr(at, end + 2 - at));
+      at = end + 2;
+    }
+  } else {
+    for (std::size_t at = first; at < bytes.size(); at += size) parts.push_back(bytes.substr(at, size));
+  }
+  std::sort(parts.begin(), parts.end());
+  return parts;
+}
+
+// Every export on the drive holds together; without typed texts it holds the
+// addresses of one of the address files the run began with (blank ones aside).
+std::vector<std::string> ExportFaults(const TempDrive& drive, const MonkeyRun& run,
+                                      const std::vector<std::string>& originals) {
+  std::vector<std::string> findings;
+  for (const std::string extension : {".dbf", ".dat", ".tm"}) {
+    auto exported = [&](const AddressRecord& record) {
+      if (extension == ".dbf") return DbaseRecord(record);
+      if (extension == ".dat") return TextomatBlock(record);
+      return TextMakerLine(record);
+    };
+    const std::string blank = exported(MakeBlankRecord());
+    for (const auto& found : FilesWithExtension(drive, "a", extension)) {
+      if (std::filesystem::path(found.path).filename() == "SORT.DAT") continue;
+      const auto parts = ExportedAddresses(extension, found.bytes);
+      if (!parts) {
+        findings.push_back(found.path + ": no whole export");
+        continue;
+      }
+      if (!run.style.keep_texts) continue;
+      std::vector<std::string> addresses;
+      for (const auto& part : *parts)
+        if (part != blank) addresses.push_back(part);
+      bool known = false;
+      for (const std::string& original : originals) {
+        std::vector<std::string> expected;
+        for (const auto& record : address_files::RecordsOf(original))
+          if (record.bytes != MakeBlankRecord().bytes) expected.push_back(exported(record));
+        std::sort(expected.begin(), expected.end());
+        known = known || expected == addresses;
+      }
+      if (!known) findings.push_back(found.path + ": the export holds addresses no address file had");
+    }
+  }
+  return findings;
 }
 
 // The command interpreter got only the backup and restore of all address
@@ -213,7 +288,7 @@ void CheckAfterRun(TestMachine& m, MonkeyRun& run) {
   if (!run.running_finding.empty()) run.findings.push_back(run.running_finding);
   // The malformed odd files, under their names or as copies, are no files the
   // program wrote: they are left out of the checks of well-formed files.
-  std::vector<FoundAddressFile> address_files;
+  std::vector<FoundFile> address_files;
   for (auto& found : AddressFilesOn(m.drive, "a")) {
     bool malformed = false;
     if (run.odd_files) {
@@ -242,11 +317,12 @@ void CheckAfterRun(TestMachine& m, MonkeyRun& run) {
 
   // Without typed texts, every address file holds the addresses of one prepared
   // file (or none); on a full disk it is that file byte for byte.
+  std::vector<std::string> originals;
+  for (const auto& [path, bytes] : PreparedAddressFiles()) originals.push_back(bytes);
+  if (run.odd_files)
+    for (const auto& [path, bytes] : OddAddressFiles()) originals.push_back(bytes);
+  add(ExportFaults(m.drive, run, originals));
   if (run.style.keep_texts || run.fault.full_disk) {
-    std::vector<std::string> originals;
-    for (const auto& [path, bytes] : PreparedAddressFiles()) originals.push_back(bytes);
-    if (run.odd_files)
-      for (const auto& [path, bytes] : OddAddressFiles()) originals.push_back(bytes);
     for (const auto& found : address_files) {
       bool known = found.bytes.empty();
       for (const std::string& bytes : originals)
