@@ -54,10 +54,12 @@ void ForwardKey(Console& console, PtyChild& child) {
   }
   std::string bytes = KeyBytesForChild(key);
   // A child that reads nothing fills the terminal's input; keys beyond are dropped.
-  ssize_t written = write(child.master(), bytes.data(), bytes.size());
-  // A terminal the child has just let go of takes no keys: Ctrl+C then reaches
-  // the child as the signal its terminal would have sent.
-  if (written < 0 && key == kCtrlC) child.Interrupt();
+  ssize_t ignored = write(child.master(), bytes.data(), bytes.size());
+  (void)ignored;
+  // Ctrl+C also goes to the child's process group as the signal itself: the
+  // terminal's own signal is lost when the child has just let go of it or has
+  // not yet taken it, and a second interrupt does no harm.
+  if (key == kCtrlC) child.Interrupt();
 }
 
 }  // namespace

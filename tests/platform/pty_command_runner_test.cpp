@@ -107,21 +107,6 @@ TEST_F(PtyRunnerTest, UmlautsArriveAsCp437AndKeysReachTheChild) {
   EXPECT_TRUE(NoChildLeft());
 }
 
-TEST_F(PtyRunnerTest, CtrlCInterruptsTheChild) {
-  ScriptDir dir;
-  std::string script = dir.Write("slow", "#!/bin/sh\necho start\nsleep 30\necho never\n");
-  PtyCommandRunner runner(script);
-  keys.After(200).Bytes({3});
-  NothingMoreTyped();
-  auto begin = std::chrono::steady_clock::now();
-  EXPECT_EQ(runner.Run(console, "x"), 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(20));
-  // The fake clock lets the Ctrl+C arrive at once in real time, so it may come
-  // before or after "start": what counts is that the child never finished.
-  EXPECT_EQ(ScreenDump(console).find("never"), std::string::npos);
-  EXPECT_TRUE(NoChildLeft());
-}
-
 // Ctrl+C, typed only once a marker file exists (real time, not the fake clock's).
 class CtrlCOnceThere : public KeySource {
  public:
@@ -140,6 +125,22 @@ class CtrlCOnceThere : public KeySource {
   std::string marker_;
   bool typed_ = false;
 };
+
+TEST_F(PtyRunnerTest, CtrlCInterruptsTheChild) {
+  ScriptDir dir;
+  // The Ctrl+C is typed once the child runs (a Ctrl+C typed before the child has
+  // its terminal has no one to interrupt).
+  std::string script =
+      dir.Write("slow", "#!/bin/sh\necho start\ntouch \"" + dir.path + "/running\"\nsleep 30\necho never\n");
+  CtrlCOnceThere ctrl_c(dir.path + "/running");
+  Console own{display, ctrl_c, clock, sound};
+  PtyCommandRunner runner(script);
+  auto begin = std::chrono::steady_clock::now();
+  EXPECT_EQ(runner.Run(own, "x"), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(20));
+  EXPECT_EQ(ScreenDump(own).find("never"), std::string::npos);
+  EXPECT_TRUE(NoChildLeft());
+}
 
 TEST_F(PtyRunnerTest, AChildThatLetGoOfItsTerminalIsWaitedForAndCtrlCStillReachesIt) {
   ScriptDir dir;
