@@ -107,23 +107,25 @@ TEST_F(PtyRunnerTest, UmlautsArriveAsCp437AndKeysReachTheChild) {
   EXPECT_TRUE(NoChildLeft());
 }
 
-// Ctrl+C, typed only once a marker file exists (real time, not the fake clock's).
+// Ctrl+C, typed once a marker file exists (real time, not the fake clock's), and
+// again every 100 ms until the child has ended, as a user presses it again when
+// a signal came at a moment the shell could not act on it.
 class CtrlCOnceThere : public KeySource {
  public:
   explicit CtrlCOnceThere(std::string marker) : marker_(std::move(marker)) {}
   std::uint8_t ReadByte() override {
-    typed_ = true;
+    polls_until_next_ = 10;
     return 3;
   }
   bool ByteWaiting(int) override {
-    if (!typed_ && fs::exists(marker_)) return true;
+    if (fs::exists(marker_) && polls_until_next_-- <= 0) return true;
     usleep(10000);
     return false;
   }
 
  private:
   std::string marker_;
-  bool typed_ = false;
+  int polls_until_next_ = 0;
 };
 
 TEST_F(PtyRunnerTest, CtrlCInterruptsTheChild) {
