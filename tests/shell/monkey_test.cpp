@@ -43,6 +43,17 @@ TEST(Monkey, AFullDiskChangesNoAddressFile) {
   }
 }
 
+// Little free space: some records and sorts fit, others are refused.
+TEST(Monkey, LittleFreeSpaceLosesNoAddress) {
+  for (std::uint32_t seed = 5001; seed <= 5020; ++seed) {
+    const Fault fault{.free_bytes = 401 + seed * 157 % 3000};
+    const MonkeyRun run = RunMonkey(seed, {}, fault);
+    EXPECT_TRUE(run.findings.empty()) << run;
+    const MonkeyRun kept = RunMonkey(seed + 500, MonkeyStyle{.keep_texts = true}, fault);
+    EXPECT_TRUE(kept.findings.empty()) << kept;
+  }
+}
+
 // Host files no DOS disk holds: names that are no DOS names, links, a named
 // pipe, a directory named like an address file, a broken and a sparse one.
 TEST(Monkey, OddHostFilesNeitherStopNorHarmTheProgram) {

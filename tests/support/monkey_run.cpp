@@ -113,6 +113,7 @@ std::ostream& operator<<(std::ostream& out, const MonkeyRun& run) {
   out << "seed " << run.seed << (run.style.keep_texts ? ", texts kept" : "");
   if (run.fault.nth) out << ", " << KindName(run.fault.kind) << " " << run.fault.nth << " fails";
   if (run.fault.full_disk) out << ", disk full";
+  if (run.fault.free_bytes) out << ", " << run.fault.free_bytes << " bytes free";
   if (run.odd_files) out << ", odd host files";
   out << ", " << run.ending << ", restarted " << run.restarts << " times\nfindings:\n";
   for (const auto& finding : run.findings) out << "  " << finding << "\n";
@@ -138,6 +139,7 @@ MonkeyRun RunScript(std::uint32_t seed, MonkeyStyle style, Fault fault, std::vec
   m.before_each_pass = [&] { run.pass_begun = true; };
   if (fault.nth) m.files.FailNth(fault.kind, fault.nth);
   if (fault.full_disk) m.files.SetFreeSpace(400);
+  else if (fault.free_bytes) m.files.SetFreeSpace(fault.free_bytes);
   // The printer kind and the printer's state vary with the seed.
   static const char* const kPrinterArguments[] = {"", "/L", "/D"};
   const std::string argument = kPrinterArguments[seed % 3];

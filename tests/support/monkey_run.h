@@ -28,6 +28,7 @@ struct Fault {
   FaultyFileSystem::Fault kind = FaultyFileSystem::Fault::kWrite;
   int nth = 0;
   bool full_disk = false;  // 400 bytes free: no record may be written
+  std::uint64_t free_bytes = 0;  // otherwise the free space reported (0: the real one)
 };
 
 struct MonkeyRun {
