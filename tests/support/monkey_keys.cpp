@@ -35,13 +35,15 @@ const Keys kStrangeKeys = {"<1>",     "<3>",     "<9>",     "<10>",    "<26>",  
                            "<0,133>", "<0,134>", "<0,0>"};
 
 // Keys that change the text of a field they land in: characters (text to type,
-// Space included), Backspace and Del.
+// Space included), Backspace and Del, and an extended key with scan code 8,
+// which the field readers take for Backspace as they take 13 and 27 for
+// Return and Esc.
 bool TypesText(std::string_view key) {
   const std::vector<std::uint8_t> bytes = TokenBytes(key);
   if (bytes.empty()) return false;
   if (bytes.size() == 1) return bytes[0] == 8 || bytes[0] >= 32;
   if (bytes[0] != 0) return true;  // a text
-  return bytes.size() == 2 && bytes[1] == 83;
+  return bytes.size() == 2 && (bytes[1] == 83 || bytes[1] == 8);
 }
 
 }  // namespace

@@ -42,8 +42,11 @@ RunOutcome TestMachine::StartUpAndRun(const std::vector<std::string>& arguments,
   return Run([&] {
     StartUp(platform, state, arguments.empty() ? nullptr : arguments[0].c_str(), current_directory);
     if (forget_start_up_tones) sound.tones.clear();
-    if (!before_each_pass) RunMainLoop(platform, state);
-    for (;;) {
+    if (!before_each_pass) {
+      RunMainLoop(platform, state);
+      return;
+    }
+    for (;;) {  // the main loop with the check before each pass
       before_each_pass();
       MainLoopPass(platform, state);
     }
