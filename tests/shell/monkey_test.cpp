@@ -9,6 +9,14 @@
 
 namespace {
 
+// The seed's run with typed texts, and the run of seed + 500 without them.
+void ExpectBothStylesClean(std::uint32_t seed, Fault fault, bool odd_files = false) {
+  const MonkeyRun run = RunMonkey(seed, {}, fault, odd_files);
+  EXPECT_TRUE(run.findings.empty()) << run;
+  const MonkeyRun kept = RunMonkey(seed + 500, MonkeyStyle{.keep_texts = true}, fault, odd_files);
+  EXPECT_TRUE(kept.findings.empty()) << kept;
+}
+
 TEST(Monkey, RandomKeysLeaveEveryFileWellFormed) {
   for (std::uint32_t seed = 1; seed <= 100; ++seed) {
     const MonkeyRun run = RunMonkey(seed);
@@ -28,11 +36,7 @@ TEST(Monkey, AFailedFileOperationLosesNoAddress) {
   using Kind = FaultyFileSystem::Fault;
   const Kind kinds[] = {Kind::kWrite, Kind::kWrite, Kind::kRead, Kind::kSeek, Kind::kSync, Kind::kClose};
   for (std::uint32_t seed = 2001; seed <= 2048; ++seed) {
-    const Fault fault{.kind = kinds[seed % 6], .nth = 1 + static_cast<int>(seed % 40)};
-    const MonkeyRun run = RunMonkey(seed, {}, fault);
-    EXPECT_TRUE(run.findings.empty()) << run;
-    const MonkeyRun kept = RunMonkey(seed + 500, MonkeyStyle{.keep_texts = true}, fault);
-    EXPECT_TRUE(kept.findings.empty()) << kept;
+    ExpectBothStylesClean(seed, Fault{.kind = kinds[seed % 6], .nth = 1 + static_cast<int>(seed % 40)});
   }
 }
 
@@ -46,11 +50,7 @@ TEST(Monkey, AFullDiskChangesNoAddressFile) {
 // Little free space: some records and sorts fit, others are refused.
 TEST(Monkey, LittleFreeSpaceLosesNoAddress) {
   for (std::uint32_t seed = 5001; seed <= 5020; ++seed) {
-    const Fault fault{.free_bytes = 401 + seed * 157 % 3000};
-    const MonkeyRun run = RunMonkey(seed, {}, fault);
-    EXPECT_TRUE(run.findings.empty()) << run;
-    const MonkeyRun kept = RunMonkey(seed + 500, MonkeyStyle{.keep_texts = true}, fault);
-    EXPECT_TRUE(kept.findings.empty()) << kept;
+    ExpectBothStylesClean(seed, Fault{.free_bytes = 401 + seed * 157 % 3000});
   }
 }
 
@@ -58,10 +58,7 @@ TEST(Monkey, LittleFreeSpaceLosesNoAddress) {
 // pipe, a directory named like an address file, a broken and a sparse one.
 TEST(Monkey, OddHostFilesNeitherStopNorHarmTheProgram) {
   for (std::uint32_t seed = 4001; seed <= 4020; ++seed) {
-    const MonkeyRun run = RunMonkey(seed, {}, {}, true);
-    EXPECT_TRUE(run.findings.empty()) << run;
-    const MonkeyRun kept = RunMonkey(seed + 500, MonkeyStyle{.keep_texts = true}, {}, true);
-    EXPECT_TRUE(kept.findings.empty()) << kept;
+    ExpectBothStylesClean(seed, {}, true);
   }
 }
 
