@@ -3,6 +3,8 @@
 #include <clocale>
 #include <csignal>
 #include <cstring>
+#include <optional>
+#include <string_view>
 #include <langinfo.h>
 #include <string>
 #include <vector>
@@ -10,8 +12,31 @@
 #include "backup/command_interpreter.h"
 #include "backup/command_terminal_io.h"
 #include "platform/host_file_system.h"
+#include "platform/program_options.h"
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Aufruf: brevanto-command /C BEFEHLSZEILE\n"
+    "Befehlsinterpreter von BREVANTO für die Datensicherung. Bekannte Befehle:\n"
+    "\n"
+    "  BACKUP QUELLE ZIEL [/S]       Dateien (z. B. C:\\*.QMD) in BACKUP.ZIP im\n"
+    "                                Hauptverzeichnis des Ziellaufwerks sichern;\n"
+    "                                /S mit Unterverzeichnissen\n"
+    "  RESTORE QUELLE ZIEL [/S] [/P] Dateien aus BACKUP.ZIP zurückschreiben;\n"
+    "                                /P fragt vor dem Überschreiben geänderter Dateien\n"
+    "  --help                        diese Hilfe zeigen\n"
+    "  --version                     Programmname und Version zeigen\n"
+    "\n"
+    "Laufwerke: BREVANTO_DRIVE_A ... BREVANTO_DRIVE_Z. Beispiel:\n"
+    "  brevanto-command /C \"backup C:\\*.qmd a: /s\"\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  if (std::optional<int> answered = AnswerStandardOptions(argc, argv, {"brevanto-command", kUsage, {}, {}})) {
+    return *answered;
+  }
   // An archive beyond the file size limit (ulimit -f) is a failed write, which
   // drops the work file and keeps the old backup, not a kill that leaves it behind.
   std::signal(SIGXFSZ, SIG_IGN);

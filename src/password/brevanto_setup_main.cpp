@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "password/password_digest.h"
+#include "platform/program_options.h"
 #include "password/password_setup.h"
 #include "password/secret_text.h"
 
@@ -103,19 +104,30 @@ std::optional<std::string> ReadFromInput() {
   return TakeSecret(chosen.text);
 }
 
+constexpr std::string_view kUsage =
+    "Aufruf: brevanto-setup [--force] VERZEICHNIS\n"
+    "Legt die Passwortdatei von BREVANTO im Arbeitsverzeichnis an (das Verzeichnis\n"
+    "wird angelegt, wenn es fehlt). Eine vorhandene Passwortdatei wird nur mit\n"
+    "--force ersetzt. Am Terminal wird das Passwort zweimal verdeckt abgefragt,\n"
+    "sonst eine Zeile von der Standardeingabe gelesen.\n"
+    "\n"
+    "  --force     eine vorhandene Passwortdatei ersetzen\n"
+    "  --help      diese Hilfe zeigen\n"
+    "  --version   Programmname und Version zeigen\n"
+    "\n"
+    "Rückgabewert: 0 Passwortdatei geschrieben, 1 nicht geschrieben, 2 falscher Aufruf.\n";
+
 int Usage() {
-  std::fprintf(stderr,
-               "Aufruf: brevanto-setup [--force] VERZEICHNIS\n"
-               "Legt die Passwortdatei von BREVANTO im Arbeitsverzeichnis an (das Verzeichnis\n"
-               "wird angelegt, wenn es fehlt). Eine vorhandene Passwortdatei wird nur mit\n"
-               "--force ersetzt. Am Terminal wird das Passwort zweimal verdeckt abgefragt,\n"
-               "sonst eine Zeile von der Standardeingabe gelesen.\n");
+  std::fwrite(kUsage.data(), 1, kUsage.size(), stderr);
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (std::optional<int> answered = AnswerStandardOptions(argc, argv, {"brevanto-setup", kUsage, {"--force"}, {}})) {
+    return *answered;
+  }
   bool force = false;
   std::optional<std::string> directory;
   for (int i = 1; i < argc; ++i) {
@@ -123,7 +135,7 @@ int main(int argc, char** argv) {
     if (argument == "--force") {
       force = true;
     } else if (argument == "--help" || argument == "-h") {
-      Usage();
+      std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
       return 0;
     } else if (argument.size() > 1 && argument[0] == '-') {
       std::fprintf(stderr, "brevanto-setup: unbekannte Option %s\n", argv[i]);

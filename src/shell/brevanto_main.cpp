@@ -4,13 +4,16 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "console/cp437.h"
 #include "platform/host_file_system.h"
 #include "platform/host_printer_port.h"
 #include "platform/io_error.h"
+#include "platform/program_options.h"
 #include "platform/pty_command_runner.h"
 #include "platform/system_clock.h"
 #include "platform/terminal.h"
@@ -20,6 +23,23 @@
 #include "shell/program_state.h"
 
 namespace {
+
+constexpr std::string_view kUsage =
+    "Aufruf: brevanto [/L | /D]\n"
+    "Adressverwaltung im Textbildschirm (80 x 25 Zeichen): Adressdateien (*.QMD)\n"
+    "bearbeiten, suchen, sortieren, drucken und exportieren.\n"
+    "\n"
+    "  /L, /l      Laserdrucker (PCL)\n"
+    "  /D, /d      Tintenstrahldrucker (PCL)\n"
+    "              ohne Angabe oder mit jeder anderen: Nadeldrucker\n"
+    "  --help      diese Hilfe zeigen\n"
+    "  --version   Programmname und Version zeigen\n"
+    "\n"
+    "Das Programm wird im Arbeitsverzeichnis gestartet; dort liegen die\n"
+    "Passwortdatei brevanto.cfg (von brevanto-setup angelegt) und der Notizblock\n"
+    "notiz.blk. Einstellungen: BREVANTO_DRIVE_A ... BREVANTO_DRIVE_Z (Laufwerke),\n"
+    "BREVANTO_PRINTER (Drucker), BREVANTO_SOUND=off (ohne Töne), COMSPEC\n"
+    "(Befehlsinterpreter). Mehr dazu: man brevanto\n";
 
 // The rows the program wrote last, up to the cursor, as they stood on the PC
 // screen when the program ended: printed again after the terminal is restored.
@@ -35,6 +55,7 @@ void PrintScreenText(const Console& console) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (std::optional<int> answered = AnswerStandardOptions(argc, argv, {"brevanto", kUsage, {}, {}})) return *answered;
   // A write beyond the file size limit (ulimit -f) fails with EFBIG and is
   // reported, instead of killing the program with the terminal left raw.
   std::signal(SIGXFSZ, SIG_IGN);
