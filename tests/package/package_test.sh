@@ -28,11 +28,24 @@ if dpkg-query -W -f='${Status}' brevanto 2>/dev/null | grep -q 'ok installed'; t
   exit 0
 fi
 
+# dpkg with its output in a log; while another program holds dpkg's lock (an
+# apt-get elsewhere on the machine), it tries again for up to two minutes.
+run_dpkg() {
+  local log=$1
+  shift
+  for _ in $(seq 120); do
+    dpkg "$@" >"$log" 2>&1 && return 0
+    grep -q 'lock' "$log" || return 1
+    sleep 1
+  done
+  return 1
+}
+
 installed=no
 cleanup() {
   tmx kill-server >/dev/null 2>&1 || true
   rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket_base-"*
-  [ "$installed" = yes ] && dpkg --purge brevanto >/dev/null 2>&1
+  [ "$installed" = yes ] && run_dpkg "$work/cleanup.log" --purge brevanto
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -54,7 +67,7 @@ grep -E '^[WE]: ' "$work/lintian.log" || true
 
 # --- install and use it ----------------------------------------------------------
 installed=yes
-dpkg -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -i failed"; }
+run_dpkg "$work/dpkg.log" -i "$deb" || { cat "$work/dpkg.log"; fail "dpkg -i failed"; }
 dpkg -L brevanto | sort >"$work/files"
 for program in brevanto brevanto-setup brevanto-command; do
   [ -x "/usr/bin/$program" ] || fail "/usr/bin/$program is not installed"
@@ -72,7 +85,7 @@ key M-x
 wait_for "EXIT=0"
 
 # --- remove it: nothing of it stays ------------------------------------------------
-dpkg --purge brevanto >"$work/purge.log" 2>&1 || { cat "$work/purge.log"; fail "dpkg --purge failed"; }
+run_dpkg "$work/purge.log" --purge brevanto || { cat "$work/purge.log"; fail "dpkg --purge failed"; }
 installed=no
 dpkg-query -W brevanto >/dev/null 2>&1 && fail "the package is still known to dpkg"
 while read -r path; do
