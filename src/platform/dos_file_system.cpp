@@ -27,6 +27,9 @@ std::string DosFileSystem::CurrentDirectory() const {
 }
 
 int LookupEntry(DosFileSystem& fs, std::string_view path, DosDirEntry& entry) {
+  // The search takes "*" and "?" as patterns; a name holding them names no
+  // entry, so it must not stand for whichever entry the pattern meets first.
+  if (path.find_first_of("*?") != std::string_view::npos) return dos::kFileNotFound;
   DirectorySearch search = fs.Find(path, kAttrAnyFile);
   int code = search.Next(entry);
   return code == dos::kNoMoreFiles ? dos::kFileNotFound : code;

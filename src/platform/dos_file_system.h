@@ -144,6 +144,7 @@ class DosFileSystem {
 };
 
 // The directory entry of one named file or directory (all attributes allowed).
+// A path with a wildcard ("*", "?") names no entry: kFileNotFound.
 int LookupEntry(DosFileSystem& fs, std::string_view path, DosDirEntry& entry);
 // Whether the path names an existing file that opens for reading.
 bool FileExists(DosFileSystem& fs, std::string_view path);

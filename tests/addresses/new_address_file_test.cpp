@@ -143,6 +143,59 @@ TEST(NewAddressFile, AFileThatCannotBeCreatedIsAnInputError) {
   EXPECT_TRUE(k.m.drive.List().empty());
 }
 
+// "*" and "?" in a typed name are no patterns: such a name names no file and
+// none can be made of it, whatever the directory holds.
+TEST(NewAddressFile, ANameWithAWildcardIsAnInputError) {
+  for (const char* typed : {"*", "ab*", "a*b", "?", "abcdefg?", "a?c", "*.*", "DATEN\\*"}) {
+    for (bool crowded : {false, true}) {
+      SCOPED_TRACE(std::string(typed) + (crowded ? " among files" : " in an empty directory"));
+      auto prepare = [&](NewFile& n) {
+        n.m.drive.MakeDir("DATEN");
+        if (!crowded) return;
+        n.m.drive.WriteFile("ABCDEFGH.QMD", FileOf({"Albers"}));
+        n.m.drive.WriteFile("AB.QMD", FileOf({"Berger"}));
+        n.m.drive.WriteFile("DATEN/ABC.QMD", FileOf({"Conrad"}));
+      };
+      NewFile n;
+      prepare(n);
+      auto out = n.Ask({typed, "Return"});
+      ASSERT_TRUE(out.waiting_for_key) << out;
+      EXPECT_NE(n.m.Screen().find("  Eingabefehler !!!  "), std::string::npos);
+      EXPECT_EQ(n.m.Screen().find("Datei existiert"), std::string::npos);
+      EXPECT_EQ(n.m.sound.Frequencies(), std::vector<int>{2000});
+
+      NewFile k;
+      prepare(k);
+      const auto before = k.m.drive.List();
+      out = k.Ask({typed, "Return", "Esc"});
+      EXPECT_FALSE(out.waiting_for_key) << out;
+      EXPECT_EQ(k.result, "esc");
+      EXPECT_EQ(k.m.drive.List(), before);
+      if (crowded) {
+        EXPECT_EQ(k.m.drive.ReadFile("ABCDEFGH.QMD"), FileOf({"Albers"}));
+        EXPECT_EQ(k.m.drive.List("DATEN"), std::vector<std::string>{"ABC.QMD"});
+      }
+    }
+  }
+}
+
+// The same from the menu, where the directory holds a file the name would match.
+TEST(NewAddressFileCommand, ShiftF3WithAWildcardNameOpensNothing) {
+  TestMachine m;
+  m.drive.WriteFile("ABCDEFGH.QMD", "");
+  m.keys.Press({"Shift+F3", "ab*", "Return"});
+  auto out = m.Start();
+  ASSERT_TRUE(out.waiting_for_key) << out;
+  EXPECT_NE(m.Screen().find("  Eingabefehler !!!  "), std::string::npos) << m.Screen();
+  TestMachine k;
+  k.drive.WriteFile("ABCDEFGH.QMD", "");
+  k.keys.Press({"Shift+F3", "ab*", "Return", "Esc"});
+  out = k.Start();
+  ASSERT_TRUE(out.waiting_for_key) << out;
+  EXPECT_EQ(k.state.file_name, "");
+  EXPECT_EQ(k.drive.List(), (std::vector<std::string>{"ABCDEFGH.QMD", "BREVANTO.CFG"}));
+}
+
 // The whole command from the menu: Shift+F3 creates the file, which becomes the
 // current address file; the editor opens it with the form for the first address.
 TEST(NewAddressFileCommand, ShiftF3CreatesAndOpensTheFile) {
