@@ -27,8 +27,9 @@ std::uint8_t DbaseYearByte(int year);
 // area 1.
 std::string DbaseHeader(std::uint32_t record_count, const CalendarDate& date);
 
-// One record: the deletion flag 0, then the 14 fields as stored, each exactly
-// its column's length, in code page 437.
+// One record: the deletion flag 0, then the 14 fields, each the characters of
+// its column's length by position in the record, whatever the field's length
+// byte says, in code page 437.
 std::string DbaseRecord(const AddressRecord& record);
 
 // The dBASE export of the address file to its ".dbf" file, dated with today's

@@ -27,8 +27,9 @@ int FillExport(AddressFile& addresses, DosFile& out, const ExportFormat& format)
     if (int code = WriteBytes(out, format.head(count))) return code;
   AddressRecord record;
   for (std::int64_t k = 0; k < count; ++k) {
+    // The record goes to the format as the file holds it: each format decides
+    // whether a field's length byte counts (see ExportFormat::record).
     if (int code = addresses.Read(record.bytes.data())) return code;
-    NormaliseRecord(record);
     if (int code = WriteBytes(out, format.record(record))) return code;
   }
   if (int code = out.Sync()) return code;

@@ -9,7 +9,9 @@
 
 // What one export format contributes to the writer: the extension of its file,
 // the bytes in front of the first address (given the number of addresses; may be
-// empty) and the bytes of one address.
+// empty) and the bytes of one address. The record is given as the file holds it,
+// its length bytes unchecked: a field's characters by position are FullField, its
+// text as the length byte counts is StoredField.
 struct ExportFormat {
   std::string_view extension;
   std::function<std::string(std::int64_t record_count)> head;
@@ -19,7 +21,7 @@ struct ExportFormat {
 // Writes the export of an address file in a format and closes the address file.
 // The address file may stand open (it is read from its first record on) or
 // closed (it is opened for reading). Every address is read in file order and
-// made well formed as ReadRecordAt does, so fields are their full capacity.
+// handed to the format unchanged.
 //
 // The export file is named by ExportFileName and lies in the current directory.
 // It is written whole into a work file beside it (WorkFileNameFor: the name with

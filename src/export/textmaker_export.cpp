@@ -31,7 +31,9 @@ std::string TextMakerLine(const AddressRecord& record) {
     if (!first) line += ',';
     first = false;
     line += '"';
-    if (f.number != kEmpty) line += FullField(record, f.number).substr(0, f.length);
+    // The field's text as its length byte counts it (blank-padded in every
+    // record the program writes), not the characters behind it.
+    if (f.number != kEmpty) line += StoredField(record, f.number).substr(0, f.length);
     line += '"';
   }
   line += "\"\r\n";

@@ -11,8 +11,8 @@
 // The line of one address: 13 fields, each in double quotes, separated by
 // commas: TITEL, an empty field, NAME, an empty field, VORNAME, STRASSE, PLZ,
 // ORT, TELPRIV, FAX, TELBERUF, and BEMERK1 and BEMERK2 cut to 38 characters.
-// Fields keep their stored blanks; quotes and commas inside a field are written
-// as they are. One more quote follows the last field, then CR LF.
+// Each field is its text as its length byte counts it (at most the capacity),
+// stored blanks included; quotes and commas inside a field are written as they are. One more quote follows the last field, then CR LF.
 std::string TextMakerLine(const AddressRecord& record);
 
 // The TextMaker export of the address file to its ".tm" file; reports its

@@ -19,7 +19,8 @@ std::string TextomatHead(std::int64_t record_count);
 
 // The block of one address: TITEL (5 characters), NAME (16) and VORNAME (12)
 // without a byte between them, STRASSE (24), PLZ (4), ORT (19) and TELPRIV (20),
-// each the first characters of the field as stored, bytes 0 between the fields,
+// each the field's first characters by position (its length byte is not
+// looked at), bytes 0 between the fields,
 // blanks at offsets 105 to 113 and bytes 0 at 114 and 115.
 std::string TextomatBlock(const AddressRecord& record);
 
