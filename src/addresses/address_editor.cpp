@@ -35,6 +35,10 @@ struct Editor {
   AddressRecord& record;
   FormCursor cursor;
   SearchState search;  // what the last Alt+S of this call looked for
+  // The file position of the address on screen at the start of the last pass,
+  // or -1 before the first; the end after a signal writes the record there
+  // (a search or a delete under way may have moved the file meanwhile).
+  std::int64_t shown_at = -1;
 
   // Between two keys the file stands just behind the current address, so its
   // position is the 1-based number of the address on screen.
@@ -202,6 +206,7 @@ KeyName InnerPass(Editor& e) {
   DrawInsertIndicator(e.console, e.cursor.insert, kBlue);
   ShowRecordFields(e.console, e.record);
   e.state.record_position = static_cast<std::uint32_t>(e.Current());
+  e.shown_at = e.Current();
   DrawEditorCommandLine(e.console);
   DrawEditorStatusLine(e.console, e.Current(), e.file.RecordCount());
   return EditFormField(e.console, e.record, e.cursor);
@@ -224,6 +229,22 @@ bool OpenForEditing(Editor& e) {
   return AppendAddress(e.platform, e.file, e.record, e.state.record_position, e.state.file_name) == 'n';
 }
 
+// The end after a signal, as Esc would leave: the address on screen is written
+// back (appending and the field editor have already given it back as it
+// stands) and the file closed. Nothing is shown: with too little space the
+// address is not written, and the end says so.
+void WriteBackAtEnd(Editor& e, EndRequested& end) {
+  if (e.shown_at >= 0 && e.file.IsOpen()) {
+    if (HasFreeSpace(e.file.FileSystem(), kRecordSpaceReserve)) {
+      SeekOrThrow(e.file, e.shown_at);
+      e.Save();
+    } else {
+      end.note = "Die Adresse auf dem Bildschirm ist nicht gespeichert: Speicher zu klein.";
+    }
+  }
+  CloseOrThrow(e.file);
+}
+
 }  // namespace
 
 void SaveCurrentAddress(Console& console, AddressFile& file, const AddressRecord& record) {
@@ -237,10 +258,15 @@ void SaveCurrentAddress(Console& console, AddressFile& file, const AddressRecord
 
 void EditAddressFile(Platform& platform, ProgramState& state) {
   Editor e{platform, state};
-  if (!OpenForEditing(e)) return;
-  Next next = Next::kOuterPass;
-  while (next != Next::kLeave) {
-    if (next == Next::kOuterPass) RedrawMainScreen(e.console, e.record, e.state.file_name);
-    next = Act(e, InnerPass(e));
+  try {
+    if (!OpenForEditing(e)) return;
+    Next next = Next::kOuterPass;
+    while (next != Next::kLeave) {
+      if (next == Next::kOuterPass) RedrawMainScreen(e.console, e.record, e.state.file_name);
+      next = Act(e, InnerPass(e));
+    }
+  } catch (EndRequested& end) {
+    WriteBackAtEnd(e, end);
+    throw;
   }
 }

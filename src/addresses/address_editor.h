@@ -13,8 +13,12 @@
 // address on screen back first, changed or not. Returns after Esc (file closed),
 // when the file was empty and the first new address was abandoned, or when the
 // last address was deleted (file left open). Alt+X or Alt+Q answered with "j"
-// writes the address back and ends the program (ProgramExit). Throws IoError
-// when a read, seek or write fails, or the close after the last write.
+// writes the address back and ends the program (ProgramExit). An end signal
+// (EndRequested, from any wait inside the editor and its commands) writes the
+// address on screen back as Esc does, with the text typed into the field so
+// far, closes the file and passes on; an address being appended is dropped.
+// Throws IoError when a read, seek or write fails, or the close after the last
+// write.
 void EditAddressFile(Platform& platform, ProgramState& state);
 
 // Writes the record back to the current address: record n - 1 for file position

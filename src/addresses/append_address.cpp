@@ -84,6 +84,11 @@ Entry TypeNewAddress(Platform& platform, AddressFile& file, AddressRecord& recor
   }
 }
 
+void GiveBack(AddressFile& file, AddressRecord& record, const AddressRecord& caller_record, std::uint32_t position) {
+  if (file.RecordCount() > 0) SeekOrThrow(file, position);
+  record = caller_record;
+}
+
 }  // namespace
 
 char AppendAddress(Platform& platform, AddressFile& file, AddressRecord& record, std::uint32_t& position,
@@ -105,12 +110,18 @@ char AppendAddress(Platform& platform, AddressFile& file, AddressRecord& record,
   } else {
     PrepareEntryScreen(console, record, file_name);
     BlankRecord(record);
-    if (TypeNewAddress(platform, file, record, position, file_name) == Entry::kWritten) return 'n';
+    try {
+      if (TypeNewAddress(platform, file, record, position, file_name) == Entry::kWritten) return 'n';
+    } catch (const EndRequested&) {
+      // An end signal drops the address not yet confirmed, as Alt+X and "j" do;
+      // the caller gets its own back to write.
+      GiveBack(file, record, caller_record, position);
+      throw;
+    }
   }
 
   // Abandoned: the caller gets its address and its file position back.
-  if (file.RecordCount() > 0) SeekOrThrow(file, position);
+  GiveBack(file, record, caller_record, position);
   console.Pause(200);
-  record = caller_record;
   return 'j';
 }

@@ -18,7 +18,9 @@
 //   the record is the caller's again and the file stands behind record
 //   `position`.
 // Alt+X asks whether to end the program; "j" ends it (ProgramExit) without
-// writing the address being typed. Throws IoError when closing the file the
+// writing the address being typed; so does an end signal (EndRequested), which
+// gives the caller its record and file position back first and passes on.
+// Throws IoError when closing the file the
 // caller had open fails, or a seek or the write fails.
 char AppendAddress(Platform& platform, AddressFile& file, AddressRecord& record, std::uint32_t& position,
                    const std::string& file_name);

@@ -10,7 +10,14 @@ KeyName EditFormField(Console& console, AddressRecord& record, FormCursor& curso
   std::string text = FullField(record, cursor.field);
   console.SetColours(kWhite, kBlack);
   console.WriteAt(kFormFirstColumn, layout.form_row, text);
-  KeyName key = FieldEdit(console, text, kFormFirstColumn, last_column, cursor.column, layout.form_row, cursor.insert);
+  KeyName key;
+  try {
+    key = FieldEdit(console, text, kFormFirstColumn, last_column, cursor.column, layout.form_row, cursor.insert);
+  } catch (const EndRequested&) {
+    // What was typed into the field so far counts, as when Esc had ended it.
+    SetField(record, cursor.field, text);
+    throw;
+  }
   cursor.column = console.CursorColumn() + (key == key::kDel ? 1 : 0);
   SetField(record, cursor.field, text);
   return key;

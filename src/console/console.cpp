@@ -1,6 +1,15 @@
 #include "console/console.h"
 
 #include <algorithm>
+#include <csignal>
+
+namespace {
+
+// How long a key wait sleeps between two looks at the end signals (and how
+// long a key check for a loop that does nothing else waits for a key).
+constexpr int kPollMilliseconds = 50;
+
+}  // namespace
 
 Console::Console(Display& display, KeySource& keys, Clock& clock, Sound& sound, std::uint8_t start_attribute)
     : display_(display),
@@ -94,25 +103,60 @@ void Console::HideCursorAt(int column, int row, int colour) {
   GotoCell(column, row);
 }
 
+void Console::ThrowIfEnding() {
+  if (ending_on_ == 0 && end_signals_ != nullptr) ending_on_ = end_signals_->Pending();
+  if (ending_on_ != 0) throw EndRequested{ending_on_};
+}
+
+bool Console::ByteWaitingOrEnd(int wait_ms) {
+  try {
+    return keys_.ByteWaiting(wait_ms);
+  } catch (const KeyboardGone&) {
+    // The hang-up's own signal may come a moment later, or never (the
+    // terminal was only closed): the end is the same.
+    if (ending_on_ == 0 && end_signals_ != nullptr) ending_on_ = end_signals_->Pending();
+    if (ending_on_ == 0) ending_on_ = SIGHUP;
+    throw EndRequested{ending_on_};
+  }
+}
+
 std::uint8_t Console::NextKeyByte() {
   Flush();
+  for (;;) {
+    ThrowIfEnding();
+    if (ByteWaitingOrEnd(kPollMilliseconds)) break;
+  }
   return keys_.ReadByte();
 }
 
 bool Console::KeyWaiting() {
   Flush();
-  return keys_.ByteWaiting(0);
+  ThrowIfEnding();
+  return ByteWaitingOrEnd(0);
 }
 
 bool Console::KeyWaitingSoon() {
-  constexpr int kPollMilliseconds = 50;
   Flush();
-  return keys_.ByteWaiting(kPollMilliseconds);
+  ThrowIfEnding();
+  return ByteWaitingOrEnd(kPollMilliseconds);
 }
 
 void Console::Pause(int milliseconds) {
+  if (ending_on_ != 0) return;
   Flush();
   clock_.Sleep(milliseconds);
+}
+
+void Console::PauseWithoutShowing(int milliseconds) {
+  if (ending_on_ == 0) clock_.Sleep(milliseconds);
+}
+
+void Console::ToneOn(int frequency_hz) {
+  if (ending_on_ == 0) sound_.ToneOn(frequency_hz);
+}
+
+void Console::ToneOff() {
+  if (ending_on_ == 0) sound_.ToneOff();
 }
 
 void Console::SaveScreen(int slot) {
@@ -127,7 +171,7 @@ void Console::RestoreScreen(int slot) {
 }
 
 void Console::Flush() {
-  if (!dirty_) return;
+  if (!dirty_ || ending_on_ != 0) return;
   display_.Show(cells_, cursor_column_, cursor_row_);
   dirty_ = false;
 }

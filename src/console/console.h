@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/end_signals.h"
 #include "platform/key_source.h"
 #include "platform/screen_cells.h"
 #include "platform/sound.h"
@@ -61,7 +62,10 @@ class Console {
   // background; the current attribute stays colour on colour.
   void HideCursorAt(int column, int row, int colour);
 
-  // Keys and time.
+  // Keys and time. Once an end signal has come (see ListenForEnd), every key
+  // read and key check throws EndRequested, and so does a read after the key
+  // source found the keyboard gone (as SIGHUP).
+  // Waits for a key, polling for end signals meanwhile.
   std::uint8_t NextKeyByte();
   // True when a key byte can be read without waiting (also a pending scan
   // code); reads nothing and never waits, like the PC's keyboard check.
@@ -72,9 +76,17 @@ class Console {
   void Pause(int milliseconds);
   // Waits without handing the screen to the display first: for a pause in the
   // middle of a redraw, whose half-drawn screen nobody should see.
-  void PauseWithoutShowing(int milliseconds) { clock_.Sleep(milliseconds); }
-  void ToneOn(int frequency_hz) { sound_.ToneOn(frequency_hz); }
-  void ToneOff() { sound_.ToneOff(); }
+  void PauseWithoutShowing(int milliseconds);
+  void ToneOn(int frequency_hz);
+  void ToneOff();
+
+  // The end signals the key reads look at; without them no signal ends a wait.
+  // `signals` must outlive the console.
+  void ListenForEnd(EndSignals& signals) { end_signals_ = &signals; }
+  // The signal the program is ending on, or 0. While it is not 0 the console
+  // shows nothing, sounds nothing and pauses not at all: the terminal may be
+  // gone, and nobody waits for the screen any more.
+  int EndingOn() const { return ending_on_; }
   // Ctrl+C never interrupts here; the key arrives as byte 3. Kept as the place
   // where start-up says so.
   void DisableBreakKey() { break_key_enabled_ = false; }
@@ -97,6 +109,10 @@ class Console {
 
  private:
   void ScrollUp();
+  // Throws EndRequested when an end signal has come.
+  void ThrowIfEnding();
+  // The key source's answer, with a gone keyboard taken as a hang-up.
+  bool ByteWaitingOrEnd(int wait_ms);
 
   Display& display_;
   KeySource& keys_;
@@ -111,4 +127,6 @@ class Console {
   bool monochrome_;
   bool break_key_enabled_ = true;
   bool dirty_ = true;
+  EndSignals* end_signals_ = nullptr;
+  int ending_on_ = 0;
 };

@@ -67,6 +67,12 @@ void AskQuit(Console& console) {
   console.SetBackground(kLightGrey);
 }
 
+// A line of the page as the field editor left it: padded or cut to 50 characters.
+std::string KeptLine(std::string line) {
+  line.resize(kNotepadLineWidth, ' ');
+  return line;
+}
+
 void RunWindow(Platform& platform, NotepadPage& page) {
   Console& console = platform.console;
   console.SaveScreen(kWindowSlot);
@@ -77,14 +83,20 @@ void RunWindow(Platform& platform, NotepadPage& page) {
   for (;;) {
     DrawInsertIndicator(console, insert_mode);
     std::string line = page.lines[row - kFirstRow];
-    const KeyName result = FieldEdit(console, line, kFirstColumn, kLastColumn, column, row, insert_mode);
+    KeyName result;
+    try {
+      result = FieldEdit(console, line, kFirstColumn, kLastColumn, column, row, insert_mode);
+    } catch (const EndRequested&) {
+      // The line as typed so far goes onto the page, as Esc would put it.
+      page.lines[row - kFirstRow] = KeptLine(line);
+      throw;
+    }
     const int left_at = console.CursorColumn();
     console.GotoCell(kFirstColumn, row);
     console.WriteField(line, kNotepadLineWidth);
     console.GotoCell(left_at, row);
     column = result == "del" ? left_at + 1 : left_at;
-    line.resize(kNotepadLineWidth, ' ');
-    page.lines[row - kFirstRow] = line.substr(0, kNotepadLineWidth);
+    page.lines[row - kFirstRow] = KeptLine(line);
 
     if (result == "f1") {
       ShowHelp(platform, 'n');
@@ -107,7 +119,15 @@ void RunWindow(Platform& platform, NotepadPage& page) {
 void Notepad(Platform& platform, const std::string& start_directory) {
   const std::string path = start_directory + "notiz.blk";
   NotepadPage page = LoadNotepadPage(platform.files, path);
-  RunWindow(platform, page);
+  try {
+    RunWindow(platform, page);
+  } catch (EndRequested& end) {
+    // An end signal anywhere in the window (the quit question and the help
+    // included) saves the page as Esc does; nothing is shown on the way out.
+    if (SaveNotepadPage(platform.files, path, page) != dos::kOk)
+      end.note = "Der Notizblock ist nicht gespeichert: die Seite war nicht zu schreiben.";
+    throw;
+  }
   if (int code = SaveNotepadPage(platform.files, path, page); code != dos::kOk) {
     // The earlier page still holds: the user must know that what was typed is lost.
     Console& console = platform.console;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <stdexcept>
 
 // The keyboard as the PC delivers it: one raw byte per read, a character in
 // CP437 or 0 followed by the PC scan code at the next read.
@@ -12,4 +13,11 @@ class KeySource {
   // wait_ms for a key to arrive (0: only looks), so that loops that do nothing
   // but wait for a key need not spin.
   virtual bool ByteWaiting(int wait_ms) = 0;
+};
+
+// Thrown by ReadByte and ByteWaiting when the keyboard is gone for good: the
+// terminal hung up or its input was closed. The console ends the program as on
+// SIGHUP, which usually comes with it.
+struct KeyboardGone : std::runtime_error {
+  KeyboardGone() : std::runtime_error("Das Terminal ist nicht mehr erreichbar.") {}
 };

@@ -140,6 +140,11 @@ void PtyChild::Interrupt() {
   if (kill(-pid_, SIGINT) != 0) kill(pid_, SIGINT);
 }
 
+void PtyChild::HangUp() {
+  if (pid_ < 0) return;
+  if (kill(-pid_, SIGHUP) != 0) kill(pid_, SIGHUP);
+}
+
 void PtyChild::Release() {
   if (pid_ >= 0) {
     // Hang up as a closed terminal would; give the child a moment to end.

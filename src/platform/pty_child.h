@@ -31,6 +31,8 @@ class PtyChild {
   void WaitForEnd();
   // Sends SIGINT to the child's process group, as Ctrl+C on its terminal does.
   void Interrupt();
+  // Sends SIGHUP to the child's process group, as a closed terminal does.
+  void HangUp();
 
  private:
   void Release();

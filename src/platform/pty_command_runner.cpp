@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "platform/dos_error.h"
+#include "platform/end_signals.h"
 #include "platform/pty_child.h"
 #include "platform/pty_console_bridge.h"
 
@@ -19,6 +20,9 @@ constexpr int kChunksPerPass = 16;
 // end even when a process left behind goes on writing.
 constexpr int kChunksAtTheEnd = 64;
 constexpr std::uint8_t kCtrlC = 0x03;
+// How long an end signal gives the interpreter to end cleanly after its hang-up.
+constexpr int kEndWaitMilliseconds = 10000;
+constexpr int kEndPollMilliseconds = 10;
 
 std::string OwnExecutable() {
   char buffer[PATH_MAX];
@@ -62,6 +66,47 @@ void ForwardKey(Console& console, PtyChild& child) {
   if (key == kCtrlC) child.Interrupt();
 }
 
+// Copies the child's output onto the console and forwards the keys until it
+// has ended.
+int RunChild(Console& console, PtyChild& child) {
+  ChildOutputWriter writer(console);
+  while (CopyOutput(child.master(), writer)) {
+    if (child.Ended()) {
+      CopyOutput(child.master(), writer, kChunksAtTheEnd);  // what it printed just before its end
+      console.Flush();
+      return 0;
+    }
+    // Waits a short moment for a key; the child's output meanwhile stays in the
+    // terminal's buffer and is copied at the next pass.
+    if (console.KeyWaitingSoon()) ForwardKey(console, child);
+  }
+  // The child let go of its terminal but may go on working: it is waited for,
+  // and Ctrl+C still interrupts it as the terminal's own would have.
+  while (!child.Ended()) {
+    if (!console.KeyWaitingSoon()) continue;
+    std::uint8_t key = console.NextKeyByte();
+    if (key == 0) console.NextKeyByte();
+    else if (key == kCtrlC) child.Interrupt();
+  }
+  console.Flush();
+  return 0;
+}
+
+// The program ends on a signal while the interpreter works: the interpreter is
+// hung up on, as when its terminal closes, and given time to finish the file
+// in hand and end by itself (a BACKUP or RESTORE cut off by SIGKILL would leave
+// its work file behind). What it prints meanwhile is read and dropped, so that
+// it never waits for room in its terminal.
+void HangUpAndWait(PtyChild& child) {
+  child.HangUp();
+  char buffer[4096];
+  for (int waited = 0; waited < kEndWaitMilliseconds && !child.Ended(); waited += kEndPollMilliseconds) {
+    while (read(child.master(), buffer, sizeof buffer) > 0) {
+    }
+    usleep(kEndPollMilliseconds * 1000);
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<PtyCommandRunner> PtyCommandRunner::FromEnvironment() {
@@ -92,25 +137,11 @@ int PtyCommandRunner::Run(Console& console, std::string_view command_line) {
   console.Flush();
   PtyChild child;
   if (int error = child.Start(program_, InterpreterArguments(command_line)); error != 0) return StartErrorCode(error);
-  ChildOutputWriter writer(console);
-  while (CopyOutput(child.master(), writer)) {
-    if (child.Ended()) {
-      CopyOutput(child.master(), writer, kChunksAtTheEnd);  // what it printed just before its end
-      console.Flush();
-      return 0;
-    }
-    // Waits a short moment for a key; the child's output meanwhile stays in the
-    // terminal's buffer and is copied at the next pass.
-    if (console.KeyWaitingSoon()) ForwardKey(console, child);
+  try {
+    return RunChild(console, child);
+  } catch (const EndRequested&) {
+    HangUpAndWait(child);
+    throw;
   }
-  // The child let go of its terminal but may go on working: it is waited for,
-  // and Ctrl+C still interrupts it as the terminal's own would have.
-  while (!child.Ended()) {
-    if (!console.KeyWaitingSoon()) continue;
-    std::uint8_t key = console.NextKeyByte();
-    if (key == 0) console.NextKeyByte();
-    else if (key == kCtrlC) child.Interrupt();
-  }
-  console.Flush();
-  return 0;
 }
+

@@ -75,12 +75,14 @@ class Terminal::Input final : public RawKeyInput {
   Terminal& terminal_;
 };
 
-std::unique_ptr<Terminal> Terminal::Open() {
+TerminalOptions TerminalOptionsFromEnvironment() {
   TerminalOptions options;
   const char* sound = std::getenv("BREVANTO_SOUND");
   options.sound = !(sound != nullptr && std::strcmp(sound, "off") == 0);
-  return Open(options);
+  return options;
 }
+
+std::unique_ptr<Terminal> Terminal::Open() { return Open(TerminalOptionsFromEnvironment()); }
 
 std::unique_ptr<Terminal> Terminal::Open(const TerminalOptions& options) {
   return std::unique_ptr<Terminal>(new Terminal(options));
@@ -90,7 +92,7 @@ Terminal::Terminal(const TerminalOptions& options) : options_(options) {
   if (!isatty(options.input_fd) || !isatty(options.output_fd))
     throw std::runtime_error("BREVANTO braucht ein Terminal (Ein- und Ausgabe sind keines).");
   UseUtf8CharacterType();
-  termios modes_before{};
+  termios& modes_before = modes_before_;
   if (tcgetattr(options.output_fd, &modes_before) != 0)
     throw std::runtime_error("Die Einstellungen des Terminals sind nicht lesbar.");
 
@@ -116,7 +118,7 @@ Terminal::Terminal(const TerminalOptions& options) : options_(options) {
   intrflush(stdscr, FALSE);
   set_escdelay(kEscapeDelayMilliseconds);
   SetUpColours();
-  ArmTerminalRescue(options.output_fd, modes_before, ResetSequence());
+  ArmTerminalRescue(options.output_fd, modes_before, ResetSequence(), options.rescue_on_signals);
 
   input_ = std::make_unique<Input>(*this);
   keys_ = std::make_unique<KeyDecoder>(*input_, TeachKeySequences());
@@ -138,6 +140,25 @@ void Terminal::Restore() {
   std::fclose(in_);
   std::fclose(out_);
   in_ = out_ = nullptr;
+}
+
+void Terminal::RestoreAfterEnd() {
+  if (!open_) return;
+  if (TakesOutputNow()) return Restore();
+  open_ = false;
+  DisarmTerminalRescue();
+  tcsetattr(options_.output_fd, TCSANOW, &modes_before_);  // fails harmlessly on a hung-up terminal
+  delscreen(screen_);
+  screen_ = nullptr;
+  std::fclose(in_);
+  std::fclose(out_);
+  in_ = out_ = nullptr;
+}
+
+bool Terminal::TakesOutputNow() const {
+  pollfd watch{options_.output_fd, POLLOUT, 0};
+  if (poll(&watch, 1, 0) != 1) return false;
+  return (watch.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0 && (watch.revents & POLLOUT) != 0;
 }
 
 void Terminal::SetUpColours() {
@@ -254,7 +275,7 @@ std::optional<RawKey> Terminal::NextRaw(int timeout_ms) {
     if (result == ERR) {
       const bool interrupted = errno == EINTR;
       if (InputClosed() || (timeout_ms < 0 && !interrupted))
-        throw std::runtime_error("Das Terminal ist nicht mehr erreichbar.");
+        throw KeyboardGone();
       if (timeout_ms < 0) continue;
       return std::nullopt;
     }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <termios.h>
 
 #include "platform/display.h"
 #include "platform/key_source.h"
@@ -19,7 +20,14 @@ struct TerminalOptions {
   int output_fd = 1;
   std::string type;   // terminfo name; empty: $TERM
   bool sound = true;  // false: tones make no bell
+  // false: SIGTERM, SIGHUP and SIGINT are left to the program's own handlers
+  // (installed before the terminal is opened), which end it in order.
+  bool rescue_on_signals = true;
 };
+
+// The options Open() uses: standard input and output, $TERM, the bell off
+// when BREVANTO_SOUND=off.
+TerminalOptions TerminalOptionsFromEnvironment();
 
 // The PC text screen and keyboard on a Linux terminal, through ncursesw.
 // The 80 x 25 screen stands at the top left (a larger terminal shows the rest
@@ -40,9 +48,14 @@ class Terminal final : public Display, public KeySource, public Sound {
 
   // Gives the terminal back as it was (modes, cursor, main screen). Idempotent;
   // afterwards Show and the tones do nothing and reading keys throws.
-  // SIGTERM, SIGHUP and SIGINT restore the terminal on their own and end the
-  // process with 128 + the signal number.
+  // Unless the options leave them to the program, SIGTERM, SIGHUP and SIGINT
+  // restore the terminal on their own and end the process with 128 + the
+  // signal number.
   void Restore();
+  // Restore for the end after a signal, which must never block: when the
+  // terminal has hung up or cannot take output at once, only its modes are set
+  // back (without waiting for output to drain) and nothing is written to it.
+  void RestoreAfterEnd();
 
   void Show(const ScreenCells& cells, int cursor_column, int cursor_row) override;
   bool IsMonochrome() const override { return monochrome_; }
@@ -66,12 +79,14 @@ class Terminal final : public Display, public KeySource, public Sound {
   void PlaceCursor();
   void ShowSizeNotice();
   bool InputClosed() const;
+  bool TakesOutputNow() const;
 
   TerminalOptions options_;
   screen* screen_ = nullptr;
   std::FILE* in_ = nullptr;
   std::FILE* out_ = nullptr;
   bool open_ = false;
+  termios modes_before_{};  // the terminal's modes before the program set it up
   bool monochrome_ = false;
   ColourDepth depth_ = ColourDepth::kMonochrome;
   std::unique_ptr<Input> input_;

@@ -21,6 +21,7 @@ std::size_t reset_length = 0;
 termios saved_modes;
 bool have_modes = false;
 volatile std::sig_atomic_t armed = 0;
+bool signals_taken = false;
 struct sigaction previous_actions[std::size(kSignals)];
 std::terminate_handler previous_terminate = nullptr;
 
@@ -47,7 +48,7 @@ void OnTerminate() {
 
 }  // namespace
 
-void ArmTerminalRescue(int output_fd, const termios& modes_before, const std::string& reset) {
+void ArmTerminalRescue(int output_fd, const termios& modes_before, const std::string& reset, bool on_signals) {
   if (armed) DisarmTerminalRescue();
   rescue_fd = output_fd;
   // CAN first: it cancels an escape sequence the program may have been
@@ -58,19 +59,23 @@ void ArmTerminalRescue(int output_fd, const termios& modes_before, const std::st
   saved_modes = modes_before;
   have_modes = true;
   armed = 1;
+  previous_terminate = std::set_terminate(OnTerminate);
+  signals_taken = on_signals;
+  if (!on_signals) return;
 
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
   for (int s : kSignals) sigaddset(&action.sa_mask, s);
   for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &action, &previous_actions[i]);
-  previous_terminate = std::set_terminate(OnTerminate);
 }
 
 void DisarmTerminalRescue() {
   if (!armed) return;
   armed = 0;
-  for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &previous_actions[i], nullptr);
+  if (signals_taken)
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &previous_actions[i], nullptr);
+  signals_taken = false;
   std::set_terminate(previous_terminate);
   previous_terminate = nullptr;
 }

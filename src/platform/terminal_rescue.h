@@ -14,8 +14,10 @@
 // output_fd: where the reset bytes go and whose modes are set back to
 // modes_before (taken before the terminal was set up). reset: the terminal's
 // own reset sequences (attributes off, cursor on, keypad off, leave the
-// alternate screen), with padding already expanded.
-void ArmTerminalRescue(int output_fd, const termios& modes_before, const std::string& reset);
+// alternate screen), with padding already expanded. on_signals: false leaves
+// the signals to the program's own handlers; the rescue then only covers
+// std::terminate.
+void ArmTerminalRescue(int output_fd, const termios& modes_before, const std::string& reset, bool on_signals = true);
 
 // Takes the handlers away again; the earlier ones come back.
 void DisarmTerminalRescue();

@@ -10,6 +10,8 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
+#include "platform/end_signals.h"
+#include "platform/host_end_signals.h"
 #include "platform/host_file_system.h"
 #include "platform/host_printer_port.h"
 #include "platform/io_error.h"
@@ -59,9 +61,19 @@ int main(int argc, char** argv) {
   // A write beyond the file size limit (ulimit -f) fails with EFBIG and is
   // reported, instead of killing the program with the terminal left raw.
   std::signal(SIGXFSZ, SIG_IGN);
+  // A write to a pipe nobody reads any more (a printer command that ended, a
+  // standard error that went with the session) fails with EPIPE and is
+  // reported, instead of killing the program before it has saved.
+  std::signal(SIGPIPE, SIG_IGN);
+  // Hang-up, termination and quit end the program in order at its next key
+  // wait (EndRequested). Installed before the terminal is opened, so that the
+  // terminal library leaves these signals alone.
+  HostEndSignals end_signals;
   std::unique_ptr<Terminal> terminal;
   try {
-    terminal = Terminal::Open();
+    TerminalOptions options = TerminalOptionsFromEnvironment();
+    options.rescue_on_signals = false;
+    terminal = Terminal::Open(options);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "brevanto: %s\n", error.what());
     return 1;
@@ -71,6 +83,13 @@ int main(int argc, char** argv) {
   // Opened once for the whole run, in the start directory (BREVANTO_PRINTER).
   auto printer = HostPrinterPort::OpenFromEnvironment();
   Console console(*terminal, *terminal, clock, *terminal, 0x07);
+  console.ListenForEnd(end_signals);
+  // After an end signal the terminal may be gone: it is given back without
+  // waiting for it.
+  auto restore_terminal = [&] {
+    if (console.EndingOn() != 0) terminal->RestoreAfterEnd();
+    else terminal->Restore();
+  };
   auto commands = PtyCommandRunner::FromEnvironment();
   Platform platform{console, clock, *files, *printer, *commands};
   ProgramState state(*files);
@@ -82,12 +101,16 @@ int main(int argc, char** argv) {
     if (exit.keep_screen_text) PrintScreenText(console);
     if (!exit.hint.empty()) std::fprintf(stderr, "%s\n", exit.hint.c_str());
     return exit.code;
+  } catch (const EndRequested& end) {
+    restore_terminal();
+    if (!end.note.empty()) std::fprintf(stderr, "brevanto: %s\n", end.note.c_str());
+    return end.ExitCode();
   } catch (const IoError& error) {
-    terminal->Restore();
+    restore_terminal();
     std::fprintf(stderr, "%s\n", IoErrorReport(error).c_str());
     return kIoErrorExitCode;
   } catch (const std::exception& error) {
-    terminal->Restore();
+    restore_terminal();
     std::fprintf(stderr, "brevanto: unerwarteter Fehler: %s\n", error.what());
     return 3;
   }

@@ -9,6 +9,7 @@
 
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/end_signals.h"
 #include "platform/key_source.h"
 #include "platform/sound.h"
 
@@ -80,6 +81,30 @@ class ScriptedKeys : public KeySource {
 
 // The raw PC bytes of a key name ("Alt+X" gives 0, 45), or an empty vector.
 std::vector<std::uint8_t> KeyBytes(std::string_view name);
+
+// End signals a test sends: at once (Raise, also from a hook in the middle of
+// a command), or as soon as the key script has run out (the user typed the
+// keys, then the terminal hung up). The first signal counts, as on the host.
+class FakeEndSignals : public EndSignals {
+ public:
+  void Raise(int signal_number) {
+    if (first_ == 0) first_ = signal_number;
+  }
+  // The signal comes when the program next looks for a key after the last one.
+  void RaiseWhenKeysRunOut(const ScriptedKeys& keys, int signal_number) {
+    keys_ = &keys;
+    when_out_ = signal_number;
+  }
+  int Pending() override {
+    if (first_ == 0 && keys_ != nullptr && keys_->Empty()) first_ = when_out_;
+    return first_;
+  }
+
+ private:
+  int first_ = 0;
+  const ScriptedKeys* keys_ = nullptr;
+  int when_out_ = 0;
+};
 
 // Keeps the last screen handed over.
 class HeadlessDisplay : public Display {

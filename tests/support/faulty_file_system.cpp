@@ -58,6 +58,7 @@ void FaultyFileSystem::FailNth(Fault kind, int n, int host_errno) {
 int FaultyFileSystem::Injected(Fault kind) {
   int k = static_cast<int>(kind);
   ++counts_[k];
+  if (kind == Fault::kWrite && before_write) before_write(counts_[k]);
   if (fail_at_[k] != 0 && counts_[k] == fail_at_[k]) {
     fail_at_[k] = 0;
     return fail_errno_[k];

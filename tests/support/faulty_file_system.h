@@ -1,6 +1,7 @@
 #pragma once
 #include <cerrno>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -22,6 +23,9 @@ class FaultyFileSystem : public DosFileSystem {
   // The free space FreeSpace reports from now on; nullopt reports the real one.
   void SetFreeSpace(std::optional<std::uint64_t> bytes) { free_space_ = bytes; }
   int writes() const { return counts_[static_cast<int>(Fault::kWrite)]; }
+  // Called before every write with its number (1 for the first write from the
+  // start): lets a test send a signal in the middle of a command's writes.
+  std::function<void(int write_number)> before_write;
 
   // Called by the files it hands out: returns the errno to fail with, or 0.
   int Injected(Fault kind);

@@ -8,6 +8,7 @@
 
 TestMachine::TestMachine(std::string_view extra_drives) : drive(extra_drives) {
   state.password_cost = DigestCost::Cheapest();
+  console.ListenForEnd(signals);
 }
 
 RunOutcome TestMachine::Run(const std::function<void()>& body) {
@@ -17,6 +18,11 @@ RunOutcome TestMachine::Run(const std::function<void()>& body) {
   } catch (const ProgramExit& exit) {
     outcome.exited = true;
     outcome.exit_code = exit.code;
+  } catch (const EndRequested& end) {
+    outcome.exited = true;
+    outcome.exit_code = end.ExitCode();
+    outcome.end_signal = end.signal_number;
+    outcome.end_note = end.note;
   } catch (const KeysExhausted&) {
     outcome.waiting_for_key = true;
   }
@@ -54,7 +60,8 @@ RunOutcome TestMachine::StartUpAndRun(const std::vector<std::string>& arguments,
 }
 
 std::ostream& operator<<(std::ostream& out, const RunOutcome& outcome) {
-  if (outcome.exited) out << "exited with code " << outcome.exit_code;
+  if (outcome.end_signal != 0) out << "ended on signal " << outcome.end_signal << " " << outcome.end_note;
+  else if (outcome.exited) out << "exited with code " << outcome.exit_code;
   else if (outcome.waiting_for_key) out << "waiting for a key";
   else out << "returned";
   return out << "; screen:\n" << outcome.screen;

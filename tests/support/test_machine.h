@@ -16,15 +16,18 @@
 
 // What a run of the program (or of one command) came to.
 struct RunOutcome {
-  bool exited = false;        // a ProgramExit ended the run
+  bool exited = false;        // a ProgramExit or an end signal (EndRequested) ended the run
   int exit_code = -1;
+  int end_signal = 0;         // the signal of an EndRequested end, or 0
+  std::string end_note;       // its line for standard error
   bool waiting_for_key = false;  // the key script ran out: the program waits for a key
   std::string screen;         // the screen at the end, for failure messages
 };
 
 // The whole program on fakes: a console with scripted keys, a fake clock,
 // recorded tones, a recording printer port, a command interpreter that records
-// its command lines, and drive C: on a fresh temporary directory (current drive,
+// its command lines, end signals the test sends (`signals`), and drive C: on a
+// fresh temporary directory (current drive,
 // current directory C:\) behind a file system that can inject faults. Type keys
 // into `keys`, run, then look at the screen, the files and the printer's bytes.
 //
@@ -62,6 +65,7 @@ class TestMachine {
 
   FakeClock clock;
   ScriptedKeys keys{clock};
+  FakeEndSignals signals;  // signals.Raise(SIGHUP), signals.RaiseWhenKeysRunOut(keys, SIGHUP)
   HeadlessDisplay display;
   RecordingSound sound{clock};
   Console console{display, keys, clock, sound};
