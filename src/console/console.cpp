@@ -103,9 +103,13 @@ void Console::HideCursorAt(int column, int row, int colour) {
   GotoCell(column, row);
 }
 
-void Console::ThrowIfEnding() {
+bool Console::Ending() {
   if (ending_on_ == 0 && end_signals_ != nullptr) ending_on_ = end_signals_->Pending();
-  if (ending_on_ != 0) throw EndRequested{ending_on_};
+  return ending_on_ != 0;
+}
+
+void Console::ThrowIfEnding() {
+  if (Ending()) throw EndRequested{ending_on_};
 }
 
 bool Console::ByteWaitingOrEnd(int wait_ms) {
@@ -114,8 +118,7 @@ bool Console::ByteWaitingOrEnd(int wait_ms) {
   } catch (const KeyboardGone&) {
     // The hang-up's own signal may come a moment later, or never (the
     // terminal was only closed): the end is the same.
-    if (ending_on_ == 0 && end_signals_ != nullptr) ending_on_ = end_signals_->Pending();
-    if (ending_on_ == 0) ending_on_ = SIGHUP;
+    if (!Ending()) ending_on_ = SIGHUP;
     throw EndRequested{ending_on_};
   }
 }
@@ -142,21 +145,21 @@ bool Console::KeyWaitingSoon() {
 }
 
 void Console::Pause(int milliseconds) {
-  if (ending_on_ != 0) return;
+  if (Ending()) return;
   Flush();
   clock_.Sleep(milliseconds);
 }
 
 void Console::PauseWithoutShowing(int milliseconds) {
-  if (ending_on_ == 0) clock_.Sleep(milliseconds);
+  if (!Ending()) clock_.Sleep(milliseconds);
 }
 
 void Console::ToneOn(int frequency_hz) {
-  if (ending_on_ == 0) sound_.ToneOn(frequency_hz);
+  if (!Ending()) sound_.ToneOn(frequency_hz);
 }
 
 void Console::ToneOff() {
-  if (ending_on_ == 0) sound_.ToneOff();
+  if (!Ending()) sound_.ToneOff();
 }
 
 void Console::SaveScreen(int slot) {
@@ -171,7 +174,7 @@ void Console::RestoreScreen(int slot) {
 }
 
 void Console::Flush() {
-  if (!dirty_ || ending_on_ != 0) return;
+  if (!dirty_ || Ending()) return;
   display_.Show(cells_, cursor_column_, cursor_row_);
   dirty_ = false;
 }

@@ -109,6 +109,8 @@ class Console {
 
  private:
   void ScrollUp();
+  // True once an end signal has come (and remembers it).
+  bool Ending();
   // Throws EndRequested when an end signal has come.
   void ThrowIfEnding();
   // The key source's answer, with a gone keyboard taken as a hang-up.
