@@ -19,21 +19,6 @@ work=$(mktemp -d)
 cleanup() { end_tmux_and_remove "$work"; }
 trap cleanup EXIT
 
-# Types the texts into the fields of the entry form, one field each, and
-# presses Return up to the one in the last field, which writes the address.
-type_address() {
-  local field=0 text
-  for text in "$@"; do
-    [ -n "$text" ] && key -l "$text"
-    key Enter
-    field=$((field + 1))
-  done
-  while [ "$field" -lt 14 ]; do
-    key Enter
-    field=$((field + 1))
-  done
-}
-
 if [ -x "$bin/brevanto-setup" ]; then echo "$password" | "$bin/brevanto-setup" "$work" >/dev/null; fi
 tmx -f /dev/null new-session -d -s S -x 80 -y 25 -c "$work" \
   "env TERM=tmux-256color LANG=C.UTF-8 BREVANTO_SOUND=off '$bin/brevanto'; echo EXIT=\$?; sleep 30"

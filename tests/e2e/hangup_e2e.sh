@@ -19,19 +19,6 @@ work=$(mktemp -d)
 cleanup() { end_tmux_and_remove "$work"; }
 trap cleanup EXIT
 
-type_address() {
-  local field=0 text
-  for text in "$@"; do
-    [ -n "$text" ] && key -l "$text"
-    key Enter
-    field=$((field + 1))
-  done
-  while [ "$field" -lt 14 ]; do
-    key Enter
-    field=$((field + 1))
-  done
-}
-
 start_program() {
   tmx kill-server >/dev/null 2>&1 || true
   tmx -f /dev/null new-session -d -s S -x 80 -y 25 -c "$work" \

@@ -95,3 +95,18 @@ type_line() {
   key -l "$1"
   key Enter
 }
+
+# Types the texts into the fields of the entry form, one field each, and
+# presses Return up to the one in the last field, which writes the address.
+type_address() {
+  local field=0 text
+  for text in "$@"; do
+    [ -n "$text" ] && key -l "$text"
+    key Enter
+    field=$((field + 1))
+  done
+  while [ "$field" -lt 14 ]; do
+    key Enter
+    field=$((field + 1))
+  done
+}
