@@ -48,7 +48,12 @@ void ChildOutputWriter::Byte(unsigned char byte) {
   if (missing_ > 0) {
     if ((byte & 0xC0) == 0x80) {
       pending_ = (pending_ << 6) | (byte & 0x3F);
-      if (--missing_ == 0) Character(pending_);
+      if (--missing_ == 0) {
+        // An overlong form is not UTF-8: it shows as "?", like any other byte
+        // that is not, rather than as the character it spells a second way.
+        static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};  // by continuation bytes
+        Character(pending_ < kLeast[length_] ? U'?' : pending_);
+      }
       return;
     }
     missing_ = 0;
@@ -59,13 +64,13 @@ void ChildOutputWriter::Byte(unsigned char byte) {
     else Character(byte);
   } else if ((byte & 0xE0) == 0xC0) {
     pending_ = byte & 0x1F;
-    missing_ = 1;
+    missing_ = length_ = 1;
   } else if ((byte & 0xF0) == 0xE0) {
     pending_ = byte & 0x0F;
-    missing_ = 2;
+    missing_ = length_ = 2;
   } else if ((byte & 0xF8) == 0xF0) {
     pending_ = byte & 0x07;
-    missing_ = 3;
+    missing_ = length_ = 3;
   } else {
     Character(U'?');
   }

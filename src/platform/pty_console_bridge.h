@@ -8,7 +8,8 @@ class Console;
 // Puts what a program in a pseudo-terminal prints onto the console, as a DOS
 // program's output would appear: UTF-8 text as CP437 characters from the cursor
 // on (characters without a CP437 form and bytes that are not UTF-8 as "?"),
-// wrapping after column 80 and scrolling at row 25. CR goes to column 1, LF to
+// wrapping after column 80 and scrolling at row 25 (an overlong form of a
+// character counts as not UTF-8). CR goes to column 1, LF to
 // the start of the next line, backspace one column left, a tab to the next
 // multiple of eight, the bell is a short tone. Terminal control sequences
 // (ESC [ ..., ESC with intermediate bytes, the strings ESC ] ..., ESC P ...,
@@ -31,6 +32,7 @@ class ChildOutputWriter {
   State state_ = State::kText;
   char32_t pending_ = 0;  // the bits of a UTF-8 sequence so far
   int missing_ = 0;       // its continuation bytes still to come
+  int length_ = 0;        // and its continuation bytes in all
 };
 
 // The bytes a typed key sends to the program: Return as "\r", Backspace as the

@@ -28,6 +28,11 @@ TEST_F(ChildOutputTest, TextAndLineControls) {
       {"Gr\xc3\xbc\xc3\x9f" "e \xe2\x95\x94", "Grüße ╔", "", 8, 1},
       {"\xe2\x82\xac!", "?!", "", 3, 1},           // no CP437 form
       {"a\xff" "b\xc3" "c", "a?b?c", "", 6, 1},     // not UTF-8
+      // Overlong forms, surrogates and numbers beyond Unicode are not UTF-8
+      // either: no glyph may come in through a second spelling.
+      {"\xf0\x82\x98\xba!", "?!", "", 3, 1},       // U+263A in four bytes
+      {"\xc1\x81\xe0\x81\x81", "??", "", 3, 1},   // "A" in two and three bytes
+      {"\xed\xa0\x80|\xf4\x90\x80\x80", "?|?", "", 4, 1},
       {"\x1b[1;31mrot\x1b[0m\x1b]0;title\x07!", "rot!", "", 5, 1},
       {"a\x01\x7f" "b", "ab", "", 3, 1},
   };
