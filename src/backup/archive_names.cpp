@@ -12,7 +12,6 @@ bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
 std::optional<std::vector<std::string>> EntryComponents(std::string_view name) {
   if (name.empty() || IsSeparator(name[0])) return std::nullopt;
-  if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) return std::nullopt;
   std::vector<std::string> components;
   std::size_t i = 0;
   while (i <= name.size()) {
@@ -24,6 +23,9 @@ std::optional<std::vector<std::string>> EntryComponents(std::string_view name) {
     i = end + 1;
   }
   if (components.empty()) return std::nullopt;
+  // A drive in front ("C:x"), also behind "." components that are dropped ("./C:x").
+  const std::string& first = components.front();
+  if (first.size() >= 2 && first[1] == ':' && std::isalpha(static_cast<unsigned char>(first[0]))) return std::nullopt;
   return components;
 }
 

@@ -70,6 +70,9 @@ TEST(EntryComponents, PathsThatStayInsideTheTarget) {
       {"\\evil.qmd", std::nullopt},
       {"C:evil.qmd", std::nullopt},
       {"c:\\evil.qmd", std::nullopt},
+      {"./C:evil.qmd", std::nullopt},  // the drive of the first component that counts
+      {".//c:\\evil.qmd", std::nullopt},
+      {"a/c:x.qmd", Strings{"a", "c:x.qmd"}},
       {"", std::nullopt},
       {"./", std::nullopt},
   };
