@@ -46,7 +46,10 @@ void CheckHostName(const std::string& host) {
   const auto cp437 = HostNameToCp437(host);
   if (!cp437) return;
   FUZZ_CHECK(cp437->find('\0') == std::string::npos, "no NUL in a CP437 name");
-  FUZZ_CHECK(DosNameToHost(*cp437) == host, "the CP437 form of " + Visible(host) + " leads back to it");
+  // Two host characters may share a CP437 byte (U+00DF and U+03B2 are both
+  // 0xE1), so the host name need not come back; its CP437 form must.
+  FUZZ_CHECK(HostNameToCp437(DosNameToHost(*cp437)) == cp437,
+             "the CP437 form of " + Visible(host) + " is the form of its own host name");
 }
 
 // Host names of one directory: distinct, none empty, ".", ".." or with "/" or NUL.
