@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <memory>
 #include <sys/stat.h>
+#include <vector>
+
+#include "backup/host_files.h"
 
 namespace {
 
@@ -86,19 +89,22 @@ ArchiveReader::Result ArchiveReader::Next(ArchivedFile& file) {
   return Result::kOk;
 }
 
-ArchiveReader::Result ArchiveReader::ReadData(std::string& data) {
-  data.clear();
-  if (expected_size_ > kMaximumFileSize) return Result::kDamaged;
-  char buffer[64 * 1024];
+ArchiveReader::Result ArchiveReader::CopyData(int fd, std::int64_t undeclared_limit, int& write_error) {
+  write_error = 0;
+  const bool declared = expected_size_ >= 0;
+  const std::int64_t limit = declared ? expected_size_ : undeclared_limit;
+  std::vector<char> buffer(64 * 1024);
+  std::int64_t copied = 0;
   for (;;) {
-    la_ssize_t n = archive_read_data(archive_, buffer, sizeof buffer);
+    la_ssize_t n = archive_read_data(archive_, buffer.data(), buffer.size());
     if (n == 0) break;
     if (n < 0) return Result::kDamaged;  // a bad checksum or broken data
-    data.append(buffer, static_cast<std::size_t>(n));
-    if (static_cast<std::int64_t>(data.size()) > kMaximumFileSize) return Result::kDamaged;
+    // Data beyond what may come is never written: the entry stops here.
+    if (n > limit - copied) return declared ? Result::kDamaged : Result::kTooLarge;
+    if ((write_error = WriteAll(fd, buffer.data(), static_cast<std::size_t>(n)))) return Result::kNotWritten;
+    copied += n;
   }
-  if (expected_size_ >= 0 && static_cast<std::int64_t>(data.size()) != expected_size_) return Result::kDamaged;
-  return Result::kOk;
+  return declared && copied != expected_size_ ? Result::kDamaged : Result::kOk;
 }
 
 std::string ArchiveReader::Error() const {

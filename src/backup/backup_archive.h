@@ -43,21 +43,29 @@ struct ArchivedFile {
 // first, so a truncated archive fails to open.
 class ArchiveReader {
  public:
-  // Files larger than this are taken as damage rather than read into memory.
-  static constexpr std::int64_t kMaximumFileSize = 256LL << 20;
+  // The largest file restored: the most a file on a DOS (FAT) drive can hold.
+  static constexpr std::int64_t kMaximumFileSize = (4LL << 30) - 1;
 
   ArchiveReader();
   ~ArchiveReader();
   ArchiveReader(const ArchiveReader&) = delete;
   ArchiveReader& operator=(const ArchiveReader&) = delete;
 
-  enum class Result { kOk, kEnd, kDamaged };
+  enum class Result { kOk, kEnd, kDamaged, kTooLarge, kNotWritten };
   // kOk; kEnd when the file does not exist (then no_file is set); kDamaged when
   // it is not a readable archive.
   Result Open(const std::string& host_path, bool& no_file);
   Result Next(ArchivedFile& file);
-  // The current entry's contents whole, its checksum and size verified.
-  Result ReadData(std::string& data);
+  // The uncompressed size the current entry declares; -1 when it declares none.
+  std::int64_t DeclaredSize() const { return expected_size_; }
+  // Streams the current entry's contents into fd, from where it stands, never
+  // holding more than one buffer of them. Never writes more than the entry
+  // declares, nor, when it declares no size, more than undeclared_limit bytes.
+  // kOk when exactly the declared bytes came, their checksum verified; kDamaged
+  // for a bad checksum, broken data, or more or fewer bytes than declared;
+  // kTooLarge for an entry without a size that goes beyond the limit;
+  // kNotWritten when a write fails (write_error gets its errno).
+  Result CopyData(int fd, std::int64_t undeclared_limit, int& write_error);
   // What went wrong last, in the library's words.
   std::string Error() const;
 

@@ -4,6 +4,7 @@
 #include "console/cp437.h"
 #include "filemanager/dos_error_text.h"
 #include "platform/dos_error.h"
+#include "platform/dos_names.h"
 
 std::string ErrorReason(int dos_code) {
   std::string text = Utf8FromCp437(DosErrorText(dos_code));
@@ -17,6 +18,26 @@ std::string HostErrorReason(int host_errno) { return ErrorReason(DosErrorFromErr
 std::string FileCount(long count) { return std::to_string(count) + (count == 1 ? " Datei" : " Dateien"); }
 
 std::string ShownPath(const std::string& cp437_path) { return Utf8FromCp437(cp437_path); }
+
+std::string ShownName(std::string_view name) {
+  std::string cp437;
+  for (std::size_t i = 0; i < name.size();) {
+    const auto lead = static_cast<unsigned char>(name[i]);
+    if (lead < 0x80) {
+      cp437 += static_cast<char>(lead);  // control bytes included: they show as glyphs
+      ++i;
+      continue;
+    }
+    std::size_t length = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 1;
+    std::size_t end = i + 1;
+    while (end < name.size() && end < i + length && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) ++end;
+    if (end - i != length) length = 1;  // no whole sequence: this byte alone is shown as "?"
+    auto character = HostNameToCp437(name.substr(i, length));
+    cp437 += character && character->size() == 1 ? *character : std::string("?");
+    i += length;
+  }
+  return Utf8FromCp437(cp437);
+}
 
 std::optional<std::string> ParameterProblem(const DosCommand& command, std::string_view allowed_switches) {
   if (auto unknown = UnknownSwitch(command, allowed_switches)) return "Ungültiger Parameter - /" + ShownPath(*unknown);

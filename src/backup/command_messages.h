@@ -23,6 +23,13 @@ std::string HostErrorReason(int host_errno);
 std::string FileCount(long count);
 // A DOS path (CP437) for a message line (UTF-8).
 std::string ShownPath(const std::string& cp437_path);
+// A name from outside (an archive entry's name, UTF-8 or not) or the library's
+// text about it, for a message line: what the program's screen would show of
+// it. Characters with a CP437 form stay, control characters (ESC, CR, BS, DEL)
+// become their CP437 glyphs (the ESC as "←"), and the rest (C1 controls,
+// characters without a CP437 form, bytes that are no UTF-8) "?". So nothing of
+// a name can steer the terminal it is shown on.
+std::string ShownName(std::string_view name);
 
 // The message against a command line of BACKUP or RESTORE that does not have
 // exactly two parameters and only the allowed switches ("SP"); nullopt when it has.

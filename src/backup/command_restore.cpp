@@ -1,6 +1,7 @@
 #include "backup/command_restore.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -20,7 +21,7 @@ namespace {
 
 using namespace command_exit;
 
-enum class Outcome { kRestored, kDeclined, kRefused, kNotWritten, kDiskFull };
+enum class Outcome { kRestored, kDeclined, kRefused, kNotWritten, kDiskFull, kDamaged };
 
 // The host name under which `name` stands in dir: the exact one, else one that
 // names the same entry the DOS way; empty when there is none.
@@ -35,7 +36,29 @@ std::string ExistingName(const std::string& dir, const std::string& name) {
   return "";
 }
 
+// The permission bits of a restored file: those of a new file of the user, or
+// those of the file it replaces (less set-id bits and write for others). The
+// archive only says whether its copy was read-only, as DOS keeps files: then
+// nobody may write the restored file, else its owner may.
+mode_t RestoredMode(const ArchivedFile& file, const struct stat* replaced) {
+  const mode_t mode = replaced ? replaced->st_mode & 0777 & ~static_cast<mode_t>(S_IWOTH) : NewFileMode();
+  return (file.mode & S_IWUSR) == 0 ? mode & ~static_cast<mode_t>(0222) : mode | S_IWUSR;
+}
+
+// A work file beside the file it will replace: closed, and removed unless kept.
+struct WorkFile {
+  std::string path;
+  int fd = -1;
+  bool keep = false;
+  ~WorkFile() {
+    if (fd >= 0) close(fd);
+    if (!keep && !path.empty()) unlink(path.c_str());
+  }
+};
+
 struct RestoreRun {
+  HostFileSystem& fs;
+  ArchiveReader& reader;
   CommandIo& io;
   std::string target;  // "C:"
   bool ask;
@@ -61,43 +84,39 @@ struct RestoreRun {
     return dir;
   }
 
-  // Whether an existing file may be replaced: without /P always, with /P when
-  // it equals its archived copy and is writable, or when the user says so.
-  bool MayReplace(const std::string& path, const std::string& shown, const std::string& data) {
+  // Whether an existing file may be replaced by the archived copy in the work
+  // file: without /P always, with /P when it holds the same bytes and is
+  // writable, or when the user says so.
+  bool MayReplace(const std::string& path, const std::string& shown, int work_fd, const struct stat& st) {
     if (!ask) return true;
-    struct stat st {};
-    std::string current;
-    bool changed = ReadWholeFile(path, current, st) != 0 || current != data;
+    bool same = false;
+    bool changed = SameContents(path, work_fd, same) != 0 || !same;
     bool read_only = (st.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0;
     if (!changed && !read_only) return true;
     std::string why = read_only ? " ist schreibgeschützt." : " wurde seit der Sicherung geändert.";
     return AskYesNo(io, shown + why + " Ersetzen (J/N)? ");
   }
 
-  Outcome Write(const std::string& path, const std::string& data, const ArchivedFile& file, int& error) {
-    std::string work_path;
-    int fd = -1;
-    if ((error = MakeWorkFile(path, work_path, fd))) return Outcome::kNotWritten;
-    error = WriteAll(fd, data.data(), data.size());
-    if (!error && fchmod(fd, file.mode & 0777) != 0) error = errno;
-    if (!error && file.has_time) {
-      timespec times[2] = {file.modified, file.modified};
-      if (futimens(fd, times) != 0) error = errno;
+  Outcome NotWritten(const std::string& shown, int error) {
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG) {
+      io.Write("Ziellaufwerk " + target + " ist voll. Rücksicherung abgebrochen.\n");
+      return Outcome::kDiskFull;
     }
-    if (!error && fsync(fd) != 0) error = errno;
-    if (close(fd) != 0 && !error) error = errno;
-    if (!error && rename(work_path.c_str(), path.c_str()) != 0) error = errno;
-    if (error) {
-      unlink(work_path.c_str());
-      return error == ENOSPC || error == EDQUOT || error == EFBIG ? Outcome::kDiskFull : Outcome::kNotWritten;
-    }
-    SyncDirectoryOf(path);
-    return Outcome::kRestored;
+    io.Write(shown + ": nicht zurückgeschrieben (" + HostErrorReason(error) + ")\n");
+    return Outcome::kNotWritten;
   }
 
-  Outcome Restore(const std::string& root, const std::vector<std::string>& components, const std::string& data,
-                  const ArchivedFile& file) {
+  // Brings back the current entry of the reader. Its size is checked before
+  // anything is written: an entry larger than a file may be, or than the
+  // space free in its directory, is refused. The contents go straight into a
+  // work file, which takes the file's place only when all of them came whole.
+  Outcome Restore(const std::string& root, const std::vector<std::string>& components, const ArchivedFile& file) {
     const std::string shown = ShownPath(DosPathOf(components));
+    const std::int64_t declared = reader.DeclaredSize();
+    if (declared > ArchiveReader::kMaximumFileSize) {
+      io.Write(shown + ": zu groß (" + std::to_string(declared) + " Bytes) - nicht zurückgeschrieben\n");
+      return Outcome::kRefused;
+    }
     int error = 0;
     std::string dir = DirectoryFor(root, {components.begin(), components.end() - 1}, error);
     if (dir.empty()) {
@@ -108,21 +127,53 @@ struct RestoreRun {
     std::string existing = ExistingName(dir, components.back());
     std::string path = JoinHostPath(dir, existing.empty() ? components.back() : existing);
     struct stat st {};
-    if (!existing.empty()) {
-      if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        io.Write(shown + ": auf dem Laufwerk steht dort keine Datei - nicht zurückgeschrieben\n");
+    if (!existing.empty() && (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))) {
+      io.Write(shown + ": auf dem Laufwerk steht dort keine Datei - nicht zurückgeschrieben\n");
+      return Outcome::kRefused;
+    }
+    std::uint64_t free = 0;
+    const bool free_known = fs.HostFreeSpace(dir, free) == 0;
+    if (free_known && declared >= 0 && static_cast<std::uint64_t>(declared) > free) {
+      io.Write(shown + ": " + std::to_string(declared) + " Bytes, auf Laufwerk " + target + " sind nur " +
+               std::to_string(free) + " frei - nicht zurückgeschrieben\n");
+      return Outcome::kRefused;
+    }
+
+    WorkFile work;
+    if ((error = MakeWorkFile(path, work.path, work.fd))) {
+      work.path.clear();
+      io.Write(shown + "\n");
+      return NotWritten(shown, error);
+    }
+    std::int64_t room = ArchiveReader::kMaximumFileSize;
+    if (free_known && free < static_cast<std::uint64_t>(room)) room = static_cast<std::int64_t>(free);
+    switch (reader.CopyData(work.fd, room, error)) {
+      case ArchiveReader::Result::kOk: break;
+      case ArchiveReader::Result::kNotWritten:
+        io.Write(shown + "\n");
+        return NotWritten(shown, error);
+      case ArchiveReader::Result::kTooLarge:
+        io.Write(shown + ": zu groß für Laufwerk " + target + " - nicht zurückgeschrieben\n");
         return Outcome::kRefused;
-      }
-      if (!MayReplace(path, shown, data)) return Outcome::kDeclined;
+      default:
+        io.Write(shown + ": in der Sicherung beschädigt - nicht zurückgeschrieben\n");
+        return Outcome::kDamaged;
     }
+    if (fchmod(work.fd, RestoredMode(file, existing.empty() ? nullptr : &st)) != 0) error = errno;
+    if (!error && file.has_time) {
+      timespec times[2] = {file.modified, file.modified};
+      if (futimens(work.fd, times) != 0) error = errno;
+    }
+    if (!error && !existing.empty() && !MayReplace(path, shown, work.fd, st)) return Outcome::kDeclined;
     io.Write(shown + "\n");
-    Outcome outcome = Write(path, data, file, error);
-    if (outcome == Outcome::kDiskFull) {
-      io.Write("Ziellaufwerk " + target + " ist voll. Rücksicherung abgebrochen.\n");
-    } else if (outcome == Outcome::kNotWritten) {
-      io.Write(shown + ": nicht zurückgeschrieben (" + HostErrorReason(error) + ")\n");
-    }
-    return outcome;
+    if (!error && fsync(work.fd) != 0) error = errno;
+    if (close(work.fd) != 0 && !error) error = errno;
+    work.fd = -1;
+    if (!error && rename(work.path.c_str(), path.c_str()) != 0) error = errno;
+    if (error) return NotWritten(shown, error);
+    work.keep = true;
+    SyncDirectoryOf(path);
+    return Outcome::kRestored;
   }
 };
 
@@ -164,7 +215,7 @@ int RunRestore(HostFileSystem& fs, const DosCommand& command, CommandIo& io) {
     return refuse("Die Sicherung " + archive_name + " ist beschädigt oder unlesbar. Nichts zurückgeschrieben.");
 
   io.Write("*** Dateien werden von Laufwerk " + source + " zurückgeschrieben ***\n\n");
-  RestoreRun run{io, DriveName(target.drive), command.HasSwitch("P")};
+  RestoreRun run{fs, reader, io, DriveName(target.drive), command.HasSwitch("P")};
   const bool subdirectories = command.HasSwitch("S");
   long matched = 0, restored = 0, declined = 0, left_out = 0;
   bool damaged = false, full = false;
@@ -173,29 +224,24 @@ int RunRestore(HostFileSystem& fs, const DosCommand& command, CommandIo& io) {
     ArchiveReader::Result next = reader.Next(file);
     if (next == ArchiveReader::Result::kEnd) break;
     if (next == ArchiveReader::Result::kDamaged) {
-      io.Write("Die Sicherung " + archive_name + " ist beschädigt: " + reader.Error() + "\n");
+      io.Write("Die Sicherung " + archive_name + " ist beschädigt: " + ShownName(reader.Error()) + "\n");
       damaged = true;
       break;
     }
     if (!file.regular) continue;
     auto components = EntryComponents(file.name);
     if (!components) {
-      io.Write("Eintrag abgewiesen, sein Pfad führt aus dem Ziel hinaus: " + file.name + "\n");
+      io.Write("Eintrag abgewiesen, sein Pfad führt aus dem Ziel hinaus: " + ShownName(file.name) + "\n");
       ++left_out;
       continue;
     }
     if (!Selected(*components, target.host_dirs, target.pattern, subdirectories)) continue;
     ++matched;
-    std::string data;
-    if (reader.ReadData(data) != ArchiveReader::Result::kOk) {
-      io.Write(ShownPath(DosPathOf(*components)) + ": in der Sicherung beschädigt - nicht zurückgeschrieben\n");
-      damaged = true;
-      continue;
-    }
-    switch (run.Restore(target.root, *components, data, file)) {
+    switch (run.Restore(target.root, *components, file)) {
       case Outcome::kRestored: ++restored; break;
       case Outcome::kDeclined: ++declined; break;
       case Outcome::kDiskFull: full = true; break;
+      case Outcome::kDamaged: damaged = true; break;
       case Outcome::kRefused:
       case Outcome::kNotWritten: ++left_out; break;
     }

@@ -9,7 +9,13 @@
 // also from the directories below it), creating directories as needed. Each
 // file is replaced only after its archived copy has been read whole and its
 // checksum verified, through a work file renamed over it; a damaged archive
-// harms nothing on the disk. With /P a file on the disk that differs from its
+// harms nothing on the disk. An entry larger than a file may be (4 GiB - 1) or
+// than the space free where it goes is refused before anything is written, and
+// one whose data runs past its declared size stops there. A restored file gets
+// the permissions of a new file of the user (or keeps those of the file it
+// replaces), read-only when its archived copy was: never a set-id bit, never
+// write for others, whatever the archive says. Names from the archive are shown
+// with their control characters made visible. With /P a file on the disk that differs from its
 // archived copy, or is read-only, is replaced only when the user answers "J".
 // Entries whose paths would lead outside the target directory (absolute, "..")
 // are refused, as are paths through symbolic links.

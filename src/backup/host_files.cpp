@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <climits>
 #include <fcntl.h>
+#include <fstream>
 #include <unistd.h>
 
 int ReadWholeFile(const std::string& path, std::string& data, struct stat& st) {
@@ -62,6 +63,61 @@ int MakeWorkFile(const std::string& target, std::string& work_path, int& fd) {
   work_path = (dir == "/" ? "" : dir) + "/." + name + "-XXXXXX";
   fd = mkostemp(work_path.data(), O_CLOEXEC);
   return fd < 0 ? errno : 0;
+}
+
+mode_t NewFileMode() {
+  // The umask can only be read by setting it; /proc tells it without that
+  // (the process may have threads that create files meanwhile).
+  mode_t mask = 0;
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  bool found = false;
+  while (std::getline(status, line)) {
+    if (line.rfind("Umask:", 0) == 0) {
+      mask = static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+      found = true;
+      break;
+    }
+  }
+  if (!found) {
+    mask = umask(022);
+    umask(mask);
+  }
+  return 0666 & ~mask & ~static_cast<mode_t>(S_IWOTH);
+}
+
+int SameContents(const std::string& path, int fd, bool& same) {
+  same = false;
+  int other = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (other < 0) return errno;
+  int error = 0;
+  if (lseek(fd, 0, SEEK_SET) != 0) error = errno;
+  constexpr std::size_t kChunk = 64 * 1024;
+  std::string a(kChunk, '\0'), b(kChunk, '\0');
+  auto read_full = [](int from, std::string& into, std::size_t& got) {
+    got = 0;
+    while (got < into.size()) {
+      ssize_t n = read(from, into.data() + got, into.size() - got);
+      if (n == 0) break;
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return errno;
+      }
+      got += static_cast<std::size_t>(n);
+    }
+    return 0;
+  };
+  while (!error) {
+    std::size_t got_a = 0, got_b = 0;
+    if ((error = read_full(fd, a, got_a)) || (error = read_full(other, b, got_b))) break;
+    if (got_a != got_b || a.compare(0, got_a, b, 0, got_b) != 0) break;
+    if (got_a < kChunk) {
+      same = true;
+      break;
+    }
+  }
+  close(other);
+  return error;
 }
 
 int SyncDirectoryOf(const std::string& path) {

@@ -11,6 +11,12 @@ int WriteAll(int fd, const char* data, std::size_t size);
 // Makes a new hidden work file beside `target` (mode 0600) and opens it for
 // writing; its name is the target's, cut where it would grow too long.
 int MakeWorkFile(const std::string& target, std::string& work_path, int& fd);
+// The permission bits a new file of the user gets: 0666 less the umask, and
+// never writable by others, whatever the umask allows.
+mode_t NewFileMode();
+// Whether two files hold the same bytes: the one at `path` (not followed when it
+// is a link) and the open `fd`, read from its start. 0 or errno.
+int SameContents(const std::string& path, int fd, bool& same);
 // Makes a rename in the directory of `path` durable.
 int SyncDirectoryOf(const std::string& path);
 // The directory part of a host path ("/" for "/x").

@@ -216,6 +216,13 @@ int HostFileSystem::FreeSpace(std::uint64_t& bytes) {
   return dos::kOk;
 }
 
+int HostFileSystem::HostFreeSpace(const std::string& host_dir, std::uint64_t& bytes) const {
+  struct statvfs vfs {};
+  if (statvfs(host_dir.c_str(), &vfs) != 0) return errno;
+  bytes = static_cast<std::uint64_t>(vfs.f_bavail) * static_cast<std::uint64_t>(vfs.f_frsize);
+  return 0;
+}
+
 int HostFileSystem::DriveCapacity(int drive, std::uint64_t& bytes) {
   std::string root;
   if (int code = ReadyRoot(drive, root)) return code;

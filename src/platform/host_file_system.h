@@ -61,6 +61,10 @@ class HostFileSystem : public DosFileSystem {
   int Erase(std::string_view path) override;
 
   int FreeSpace(std::uint64_t& bytes) override;
+  // The space free to the user on the file system that holds a host directory;
+  // 0 or errno. brevanto-command checks what it restores against it (tests
+  // report other figures through an override).
+  virtual int HostFreeSpace(const std::string& host_dir, std::uint64_t& bytes) const;
   int DriveCapacity(int drive, std::uint64_t& bytes) override;
 
   // The host root of a drive, empty when it is not mapped.

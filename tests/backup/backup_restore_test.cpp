@@ -156,7 +156,11 @@ TEST_F(BackupRestoreTest, TimeStampsAndReadOnlyFilesComeBack) {
   struct stat st {};
   ASSERT_EQ(stat(drive.HostPath("ALT.QMD").c_str(), &st), 0);
   EXPECT_EQ(st.st_mtim.tv_sec, 631152000);
-  EXPECT_EQ(st.st_mode & 0777, 0440u);
+  // Read-only as it was saved, with the reading rights of a new file of the user
+  // (the archive's own bits grant nothing).
+  const mode_t mask = umask(022);
+  umask(mask);
+  EXPECT_EQ(st.st_mode & 0777, 0444u & ~mask);
   EXPECT_EQ(drive.ReadFile("ALT.QMD"), "alt");
 }
 
