@@ -1,5 +1,5 @@
 // The entry-name checks of the backup archive on any name an archive may
-// carry. A name accepted leads below the directory it is restored into and
+// carry, and the way messages show such a name. A name accepted leads below the directory it is restored into and
 // nowhere else; the names the backup writes are accepted as they were written.
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backup/archive_names.h"
+#include "backup/command_messages.h"
 #include "fuzz_check.h"
 #include "platform/dos_names.h"
 
@@ -17,6 +18,26 @@ std::string AsciiUpper(std::string text) {
   for (char& c : text)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return text;
+}
+
+// Whether a text is what a terminal shows and obeys in nothing: UTF-8 without
+// C0 controls, DEL or C1 controls.
+bool SteersNoTerminal(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80) {
+      if (b < 0x20 || b == 0x7F) return false;
+      ++i;
+      continue;
+    }
+    const std::size_t length = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    if (b == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) return false;
+    i += length;
+  }
+  return true;
 }
 
 }  // namespace
@@ -55,6 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (c == '\\') c = '/';
     FUZZ_CHECK(!EntryComponents(slashed), "refused " + Visible(name) + " but not " + Visible(slashed));
   }
+  // Whatever a message shows of the name, accepted or refused, steers no terminal.
+  const std::string shown = ShownName(name);
+  FUZZ_CHECK(SteersNoTerminal(shown), "shown as " + Visible(shown) + ": " + Visible(name));
   // Names that differ only in the case of ASCII letters name one entry.
   FUZZ_CHECK(NameKey(name) == NameKey(AsciiUpper(name)), "case counts in " + Visible(name));
   return 0;
