@@ -179,6 +179,16 @@ TEST(EndSignal, ADeleteUnderWayCompletesFirst) {
   for (const auto& name : e.m.drive.List()) EXPECT_EQ(name, "A.QMD");
 }
 
+// The notepad opened from the editor: both the page and the address are kept.
+TEST(EndSignal, TheNotepadFromTheEditorAndTheAddressBeneathAreBothKept) {
+  EndInEditor e;
+  e.Prepare({"Albers", "Berg"});
+  auto out = e.EditThenSignal({"Down", "Neu", "Alt+N", "Notiz"});
+  EXPECT_EQ(out.end_signal, SIGHUP) << out;
+  EXPECT_EQ(e.Names(), (std::vector<std::string>{"Neuers", "Berg"}));
+  EXPECT_EQ(DecodeNotepadPage(e.m.drive.ReadFile("NOTIZ.BLK")).lines[0], "Notiz" + std::string(45, ' '));
+}
+
 // The notepad from the main menu: the page is saved as Esc saves it, with the
 // line being typed; also from its help window and its quit question.
 TEST(EndSignal, TheNotepadPageIsSavedWithTheLineBeingTyped) {
