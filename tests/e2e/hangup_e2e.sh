@@ -73,7 +73,8 @@ wait_for "NOTIZBLOCK"
 key -l "Anruf bei Zander"
 wait_for "Anruf bei Zander"
 program=$(program_pid)
-tmx kill-pane -t S
+# The session's last pane: tmux itself goes away with it, maybe before it answers.
+tmx kill-pane -t S 2>/dev/null || true
 for _ in $(seq 100); do
   kill -0 "$program" 2>/dev/null || break
   sleep 0.1

@@ -85,7 +85,9 @@ print_an_address_and_a_list() {
   wait_for "Normaldruck"
   key Space
   key Enter
-  wait_gone "Normaldruck"
+  # The pick list's own spelling: the Drucken menu that shows after the job
+  # (F8 belongs to it) holds "Normaldruck" too.
+  wait_gone "Etikettdruck"
   wait_gone "Drucke gerade"
   key M-q
   wait_for "EXIT=0"
