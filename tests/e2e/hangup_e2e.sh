@@ -14,16 +14,16 @@ bin=$(cd "${1:?usage: hangup_e2e.sh BIN_DIR}" && pwd)
 require_commands tmux python3
 
 password=geheim
-socket="brevanto-e2e-$$"
+socket_base="brevanto-e2e-$$"
+socket="$socket_base"
 work=$(mktemp -d)
 cleanup() { end_tmux_and_remove "$work"; }
 trap cleanup EXIT
 
+# Each start on a tmux server of its own (see start_session).
 start_program() {
-  tmx kill-server >/dev/null 2>&1 || true
-  tmx -f /dev/null new-session -d -s S -x 80 -y 25 -c "$work" \
-    "env TERM=tmux-256color LANG=C.UTF-8 BREVANTO_SOUND=off '$bin/brevanto'; echo EXIT=\$?; sleep 30"
-  tmx set -sg escape-time 10
+  end_tmux_and_remove  # the server of the start before, and its socket
+  start_session "$work" "'$bin/brevanto'"
   log_in "$password"
 }
 
