@@ -197,20 +197,29 @@ std::vector<std::string> AssignDosNames(const std::vector<std::string>& host_nam
     if (cp && Is83(*cp)) plain[i] = DosUpper(*cp);
   }
   std::set<std::string> taken;
-  auto claim_plain = [&](bool exact) {
+  // An entry that was given another name before keeps that one even when it
+  // stands in upper case: two host names can share one CP437 form ("ß" and
+  // "β"), and when the one that had the plain name goes, the other must not
+  // take it over and leave its alias meaning nothing.
+  auto given_other = [&](std::size_t i) {
+    auto before = given.find(host_names[i]);
+    return before != given.end() && before->second != *plain[i];
+  };
+  auto claim_plain = [&](bool exact, bool keep_given) {
     for (std::size_t i : order)
       if (plain[i] && dos[i].empty() && (*plain[i] == *HostNameToCp437(host_names[i])) == exact &&
-          taken.insert(*plain[i]).second)
+          !(keep_given && given_other(i)) && taken.insert(*plain[i]).second)
         dos[i] = *plain[i];
   };
   // Names already in upper case claim theirs first; then the names given
   // before are kept; then the other plain names come in byte order.
-  claim_plain(true);
+  claim_plain(true, true);
   for (std::size_t i : order) {
     auto before = given.find(host_names[i]);
     if (dos[i].empty() && before != given.end() && taken.insert(before->second).second) dos[i] = before->second;
   }
-  claim_plain(false);
+  claim_plain(true, false);  // those whose name given before was taken after all
+  claim_plain(false, false);
   // Each name takes the lowest number whose alias is still free. The numbers
   // below the one its stem last took are all taken already, so the search for
   // a stem goes on from there: a directory of thousands of names that begin

@@ -76,6 +76,19 @@ TEST(DosNames, NamesThatDifferOnlyInCase) {
   EXPECT_EQ(Names({"a.qmd", "A.qmd"}), (std::map<std::string, std::string>{{"A.qmd", "A.QMD"}, {"a.qmd", "A~1.QMD"}}));
 }
 
+TEST(DosNames, NamesGivenBeforeStayWithTheirEntries) {
+  // "ß" and "β" have one CP437 byte (0xE1): the first in byte order gets the
+  // plain name, the other an alias; when the first goes, the other keeps its
+  // alias, so that a name the program holds goes on meaning its entry.
+  const std::vector<std::string> both = AssignDosNames({"ß.TXT", "β.TXT"});
+  ASSERT_EQ(both, (std::vector<std::string>{cp437("ß.TXT"), cp437("ß~1.TXT")}));
+  const GivenDosNames given = {{"ß.TXT", both[0]}, {"β.TXT", both[1]}};
+  EXPECT_EQ(AssignDosNames({"β.TXT"}, given), (std::vector<std::string>{cp437("ß~1.TXT")}));
+  // An entry of exactly the name in upper case that comes takes it over.
+  EXPECT_EQ(AssignDosNames({"ABC", "abc"}, {{"abc", "ABC"}}), (std::vector<std::string>{"ABC", "ABC~1"}));
+  EXPECT_EQ(AssignDosNames({"abc"}, {{"abc", "ABC~1"}}), (std::vector<std::string>{"ABC~1"}));
+}
+
 TEST(DosNames, NamesDoNotDependOnTheOrderTheHostListsThem) {
   std::vector<std::string> hosts = {"Zeta file.txt", "Alpha file.txt", "alpha file.txt", "x.qmd", "X.qmd", "b"};
   auto first = Names(hosts);
