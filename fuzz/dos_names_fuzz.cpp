@@ -80,11 +80,15 @@ std::map<std::string, std::string> NamesByHost(const std::vector<std::string>& h
 
 void CheckDirectory(std::vector<std::string> hosts, std::size_t drop) {
   const auto first = NamesByHost(hosts, {});
-  // An upper-case 8.3 name keeps itself.
+  // An upper-case 8.3 name keeps itself, unless another host name has the same
+  // CP437 form ("ß" and "β" are both 0xE1): then the first in byte order does.
+  std::map<std::string, int> sharing;
+  for (const std::string& host : hosts)
+    if (const auto cp437 = HostNameToCp437(host)) ++sharing[*cp437];
   for (const auto& [host, dos] : first) {
     const auto cp437 = HostNameToCp437(host);
-    if (cp437 && CanonicalDosName(*cp437) == *cp437 && *cp437 == DosUpper(*cp437) && *cp437 != "." &&
-        *cp437 != ".." && cp437->find(' ') == std::string::npos)
+    if (cp437 && sharing[*cp437] == 1 && CanonicalDosName(*cp437) == *cp437 && *cp437 == DosUpper(*cp437) &&
+        *cp437 != "." && *cp437 != ".." && cp437->find(' ') == std::string::npos)
       FUZZ_CHECK(dos == *cp437, Visible(host) + " keeps its own name, not " + Visible(dos));
   }
   // The order in which the host lists its entries does not matter.
