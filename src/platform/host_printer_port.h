@@ -18,15 +18,22 @@
 //     device, status from the kernel's LPGETSTATUS where the driver has it;
 //   - any other path: a file, created when missing, always appended to.
 //
-// The channel is opened once, by Open. Status: a file or pipe that is open
-// reports ready; a channel that could not be opened, and a pipe whose command
-// has ended, report an I/O error. A device whose driver has no printer status
-// (a serial line, /dev/null) reports ready while it is open; one that went away
-// is opened again at the next status read, so a printer plugged in again is found.
+// Jobs: a pipe runs its command once per job. The command starts at the job's
+// first byte; at the job's end its input is closed and its exit status awaited,
+// so a spooler submits each print at once. A file is flushed to the disk at the
+// end of each job; a device takes the jobs as one stream.
+//
+// The channel is opened once, by Open. Status: an open file, and a pipe whose
+// command can be found, report ready; a channel that could not be opened, and a
+// job whose command failed or ended early, report an I/O error. A device whose
+// driver has no printer status (a serial line, /dev/null) reports ready while it
+// is open; one that went away is opened again at the next status read, so a
+// printer plugged in again is found.
 //
 // Writes never block without end: a channel that takes no byte for stall_limit
-// fails the write. Opening any channel ignores SIGPIPE for the whole process,
-// so a reader that ended makes a write fail instead of killing the program.
+// fails the write, and while it waits the stop check is asked every 10 ms or so.
+// Opening any channel ignores SIGPIPE for the whole process, so a reader that
+// ended makes a write fail instead of killing the program.
 class HostPrinterPort : public PrinterPort {
  public:
   enum class Channel { kFile, kDevice, kPipe };
@@ -40,36 +47,55 @@ class HostPrinterPort : public PrinterPort {
   // Open with the value of the environment variable BREVANTO_PRINTER.
   static std::unique_ptr<HostPrinterPort> OpenFromEnvironment();
 
-  // Closes the channel; for a pipe, waits a few seconds at most for the command
-  // to finish with what it was given (a print spooler submits the job then).
+  // Ends a job still open and closes the channel; waits a few seconds at most
+  // for pipe commands to finish with what they were given.
   ~HostPrinterPort() override;
   HostPrinterPort(const HostPrinterPort&) = delete;
   HostPrinterPort& operator=(const HostPrinterPort&) = delete;
 
-  bool Write(std::string_view bytes) override;
+  PrinterWrite Write(std::string_view bytes) override;
+  PrinterWrite WriteIfJobPrints(std::string_view bytes) override;
+  bool EndJob() override;
   std::uint8_t Status() override;
+  void SetStopCheck(StopCheck stop_check) override { stop_check_ = std::move(stop_check); }
 
   Channel channel() const { return channel_; }
-  bool IsOpen() const { return fd_ >= 0; }
-  // The host errno of the failed open or of the last failed write; 0 if none.
+  // A file or device that is open; a pipe whose command was found.
+  bool IsOpen() const;
+  // The host errno of the failed open, of the last failed write or job end
+  // (EIO for a command that reported a failure, ETIMEDOUT for one that did not
+  // finish in time); 0 if none.
   int error() const { return error_; }
 
  private:
+  enum class JobState { kIdle, kPrinting, kFailed, kStopped };
+
   HostPrinterPort(Channel channel, std::string target, std::chrono::milliseconds stall_limit);
   void OpenFile();
   void OpenDevice();
-  void OpenPipe();
+  bool FindCommand();
+  bool StartCommand();
+  bool FinishCommand();
+  void AbandonCommand();
+  bool CommandEnded();
+  void ReapAbandoned(bool wait);
+  PrinterWrite Deliver(std::string_view bytes);
   std::uint8_t DeviceStatus();
-  bool PipeReaderEnded();
-  void CloseChannel();
 
   Channel channel_;
-  std::string target_;  // the path, or the command words of a pipe
+  std::string target_;  // the path, or the command line of a pipe
+  std::vector<std::string> command_words_;
   std::chrono::milliseconds stall_limit_;
-  int fd_ = -1;
+  int fd_ = -1;     // the file or device; for a pipe, the input of the job's command
   int error_ = 0;
-  pid_t child_ = -1;      // the pipe's command while it runs
+  bool command_found_ = false;
+  pid_t child_ = -1;          // the job's command while it has not been waited for
+  int child_status_ = -1;     // its wait status once it ended during the job
+  std::vector<pid_t> abandoned_;  // commands of stopped or failed jobs, reaped when they end
+  std::string held_;          // bytes that go out only if the job prints more
+  JobState job_ = JobState::kIdle;
   bool usb_printer_ = false;  // the device is a USB printer (its status has no busy bit)
+  StopCheck stop_check_;
 };
 
 // The words of a pipe command: split at blanks and tabs, nothing else interpreted.

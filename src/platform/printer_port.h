@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 // The bits of the printer status byte, as the PC BIOS reports it for the first
@@ -13,18 +14,52 @@ inline constexpr std::uint8_t kPrinterAcknowledge = 0x40; // bit 6: reported, ne
 // A ready printer as the status byte shows it.
 inline constexpr std::uint8_t kPrinterReady = kPrinterNotBusy | kPrinterSelected;
 
+// How a write to the printer came out.
+enum class PrinterWrite {
+  kDelivered,  // every byte went out
+  kFailed,     // not every byte could be delivered (device gone, command ended, disk full, stalled too long)
+  kStopped,    // the user stopped the job while the write waited for the printer
+};
+
 // The first parallel port: a raw byte stream to the printer, opened once for the
 // whole run, and its status byte.
+//
+// The stream is cut into jobs, one per print command: the first byte written
+// after the end of a job begins the next one, and EndJob ends it. What a job is
+// on the host depends on the channel (a pipe runs its command once per job).
 class PrinterPort {
  public:
+  // Asked again and again while a write (or the end of a job) waits for a
+  // printer that takes nothing; it may itself wait up to about 50 ms for a key.
+  // True stops the job.
+  using StopCheck = std::function<bool()>;
+
   virtual ~PrinterPort() = default;
 
-  // Sends the bytes unchanged (no translation of any byte). Returns false when
-  // they could not all be delivered: the device went away, the command reading
-  // them ended, the disk under the file is full, or the printer took nothing for
-  // too long. Never blocks without end.
-  virtual bool Write(std::string_view bytes) = 0;
+  // Sends the bytes unchanged (no translation of any byte) as part of the
+  // current job. Never blocks without end: a printer that takes nothing for too
+  // long fails the write, and the stop check, while one is set, is asked all the
+  // while. After a write that failed or was stopped, every further write of the
+  // same job comes out the same way and sends nothing.
+  virtual PrinterWrite Write(std::string_view bytes) = 0;
+
+  // Bytes that belong to the job only if it prints something else: a channel
+  // that makes a spooler job of each print (a pipe) keeps them until the job's
+  // next write and forgets them when the job ends without one, so that a print
+  // cancelled before it printed anything starts no spooler job. Every other
+  // channel sends them at once, as Write does.
+  virtual PrinterWrite WriteIfJobPrints(std::string_view bytes) = 0;
+
+  // Ends the current job (a no-op when it sent nothing). Returns false when the
+  // job did not reach the printer in full: a write of it failed, or the
+  // spooler command that took it reported a failure or did not finish in time.
+  // A job the user stopped counts as ended without a failure of its own.
+  virtual bool EndJob() = 0;
 
   // Reads the status byte afresh (the bits above).
   virtual std::uint8_t Status() = 0;
+
+  // The stop check that writes and job ends ask while they wait; an empty one
+  // for none. Set by a print command for the time of its job.
+  virtual void SetStopCheck(StopCheck stop_check) = 0;
 };

@@ -57,7 +57,7 @@ void RunListPrint(Platform& platform, AddressFile& file, const std::string& file
     WaitForEsc(console);
     return;
   }
-  RunPrintJob(console, [&] {
+  RunPrintJob(platform, [&] {
     if (CheckPrinter(platform.printer, kind)) {
       ReportPrinterNotReady(console);
       return;

@@ -8,8 +8,10 @@ std::string WithoutTrailingBlanks(std::string text) {
   return text;
 }
 
-bool EscPressedDuringJob(Console& console) {
-  if (!console.KeyWaiting()) return false;
+namespace {
+
+// Reads a waiting key (both bytes of an extended key); true for Esc.
+bool WaitingKeyIsEsc(Console& console) {
   std::uint8_t key = console.NextKeyByte();
   if (key == 0) {
     console.NextKeyByte();  // the scan code of an extended key, which is never Esc
@@ -17,6 +19,24 @@ bool EscPressedDuringJob(Console& console) {
   }
   return key == 27;
 }
+
+// Uninstalls the stop check however the job ends.
+class StopCheckDuringJob {
+ public:
+  StopCheckDuringJob(PrinterPort& printer, Console& console) : printer_(printer) {
+    printer_.SetStopCheck([&console] { return console.KeyWaitingSoon() && WaitingKeyIsEsc(console); });
+  }
+  ~StopCheckDuringJob() { printer_.SetStopCheck(nullptr); }
+  StopCheckDuringJob(const StopCheckDuringJob&) = delete;
+  StopCheckDuringJob& operator=(const StopCheckDuringJob&) = delete;
+
+ private:
+  PrinterPort& printer_;
+};
+
+}  // namespace
+
+bool EscPressedDuringJob(Console& console) { return console.KeyWaiting() && WaitingKeyIsEsc(console); }
 
 void PrintAddressLines(PrinterPort& printer, const AddressRecord& record, std::string_view indent) {
   const std::string prefix(indent);
@@ -28,12 +48,18 @@ void PrintAddressLines(PrinterPort& printer, const AddressRecord& record, std::s
   SendLine(printer, prefix + StoredField(record, kPlz) + ' ' + StoredField(record, kOrt));
 }
 
-bool RunPrintJob(Console& console, const std::function<void()>& job) {
+bool RunPrintJob(Platform& platform, const std::function<void()>& job) {
+  StopCheckDuringJob stop_check(platform.printer, platform.console);
+  bool ran_through = true, stopped = false;
   try {
     job();
-    return true;
   } catch (const PrinterWriteFailed&) {
-    ReportPrinterNotReady(console);
-    return false;
+    ran_through = false;
+  } catch (const PrintJobStopped&) {
+    ran_through = false;
+    stopped = true;
   }
+  const bool came_through = platform.printer.EndJob();
+  if (!stopped && (!ran_through || !came_through)) ReportPrinterNotReady(platform.console);
+  return ran_through;
 }

@@ -6,6 +6,7 @@
 #include "addresses/address_record.h"
 #include "console/console.h"
 #include "platform/printer_port.h"
+#include "shell/platform.h"
 
 // Pieces shared by the print commands.
 
@@ -24,8 +25,15 @@ bool EscPressedDuringJob(Console& console);
 // as stored. Throws PrinterWriteFailed.
 void PrintAddressLines(PrinterPort& printer, const AddressRecord& record, std::string_view indent);
 
-// Runs the part of a print command that sends bytes. When a write fails in it,
-// the job stops there and the printer is reported as not ready
-// (ReportPrinterNotReady). Returns false in that case; the caller then ends the
+// Runs the part of a print command that sends bytes, as one job of the printer
+// port, and ends that job afterwards whatever happened in it: printed through,
+// cancelled, stopped as not ready. While it runs, a write that waits for a
+// printer that takes nothing looks at the keyboard too, and Esc stops the job.
+//
+// When a write fails, the job stops there; when the job's end fails (the
+// spooler command reported a failure), the printer is reported as not ready
+// (ReportPrinterNotReady) after the job. Esc during a waiting write stops the
+// job without a message, as Esc between two addresses does. Returns false when
+// the job was cut short (a failed or stopped write); the caller then ends the
 // command as it ends otherwise (screen restored, file closed), sending nothing more.
-bool RunPrintJob(Console& console, const std::function<void()>& job);
+bool RunPrintJob(Platform& platform, const std::function<void()>& job);

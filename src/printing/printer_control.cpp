@@ -9,23 +9,28 @@ constexpr char kDeviceControlTwo = 18;    // DC2: normal print on a dot-matrix p
 
 bool IsNeedlePrinter(const PrinterKind& kind) { return kind == "nadel"; }
 
-}  // namespace
-
-void SendToPrinter(PrinterPort& printer, std::string_view bytes) {
-  if (!printer.Write(bytes)) throw PrinterWriteFailed();
+void ThrowUnlessDelivered(PrinterWrite result) {
+  if (result == PrinterWrite::kFailed) throw PrinterWriteFailed();
+  if (result == PrinterWrite::kStopped) throw PrintJobStopped();
 }
 
-void SendLine(PrinterPort& printer, std::string_view text) {
+std::string Line(std::string_view text) {
   std::string line(text);
   line += kCarriageReturn;
   line += kLineFeed;
-  SendToPrinter(printer, line);
+  return line;
 }
+
+}  // namespace
+
+void SendToPrinter(PrinterPort& printer, std::string_view bytes) { ThrowUnlessDelivered(printer.Write(bytes)); }
+
+void SendLine(PrinterPort& printer, std::string_view text) { SendToPrinter(printer, Line(text)); }
 
 bool CheckPrinter(PrinterPort& printer, const PrinterKind& kind) {
   const std::uint8_t status = printer.Status();
   const bool not_busy = (status & kPrinterNotBusy) != 0;
-  if (not_busy && !IsNeedlePrinter(kind)) SendLine(printer, kPclTenPitch);
+  if (not_busy && !IsNeedlePrinter(kind)) ThrowUnlessDelivered(printer.WriteIfJobPrints(Line(kPclTenPitch)));
   return (status & kPrinterIoError) != 0 || (status & kPrinterOutOfPaper) != 0 || !not_busy;
 }
 

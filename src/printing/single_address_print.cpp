@@ -62,7 +62,7 @@ void RunSingleAddressPrint(Platform& platform, const std::string& file_name, con
   LowBeep(console);
   const PrintModeChoice mode = PickAddressPrintMode(console);
   if (mode.cancelled) return;
-  RunPrintJob(console, [&] {
+  RunPrintJob(platform, [&] {
     ShowPrinting(console);
     if (CheckPrinter(platform.printer, kind)) {
       ReportPrinterNotReady(console);

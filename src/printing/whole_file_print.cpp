@@ -59,7 +59,7 @@ void PrintWholeFile(Platform& platform, AddressFile& file, const std::string& fi
                     Layout layout) {
   Console& console = platform.console;
   console.SaveScreen(kScreenSlot);
-  bool job_done = RunPrintJob(console, [&] {
+  bool job_done = RunPrintJob(platform, [&] {
     if (!OpenForPrinting(console, file, file_name)) {
       FinishJob(platform, kind, layout);
       return;

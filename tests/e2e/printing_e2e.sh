@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End to end: printing from the real program in tmux at 80 x 25, once into the
 # default printer file LPT1.PRN of the start directory and once through a pipe
-# (BREVANTO_PRINTER="|tee FILE", started without a shell). The user creates a
+# (BREVANTO_PRINTER="|tee -a FILE", started without a shell, once per print). The user creates a
 # file with Shift+F3, types one address (with an umlaut), prints it with Alt+D
 # in the editor (single address, normal print), leaves the editor, prints a
 # list of names with F8 and ends with Alt+Q. The printer gets exactly the
@@ -118,7 +118,7 @@ for channel in file pipe; do
   else
     output="$scratch/piped.prn"
     rm -f "$output"
-    start_program "|tee $output"
+    start_program "|tee -a $output"
   fi
   print_an_address_and_a_list
   # The pipe's command has its input closed at the program's end; give it a moment.

@@ -41,6 +41,9 @@ std::string EveryByte() {
   return bytes;
 }
 
+constexpr PrinterWrite kDelivered = PrinterWrite::kDelivered;
+constexpr PrinterWrite kFailed = PrinterWrite::kFailed;
+
 bool Ready(std::uint8_t status) {
   return (status & kPrinterNotBusy) != 0 && (status & (kPrinterIoError | kPrinterOutOfPaper)) == 0;
 }
@@ -52,8 +55,8 @@ TEST(HostPrinterPort, AFileIsAppendedToUnchanged) {
     auto port = HostPrinterPort::Open(dir / "OUT.PRN");
     EXPECT_EQ(port->channel(), HostPrinterPort::Channel::kFile);
     EXPECT_TRUE(Ready(port->Status()));
-    EXPECT_TRUE(port->Write(EveryByte()));
-    EXPECT_TRUE(port->Write("\x1a\r\n\t"));
+    EXPECT_EQ(kDelivered, port->Write(EveryByte()));
+    EXPECT_EQ(kDelivered, port->Write("\x1a\r\n\t"));
   }
   EXPECT_EQ(ReadAll(dir / "OUT.PRN"), "earlier job\n" + EveryByte() + "\x1a\r\n\t");
 }
@@ -65,7 +68,7 @@ TEST(HostPrinterPort, WithoutSettingLpt1PrnInTheCurrentDirectory) {
   auto port = HostPrinterPort::Open("");
   fs::current_path(before);
   ASSERT_TRUE(port->IsOpen());
-  EXPECT_TRUE(port->Write("x"));
+  EXPECT_EQ(kDelivered, port->Write("x"));
   port.reset();
   EXPECT_EQ(ReadAll(dir / "LPT1.PRN"), "x");
 }
@@ -87,7 +90,7 @@ TEST(HostPrinterPort, AChannelThatCannotBeOpenedReportsAnIoError) {
     EXPECT_NE(port->error(), 0) << setting;
     EXPECT_EQ(port->Status() & kPrinterIoError, kPrinterIoError) << setting;
     EXPECT_FALSE(Ready(port->Status())) << setting;
-    EXPECT_FALSE(port->Write("x")) << setting;
+    EXPECT_EQ(kFailed, port->Write("x")) << setting;
   }
 }
 
@@ -95,7 +98,7 @@ TEST(HostPrinterPort, ADeviceWithoutPrinterStatusIsReadyWhileOpen) {
   auto port = HostPrinterPort::Open("/dev/null");
   EXPECT_EQ(port->channel(), HostPrinterPort::Channel::kDevice);
   EXPECT_TRUE(Ready(port->Status()));
-  EXPECT_TRUE(port->Write(std::string(100000, 'x')));
+  EXPECT_EQ(kDelivered, port->Write(std::string(100000, 'x')));
 }
 
 TEST(HostPrinterPort, APrinterThatTakesNothingFailsTheWriteInsteadOfHanging) {
@@ -106,29 +109,101 @@ TEST(HostPrinterPort, APrinterThatTakesNothingFailsTheWriteInsteadOfHanging) {
   ASSERT_GE(reader, 0);
   auto port = HostPrinterPort::Open(fifo, 100ms);
   ASSERT_TRUE(port->IsOpen());
-  EXPECT_TRUE(port->Write("first"));
-  EXPECT_FALSE(port->Write(std::string(1 << 20, 'x')));  // more than the FIFO holds
+  EXPECT_EQ(kDelivered, port->Write("first"));
+  EXPECT_EQ(kFailed, port->Write(std::string(1 << 20, 'x')));  // more than the FIFO holds
   EXPECT_EQ(port->error(), ETIMEDOUT);
   close(reader);
 }
 
 TEST(HostPrinterPort, APipeToACommandGetsTheBytes) {
   TempDir dir;
-  {
-    auto port = HostPrinterPort::Open("|tee " + (dir / "OUT"));
-    EXPECT_EQ(port->channel(), HostPrinterPort::Channel::kPipe);
-    ASSERT_TRUE(port->IsOpen()) << port->error();
-    EXPECT_TRUE(Ready(port->Status()));
-    EXPECT_TRUE(port->Write(EveryByte()));
-    EXPECT_TRUE(port->Write(std::string(300000, 'y')));  // more than a pipe holds at once
-  }  // closing waits for the command to finish
+  auto port = HostPrinterPort::Open("|tee " + (dir / "OUT"));
+  EXPECT_EQ(port->channel(), HostPrinterPort::Channel::kPipe);
+  ASSERT_TRUE(port->IsOpen()) << port->error();
+  EXPECT_TRUE(Ready(port->Status()));
+  EXPECT_EQ(kDelivered, port->Write(EveryByte()));
+  EXPECT_EQ(kDelivered, port->Write(std::string(300000, 'y')));  // more than a pipe holds at once
+  EXPECT_TRUE(port->EndJob());  // the job's end waits for the command to finish
   EXPECT_EQ(ReadAll(dir / "OUT"), EveryByte() + std::string(300000, 'y'));
+}
+
+// A command that keeps each job it is given as a file of its own: jobs/1, jobs/2, ...
+std::string JobKeeper(const TempDir& dir) {
+  fs::create_directory(dir / "jobs");
+  const std::string script = dir / "keep";
+  std::ofstream(script) << "#!/bin/sh\nn=$(ls " << (dir / "jobs") << " | wc -l)\ncat >" << (dir / "jobs")
+                        << "/$((n + 1))\n";
+  fs::permissions(script, fs::perms::owner_all);
+  return script;
+}
+
+int JobFiles(const TempDir& dir) {
+  return static_cast<int>(std::distance(fs::directory_iterator(dir / "jobs"), fs::directory_iterator()));
+}
+
+TEST(HostPrinterPort, APipeRunsItsCommandOncePerJob) {
+  TempDir dir;
+  auto port = HostPrinterPort::Open("|" + JobKeeper(dir));
+  ASSERT_TRUE(port->IsOpen()) << port->error();
+  EXPECT_TRUE(Ready(port->Status()));
+  EXPECT_EQ(JobFiles(dir), 0);  // nothing runs before a job prints
+
+  EXPECT_EQ(kDelivered, port->Write("first "));
+  EXPECT_EQ(kDelivered, port->Write("job"));
+  EXPECT_TRUE(port->EndJob());
+  // The job is complete when its end returns: the command has read it all and finished.
+  EXPECT_EQ(ReadAll(dir / "jobs/1"), "first job");
+
+  EXPECT_EQ(kDelivered, port->WriteIfJobPrints("held "));
+  EXPECT_EQ(kDelivered, port->Write("second"));
+  EXPECT_TRUE(port->EndJob());
+  EXPECT_EQ(ReadAll(dir / "jobs/2"), "held second");
+  EXPECT_EQ(JobFiles(dir), 2);
+}
+
+TEST(HostPrinterPort, AJobOfHeldBytesOnlyStartsNoCommand) {
+  TempDir dir;
+  auto port = HostPrinterPort::Open("|" + JobKeeper(dir));
+  EXPECT_EQ(kDelivered, port->WriteIfJobPrints("\x1b" "E" "\x1b" "(s10H\r\n"));
+  EXPECT_TRUE(port->EndJob());
+  EXPECT_EQ(JobFiles(dir), 0);
+  // Held bytes of a cancelled job do not come along with the next one.
+  EXPECT_EQ(kDelivered, port->Write("next"));
+  EXPECT_TRUE(port->EndJob());
+  EXPECT_EQ(ReadAll(dir / "jobs/1"), "next");
+}
+
+TEST(HostPrinterPort, FilesAndDevicesTakeHeldBytesAtOnce) {
+  TempDir dir;
+  auto file = HostPrinterPort::Open(dir / "OUT.PRN");
+  EXPECT_EQ(kDelivered, file->WriteIfJobPrints("check line"));
+  EXPECT_EQ(ReadAll(dir / "OUT.PRN"), "check line");
+  EXPECT_TRUE(file->EndJob());
+  EXPECT_EQ(ReadAll(dir / "OUT.PRN"), "check line");
+  auto device = HostPrinterPort::Open("/dev/null");
+  EXPECT_EQ(kDelivered, device->WriteIfJobPrints("check line"));
+  EXPECT_TRUE(device->EndJob());
+}
+
+TEST(HostPrinterPort, ACommandThatFailsFailsTheJobsEnd) {
+  TempDir dir;
+  const std::string script = dir / "refuse";
+  std::ofstream(script) << "#!/bin/sh\ncat >/dev/null\nexit 3\n";
+  fs::permissions(script, fs::perms::owner_all);
+  auto port = HostPrinterPort::Open("|" + script);
+  EXPECT_EQ(kDelivered, port->Write("a job the spooler refuses"));
+  EXPECT_FALSE(port->EndJob());
+  EXPECT_EQ(port->error(), EIO);
+  // The next job may go better: the port is ready for it.
+  EXPECT_TRUE(Ready(port->Status()));
 }
 
 TEST(HostPrinterPort, APipeCommandIsNeverGivenToAShell) {
   TempDir dir;
   // Quotes, $ and ; are parts of plain words: tee gets three file names.
-  { auto port = HostPrinterPort::Open("|tee\t" + (dir / "$HOME") + "  " + (dir / "'a") + " " + (dir / "b;c")); }
+  auto port = HostPrinterPort::Open("|tee\t" + (dir / "$HOME") + "  " + (dir / "'a") + " " + (dir / "b;c"));
+  EXPECT_EQ(kDelivered, port->Write("x"));
+  EXPECT_TRUE(port->EndJob());
   EXPECT_TRUE(fs::exists(dir / "$HOME"));
   EXPECT_TRUE(fs::exists(dir / "'a"));
   EXPECT_TRUE(fs::exists(dir / "b;c"));
@@ -140,10 +215,16 @@ TEST(HostPrinterPort, APipeWhoseCommandEndedFailsWithoutKillingTheProgram) {
   // The command ends after one byte; writing on gets the broken pipe, which
   // must come back as a failed write (SIGPIPE would end this test binary).
   bool failed = false;
-  for (int attempt = 0; attempt < 200 && !failed; ++attempt) failed = !port->Write(std::string(65536, 'z'));
+  for (int attempt = 0; attempt < 200 && !failed; ++attempt)
+    failed = port->Write(std::string(65536, 'z')) == kFailed;
   EXPECT_TRUE(failed);
   EXPECT_EQ(port->Status() & kPrinterIoError, kPrinterIoError);
-  EXPECT_FALSE(port->Write("more"));
+  EXPECT_EQ(kFailed, port->Write("more"));
+  EXPECT_FALSE(port->EndJob());
+  // The next job runs the command afresh.
+  EXPECT_TRUE(Ready(port->Status()));
+  EXPECT_EQ(kDelivered, port->Write("y"));
+  EXPECT_TRUE(port->EndJob());
 }
 
 // The signals the program ignores for itself are the usual ones again in the
@@ -151,12 +232,16 @@ TEST(HostPrinterPort, APipeWhoseCommandEndedFailsWithoutKillingTheProgram) {
 TEST(HostPrinterPort, APipeCommandDoesNotInheritTheSignalsTheProgramIgnores) {
   TempDir dir;
   const std::string script = dir / "ignored";
-  std::ofstream(script) << "#!/bin/sh\ngrep SigIgn /proc/$$/status >" << (dir / "OUT") << "\n";
+  std::ofstream(script) << "#!/bin/sh\ngrep SigIgn /proc/$$/status >" << (dir / "OUT") << "\ncat >/dev/null\n";
   fs::permissions(script, fs::perms::owner_all);
   struct sigaction ignore {}, old_size {};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGXFSZ, &ignore, &old_size);
-  { auto port = HostPrinterPort::Open("|" + script); }  // opening ignores SIGPIPE as well
+  {
+    auto port = HostPrinterPort::Open("|" + script);  // opening ignores SIGPIPE as well
+    EXPECT_EQ(kDelivered, port->Write("x"));
+    EXPECT_TRUE(port->EndJob());
+  }
   sigaction(SIGXFSZ, &old_size, nullptr);
   const std::string line = ReadAll(dir / "OUT");
   ASSERT_EQ(line.substr(0, 7), "SigIgn:") << line;
@@ -165,13 +250,56 @@ TEST(HostPrinterPort, APipeCommandDoesNotInheritTheSignalsTheProgramIgnores) {
   EXPECT_EQ(ignored & (1ULL << (SIGXFSZ - 1)), 0u) << line;
 }
 
-TEST(HostPrinterPort, APipeWhoseCommandEndedReportsAnIoError) {
+TEST(HostPrinterPort, APipeWhoseCommandEndedDuringTheJobReportsAnIoError) {
   auto port = HostPrinterPort::Open("|true");
   ASSERT_TRUE(port->IsOpen());
-  // `true` ends at once; wait for that (a few seconds at most).
+  EXPECT_TRUE(Ready(port->Status()));
+  port->Write("x");  // starts `true`, which ends at once without reading
   for (int attempt = 0; attempt < 500 && Ready(port->Status()); ++attempt) std::this_thread::sleep_for(10ms);
   EXPECT_EQ(port->Status() & kPrinterIoError, kPrinterIoError);
-  EXPECT_FALSE(port->Write("x"));
+  EXPECT_EQ(kFailed, port->Write("x"));
+  EXPECT_FALSE(port->EndJob());
+}
+
+// A printer that takes nothing: a command that never reads its input.
+TEST(HostPrinterPort, TheStopCheckEndsAWriteThatWaits) {
+  auto port = HostPrinterPort::Open("|sleep 1");
+  int asked = 0;
+  port->SetStopCheck([&asked] { return ++asked == 3; });
+  EXPECT_EQ(port->Write(std::string(1 << 20, 'x')), PrinterWrite::kStopped);  // more than a pipe holds
+  EXPECT_EQ(asked, 3);
+  EXPECT_EQ(port->Write("more"), PrinterWrite::kStopped);  // the job is over
+  EXPECT_TRUE(port->EndJob());  // stopped by the user: no failure of its own
+  port->SetStopCheck(nullptr);
+  EXPECT_TRUE(Ready(port->Status()));
+}
+
+TEST(HostPrinterPort, WithoutAStopCheckAStalledPipeTimesOut) {
+  auto port = HostPrinterPort::Open("|sleep 1", 100ms);
+  EXPECT_EQ(port->Write(std::string(1 << 20, 'x')), kFailed);
+  EXPECT_EQ(port->error(), ETIMEDOUT);
+  EXPECT_FALSE(port->EndJob());
+}
+
+TEST(HostPrinterPort, TheWaitForTheCommandAtTheJobsEndHasItsLimits) {
+  TempDir dir;
+  const std::string script = dir / "linger";
+  std::ofstream(script) << "#!/bin/sh\ncat >/dev/null\nsleep 1\n";
+  fs::permissions(script, fs::perms::owner_all);
+  {
+    // Esc while the job's end waits: the job counts as stopped, not failed.
+    auto port = HostPrinterPort::Open("|" + script);
+    port->SetStopCheck([] { return true; });
+    EXPECT_EQ(kDelivered, port->Write("job"));
+    EXPECT_TRUE(port->EndJob());
+  }
+  {
+    // Nobody stops it: the stall limit ends the wait as a failure.
+    auto port = HostPrinterPort::Open("|" + script, 100ms);
+    EXPECT_EQ(kDelivered, port->Write("job"));
+    EXPECT_FALSE(port->EndJob());
+    EXPECT_EQ(port->error(), ETIMEDOUT);
+  }
 }
 
 TEST(HostPrinterPort, StatusOfAParallelPortPrinter) {
