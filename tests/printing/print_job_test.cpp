@@ -112,7 +112,9 @@ TEST(PrintJob, AJobEndsAlsoWhenItIsStoppedOrFails) {
       EXPECT_EQ(m.printer.job_ends(), 1) << label << ": " << outcome;
       EXPECT_EQ(m.printer.OpenJob(), "") << label;
       EXPECT_EQ(m.printer.jobs().size(), ending == Ending::kNotReady ? 0u : 1u) << label;
-      if (ending == Ending::kWriteFails) EXPECT_TRUE(NotReadyBoxShown(m)) << label;
+      if (ending == Ending::kWriteFails) {
+        EXPECT_TRUE(NotReadyBoxShown(m)) << label;
+      }
       EXPECT_FALSE(m.printer.HasStopCheck()) << label;  // the job took its stop check along
     }
   }
@@ -218,8 +220,9 @@ TEST(PrintJob, EscReachesAStalledPrinter) {
     EXPECT_EQ(m.printer.bytes(), reference.printer.bytes()) << command.name;
     EXPECT_EQ(m.printer.job_ends(), 1) << command.name;
     EXPECT_FALSE(m.state.address_file.IsOpen()) << command.name;
-    if (std::string(command.name) == "normal print" || std::string(command.name) == "label print")
+    if (std::string(command.name) == "normal print" || std::string(command.name) == "label print") {
       EXPECT_EQ(m.Screen(), before) << command.name;
+    }
   }
 }
 
