@@ -26,26 +26,16 @@
 #include "printing/pdf/printer_stream.h"
 #include "shell/platform.h"
 
+#include "bench_platform.h"
+
 extern char** environ;
 
 namespace {
 
-class NoDisplay final : public Display {
- public:
-  void Show(const ScreenCells&, int, int) override {}
-  bool IsMonochrome() const override { return false; }
-};
-class Silence final : public Sound {
- public:
-  void ToneOn(int) override {}
-  void ToneOff() override {}
-};
-class NoWaitClock final : public Clock {
- public:
-  CalendarDate Today() override { return {2024, 1, 1, 1}; }
-  TimeOfDay Now() override { return {10, 0, 0}; }
-  void Sleep(int) override {}
-};
+using bench::NoDisplay;
+using bench::NoWaitClock;
+using bench::Silence;
+
 // The keys of the boxes, then none waiting while the job runs.
 class BoxKeys final : public KeySource {
  public:
@@ -106,21 +96,8 @@ std::string AllFieldsOnLabels() {
 }
 
 struct Bench {
-  Bench() : files(DriveC()), platform{console, clock, files, *printer, commands} {
+  Bench() : files(drive.Config()) {
     std::ofstream(directory + "/" + kFileName, std::ios::binary) << FullFile();
-  }
-  ~Bench() {
-    std::error_code ignored;
-    std::filesystem::remove_all(directory, ignored);
-  }
-  HostDriveConfig DriveC() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "brevanto-print-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary directory");
-    directory = pattern;
-    HostDriveConfig config;
-    config.roots[2] = directory;
-    config.start_directory = directory;
-    return config;
   }
   // Runs the list print on the port.
   void Print(PrinterPort& port) {
@@ -136,7 +113,8 @@ struct Bench {
     return capture.bytes();
   }
 
-  std::string directory;
+  bench::TemporaryDriveC drive{"brevanto-print"};
+  const std::string& directory = drive.directory();
   BoxKeys keys{AllFieldsOnLabels()};
   NoDisplay display;
   Silence sound;
@@ -145,7 +123,6 @@ struct Bench {
   HostFileSystem files;
   std::unique_ptr<HostPrinterPort> printer = HostPrinterPort::Open("/dev/null");
   PtyCommandRunner commands{"/bin/false"};  // never run here
-  Platform platform;
 };
 
 void ReportJob(benchmark::State& run, const std::string& stream) {

@@ -21,24 +21,14 @@
 #include "shell/platform.h"
 #include "sorting/sort_address_file.h"
 
+#include "bench_platform.h"
+
 namespace {
 
-class NoDisplay final : public Display {
- public:
-  void Show(const ScreenCells&, int, int) override {}
-  bool IsMonochrome() const override { return false; }
-};
-class Silence final : public Sound {
- public:
-  void ToneOn(int) override {}
-  void ToneOff() override {}
-};
-class NoWaitClock final : public Clock {
- public:
-  CalendarDate Today() override { return {2024, 1, 1, 1}; }
-  TimeOfDay Now() override { return {10, 0, 0}; }
-  void Sleep(int) override {}
-};
+using bench::NoDisplay;
+using bench::NoWaitClock;
+using bench::Silence;
+
 // Plays the same key bytes again and again.
 class ReplayedKeys final : public KeySource {
  public:
@@ -71,22 +61,9 @@ std::string UnsortedFile() {
 }
 
 struct Bench {
-  explicit Bench(std::string keys) : keys(std::move(keys)), files(DriveC()), platform{console, clock, files, *printer, commands} {
+  explicit Bench(std::string keys) : keys(std::move(keys)), files(drive.Config()), platform{console, clock, files, *printer, commands} {
     WriteFile(UnsortedFile());
     floor_seconds = ReadOnceSeconds();
-  }
-  ~Bench() {
-    std::error_code ignored;
-    std::filesystem::remove_all(directory, ignored);
-  }
-  HostDriveConfig DriveC() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "brevanto-sort-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary directory");
-    directory = pattern;
-    HostDriveConfig config;
-    config.roots[2] = directory;
-    config.start_directory = directory;
-    return config;
   }
   void WriteFile(const std::string& bytes) {
     std::ofstream(directory + "/" + kFileName, std::ios::binary) << bytes;
@@ -111,7 +88,8 @@ struct Bench {
     run.counters["ratio_to_read_once"] = seconds / static_cast<double>(run.iterations()) / floor_seconds;
   }
 
-  std::string directory;
+  bench::TemporaryDriveC drive{"brevanto-sort"};
+  const std::string& directory = drive.directory();
   ReplayedKeys keys;
   NoDisplay display;
   Silence sound;

@@ -14,14 +14,11 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/program_options.h"
 #include "printing/pdf/pdf_delivery.h"
 #include "printing/pdf/pdf_writer.h"
 #include "printing/pdf/print_options.h"
 #include "printing/pdf/printer_stream.h"
-
-#ifndef BREVANTO_VERSION
-#define BREVANTO_VERSION "unbekannt"
-#endif
 
 namespace {
 
@@ -65,7 +62,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.action == PrintOptions::Action::kVersion) {
-    std::printf("brevanto-print %s\n", BREVANTO_VERSION);
+    std::printf("brevanto-print %.*s\n", static_cast<int>(PackageVersion().size()), PackageVersion().data());
     return 0;
   }
   if (isatty(STDIN_FILENO))

@@ -19,6 +19,7 @@ bin=$(cd "${1:?usage: cups_printing_e2e.sh BIN_DIR}" && pwd)
 here=$(dirname "$0")
 . "$here/tmux_helpers.sh"
 . "$here/private_cups.sh"
+. "$here/printing_helpers.sh"
 # Without CUPS installed there is nothing to print to (scripts/install-deps installs it).
 require_commands tmux cupsd lpadmin lpstat lp pdftotext pdfinfo
 
@@ -32,47 +33,6 @@ cleanup() {
   end_tmux_and_remove "$work" "$scratch" "$cups_dir"
 }
 trap cleanup EXIT
-
-runner="$scratch/run.sh"
-cat >"$runner" <<'RUNNER'
-"$@"
-echo "EXIT=$?"
-sleep 30
-RUNNER
-
-start_program() {
-  local printer=$1
-  shift
-  rm -rf "$work"/* 2>/dev/null || true
-  echo "$password" | "$bin/brevanto-setup" "$work" >/dev/null
-  tmx -f /dev/null new-session -d -s S -x 80 -y 25 -c "$work" \
-    "env TERM=tmux-256color LANG=C.UTF-8 BREVANTO_SOUND=off BREVANTO_PRINTER='$printer' sh '$runner' '$bin/brevanto' $*"
-  tmx set -sg escape-time 10
-  log_in "$password"
-}
-
-# A new file TEST with one address, Herr Anna Meier, Weg 1, 1000 Köln; the
-# form stays open on it.
-create_an_address() {
-  key S-F3
-  wait_for "Bitte neuen Namen/Pfad eingeben"
-  key -l TEST
-  key Enter
-  wait_for "Datensatz hinzufügen"
-  local field
-  for field in Herr Meier Anna "Weg 1" 1000; do
-    key -l "$field"
-    key Enter
-    sleep 0.05
-  done
-  key -l "Köln"
-  for _ in $(seq 9); do
-    key Enter
-    sleep 0.05
-  done
-  wait_gone "Datensatz hinzufügen"
-  wait_for "Meier"
-}
 
 # Waits (at most 10 s) until the directory holds n job files.
 wait_for_jobs() {
@@ -98,8 +58,8 @@ same_bytes() {
 
 echo "run 1: a private CUPS, raw queue, laser printer"
 start_private_cups "$cups_dir"
-start_program "|lp -h $cups_server -d $cups_queue -o raw" /L
-create_an_address
+start_printing_program "|lp -h $cups_server -d $cups_queue -o raw" /L
+create_test_address
 
 pcl10=$'\eE\e(s10H\r\n'
 indent='          '
@@ -116,14 +76,7 @@ expected_single="$scratch/single.expected"
 } >"$expected_single"
 
 # Alt+D: the single address in normal print, one job at once.
-key M-d
-wait_for "Einzeldruck"
-key Down
-key Down
-key Space
-key Enter
-wait_gone "Einzeldruck"
-wait_gone "Drucke gerade"
+print_shown_address
 wait_for_jobs 1
 screen_text | grep -qF "EXIT=" && fail "the program ended before its job arrived"
 same_bytes "$expected_single" "$cups_jobs/$(cups_job_files | sed -n 1p)" "the single address job"
@@ -142,16 +95,7 @@ sleep 1
 [ -z "$(lpstat -h "$cups_server" -o 2>/dev/null)" ] || fail "a job waits at the spooler: $(lpstat -h "$cups_server" -o)"
 
 # F8: a list of the names, the second job.
-key F8
-wait_for "Postleitzahl"
-key Down
-key Space
-key Enter
-wait_for "Normaldruck"
-key Space
-key Enter
-# (The Drucken menu that comes back shows "Normaldruck" too.)
-wait_gone "Drucke gerade"
+print_name_list
 wait_for_jobs 2
 expected_list="$scratch/list.expected"
 {
@@ -170,8 +114,8 @@ echo "  passed"
 
 echo "run 2: brevanto-print -o, dot-matrix printer"
 pdf="$scratch/druck.pdf"
-start_program "|$bin/brevanto-print -o $pdf"
-create_an_address
+start_printing_program "|$bin/brevanto-print -o $pdf"
+create_test_address
 escape
 wait_for "Datei - Manager"
 

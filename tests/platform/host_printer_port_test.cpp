@@ -44,6 +44,14 @@ std::string EveryByte() {
 constexpr PrinterWrite kDelivered = PrinterWrite::kDelivered;
 constexpr PrinterWrite kFailed = PrinterWrite::kFailed;
 
+// An executable shell script in the directory.
+std::string Script(const TempDir& dir, const std::string& name, const std::string& body) {
+  const std::string path = dir / name;
+  std::ofstream(path) << "#!/bin/sh\n" << body;
+  fs::permissions(path, fs::perms::owner_all);
+  return path;
+}
+
 bool Ready(std::uint8_t status) {
   return (status & kPrinterNotBusy) != 0 && (status & (kPrinterIoError | kPrinterOutOfPaper)) == 0;
 }
@@ -130,11 +138,7 @@ TEST(HostPrinterPort, APipeToACommandGetsTheBytes) {
 // A command that keeps each job it is given as a file of its own: jobs/1, jobs/2, ...
 std::string JobKeeper(const TempDir& dir) {
   fs::create_directory(dir / "jobs");
-  const std::string script = dir / "keep";
-  std::ofstream(script) << "#!/bin/sh\nn=$(ls " << (dir / "jobs") << " | wc -l)\ncat >" << (dir / "jobs")
-                        << "/$((n + 1))\n";
-  fs::permissions(script, fs::perms::owner_all);
-  return script;
+  return Script(dir, "keep", "n=$(ls " + (dir / "jobs") + " | wc -l)\ncat >" + (dir / "jobs") + "/$((n + 1))\n");
 }
 
 int JobFiles(const TempDir& dir) {
@@ -187,9 +191,7 @@ TEST(HostPrinterPort, FilesAndDevicesTakeHeldBytesAtOnce) {
 
 TEST(HostPrinterPort, ACommandThatFailsFailsTheJobsEnd) {
   TempDir dir;
-  const std::string script = dir / "refuse";
-  std::ofstream(script) << "#!/bin/sh\ncat >/dev/null\nexit 3\n";
-  fs::permissions(script, fs::perms::owner_all);
+  const std::string script = Script(dir, "refuse", "cat >/dev/null\nexit 3\n");
   auto port = HostPrinterPort::Open("|" + script);
   EXPECT_EQ(kDelivered, port->Write("a job the spooler refuses"));
   EXPECT_FALSE(port->EndJob());
@@ -231,9 +233,7 @@ TEST(HostPrinterPort, APipeWhoseCommandEndedFailsWithoutKillingTheProgram) {
 // pipe's command.
 TEST(HostPrinterPort, APipeCommandDoesNotInheritTheSignalsTheProgramIgnores) {
   TempDir dir;
-  const std::string script = dir / "ignored";
-  std::ofstream(script) << "#!/bin/sh\ngrep SigIgn /proc/$$/status >" << (dir / "OUT") << "\ncat >/dev/null\n";
-  fs::permissions(script, fs::perms::owner_all);
+  const std::string script = Script(dir, "ignored", "grep SigIgn /proc/$$/status >" + (dir / "OUT") + "\ncat >/dev/null\n");
   struct sigaction ignore {}, old_size {};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGXFSZ, &ignore, &old_size);
@@ -283,9 +283,7 @@ TEST(HostPrinterPort, WithoutAStopCheckAStalledPipeTimesOut) {
 
 TEST(HostPrinterPort, TheWaitForTheCommandAtTheJobsEndHasItsLimits) {
   TempDir dir;
-  const std::string script = dir / "linger";
-  std::ofstream(script) << "#!/bin/sh\ncat >/dev/null\nsleep 1\n";
-  fs::permissions(script, fs::perms::owner_all);
+  const std::string script = Script(dir, "linger", "cat >/dev/null\nsleep 1\n");
   {
     // Esc while the job's end waits: the job counts as stopped, not failed.
     auto port = HostPrinterPort::Open("|" + script);

@@ -17,12 +17,6 @@ namespace {
 
 using namespace print_test;
 
-struct PrintCommand {
-  const char* name;
-  std::vector<std::string> keys;
-  std::function<void(TestMachine&)> run;
-};
-
 void Dispatch(TestMachine& m, int item) { DispatchCommand(m.platform, m.state, 3, item); }
 
 std::vector<PrintCommand> Commands() {

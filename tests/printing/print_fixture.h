@@ -14,6 +14,14 @@
 // the keys of the pick lists, and the printer's byte sequences.
 namespace print_test {
 
+// A print command as the user starts it: the keys of its boxes, then the command.
+struct PrintCommand {
+  const char* name;
+  std::vector<std::string> keys;
+  std::function<void(TestMachine&)> run;
+  bool loops_over_the_file = true;  // it checks for Esc between addresses
+};
+
 // The mode lines the printer gets.
 inline const std::string kPcl10 = "\x1b" "E" "\x1b" "(s10H\r\n";
 inline const std::string kPcl16 = "\x1b" "E" "\x1b" "(s16H\r\n";

@@ -14,14 +14,6 @@ namespace {
 
 using namespace print_test;
 
-// A print command as the user starts it: the keys of its boxes, then the command.
-struct PrintCommand {
-  const char* name;
-  std::vector<std::string> keys;
-  std::function<void(TestMachine&)> run;
-  bool loops_over_the_file;  // checks for Esc between addresses
-};
-
 std::function<void(TestMachine&)> MenuItem(int item) {
   return [item](TestMachine& m) { DispatchCommand(m.platform, m.state, 3, item); };
 }
