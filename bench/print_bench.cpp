@@ -157,6 +157,7 @@ void BM_RenderListPrintAsPdf(benchmark::State& run) {
       return true;
     });
   }
+  ReleaseFontLibraries();
   ReportJob(run, stream);
   run.counters["pages"] = static_cast<double>(pages);
   run.counters["pdf_bytes"] = static_cast<double>(pdf_bytes);

@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
   }
 
   std::string pdf;
+  std::string problem;
   try {
     const PrintFont font = PrintFont::Load();
     WritePdf(pages, options.setup, font, [&pdf](const unsigned char* bytes, std::size_t length) {
@@ -89,8 +90,10 @@ int main(int argc, char** argv) {
       return true;
     });
   } catch (const PdfError& error) {
-    return Fail(error.what());
+    problem = error.what();
   }
+  ReleaseFontLibraries();
+  if (!problem.empty()) return Fail(problem);
   if (options.output) {
     const std::string problem = DeliverToFile(*options.output, pdf);
     if (!problem.empty()) return Fail(problem);

@@ -156,6 +156,7 @@ TEST(BrevantoPrint, ListAndLabelPrintsOfEveryKindBecomeAPdf) {
 
 TEST(BrevantoPrint, EveryCp437CharacterComesOutAsItsGlyph) {
   EXPECT_EQ(PrintFont::Load().MissingGlyphs(), std::vector<unsigned char>{});
+  ReleaseFontLibraries();
   if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
   TempDrive scratch;
   std::string stream, expected;

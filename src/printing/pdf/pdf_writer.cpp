@@ -96,6 +96,11 @@ PrintFont PrintFont::Load() {
   return PrintFont(std::move(data));
 }
 
+void ReleaseFontLibraries() {
+  cairo_debug_reset_static_data();
+  FcFini();
+}
+
 std::vector<unsigned char> PrintFont::MissingGlyphs() const {
   std::vector<unsigned char> missing;
   for (int byte = 32; byte < 256; ++byte)

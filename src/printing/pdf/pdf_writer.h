@@ -44,6 +44,12 @@ class PrintFont {
   std::unique_ptr<Data> data_;
 };
 
+// Frees what cairo and fontconfig keep for the whole process (caches, the
+// font configuration). For the end of a run, after the last PrintFont is
+// gone, so that a leak check sees only real leaks; loading a font again
+// afterwards sets them up anew.
+void ReleaseFontLibraries();
+
 // Receives the PDF's bytes as they are made; false stops the writing.
 using PdfSink = std::function<bool(const unsigned char* bytes, std::size_t length)>;
 
