@@ -26,18 +26,8 @@ create_test_address() {
   key -l TEST
   key Enter
   wait_for "Datensatz hinzufügen"
-  local field
-  for field in Herr Meier Anna "Weg 1" 1000; do
-    key -l "$field"
-    key Enter
-    sleep 0.05
-  done
-  key -l "Köln"
-  # On to the last field, and Return there writes the address.
-  for _ in $(seq 9); do
-    key Enter
-    sleep 0.05
-  done
+  # Return on the last field writes the address.
+  type_address Herr Meier Anna "Weg 1" 1000 "Köln"
   wait_gone "Datensatz hinzufügen"
   wait_for "Meier"
 }
