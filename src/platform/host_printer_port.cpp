@@ -27,6 +27,12 @@ constexpr std::chrono::milliseconds kPipeExitWait{5000};
 constexpr int kPrinterPollMs = 10;
 // How long it looks when there is no stop check to ask.
 constexpr int kPlainPollMs = 50;
+// How long a write waits for a printer that takes nothing before it asks the
+// stop check, and how long the end of a job waits for its command: until
+// then the keyboard is left alone, so that keys typed ahead during a short
+// wait stay for what comes after the print.
+constexpr std::chrono::milliseconds kQuietWriteWait{500};
+constexpr std::chrono::milliseconds kQuietExitWait{1000};
 
 // True when the path names something that is not a regular file: a device or a
 // FIFO, which must be opened without creating and without appending.
@@ -213,14 +219,15 @@ bool HostPrinterPort::CommandEnded() {
 bool HostPrinterPort::FinishCommand() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
-  const auto deadline = Clock::now() + stall_limit_;
+  const auto start = Clock::now();
+  const auto deadline = start + stall_limit_;
   while (!CommandEnded()) {
     if (Clock::now() >= deadline) {
       error_ = ETIMEDOUT;
       AbandonCommand();
       return false;
     }
-    if (stop_check_) {
+    if (stop_check_ && Clock::now() - start >= kQuietExitWait) {
       if (stop_check_()) {
         job_ = JobState::kStopped;
         AbandonCommand();
@@ -311,13 +318,13 @@ bool HostPrinterPort::EndJob() {
 
 PrinterWrite HostPrinterPort::Deliver(std::string_view bytes) {
   if (fd_ < 0) return PrinterWrite::kFailed;
-  auto deadline = Clock::now() + stall_limit_;
+  auto last_progress = Clock::now();
   bool refused_after_ready = false;
   while (!bytes.empty()) {
     ssize_t written = write(fd_, bytes.data(), bytes.size());
     if (written > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));
-      deadline = Clock::now() + stall_limit_;
+      last_progress = Clock::now();
       refused_after_ready = false;
       continue;
     }
@@ -328,17 +335,19 @@ PrinterWrite HostPrinterPort::Deliver(std::string_view bytes) {
     }
     // The channel takes nothing at the moment: wait for it and for the user
     // together, up to the stall limit.
-    if (Clock::now() >= deadline) {
+    const auto waited = Clock::now() - last_progress;
+    if (waited >= stall_limit_) {
       error_ = ETIMEDOUT;
       return PrinterWrite::kFailed;
     }
+    const bool ask = stop_check_ && waited >= kQuietWriteWait;
     pollfd waiting{fd_, POLLOUT, 0};
-    int ready = poll(&waiting, 1, stop_check_ ? kPrinterPollMs : kPlainPollMs);
+    int ready = poll(&waiting, 1, ask ? kPrinterPollMs : kPlainPollMs);
     // A driver without poll support says "ready" at once; do not spin on it.
     const bool poll_lied = ready > 0 && refused_after_ready;
-    if (poll_lied && !stop_check_) std::this_thread::sleep_for(std::chrono::milliseconds(kPrinterPollMs));
+    if (poll_lied && !ask) std::this_thread::sleep_for(std::chrono::milliseconds(kPrinterPollMs));
     refused_after_ready = ready > 0;
-    if ((ready <= 0 || poll_lied) && stop_check_ && stop_check_()) return PrinterWrite::kStopped;
+    if ((ready <= 0 || poll_lied) && ask && stop_check_()) return PrinterWrite::kStopped;
   }
   return PrinterWrite::kDelivered;
 }

@@ -31,7 +31,9 @@
 // printer plugged in again is found.
 //
 // Writes never block without end: a channel that takes no byte for stall_limit
-// fails the write, and while it waits the stop check is asked every 10 ms or so.
+// fails the write. Once a write has waited half a second (the end of a job a
+// second for its command), the stop check is asked every 10 ms or so; before
+// that the keyboard is left alone, so keys typed ahead are kept.
 // Opening any channel ignores SIGPIPE for the whole process, so a reader that
 // ended makes a write fail instead of killing the program.
 class HostPrinterPort : public PrinterPort {

@@ -22,24 +22,38 @@ scratch=$(mktemp -d)
 cleanup() { end_tmux_and_remove "$work" "$scratch"; }
 trap cleanup EXIT
 
+# Waits (at most 5 s) until the output holds the bytes of the file $2.
+wait_for_output() {
+  for _ in $(seq 50); do
+    [ -f "$1" ] && cmp -s "$1" "$2" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Each print is on paper before the next key: a key typed while a job ends
+# could go to the job (as between addresses) instead of the next step.
 print_an_address_and_a_list() {
   create_test_address
 
   # Alt+D: the single address in normal print.
   print_shown_address
+  wait_for_output "$output" "$expected_single" || true
   escape
   wait_for "Datei - Manager"
 
   # F8: a list of the names.
   print_name_list
+  wait_for_output "$output" "$expected" || true
   key M-q
   wait_for "EXIT=0"
 }
 
 # The bytes both jobs send to a dot-matrix printer (no argument: "nadel").
+expected_single="$scratch/expected-single"
 expected="$scratch/expected"
+indent='          '
 {
-  indent='          '
   printf '\022\r\n'
   printf '%sHerr%11s\r\n' "$indent" ''
   printf '%sMeier Anna\r\n' "$indent"
@@ -48,6 +62,9 @@ expected="$scratch/expected"
   printf '%s1000 K\224ln%26s\r\n' "$indent" ''
   printf '%s\r\n\r\n' "$indent"
   printf '\022\r\n\022\r\n'
+} >"$expected_single"
+{
+  cat "$expected_single"
   printf '\022\r\n'
   printf '%sMeier\r\n\r\r\n' "$indent"
   printf '\022\r\n\014\r\n'
@@ -64,11 +81,6 @@ for channel in file pipe; do
     start_printing_program "|tee -a $output"
   fi
   print_an_address_and_a_list
-  # The pipe's command has its input closed at the program's end; give it a moment.
-  for _ in $(seq 50); do
-    [ -f "$output" ] && cmp -s "$output" "$expected" && break
-    sleep 0.1
-  done
   if ! cmp -s "$output" "$expected"; then
     echo "--- expected ---" >&2
     od -c "$expected" >&2

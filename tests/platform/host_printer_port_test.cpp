@@ -263,7 +263,7 @@ TEST(HostPrinterPort, APipeWhoseCommandEndedDuringTheJobReportsAnIoError) {
 
 // A printer that takes nothing: a command that never reads its input.
 TEST(HostPrinterPort, TheStopCheckEndsAWriteThatWaits) {
-  auto port = HostPrinterPort::Open("|sleep 1");
+  auto port = HostPrinterPort::Open("|sleep 2");
   int asked = 0;
   port->SetStopCheck([&asked] { return ++asked == 3; });
   EXPECT_EQ(port->Write(std::string(1 << 20, 'x')), PrinterWrite::kStopped);  // more than a pipe holds
@@ -283,7 +283,7 @@ TEST(HostPrinterPort, WithoutAStopCheckAStalledPipeTimesOut) {
 
 TEST(HostPrinterPort, TheWaitForTheCommandAtTheJobsEndHasItsLimits) {
   TempDir dir;
-  const std::string script = Script(dir, "linger", "cat >/dev/null\nsleep 1\n");
+  const std::string script = Script(dir, "linger", "cat >/dev/null\nsleep 2\n");
   {
     // Esc while the job's end waits: the job counts as stopped, not failed.
     auto port = HostPrinterPort::Open("|" + script);

@@ -11,6 +11,7 @@
 
 #include "platform/host_printer_port.h"
 #include "printing/print_fixture.h"
+#include "printing/single_address_print.h"
 #include "shell/dispatch.h"
 
 namespace {
@@ -169,6 +170,25 @@ TEST(PrintThroughHostPort, EscEndsAJobOnAStalledPrinter) {
   EXPECT_FALSE(m.state.address_file.IsOpen());
   EXPECT_TRUE(port->Status() & kPrinterNotBusy);
   close(reader);
+}
+
+// The end of a job waits for its command; a key typed meanwhile is kept for
+// what comes after the print (only a command that takes long gets its Esc).
+TEST(PrintThroughHostPort, AKeyTypedAheadOfAQuickSpoolerIsKept) {
+  TempDrive scratch;
+  TestMachine m;
+  UseAddressFile(m, NumberedAddresses(1));
+  auto port = HostPrinterPort::Open("|" + JobKeeper(scratch));
+  Platform platform{m.console, m.clock, m.files, *port, m.commands};
+  m.keys.Press({"Return", "q"});  // the address as a label, then q at once
+  std::uint8_t after_the_print = 0;
+  auto outcome = RunJob(m, [&] {
+    PrintSingleAddress(platform, "ADR.QMD", NumberedAddresses(1)[0], "nadel");
+    after_the_print = m.console.NextKeyByte();
+  });
+  ASSERT_FALSE(outcome.waiting_for_key) << outcome;
+  EXPECT_EQ(after_the_print, 'q');
+  EXPECT_EQ(JobFiles(scratch), 1);
 }
 
 }  // namespace
