@@ -34,6 +34,24 @@ class NoWaitClock final : public Clock {
   void Sleep(int) override {}
 };
 
+// Plays the key bytes, from the start again after Restart (and round again
+// when a run reads more). A key check finds a key waiting always, or with
+// `none_waiting_after` only until the bytes are used up (so a print job that
+// checks for Esc between addresses finds none).
+class ReplayedKeys final : public KeySource {
+ public:
+  explicit ReplayedKeys(std::string bytes, bool none_waiting_after = false)
+      : bytes_(std::move(bytes)), none_waiting_after_(none_waiting_after) {}
+  std::uint8_t ReadByte() override { return static_cast<std::uint8_t>(bytes_[next_++ % bytes_.size()]); }
+  bool ByteWaiting(int) override { return !none_waiting_after_ || next_ < bytes_.size(); }
+  void Restart() { next_ = 0; }
+
+ private:
+  std::string bytes_;
+  bool none_waiting_after_;
+  std::size_t next_ = 0;
+};
+
 // Drive C: on a fresh temporary directory (also the start directory), removed
 // with everything in it at the end.
 class TemporaryDriveC {

@@ -34,20 +34,9 @@ namespace {
 
 using bench::NoDisplay;
 using bench::NoWaitClock;
+using bench::ReplayedKeys;
 using bench::Silence;
 
-// The keys of the boxes, then none waiting while the job runs.
-class BoxKeys final : public KeySource {
- public:
-  explicit BoxKeys(std::string bytes) : bytes_(std::move(bytes)) {}
-  std::uint8_t ReadByte() override { return static_cast<std::uint8_t>(bytes_[next_++ % bytes_.size()]); }
-  bool ByteWaiting(int) override { return next_ < bytes_.size(); }
-  void Restart() { next_ = 0; }
-
- private:
-  std::string bytes_;
-  std::size_t next_ = 0;
-};
 // Keeps what the job sends.
 class CapturingPort final : public PrinterPort {
  public:
@@ -115,7 +104,7 @@ struct Bench {
 
   bench::TemporaryDriveC drive{"brevanto-print"};
   const std::string& directory = drive.directory();
-  BoxKeys keys{AllFieldsOnLabels()};
+  ReplayedKeys keys{AllFieldsOnLabels(), true};  // none waiting once the boxes are through
   NoDisplay display;
   Silence sound;
   NoWaitClock clock;

@@ -27,20 +27,8 @@ namespace {
 
 using bench::NoDisplay;
 using bench::NoWaitClock;
+using bench::ReplayedKeys;
 using bench::Silence;
-
-// Plays the same key bytes again and again.
-class ReplayedKeys final : public KeySource {
- public:
-  explicit ReplayedKeys(std::string bytes) : bytes_(std::move(bytes)) {}
-  std::uint8_t ReadByte() override { return static_cast<std::uint8_t>(bytes_[next_++ % bytes_.size()]); }
-  bool ByteWaiting(int) override { return true; }
-  void Restart() { next_ = 0; }
-
- private:
-  std::string bytes_;
-  std::size_t next_ = 0;
-};
 
 constexpr int kAddresses = 2000;
 constexpr const char* kFileName = "BENCH.QMD";

@@ -45,17 +45,6 @@ wait_for_jobs() {
   fail "waited in vain for job $n at the spooler"
 }
 
-same_bytes() {
-  local expected=$1 printed=$2 what=$3
-  if ! cmp -s "$expected" "$printed"; then
-    echo "--- expected ---" >&2
-    od -c "$expected" >&2
-    echo "--- printed ---" >&2
-    od -c "$printed" >&2 || true
-    fail "$what did not arrive as sent"
-  fi
-}
-
 echo "run 1: a private CUPS, raw queue, laser printer"
 start_private_cups "$cups_dir"
 start_printing_program "|lp -h $cups_server -d $cups_queue -o raw" /L

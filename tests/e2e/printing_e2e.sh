@@ -81,13 +81,7 @@ for channel in file pipe; do
     start_printing_program "|tee -a $output"
   fi
   print_an_address_and_a_list
-  if ! cmp -s "$output" "$expected"; then
-    echo "--- expected ---" >&2
-    od -c "$expected" >&2
-    echo "--- printed ---" >&2
-    od -c "$output" >&2 || true
-    fail "the printer did not get the expected bytes ($channel)"
-  fi
+  same_bytes "$expected" "$output" "the print ($channel)"
   tmx kill-server >/dev/null 2>&1 || true
   echo "  passed"
 done

@@ -59,3 +59,15 @@ print_name_list() {
   wait_gone "Etikettdruck"
   wait_gone "Drucke gerade"
 }
+
+# Fails with both byte dumps unless the file $2 holds what the file $1 does.
+same_bytes() {
+  local expected=$1 printed=$2 what=$3
+  if ! cmp -s "$expected" "$printed"; then
+    echo "--- expected ---" >&2
+    od -c "$expected" >&2
+    echo "--- printed ---" >&2
+    od -c "$printed" >&2 || true
+    fail "$what did not arrive as sent"
+  fi
+}
