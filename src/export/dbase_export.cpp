@@ -90,8 +90,11 @@ std::string DbaseRecord(const AddressRecord& record) {
   return bytes;
 }
 
+ExportFormat DbaseFormat(const CalendarDate& date) {
+  auto head = [date](std::int64_t count) { return DbaseHeader(static_cast<std::uint32_t>(count), date); };
+  return {".dbf", head, DbaseRecord};
+}
+
 void ExportDbase(Platform& platform, AddressFile& addresses, std::string_view file_name) {
-  const CalendarDate today = platform.clock.Today();
-  auto head = [today](std::int64_t count) { return DbaseHeader(static_cast<std::uint32_t>(count), today); };
-  WriteExportFile(platform, addresses, file_name, {".dbf", head, DbaseRecord});
+  WriteExportFile(platform, addresses, file_name, DbaseFormat(platform.clock.Today()));
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "addresses/address_file.h"
+#include "export/export_writer.h"
 #include "platform/clock.h"
 #include "shell/platform.h"
 
@@ -31,6 +32,9 @@ std::string DbaseHeader(std::uint32_t record_count, const CalendarDate& date);
 // its column's length by position in the record, whatever the field's length
 // byte says, in code page 437.
 std::string DbaseRecord(const AddressRecord& record);
+
+// The dBASE format for the export writer, its header dated with date.
+ExportFormat DbaseFormat(const CalendarDate& date);
 
 // The dBASE export of the address file to its ".dbf" file, dated with today's
 // date of the platform's clock; reports its failures and closes the address

@@ -16,22 +16,11 @@ int WriteBytes(DosFile& file, const std::string& bytes) {
   return code;
 }
 
-// Reads the addresses in file order and writes the export into the open work
-// file, then flushes and closes it.
+// Writes the export into the open work file, then flushes and closes it.
 int FillExport(AddressFile& addresses, DosFile& out, const ExportFormat& format) {
-  if (!addresses.IsOpen())
-    if (int code = addresses.Open(OpenMode::kRead)) return code;
-  if (int code = addresses.Seek(0)) return code;
-  const std::int64_t count = addresses.RecordCount();
-  if (format.head)
-    if (int code = WriteBytes(out, format.head(count))) return code;
-  AddressRecord record;
-  for (std::int64_t k = 0; k < count; ++k) {
-    // The record goes to the format as the file holds it: each format decides
-    // whether a field's length byte counts (see ExportFormat::record).
-    if (int code = addresses.Read(record.bytes.data())) return code;
-    if (int code = WriteBytes(out, format.record(record))) return code;
-  }
+  std::string bytes;
+  if (int code = ExportBytes(addresses, format, bytes)) return code;
+  if (int code = WriteBytes(out, bytes)) return code;
   if (int code = out.Sync()) return code;
   return out.Close();
 }
@@ -58,6 +47,23 @@ int ExportThroughWorkFile(DosFileSystem& fs, AddressFile& addresses, const std::
 }
 
 }  // namespace
+
+int ExportBytes(AddressFile& addresses, const ExportFormat& format, std::string& bytes) {
+  if (!addresses.IsOpen())
+    if (int code = addresses.Open(OpenMode::kRead)) return code;
+  if (int code = addresses.Seek(0)) return code;
+  const std::int64_t count = addresses.RecordCount();
+  bytes.clear();
+  if (format.head) bytes += format.head(count);
+  AddressRecord record;
+  for (std::int64_t k = 0; k < count; ++k) {
+    // The record goes to the format as the file holds it: each format decides
+    // whether a field's length byte counts (see ExportFormat::record).
+    if (int code = addresses.Read(record.bytes.data())) return code;
+    bytes += format.record(record);
+  }
+  return dos::kOk;
+}
 
 int WriteExportFile(Platform& platform, AddressFile& addresses, std::string_view file_name,
                     const ExportFormat& format) {

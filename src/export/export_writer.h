@@ -18,6 +18,13 @@ struct ExportFormat {
   std::function<std::string(const AddressRecord& record)> record;
 };
 
+// The whole export of an address file in a format: the head, then every
+// address read in file order and handed to the format unchanged. The
+// address file may stand open (it is read from its first record on) or closed
+// (it is opened for reading); it stays open. Returns 0, or the DOS error code
+// of the open, seek or read that failed.
+int ExportBytes(AddressFile& addresses, const ExportFormat& format, std::string& bytes);
+
 // Writes the export of an address file in a format and closes the address file.
 // The address file may stand open (it is read from its first record on) or
 // closed (it is opened for reading). Every address is read in file order and

@@ -40,6 +40,8 @@ std::string TextMakerLine(const AddressRecord& record) {
   return line;
 }
 
+ExportFormat TextMakerFormat() { return {".tm", nullptr, TextMakerLine}; }
+
 void ExportTextMaker(Platform& platform, AddressFile& addresses, std::string_view file_name) {
-  WriteExportFile(platform, addresses, file_name, {".tm", nullptr, TextMakerLine});
+  WriteExportFile(platform, addresses, file_name, TextMakerFormat());
 }

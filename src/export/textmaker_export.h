@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "addresses/address_file.h"
+#include "export/export_writer.h"
 #include "shell/platform.h"
 
 // The TextMaker mail-merge file (".tm"): one line per address in file order,
@@ -14,6 +15,9 @@
 // Each field is its text as its length byte counts it (at most the capacity),
 // stored blanks included; quotes and commas inside a field are written as they are. One more quote follows the last field, then CR LF.
 std::string TextMakerLine(const AddressRecord& record);
+
+// The TextMaker format for the export writer.
+ExportFormat TextMakerFormat();
 
 // The TextMaker export of the address file to its ".tm" file; reports its
 // failures and closes the address file (WriteExportFile).

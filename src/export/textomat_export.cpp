@@ -38,6 +38,8 @@ std::string TextomatBlock(const AddressRecord& record) {
   return block;
 }
 
+ExportFormat TextomatFormat() { return {".dat", TextomatHead, TextomatBlock}; }
+
 void ExportTextomat(Platform& platform, AddressFile& addresses, std::string_view file_name) {
-  WriteExportFile(platform, addresses, file_name, {".dat", TextomatHead, TextomatBlock});
+  WriteExportFile(platform, addresses, file_name, TextomatFormat());
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "addresses/address_file.h"
+#include "export/export_writer.h"
 #include "shell/platform.h"
 
 // The Textomat PC data file (".dat"): the byte 255, a count block, then one block
@@ -23,6 +24,9 @@ std::string TextomatHead(std::int64_t record_count);
 // looked at), bytes 0 between the fields,
 // blanks at offsets 105 to 113 and bytes 0 at 114 and 115.
 std::string TextomatBlock(const AddressRecord& record);
+
+// The Textomat PC format for the export writer.
+ExportFormat TextomatFormat();
 
 // The Textomat PC export of the address file to its ".dat" file; reports its
 // failures and closes the address file (WriteExportFile).

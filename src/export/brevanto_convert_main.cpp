@@ -1,0 +1,27 @@
+// brevanto-convert: the address files and today's contact tools, both ways.
+// See `brevanto-convert --help`.
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "export/contacts/convert_command.h"
+#include "platform/system_clock.h"
+
+int main(int argc, char** argv) {
+  ConvertIo io;
+  io.write_out = [](std::string_view bytes) {
+    return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && std::fflush(stdout) == 0;
+  };
+  io.read_in = [](std::string& bytes) {
+    bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    return !std::cin.bad();
+  };
+  SystemClock clock;
+  io.today = clock.Today();
+  const int code = RunConvert(std::vector<std::string>(argv + 1, argv + argc), io);
+  std::fputs(io.errors.c_str(), stderr);
+  return code;
+}

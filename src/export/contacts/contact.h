@@ -1,0 +1,57 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// One address as today's contact tools hold it, between the address record and
+// the vCard and CSV formats. All texts are UTF-8.
+
+// A value that has no field of its own in the address record: an e-mail
+// address, a mobile number, a second address. `label` names it for the user in
+// German ("E-Mail", "Mobil"); `rank` orders it for the room left in the remarks
+// (lower first).
+struct ContactExtra {
+  std::string label;
+  std::string value;
+  int rank = 9;
+};
+
+inline constexpr int kRankEmail = 1;
+inline constexpr int kRankMobile = 2;
+inline constexpr int kRankPhone = 3;
+inline constexpr int kRankAddress = 4;
+inline constexpr int kRankWeb = 5;
+inline constexpr int kRankOther = 6;
+// Values that cannot go into a remark line at all (a photo): only reported.
+inline constexpr int kRankReportOnly = 10;
+
+struct Contact {
+  std::string prefix;      // name prefix ("Dr.")
+  std::string family;      // family name
+  std::string given;       // given name
+  std::string additional;  // further given names
+  std::string suffix;
+  std::string formatted_name;
+
+  std::string street;  // the home address
+  std::string postcode;
+  std::string city;
+
+  std::string home_phone;
+  std::string work_phone;
+  std::string fax;
+
+  // The birthday as the source wrote it ("1990-03-15", "19900315", "--03-15",
+  // "15.03.1990", "3/15/1990"); empty when there is none.
+  std::string birthday;
+  // The text of a date-of-birth field exactly as it stood, where it is no date
+  // or not in the form the birthday gives back.
+  std::string birthday_text;
+
+  std::string organisation;
+  std::string job_title;
+
+  std::vector<std::string> note_lines;
+  std::vector<ContactExtra> extras;
+
+  int line = 0;  // the line of the input where the address begins (1-based)
+};

@@ -1,0 +1,47 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.h"
+
+// brevanto-convert's exit codes.
+inline constexpr int kConvertDone = 0;
+inline constexpr int kConvertDoneWithLosses = 1;  // cuts, replaced characters, values not taken
+inline constexpr int kConvertBadInput = 2;        // bad input (named with its line) or a wrong call
+inline constexpr int kConvertNotWritten = 3;      // the target could not be written; it stays as it was
+
+// Where a run of brevanto-convert reads and writes besides its files.
+struct ConvertIo {
+  // Writes to standard output; false when that failed.
+  std::function<bool(std::string_view)> write_out;
+  // Reads standard input whole; false when that failed.
+  std::function<bool(std::string&)> read_in;
+  // The messages for standard error, German, one per line.
+  std::string errors;
+  CalendarDate today;
+};
+
+// Runs brevanto-convert with its arguments (without the program name):
+//   export FILE.QMD [--to FORMAT] [-o OUT]
+//   import IN FILE.QMD [--from FORMAT] [--replace]
+//   --help, --version
+// Returns the exit code.
+int RunConvert(const std::vector<std::string>& args, ConvertIo& io);
+
+// The two commands, once their arguments are read.
+struct ExportRequest {
+  std::string address_file;  // host path
+  std::string format = "vcard3";
+  std::string output;        // host path; empty for standard output
+};
+int RunExport(const ExportRequest& request, ConvertIo& io);
+
+struct ImportRequest {
+  std::string input;         // host path, "-" for standard input
+  std::string address_file;  // host path
+  std::string format = "auto";
+  bool replace = false;
+};
+int RunImport(const ImportRequest& request, ConvertIo& io);

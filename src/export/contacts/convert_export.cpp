@@ -1,0 +1,70 @@
+// brevanto-convert export: an address file in one of the contact formats or in
+// one of the formats of the program's own export menu.
+#include <string>
+
+#include "addresses/address_file.h"
+#include "export/contacts/contact_files.h"
+#include "export/contacts/convert_command.h"
+#include "export/contacts/csv_contacts.h"
+#include "export/contacts/field_mapping.h"
+#include "export/contacts/text_encoding.h"
+#include "export/contacts/vcard_writer.h"
+#include "export/dbase_export.h"
+#include "export/export_writer.h"
+#include "export/textmaker_export.h"
+#include "export/textomat_export.h"
+
+namespace {
+
+ExportFormat FormatNamed(const std::string& name, const CalendarDate& today) {
+  auto contact = [today](const AddressRecord& record) { return ContactFromRecord(record, today); };
+  if (name == "vcard3")
+    return {".vcf", nullptr, [contact](const AddressRecord& r) { return VCardOf(contact(r), VCardVersion::k30); }};
+  if (name == "vcard4")
+    return {".vcf", nullptr, [contact](const AddressRecord& r) { return VCardOf(contact(r), VCardVersion::k40); }};
+  if (name == "google")
+    return {".csv", [](std::int64_t) { return GoogleCsvHeader(); },
+            [contact](const AddressRecord& r) { return GoogleCsvRow(contact(r)); }};
+  if (name == "outlook")
+    // A byte-order mark, so that Outlook and spreadsheets take the file for UTF-8.
+    return {".csv", [](std::int64_t) { return "\xEF\xBB\xBF" + OutlookCsvHeader(); },
+            [contact](const AddressRecord& r) { return OutlookCsvRow(contact(r)); }};
+  if (name == "dbase") return DbaseFormat(today);
+  if (name == "textomat") return TextomatFormat();
+  return TextMakerFormat();
+}
+
+}  // namespace
+
+int RunExport(const ExportRequest& request, ConvertIo& io) {
+  const std::string shown = VisibleText(request.address_file);
+  AddressFileLocation location;
+  std::string problem;
+  if (!LocateAddressFile(request.address_file, location, problem)) {
+    io.errors += "brevanto-convert: " + shown + ": " + problem + "\n";
+    return kConvertBadInput;
+  }
+  AddressFile addresses(*location.fs);
+  addresses.Bind(location.dos_path);
+  std::string bytes;
+  int code = addresses.Open(OpenMode::kRead);
+  if (code == 0) code = ExportBytes(addresses, FormatNamed(request.format, io.today), bytes);
+  addresses.Close();
+  if (code != 0) {
+    io.errors += "brevanto-convert: " + shown + " kann nicht gelesen werden: " + DosReason(code) + "\n";
+    return kConvertBadInput;
+  }
+  if (request.output.empty()) {
+    if (!io.write_out(bytes)) {
+      io.errors += "brevanto-convert: die Standardausgabe kann nicht geschrieben werden\n";
+      return kConvertNotWritten;
+    }
+    return kConvertDone;
+  }
+  if (int error = WriteHostFileSafely(request.output, bytes)) {
+    io.errors += "brevanto-convert: " + VisibleText(request.output) + " kann nicht geschrieben werden: " +
+                 HostReason(error) + "\n";
+    return kConvertNotWritten;
+  }
+  return kConvertDone;
+}

@@ -1,0 +1,154 @@
+// brevanto-convert import: vCard and CSV files of other tools into an address file.
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "addresses/address_file.h"
+#include "export/contacts/contact_files.h"
+#include "export/contacts/convert_command.h"
+#include "export/contacts/convert_report.h"
+#include "export/contacts/csv_contacts.h"
+#include "export/contacts/field_mapping.h"
+#include "export/contacts/text_encoding.h"
+#include "export/contacts/vcard_reader.h"
+#include "platform/dos_error.h"
+#include "platform/safe_rewrite.h"
+
+namespace {
+
+bool LooksLikeVCard(std::string_view text) {
+  if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") {
+    bool guessed = false;
+    return LooksLikeVCard(InputTextAsUtf8(text, guessed));
+  }
+  text = Trimmed(WithoutByteOrderMark(text));
+  std::string head(text.substr(0, 11));
+  for (char& c : head) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return head == "BEGIN:VCARD";
+}
+
+std::optional<CsvLayout> WantedLayout(const std::string& format) {
+  if (format == "google") return CsvLayout::kGoogle;
+  if (format == "outlook") return CsvLayout::kOutlook;
+  if (format == "thunderbird") return CsvLayout::kThunderbird;
+  return std::nullopt;
+}
+
+// The contacts of the input; false with the error reported.
+bool ReadContacts(const ImportRequest& request, const std::string& bytes, std::vector<Contact>& contacts,
+                  ConvertIo& io) {
+  const std::string shown = request.input == "-" ? "Standardeingabe" : VisibleText(request.input);
+  const bool vcard = request.format == "vcard" || (request.format == "auto" && LooksLikeVCard(bytes));
+  ImportError error;
+  bool guessed = false;
+  bool ok = false;
+  if (vcard) {
+    ok = ReadVCards(bytes, contacts, error, guessed);
+  } else {
+    const std::string text = InputTextAsUtf8(bytes, guessed);
+    CsvLayout found;
+    ok = ReadCsvContacts(text, WantedLayout(request.format), contacts, error, found);
+  }
+  if (!ok) {
+    io.errors += "brevanto-convert: " + shown + ": " + error.message + "\n";
+    return false;
+  }
+  if (guessed)
+    io.errors += "brevanto-convert: " + shown + ": Hinweis: Text, der kein UTF-8 ist, wurde als Windows-1252 gelesen\n";
+  return true;
+}
+
+std::string NameOf(const Contact& c) {
+  std::string name = c.given.empty() ? c.family : c.family.empty() ? c.given : c.given + " " + c.family;
+  if (name.empty()) name = c.formatted_name;
+  if (name.empty()) name = c.organisation;
+  return name;
+}
+
+}  // namespace
+
+int RunImport(const ImportRequest& request, ConvertIo& io) {
+  const std::string shown_target = VisibleText(request.address_file);
+  std::string bytes;
+  if (request.input == "-") {
+    if (!io.read_in(bytes)) {
+      io.errors += "brevanto-convert: die Standardeingabe kann nicht gelesen werden\n";
+      return kConvertBadInput;
+    }
+  } else if (int error = ReadHostFile(request.input, bytes)) {
+    io.errors += "brevanto-convert: " + VisibleText(request.input) + " kann nicht gelesen werden: " + HostReason(error) + "\n";
+    return kConvertBadInput;
+  }
+  std::vector<Contact> contacts;
+  if (!ReadContacts(request, bytes, contacts, io)) return kConvertBadInput;
+
+  AddressFileLocation location;
+  std::string problem;
+  if (!LocateAddressFile(request.address_file, location, problem)) {
+    io.errors += "brevanto-convert: " + shown_target + ": " + problem + "\n";
+    return kConvertBadInput;
+  }
+  DosFileSystem& fs = *location.fs;
+  AddressFile original(fs);
+  original.Bind(location.dos_path);
+  std::int64_t kept = 0;
+  if (!request.replace && FileExists(fs, location.dos_path)) {
+    if (int code = original.Open(OpenMode::kRead)) {
+      io.errors += "brevanto-convert: " + shown_target + " kann nicht gelesen werden: " + DosReason(code) + "\n";
+      return kConvertBadInput;
+    }
+    DosDirEntry entry;
+    kept = original.RecordCount();
+    if (LookupEntry(fs, location.dos_path, entry) == 0 && entry.size % kAddressRecordSize != 0) {
+      io.errors += "brevanto-convert: " + shown_target +
+                   " endet mit einem unvollständigen Datensatz; sie wird nicht verändert\n";
+      return kConvertBadInput;
+    }
+  }
+
+  ConvertReport report;
+  std::vector<AddressRecord> records;
+  const std::int64_t room = std::max<std::int64_t>(0, kMaxAddresses - kept);
+  for (std::size_t i = 0; i < contacts.size(); ++i) {
+    const int number = static_cast<int>(i) + 1;
+    if (static_cast<std::int64_t>(records.size()) >= room) {
+      report.Add(ConvertReport::Kind::kNotTaken, number, contacts[i].line,
+                 "Adresse (eine Adressdatei hält höchstens 2000)", NameOf(contacts[i]));
+      continue;
+    }
+    records.push_back(RecordFromContact(contacts[i], number, io.today, report));
+  }
+
+  bool read_failed = false;
+  const int code = SafeRewrite(fs, location.dos_path, kAddressRecordSize, [&](RecordFile& work) {
+    AddressRecord record;
+    for (std::int64_t k = 0; k < kept; ++k) {
+      // The addresses already there are copied as they stand, byte for byte.
+      if (original.Seek(k) != 0 || original.Read(record.bytes.data()) != 0) {
+        read_failed = true;
+        return false;
+      }
+      if (work.Write(record.bytes.data()) != 0) return false;
+    }
+    for (const AddressRecord& r : records)
+      if (work.Write(r.bytes.data()) != 0) return false;
+    return true;
+  });
+  original.Close();
+  if (code != 0) {
+    io.errors += "brevanto-convert: " + shown_target + " wurde nicht geschrieben und bleibt, wie sie war: " +
+                 (read_failed ? "Lesefehler" : DosReason(code)) + "\n";
+    return kConvertNotWritten;
+  }
+  io.errors += report.Lines();
+  io.errors += "brevanto-convert: " + std::to_string(records.size()) + " Adressen übernommen, " + shown_target +
+               " hält jetzt " + std::to_string(kept + static_cast<std::int64_t>(records.size())) + ".";
+  if (!report.Empty()) {
+    io.errors += " Gekürzt: " + std::to_string(report.Count(ConvertReport::Kind::kCut)) +
+                 ", Zeichen ersetzt: " + std::to_string(report.Count(ConvertReport::Kind::kReplaced)) +
+                 ", nicht übernommen: " + std::to_string(report.Count(ConvertReport::Kind::kNotTaken)) + ".";
+  }
+  io.errors += "\n";
+  return report.Empty() ? kConvertDone : kConvertDoneWithLosses;
+}

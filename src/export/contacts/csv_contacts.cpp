@@ -1,0 +1,491 @@
+#include "export/contacts/csv_contacts.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+
+#include "export/contacts/birthday.h"
+#include "export/contacts/csv_table.h"
+#include "export/contacts/field_mapping.h"
+#include "export/contacts/text_encoding.h"
+
+namespace {
+
+// Lower case for ASCII letters and the German capitals in UTF-8, so that
+// "Straße Privat" and "straße privat" are one name.
+std::string Folded(std::string_view text) {
+  std::string out(Trimmed(text));
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (auto [upper, lower] : {std::pair{"\xC3\x84", "\xC3\xA4"}, {"\xC3\x96", "\xC3\xB6"}, {"\xC3\x9C", "\xC3\xBC"}}) {
+    for (std::size_t at = out.find(upper); at != std::string::npos; at = out.find(upper, at)) out.replace(at, 2, lower);
+  }
+  return out;
+}
+
+enum class Slot {
+  kGiven, kAdditional, kFamily, kPrefix, kSuffix, kFormattedName, kOrganisation, kJobTitle,
+  kHomeStreet, kHomeStreetMore, kHomeCity, kHomePostcode, kHomeRegion, kHomeCountry,
+  kWorkStreet, kWorkCity, kWorkPostcode, kWorkCountry,
+  kHomePhone, kWorkPhone, kFax, kHomeFax, kMobile, kOtherPhone, kEmail, kWeb,
+  kBirthday, kBirthYear, kBirthMonth, kBirthDayOfMonth, kNotes, kGroups, kDerived,
+};
+
+const std::map<std::string, Slot>& ColumnSlots() {
+  static const std::map<std::string, Slot> slots = [] {
+    std::map<std::string, Slot> m;
+    auto add = [&](Slot slot, std::initializer_list<const char*> names) {
+      for (const char* name : names) m[Folded(name)] = slot;
+    };
+    add(Slot::kGiven, {"First Name", "Given Name", "Vorname"});
+    add(Slot::kAdditional, {"Middle Name", "Additional Name", "Weitere Vornamen"});
+    add(Slot::kFamily, {"Last Name", "Family Name", "Nachname"});
+    add(Slot::kPrefix, {"Name Prefix", "Title", "Anrede"});
+    add(Slot::kSuffix, {"Name Suffix", "Suffix"});
+    add(Slot::kFormattedName, {"Name", "Display Name", "Anzeigename"});
+    add(Slot::kOrganisation, {"Organization Name", "Company", "Firma", "Organization", "Organisation"});
+    add(Slot::kJobTitle, {"Organization Title", "Job Title", "Position", "Arbeitstitel"});
+    add(Slot::kHomeStreet, {"Home Street", "Straße privat", "Home Address", "Privat: Adresse"});
+    add(Slot::kHomeStreetMore, {"Home Street 2", "Home Street 3", "Straße privat 2", "Straße privat 3",
+                                "Home Address 2", "Privat: Adresse 2"});
+    add(Slot::kHomeCity, {"Home City", "Ort privat", "Privat: Ort"});
+    add(Slot::kHomePostcode, {"Home Postal Code", "Postleitzahl privat", "Home ZipCode", "Privat: PLZ"});
+    add(Slot::kHomeRegion, {"Home State", "Bundesland/Kanton privat", "Privat: Bundesland"});
+    add(Slot::kHomeCountry, {"Home Country/Region", "Land/Region privat", "Home Country", "Privat: Land"});
+    add(Slot::kWorkStreet, {"Business Street", "Straße geschäftlich", "Work Address", "Dienstlich: Adresse"});
+    add(Slot::kWorkCity, {"Business City", "Ort geschäftlich", "Work City", "Dienstlich: Ort"});
+    add(Slot::kWorkPostcode, {"Business Postal Code", "Postleitzahl geschäftlich", "Work ZipCode", "Dienstlich: PLZ"});
+    add(Slot::kWorkCountry, {"Business Country/Region", "Land/Region geschäftlich", "Work Country", "Dienstlich: Land"});
+    add(Slot::kHomePhone, {"Home Phone", "Telefon privat", "Tel. privat"});
+    add(Slot::kWorkPhone, {"Business Phone", "Telefon geschäftlich", "Work Phone", "Tel. dienstlich"});
+    add(Slot::kFax, {"Business Fax", "Fax geschäftlich", "Fax Number", "Fax-Nummer"});
+    add(Slot::kHomeFax, {"Home Fax", "Fax privat"});
+    add(Slot::kMobile, {"Mobile Phone", "Mobiltelefon", "Mobile Number", "Mobil-Tel.-Nr."});
+    add(Slot::kOtherPhone, {"Home Phone 2", "Telefon privat 2", "Business Phone 2", "Telefon geschäftlich 2",
+                            "Other Phone", "Weiteres Telefon", "Car Phone", "Autotelefon", "Company Main Phone",
+                            "Telefon Firma", "Primary Phone", "Haupttelefon", "Pager", "Pager Number",
+                            "Pager-Nummer", "Other Fax", "Weiteres Fax"});
+    add(Slot::kEmail, {"E-mail Address", "E-mail 2 Address", "E-mail 3 Address", "E-Mail-Adresse",
+                       "E-Mail 2: Adresse", "E-Mail 3: Adresse", "Primary Email", "Secondary Email",
+                       "Primäre E-Mail-Adresse", "Sekundäre E-Mail-Adresse"});
+    add(Slot::kWeb, {"Web Page", "Webseite", "Web Page 1", "Web Page 2", "Webseite 1", "Webseite 2"});
+    add(Slot::kBirthday, {"Birthday", "Geburtstag"});
+    add(Slot::kBirthYear, {"Birth Year", "Geburtsjahr"});
+    add(Slot::kBirthMonth, {"Birth Month", "Geburtsmonat"});
+    add(Slot::kBirthDayOfMonth, {"Birth Day"});
+    add(Slot::kNotes, {"Notes", "Notizen"});
+    add(Slot::kGroups, {"Labels", "Group Membership", "Categories", "Kategorien"});
+    // Columns another column already holds, or the tool's own bookkeeping.
+    add(Slot::kDerived, {"File As", "Speichern unter", "E-mail Type", "E-Mail-Typ", "E-mail Display Name",
+                         "E-Mail: Angezeigter Name", "E-mail 2 Type", "E-Mail 2: Typ", "E-mail 2 Display Name",
+                         "E-Mail 2: Angezeigter Name", "E-mail 3 Type", "E-Mail 3: Typ", "E-mail 3 Display Name",
+                         "E-Mail 3: Angezeigter Name", "Initials", "Initialen", "Photo"});
+    return m;
+  }();
+  return slots;
+}
+
+// Values an Outlook export writes into columns nobody filled in.
+bool IsEmptyDefault(std::string_view value) {
+  static const std::set<std::string> defaults = {"0/0/00", "0.0.00", "00.00.00", "00.00.0000", "normal", "false",
+                                                 "falsch", "aus", "unspecified", "nicht angegeben"};
+  return defaults.count(Folded(value)) > 0;
+}
+
+// A Google column of a numbered group: "Phone 2 - Value" gives kind "phone",
+// number 2 and part "value".
+struct GroupColumn {
+  std::string kind;
+  int number = 0;
+  std::string part;
+};
+
+std::optional<GroupColumn> GoogleGroupColumn(const std::string& folded) {
+  std::size_t dash = folded.find(" - ");
+  if (dash == std::string::npos) return std::nullopt;
+  std::size_t blank = folded.rfind(' ', dash - 1);
+  if (blank == std::string::npos || blank + 1 >= dash) return std::nullopt;
+  const std::string number = folded.substr(blank + 1, dash - blank - 1);
+  if (!std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+  return GroupColumn{folded.substr(0, blank), std::stoi(number), folded.substr(dash + 3)};
+}
+
+// Google writes several values of one cell separated by " ::: ", labels with a
+// leading "* " for its own groups.
+std::vector<std::string> GoogleValues(const std::string& cell) {
+  std::vector<std::string> values;
+  std::size_t start = 0;
+  while (start <= cell.size()) {
+    std::size_t end = cell.find(" ::: ", start);
+    if (end == std::string::npos) end = cell.size();
+    std::string value(Trimmed(std::string_view(cell).substr(start, end - start)));
+    if (!value.empty()) values.push_back(value);
+    if (end == cell.size()) break;
+    start = end + 5;
+  }
+  return values;
+}
+
+std::string GoogleLabel(std::string label) {
+  if (label.rfind("* ", 0) == 0) label = label.substr(2);
+  return label;
+}
+
+std::string JoinedParts(std::initializer_list<std::string> parts, std::string_view separator) {
+  std::string out;
+  for (const std::string& part : parts) {
+    if (Trimmed(part).empty()) continue;
+    if (!out.empty()) out += separator;
+    out += part;
+  }
+  return out;
+}
+
+struct PostalAddress {
+  std::string street, city, postcode, region, country, po_box, label;
+  bool Empty() const { return street.empty() && city.empty() && postcode.empty() && region.empty() && country.empty() && po_box.empty(); }
+  std::string Text() const { return JoinedParts({street, JoinedParts({postcode, city}, " "), region, country, po_box}, ", "); }
+};
+
+class RowBuilder {
+ public:
+  RowBuilder(CsvLayout layout, int line) : layout_(layout) { contact_.line = line; }
+
+  void Take(const std::string& header, const std::string& value) {
+    if (Trimmed(value).empty()) return;
+    const std::string folded = Folded(header);
+    if (auto group = GoogleGroupColumn(folded)) return TakeGroup(*group, header, value);
+    auto it = ColumnSlots().find(folded);
+    if (it == ColumnSlots().end()) {
+      if (!IsEmptyDefault(value)) Extra(std::string(Trimmed(header)), value, kRankOther);
+      return;
+    }
+    Slot slot = it->second;
+    // Thunderbird's German export calls the day of the month "Geburtstag".
+    if (slot == Slot::kBirthday && layout_ == CsvLayout::kThunderbird) slot = Slot::kBirthDayOfMonth;
+    TakeSlot(slot, header, value);
+  }
+
+  Contact Finish() {
+    if (!birth_month_.empty() && !birth_day_.empty()) {
+      auto pad = [](const std::string& part) { return part.size() == 1 ? "0" + part : part; };
+      contact_.birthday = (birth_year_.empty() ? "-" : birth_year_) + "-" + pad(birth_month_) + "-" + pad(birth_day_);
+    } else {
+      Extra("Geburtstag", JoinedParts({birth_day_, birth_month_, birth_year_}, "."), kRankOther);
+    }
+    // The home address, or the first other one when there is none.
+    std::vector<PostalAddress> addresses;
+    if (!home_.Empty()) addresses.push_back(home_);
+    for (auto& [number, address] : google_addresses_) {
+      if (address.Empty()) continue;
+      const bool home = Folded(GoogleLabel(address.label)) == "home";
+      if (home && home_.Empty() && !first_is_home_) {
+        addresses.insert(addresses.begin(), address);
+        first_is_home_ = true;
+      } else {
+        addresses.push_back(address);
+      }
+    }
+    if (!work_.Empty()) addresses.push_back(work_);
+    for (std::size_t i = 0; i < addresses.size(); ++i) {
+      const PostalAddress& a = addresses[i];
+      if (i == 0) {
+        contact_.street = a.street;
+        contact_.city = a.city;
+        contact_.postcode = a.postcode;
+        if (!a.region.empty()) Extra("Region", a.region, kRankOther);
+        if (!a.country.empty()) Extra("Land", a.country, kRankOther);
+        if (!a.po_box.empty()) Extra("Postfach", a.po_box, kRankAddress);
+      } else {
+        Extra(a.label.empty() ? "Adresse" : "Adresse (" + GoogleLabel(a.label) + ")", a.Text(), kRankAddress);
+      }
+    }
+    return contact_;
+  }
+
+ private:
+  void Extra(std::string label, std::string value, int rank) {
+    if (Trimmed(value).empty()) return;
+    contact_.extras.push_back({std::move(label), std::string(Trimmed(value)), rank});
+  }
+
+  void SetOrExtra(std::string& field, const std::string& value, const std::string& label, int rank) {
+    if (field.empty()) {
+      field = value;
+    } else {
+      Extra(label, value, rank);
+    }
+  }
+
+  void TakeSlot(Slot slot, const std::string& header, const std::string& value) {
+    const std::string label(Trimmed(header));
+    switch (slot) {
+      case Slot::kGiven: contact_.given = value; break;
+      case Slot::kAdditional: contact_.additional = value; break;
+      case Slot::kFamily: contact_.family = value; break;
+      case Slot::kPrefix: contact_.prefix = value; break;
+      case Slot::kSuffix: Extra("Namenszusatz", value, kRankOther); break;
+      case Slot::kFormattedName: contact_.formatted_name = value; break;
+      case Slot::kOrganisation: SetOrExtra(contact_.organisation, value, "Firma", kRankOther); break;
+      case Slot::kJobTitle: SetOrExtra(contact_.job_title, value, "Position", kRankOther); break;
+      case Slot::kHomeStreet: home_.street = JoinedParts({value, home_.street}, ", "); break;
+      case Slot::kHomeStreetMore: home_.street = JoinedParts({home_.street, value}, ", "); break;
+      case Slot::kHomeCity: home_.city = value; break;
+      case Slot::kHomePostcode: home_.postcode = value; break;
+      case Slot::kHomeRegion: home_.region = value; break;
+      case Slot::kHomeCountry: home_.country = value; break;
+      case Slot::kWorkStreet: work_.street = value; work_.label = "dienstlich"; break;
+      case Slot::kWorkCity: work_.city = value; work_.label = "dienstlich"; break;
+      case Slot::kWorkPostcode: work_.postcode = value; work_.label = "dienstlich"; break;
+      case Slot::kWorkCountry: work_.country = value; work_.label = "dienstlich"; break;
+      case Slot::kHomePhone: SetOrExtra(contact_.home_phone, value, label, kRankPhone); break;
+      case Slot::kWorkPhone: SetOrExtra(contact_.work_phone, value, label, kRankPhone); break;
+      case Slot::kFax: SetOrExtra(contact_.fax, value, label, kRankPhone); break;
+      case Slot::kHomeFax: SetOrExtra(contact_.fax, value, label, kRankPhone); break;
+      case Slot::kMobile: Extra("Mobil", value, kRankMobile); break;
+      case Slot::kOtherPhone: Extra(label, value, kRankPhone); break;
+      case Slot::kEmail: Extra("E-Mail", value, kRankEmail); break;
+      case Slot::kWeb: Extra("Web", value, kRankWeb); break;
+      case Slot::kBirthday:
+        if (!IsEmptyDefault(value)) contact_.birthday = value;
+        break;
+      case Slot::kBirthYear: birth_year_ = std::string(Trimmed(value)); break;
+      case Slot::kBirthMonth: birth_month_ = std::string(Trimmed(value)); break;
+      case Slot::kBirthDayOfMonth: birth_day_ = std::string(Trimmed(value)); break;
+      case Slot::kNotes: TakeNotes(value); break;
+      case Slot::kGroups: {
+        std::vector<std::string> kept;
+        for (const std::string& group : GoogleValues(value))
+          if (group.rfind("* ", 0) != 0) kept.push_back(group);
+        std::string text;
+        for (const std::string& group : kept) text = JoinedParts({text, group}, ", ");
+        Extra("Gruppen", text, kRankOther);
+        break;
+      }
+      case Slot::kDerived: break;
+    }
+  }
+
+  void TakeNotes(const std::string& value) {
+    std::size_t start = 0;
+    while (start <= value.size()) {
+      std::size_t end = value.find('\n', start);
+      if (end == std::string::npos) end = value.size();
+      std::string line = value.substr(start, end - start);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      contact_.note_lines.push_back(line);
+      start = end + 1;
+    }
+  }
+
+  void TakeGroup(const GroupColumn& column, const std::string& header, const std::string& value) {
+    const std::string key = column.kind + " " + std::to_string(column.number);
+    if (column.part == "label" || column.part == "type") {
+      labels_[key] = value;
+      // A label may stand after its value: phones and e-mails wait for it.
+      auto pending = pending_.find(key);
+      if (pending != pending_.end()) {
+        const auto values = pending->second;
+        pending_.erase(pending);
+        for (const std::string& v : values) TakeGroupValue(column.kind, key, v);
+      }
+      if (column.kind == "address") google_addresses_[column.number].label = value;
+      return;
+    }
+    if (column.kind == "address") {
+      PostalAddress& a = google_addresses_[column.number];
+      if (auto label = labels_.find(key); label != labels_.end()) a.label = label->second;
+      const std::string v(Trimmed(value));
+      if (column.part == "street") a.street = v;
+      else if (column.part == "city") a.city = v;
+      else if (column.part == "postal code") a.postcode = v;
+      else if (column.part == "region") a.region = v;
+      else if (column.part == "country") a.country = v;
+      else if (column.part == "po box") a.po_box = v;
+      else if (column.part == "extended address") a.street = JoinedParts({a.street, v}, ", ");
+      return;  // "Formatted" repeats the parts
+    }
+    if (column.kind == "organization") {
+      if (column.part == "name") SetOrExtra(contact_.organisation, value, "Firma", kRankOther);
+      else if (column.part == "title") SetOrExtra(contact_.job_title, value, "Position", kRankOther);
+      else if (column.part != "yomi name") Extra(std::string(Trimmed(header)), value, kRankOther);
+      return;
+    }
+    if (column.part != "value") return Extra(std::string(Trimmed(header)), value, kRankOther);
+    if (!labels_.count(key)) {
+      pending_[key] = GoogleValues(value);  // resolved when the label comes, or at the end
+      pending_order_.push_back(key);
+      pending_kind_[key] = column.kind;
+      return;
+    }
+    for (const std::string& v : GoogleValues(value)) TakeGroupValue(column.kind, key, v);
+  }
+
+  void TakeGroupValue(const std::string& kind, const std::string& key, const std::string& value) {
+    const std::string label = GoogleLabel(labels_.count(key) ? labels_[key] : "");
+    const std::string folded = Folded(label);
+    if (kind == "e-mail") return Extra(label.empty() ? "E-Mail" : "E-Mail (" + label + ")", value, kRankEmail);
+    if (kind == "website") return Extra("Web", value, kRankWeb);
+    if (kind == "phone") {
+      if (folded.find("mobil") != std::string::npos || folded == "cell") return Extra("Mobil", value, kRankMobile);
+      if (folded.find("fax") != std::string::npos) return SetOrExtra(contact_.fax, value, label, kRankPhone);
+      if (folded == "work") return SetOrExtra(contact_.work_phone, value, label, kRankPhone);
+      if (folded == "home" || folded.empty() || folded == "main")
+        return SetOrExtra(contact_.home_phone, value, label.empty() ? "Telefon" : label, kRankPhone);
+      return Extra(label, value, kRankPhone);
+    }
+    Extra(label.empty() ? kind : label, value, kRankOther);
+  }
+
+ public:
+  // Values whose label never came.
+  void FlushPending() {
+    for (const std::string& key : pending_order_) {
+      auto it = pending_.find(key);
+      if (it == pending_.end()) continue;
+      for (const std::string& v : it->second) TakeGroupValue(pending_kind_[key], key, v);
+    }
+    pending_.clear();
+  }
+
+ private:
+  CsvLayout layout_;
+  Contact contact_;
+  PostalAddress home_, work_;
+  std::map<int, PostalAddress> google_addresses_;
+  std::map<std::string, std::string> labels_;
+  std::map<std::string, std::vector<std::string>> pending_;
+  std::vector<std::string> pending_order_;
+  std::map<std::string, std::string> pending_kind_;
+  std::string birth_year_, birth_month_, birth_day_;
+  bool first_is_home_ = false;
+};
+
+bool HasColumn(const std::set<std::string>& names, std::initializer_list<const char*> wanted) {
+  for (const char* name : wanted)
+    if (names.count(Folded(name))) return true;
+  return false;
+}
+
+const char* LayoutName(CsvLayout layout) {
+  switch (layout) {
+    case CsvLayout::kGoogle:
+    case CsvLayout::kGoogleOld: return "Google";
+    case CsvLayout::kOutlook: return "Outlook";
+    case CsvLayout::kThunderbird: return "Thunderbird";
+  }
+  return "";
+}
+
+// The note of an export row: the remark lines, and a GEBOREN the row cannot
+// hold as a date.
+std::string CsvNote(const Contact& c, bool birthday_written) {
+  std::vector<std::string> lines = c.note_lines;
+  std::string geboren = c.birthday_text;
+  if (geboren.empty() && !birthday_written && !c.birthday.empty()) {
+    if (auto date = BirthDateFromContact(c.birthday, CalendarDate{9999, 12, 31, 0})) geboren = GeborenText(*date);
+  }
+  if (!geboren.empty()) {
+    while (lines.size() < 2) lines.emplace_back();
+    lines.push_back(kGeborenNotePrefix + geboren);
+  }
+  std::string note;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) note += '\n';
+    note += lines[i];
+  }
+  return note;
+}
+
+}  // namespace
+
+std::optional<CsvLayout> CsvLayoutOfHeader(const std::vector<std::string>& header) {
+  std::set<std::string> names;
+  bool google_groups = false;
+  for (const std::string& column : header) {
+    names.insert(Folded(column));
+    if (auto group = GoogleGroupColumn(Folded(column)); group && group->part == "value") google_groups = true;
+  }
+  if (HasColumn(names, {"Given Name"}) && HasColumn(names, {"Family Name"})) return CsvLayout::kGoogleOld;
+  if (google_groups || HasColumn(names, {"Organization Name", "Labels"})) return CsvLayout::kGoogle;
+  if (HasColumn(names, {"Primary Email", "Primäre E-Mail-Adresse", "Birth Year", "Geburtsjahr", "Display Name",
+                        "Anzeigename"}))
+    return CsvLayout::kThunderbird;
+  if (HasColumn(names, {"Home Street", "Business Phone", "E-mail Address", "Straße privat", "Telefon geschäftlich",
+                        "E-Mail-Adresse", "Home Phone", "Telefon privat"}))
+    return CsvLayout::kOutlook;
+  return std::nullopt;
+}
+
+bool ReadCsvContacts(std::string_view text, std::optional<CsvLayout> wanted, std::vector<Contact>& contacts,
+                     ImportError& error, CsvLayout& found) {
+  std::vector<CsvRow> rows;
+  if (!ReadCsvRows(text, GuessCsvSeparator(text), rows, error)) return false;
+  if (rows.empty()) {
+    error = {0, "Die Datei enthält keine Kopfzeile."};
+    return false;
+  }
+  const CsvRow& header = rows.front();
+  auto layout = CsvLayoutOfHeader(header.fields);
+  const std::string line = "Zeile " + std::to_string(header.line) + ": ";
+  if (!layout) {
+    error = {header.line, line + "die Kopfzeile ist keine von Google, Outlook oder Thunderbird"};
+    return false;
+  }
+  if (wanted) {
+    const bool google_wanted = *wanted == CsvLayout::kGoogle || *wanted == CsvLayout::kGoogleOld;
+    const bool google_found = *layout == CsvLayout::kGoogle || *layout == CsvLayout::kGoogleOld;
+    if (google_wanted ? !google_found : *layout != *wanted) {
+      error = {header.line, line + "die Kopfzeile ist keine von " + LayoutName(*wanted) + " (sondern von " +
+                                LayoutName(*layout) + ")"};
+      return false;
+    }
+  }
+  found = *layout;
+  contacts.clear();
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    const CsvRow& row = rows[r];
+    if (std::all_of(row.fields.begin(), row.fields.end(), [](const std::string& f) { return Trimmed(f).empty(); }))
+      continue;
+    if (row.fields.size() > header.fields.size()) {
+      error = {row.line, "Zeile " + std::to_string(row.line) + ": mehr Felder (" + std::to_string(row.fields.size()) +
+                             ") als die Kopfzeile Spalten hat (" + std::to_string(header.fields.size()) + ")"};
+      return false;
+    }
+    RowBuilder builder(*layout, row.line);
+    for (std::size_t c = 0; c < row.fields.size(); ++c) builder.Take(header.fields[c], row.fields[c]);
+    builder.FlushPending();
+    contacts.push_back(builder.Finish());
+  }
+  return true;
+}
+
+std::string GoogleCsvHeader() {
+  return CsvLine({"First Name", "Middle Name", "Last Name", "Name Prefix", "Name Suffix", "Organization Name",
+                  "Organization Title", "Birthday", "Notes", "Phone 1 - Label", "Phone 1 - Value", "Phone 2 - Label",
+                  "Phone 2 - Value", "Phone 3 - Label", "Phone 3 - Value", "Address 1 - Label", "Address 1 - Street",
+                  "Address 1 - City", "Address 1 - Postal Code"});
+}
+
+std::string GoogleCsvRow(const Contact& c) {
+  std::string birthday;
+  if (auto date = BirthDateFromContact(c.birthday, CalendarDate{9999, 12, 31, 0})) birthday = IsoDate(*date, false);
+  auto labelled = [](const std::string& value, const char* label) { return value.empty() ? "" : std::string(label); };
+  const bool has_address = !c.street.empty() || !c.city.empty() || !c.postcode.empty();
+  return CsvLine({c.given, c.additional, c.family, c.prefix, c.suffix, c.organisation, c.job_title, birthday,
+                  CsvNote(c, !birthday.empty()), labelled(c.home_phone, "Home"), c.home_phone,
+                  labelled(c.work_phone, "Work"), c.work_phone, labelled(c.fax, "Work Fax"), c.fax,
+                  has_address ? "Home" : "", c.street, c.city, c.postcode});
+}
+
+std::string OutlookCsvHeader() {
+  return CsvLine({"Title", "First Name", "Middle Name", "Last Name", "Suffix", "Company", "Job Title", "Home Street",
+                  "Home City", "Home Postal Code", "Home Phone", "Business Phone", "Business Fax", "Birthday", "Notes"});
+}
+
+std::string OutlookCsvRow(const Contact& c) {
+  std::string birthday;
+  if (auto date = BirthDateFromContact(c.birthday, CalendarDate{9999, 12, 31, 0})) birthday = OutlookDate(*date);
+  return CsvLine({c.prefix, c.given, c.additional, c.family, c.suffix, c.organisation, c.job_title, c.street, c.city,
+                  c.postcode, c.home_phone, c.work_phone, c.fax, birthday, CsvNote(c, !birthday.empty())});
+}

@@ -1,0 +1,95 @@
+#include "export/contacts/csv_table.h"
+
+#include <csv.h>
+
+#include <string>
+
+#include "export/contacts/text_encoding.h"
+
+namespace {
+
+struct ParseState {
+  std::vector<CsvRow>* rows;
+  CsvRow current;
+  int line = 1;
+};
+
+void OnField(void* data, std::size_t size, void* state_pointer) {
+  auto& state = *static_cast<ParseState*>(state_pointer);
+  if (state.current.fields.empty()) state.current.line = state.line;
+  state.current.fields.emplace_back(data == nullptr ? "" : std::string(static_cast<const char*>(data), size));
+}
+
+void OnRowEnd(int, void* state_pointer) {
+  auto& state = *static_cast<ParseState*>(state_pointer);
+  state.rows->push_back(std::move(state.current));
+  state.current = CsvRow{};
+}
+
+int NoSpace(unsigned char) { return 0; }
+
+}  // namespace
+
+char GuessCsvSeparator(std::string_view text) {
+  std::size_t start = text.find_first_not_of("\r\n");
+  if (start == std::string_view::npos) return ',';
+  int commas = 0, semicolons = 0, tabs = 0;
+  bool quoted = false;
+  for (std::size_t i = start; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '\n' || c == '\r') break;
+    commas += c == ',';
+    semicolons += c == ';';
+    tabs += c == '\t';
+  }
+  if (semicolons > commas && semicolons >= tabs) return ';';
+  if (tabs > commas && tabs > semicolons) return '\t';
+  return ',';
+}
+
+bool ReadCsvRows(std::string_view text, char separator, std::vector<CsvRow>& rows, ImportError& error) {
+  rows.clear();
+  csv_parser parser;
+  if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) {
+    error = {0, "Kein Speicher für den CSV-Leser."};
+    return false;
+  }
+  csv_set_delim(&parser, static_cast<unsigned char>(separator));
+  csv_set_space_func(&parser, NoSpace);
+  ParseState state{&rows, {}, 1};
+  bool ok = true;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    end = end == std::string_view::npos ? text.size() : end + 1;
+    const std::string_view line = text.substr(start, end - start);
+    if (csv_parse(&parser, line.data(), line.size(), OnField, OnRowEnd, &state) != line.size()) {
+      ok = false;
+      break;
+    }
+    start = end;
+    if (line.back() == '\n') ++state.line;
+  }
+  if (ok && csv_fini(&parser, OnField, OnRowEnd, &state) != 0) ok = false;
+  if (!ok) {
+    const std::string reason = csv_error(&parser) == CSV_EPARSE ? "fehlerhaftes Anführungszeichen" : csv_strerror(csv_error(&parser));
+    error = {state.line, "Zeile " + std::to_string(state.line) + ": keine gültige CSV-Zeile (" + reason + ")"};
+  }
+  csv_free(&parser);
+  return ok;
+}
+
+std::string CsvLine(const std::vector<std::string>& fields) {
+  std::string out;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) out += ',';
+    const std::string& field = fields[i];
+    std::string quoted(field.size() * 2 + 2, '\0');
+    quoted.resize(csv_write(quoted.data(), quoted.size(), field.data(), field.size()));
+    out += quoted;
+  }
+  out += "\r\n";
+  return out;
+}

@@ -1,0 +1,179 @@
+#include "export/contacts/text_encoding.h"
+
+#include <cerrno>
+#include <iconv.h>
+#include <map>
+#include <utility>
+
+#include "console/cp437.h"
+
+namespace {
+
+// Decodes one UTF-8 sequence at pos; returns its length, 0 when it is malformed.
+std::size_t DecodeUtf8(std::string_view s, std::size_t pos, char32_t& cp) {
+  const auto b0 = static_cast<unsigned char>(s[pos]);
+  std::size_t length = b0 < 0x80 ? 1 : (b0 & 0xE0) == 0xC0 ? 2 : (b0 & 0xF0) == 0xE0 ? 3 : (b0 & 0xF8) == 0xF0 ? 4 : 0;
+  if (length == 0 || pos + length > s.size()) return 0;
+  if (length == 1) {
+    cp = b0;
+    return 1;
+  }
+  cp = b0 & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto b = static_cast<unsigned char>(s[pos + i]);
+    if ((b & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return length;
+}
+
+// Precomposed letters of a base letter and a combining accent, for the accents
+// whose letters CP437 has.
+char32_t Composed(char32_t base, char32_t accent) {
+  static const std::map<std::pair<char32_t, char32_t>, char32_t> table = {
+      {{U'a', 0x308}, U'ä'}, {{U'o', 0x308}, U'ö'}, {{U'u', 0x308}, U'ü'}, {{U'A', 0x308}, U'Ä'},
+      {{U'O', 0x308}, U'Ö'}, {{U'U', 0x308}, U'Ü'}, {{U'e', 0x308}, U'ë'}, {{U'i', 0x308}, U'ï'},
+      {{U'y', 0x308}, U'ÿ'}, {{U'a', 0x301}, U'á'}, {{U'e', 0x301}, U'é'}, {{U'i', 0x301}, U'í'},
+      {{U'o', 0x301}, U'ó'}, {{U'u', 0x301}, U'ú'}, {{U'E', 0x301}, U'É'}, {{U'a', 0x300}, U'à'},
+      {{U'e', 0x300}, U'è'}, {{U'i', 0x300}, U'ì'}, {{U'o', 0x300}, U'ò'}, {{U'u', 0x300}, U'ù'},
+      {{U'a', 0x302}, U'â'}, {{U'e', 0x302}, U'ê'}, {{U'i', 0x302}, U'î'}, {{U'o', 0x302}, U'ô'},
+      {{U'u', 0x302}, U'û'}, {{U'a', 0x30A}, U'å'}, {{U'A', 0x30A}, U'Å'}, {{U'c', 0x327}, U'ç'},
+      {{U'C', 0x327}, U'Ç'}, {{U'n', 0x303}, U'ñ'}, {{U'N', 0x303}, U'Ñ'},
+  };
+  auto it = table.find({base, accent});
+  return it == table.end() ? 0 : it->second;
+}
+
+}  // namespace
+
+std::string_view WithoutByteOrderMark(std::string_view text) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  return text;
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+  char32_t cp = 0;
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    std::size_t length = DecodeUtf8(bytes, pos, cp);
+    if (length == 0) return false;
+    pos += length;
+  }
+  return true;
+}
+
+bool ConvertToUtf8(std::string_view bytes, const std::string& charset, std::string& utf8) {
+  iconv_t cd = iconv_open("UTF-8", charset.c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  std::string out;
+  out.resize(bytes.size() * 4 + 16);
+  char* in_ptr = const_cast<char*>(bytes.data());
+  std::size_t in_left = bytes.size();
+  char* out_ptr = out.data();
+  std::size_t out_left = out.size();
+  bool ok = true;
+  while (in_left > 0) {
+    if (iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) == static_cast<std::size_t>(-1)) {
+      if (errno == E2BIG) {
+        const std::size_t used = out.size() - out_left;
+        out.resize(out.size() * 2);
+        out_ptr = out.data() + used;
+        out_left = out.size() - used;
+        continue;
+      }
+      ok = false;
+      break;
+    }
+  }
+  iconv_close(cd);
+  if (!ok) return false;
+  out.resize(out.size() - out_left);
+  utf8 = std::move(out);
+  return true;
+}
+
+std::string InputTextAsUtf8(std::string_view bytes, bool& guessed) {
+  guessed = false;
+  std::string utf8;
+  if (bytes.substr(0, 2) == "\xFF\xFE" && ConvertToUtf8(bytes.substr(2), "UTF-16LE", utf8)) return utf8;
+  if (bytes.substr(0, 2) == "\xFE\xFF" && ConvertToUtf8(bytes.substr(2), "UTF-16BE", utf8)) return utf8;
+  bytes = WithoutByteOrderMark(bytes);
+  if (IsValidUtf8(bytes)) return std::string(bytes);
+  guessed = true;
+  if (ConvertToUtf8(bytes, "WINDOWS-1252", utf8)) return utf8;
+  // Windows-1252 leaves five bytes undefined; ISO-8859-1 takes every byte.
+  ConvertToUtf8(bytes, "ISO-8859-1", utf8);
+  return utf8;
+}
+
+std::string Cp437FromUtf8(std::string_view utf8, bool& replaced) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    char32_t cp = 0;
+    std::size_t length = DecodeUtf8(utf8, pos, cp);
+    if (length == 0) {
+      out += '?';
+      replaced = true;
+      ++pos;
+      continue;
+    }
+    pos += length;
+    char32_t accent = 0;
+    std::size_t accent_length = pos < utf8.size() ? DecodeUtf8(utf8, pos, accent) : 0;
+    if (accent_length > 0 && accent >= 0x300 && accent <= 0x36F) {
+      if (char32_t composed = Composed(cp, accent)) {
+        cp = composed;
+        pos += accent_length;
+      }
+    }
+    int byte = Cp437FromCodePoint(cp);
+    if (byte < 0) {
+      out += '?';
+      replaced = true;
+    } else {
+      out += static_cast<char>(byte);
+    }
+  }
+  return out;
+}
+
+std::string VisibleText(std::string_view text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  auto hex = [&](std::string& out, unsigned value) {
+    out += "\\x";
+    out += kHex[(value >> 4) & 0xF];
+    out += kHex[value & 0xF];
+  };
+  std::string out;
+  for (std::size_t pos = 0; pos < text.size();) {
+    char32_t cp = 0;
+    std::size_t length = DecodeUtf8(text, pos, cp);
+    if (length == 0) {
+      hex(out, static_cast<unsigned char>(text[pos]));
+      ++pos;
+      continue;
+    }
+    if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0)) {
+      hex(out, static_cast<unsigned>(cp));
+    } else {
+      out.append(text.substr(pos, length));
+    }
+    pos += length;
+  }
+  return out;
+}
+
+std::string_view TrimmedRight(std::string_view text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  text = TrimmedRight(text);
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r' || text.front() == '\n'))
+    text.remove_prefix(1);
+  while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) text.remove_suffix(1);
+  return text;
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+// Text conversions at the edge of the contact formats: the input's encodings to
+// UTF-8, UTF-8 to the address record's CP437, and values made safe to show.
+
+// The text without a leading UTF-8 byte-order mark.
+std::string_view WithoutByteOrderMark(std::string_view text);
+
+// Whether the bytes are well-formed UTF-8.
+bool IsValidUtf8(std::string_view bytes);
+
+// Converts bytes in a named character set (as a vCard's CHARSET parameter or
+// a file's encoding names it: "UTF-8", "ISO-8859-1", "WINDOWS-1252", ...) to
+// UTF-8 through iconv. Returns false for a character set iconv does not know
+// or bytes that are not valid in it; utf8 is then unchanged.
+bool ConvertToUtf8(std::string_view bytes, const std::string& charset, std::string& utf8);
+
+// The text of an input file as UTF-8: without a byte-order mark; UTF-16 with
+// its byte-order mark is converted; bytes that are not UTF-8 are read as
+// Windows-1252 (what older Windows exports write), and `guessed` says so.
+std::string InputTextAsUtf8(std::string_view bytes, bool& guessed);
+
+// UTF-8 text in CP437 for a record field. Decomposed letters (a base letter and
+// a combining accent) are put together first; every character without a CP437
+// form, and every control character, becomes "?" and sets `replaced`.
+std::string Cp437FromUtf8(std::string_view utf8, bool& replaced);
+
+// A value from an input file as it may be shown on a terminal: control
+// characters (C0, DEL, C1) and bytes that are not UTF-8 appear as \xNN, so no
+// outside byte reaches the terminal raw.
+std::string VisibleText(std::string_view text);
+
+// The text without blanks (and tabs) at its end.
+std::string_view TrimmedRight(std::string_view text);
+// The text without white space at either end.
+std::string_view Trimmed(std::string_view text);

@@ -1,0 +1,251 @@
+#include "export/contacts/vcard_lines.h"
+
+#include <cctype>
+
+#include "export/contacts/text_encoding.h"
+
+namespace {
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) { return Upper(a) == Upper(b); }
+
+std::vector<std::string_view> PhysicalLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    if (end == text.size()) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+// The position of the colon that ends name and parameters (not one inside a
+// quoted parameter value), npos when there is none.
+std::size_t ValueColon(std::string_view line) {
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '"') quoted = !quoted;
+    if (line[i] == ':' && !quoted) return i;
+  }
+  return std::string_view::npos;
+}
+
+bool IsQuotedPrintable(std::string_view line) {
+  std::size_t colon = ValueColon(line);
+  if (colon == std::string_view::npos) return false;
+  return Upper(line.substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
+}
+
+bool IsEncodingName(const std::string& upper) {
+  return upper == "QUOTED-PRINTABLE" || upper == "BASE64" || upper == "B" || upper == "8BIT" || upper == "7BIT";
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+std::string QuotedPrintableDecoded(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '=') {
+      const int high = i + 1 < text.size() ? HexDigit(text[i + 1]) : -1;
+      const int low = i + 2 < text.size() ? HexDigit(text[i + 2]) : -1;
+      if (high >= 0 && low >= 0) {
+        out += static_cast<char>(high * 16 + low);
+        i += 2;
+        continue;
+      }
+      if (i + 1 == text.size()) break;  // a soft line break at the very end
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+// Splits the parameter part at the semicolons outside quotes.
+std::vector<std::string_view> ParamParts(std::string_view text) {
+  std::vector<std::string_view> parts;
+  bool quoted = false;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] == '"') quoted = !quoted;
+    if (i == text.size() || (text[i] == ';' && !quoted)) {
+      parts.push_back(text.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return parts;
+}
+
+std::string Unquoted(std::string_view value) {
+  std::string out;
+  for (char c : value)
+    if (c != '"') out += c;
+  return out;
+}
+
+bool ParseLine(std::string_view line, int number, VCardProperty& property, VCardSyntaxError& error,
+               bool& guessed_charset) {
+  const std::size_t colon = ValueColon(line);
+  std::string_view head = colon == std::string_view::npos ? line : line.substr(0, colon);
+  const std::size_t name_end = head.find(';');
+  std::string_view name = head.substr(0, name_end);
+  if (colon == std::string_view::npos || name.empty()) {
+    error = {number, "Zeile " + std::to_string(number) + ": keine vCard-Zeile: \"" + VisibleText(line) + "\""};
+    return false;
+  }
+  property = VCardProperty{};
+  property.line = number;
+  if (std::size_t dot = name.rfind('.'); dot != std::string_view::npos) {
+    property.group = std::string(name.substr(0, dot));
+    name = name.substr(dot + 1);
+  }
+  property.name = Upper(Trimmed(name));
+  if (name_end != std::string_view::npos) {
+    for (std::string_view part : ParamParts(head.substr(name_end + 1))) {
+      part = Trimmed(part);
+      if (part.empty()) continue;
+      std::size_t equals = part.find('=');
+      if (equals == std::string_view::npos) {
+        std::string bare = Upper(part);
+        property.params.emplace_back(IsEncodingName(bare) ? "ENCODING" : "TYPE", Unquoted(part));
+      } else {
+        property.params.emplace_back(Upper(Trimmed(part.substr(0, equals))), Unquoted(part.substr(equals + 1)));
+      }
+    }
+  }
+  std::string raw(line.substr(colon + 1));
+  const std::string encoding = Upper(property.Param("ENCODING"));
+  if (encoding == "B" || encoding == "BASE64") {
+    property.value = raw;
+    return true;
+  }
+  if (encoding == "QUOTED-PRINTABLE") raw = QuotedPrintableDecoded(raw);
+  property.value = raw;
+  const std::string charset = property.Param("CHARSET");
+  std::string utf8;
+  if (!charset.empty() && !EqualsNoCase(charset, "UTF-8") && ConvertToUtf8(raw, charset, utf8)) {
+    property.value = utf8;
+  } else if (!IsValidUtf8(raw)) {
+    bool guessed = false;
+    property.value = InputTextAsUtf8(raw, guessed);
+    guessed_charset = true;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool VCardProperty::HasType(std::string_view type) const {
+  const std::string wanted = Upper(type);
+  for (const auto& [param, value] : params) {
+    if (param != "TYPE") continue;
+    std::size_t start = 0;
+    const std::string upper = Upper(value);
+    while (start <= upper.size()) {
+      std::size_t comma = upper.find(',', start);
+      if (comma == std::string::npos) comma = upper.size();
+      if (Trimmed(std::string_view(upper).substr(start, comma - start)) == wanted) return true;
+      start = comma + 1;
+    }
+  }
+  return false;
+}
+
+std::string VCardProperty::Param(std::string_view name) const {
+  for (const auto& [param, value] : params)
+    if (param == name) return value;
+  return "";
+}
+
+bool ReadVCardLines(std::string_view bytes, std::vector<VCardProperty>& properties, VCardSyntaxError& error,
+                    bool& guessed_charset) {
+  guessed_charset = false;
+  std::string converted;
+  if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
+    bool guessed = false;
+    converted = InputTextAsUtf8(bytes, guessed);
+    bytes = converted;
+  }
+  bytes = WithoutByteOrderMark(bytes);
+  const std::vector<std::string_view> lines = PhysicalLines(bytes);
+  properties.clear();
+  bool in_base64 = false;
+  for (std::size_t i = 0; i < lines.size();) {
+    const int number = static_cast<int>(i) + 1;
+    if (Trimmed(lines[i]).empty()) {
+      in_base64 = false;  // a blank line ends a version 2.1 BASE64 value
+      ++i;
+      continue;
+    }
+    std::string line(lines[i++]);
+    while (i < lines.size() && !lines[i].empty() && (lines[i][0] == ' ' || lines[i][0] == '\t'))
+      line.append(lines[i++].substr(1));
+    while (IsQuotedPrintable(line) && !line.empty() && line.back() == '=' && i < lines.size()) {
+      line.pop_back();  // the soft line break
+      line.append(lines[i++]);
+    }
+    if (in_base64 && ValueColon(line) == std::string::npos) {
+      properties.back().value += std::string(Trimmed(line));  // a version 2.1 BASE64 line without indent
+      continue;
+    }
+    VCardProperty property;
+    if (!ParseLine(line, number, property, error, guessed_charset)) return false;
+    const std::string encoding = Upper(property.Param("ENCODING"));
+    in_base64 = encoding == "B" || encoding == "BASE64";
+    properties.push_back(std::move(property));
+  }
+  return true;
+}
+
+std::string UnescapedText(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '\\' && i + 1 < value.size()) {
+      const char next = value[i + 1];
+      if (next == 'n' || next == 'N') {
+        out += '\n';
+        ++i;
+        continue;
+      }
+      if (next == '\\' || next == ',' || next == ';' || next == ':') {
+        out += next;
+        ++i;
+        continue;
+      }
+    }
+    out += value[i];
+  }
+  return out;
+}
+
+std::vector<std::string> SplitValue(std::string_view value, char separator, bool unescape) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= value.size(); ++i) {
+    if (i < value.size() && value[i] == '\\') {
+      ++i;
+      continue;
+    }
+    if (i == value.size() || value[i] == separator) {
+      std::string_view part = value.substr(start, i - start);
+      parts.push_back(unescape ? UnescapedText(part) : std::string(part));
+      start = i + 1;
+    }
+  }
+  return parts;
+}

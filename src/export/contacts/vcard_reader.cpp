@@ -1,0 +1,255 @@
+#include "export/contacts/vcard_reader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+#include <string>
+
+#include "export/contacts/text_encoding.h"
+#include "export/contacts/vcard_lines.h"
+#include "export/contacts/vcard_writer.h"
+
+namespace {
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// The name parts of one N component: several values (separated by commas)
+// joined by blanks.
+std::string NamePart(const std::string& raw) {
+  std::string out;
+  for (const std::string& value : SplitValue(raw, ',')) {
+    if (Trimmed(value).empty()) continue;
+    if (!out.empty()) out += ' ';
+    out += value;
+  }
+  return out;
+}
+
+std::string Joined(const std::vector<std::string>& parts, std::string_view separator) {
+  std::string out;
+  for (const std::string& part : parts) {
+    if (Trimmed(part).empty()) continue;
+    if (!out.empty()) out += separator;
+    out += part;
+  }
+  return out;
+}
+
+// An Apple-style group label ("_$!<Mobile>!$_") as its plain word.
+std::string PlainLabel(std::string label) {
+  if (label.rfind("_$!<", 0) == 0 && label.size() >= 8 && label.compare(label.size() - 4, 4, ">!$_") == 0)
+    label = label.substr(4, label.size() - 8);
+  return label;
+}
+
+struct Address {
+  std::vector<std::string> parts;  // post box, extended, street, locality, region, postal code, country
+  bool home = false;
+  std::string label;
+};
+
+std::string AddressText(const Address& a) {
+  auto part = [&](std::size_t i) { return i < a.parts.size() ? a.parts[i] : std::string(); };
+  return Joined({part(0), part(1), part(2), Joined({part(5), part(3)}, " "), part(4), part(6)}, ", ");
+}
+
+// Builds one contact from the properties of its card.
+class CardBuilder {
+ public:
+  explicit CardBuilder(int line) { contact_.line = line; }
+
+  void Take(const VCardProperty& p, const std::map<std::string, std::string>& labels) {
+    const std::string label = p.group.empty() || !labels.count(Lower(p.group)) ? "" : labels.at(Lower(p.group));
+    const std::string& name = p.name;
+    if (kPassedOver.count(name)) return;
+    if (name == "N") {
+      std::vector<std::string> parts = SplitValue(p.value, ';', false);
+      parts.resize(std::max<std::size_t>(parts.size(), 5));
+      contact_.family = NamePart(parts[0]);
+      contact_.given = NamePart(parts[1]);
+      contact_.additional = NamePart(parts[2]);
+      contact_.prefix = NamePart(parts[3]);
+      if (!Trimmed(parts[4]).empty()) Extra("Namenszusatz", NamePart(parts[4]), kRankOther);
+    } else if (name == "FN") {
+      contact_.formatted_name = UnescapedText(p.value);
+    } else if (name == "ORG") {
+      SetOrExtra(contact_.organisation, Joined(SplitValue(p.value, ';'), ", "), "Firma");
+    } else if (name == "TITLE") {
+      SetOrExtra(contact_.job_title, UnescapedText(p.value), "Position");
+    } else if (name == "ADR") {
+      addresses_.push_back({SplitValue(p.value, ';'), p.HasType("HOME"), label});
+    } else if (name == "TEL") {
+      TakePhone(p, label);
+    } else if (name == "EMAIL") {
+      Extra(label.empty() ? "E-Mail" : "E-Mail (" + label + ")", UnescapedText(p.value), kRankEmail);
+    } else if (name == "URL") {
+      Extra("Web", UnescapedText(p.value), kRankWeb);
+    } else if (name == "BDAY") {
+      contact_.birthday = UnescapedText(p.value);
+    } else if (name == kGeborenProperty) {
+      contact_.birthday_text = UnescapedText(p.value);
+    } else if (name == "NOTE") {
+      std::string note = UnescapedText(p.value);
+      std::size_t start = 0;
+      while (start <= note.size()) {
+        std::size_t end = note.find('\n', start);
+        if (end == std::string::npos) end = note.size();
+        std::string line = note.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        contact_.note_lines.push_back(line);
+        start = end + 1;
+      }
+    } else if (name == "NICKNAME") {
+      Extra("Spitzname", UnescapedText(p.value), kRankOther);
+    } else if (name == "CATEGORIES") {
+      std::vector<std::string> kept;
+      for (const std::string& group : SplitValue(p.value, ','))
+        if (group != "myContacts" && group != "starred" && !Trimmed(group).empty()) kept.push_back(group);
+      Extra("Gruppen", Joined(kept, ", "), kRankOther);
+    } else if (name == "PHOTO" || name == "LOGO" || name == "SOUND" || name == "KEY") {
+      Extra(name == "PHOTO" ? "Foto" : name, "(Daten)", kRankReportOnly);
+    } else {
+      Extra(label.empty() ? name : name + " (" + label + ")", UnescapedText(p.value), kRankOther);
+    }
+  }
+
+  Contact Finish() {
+    auto home = std::find_if(addresses_.begin(), addresses_.end(), [](const Address& a) { return a.home; });
+    if (home == addresses_.end()) home = addresses_.begin();
+    for (auto it = addresses_.begin(); it != addresses_.end(); ++it) {
+      if (it != home) {
+        Extra(it->label.empty() ? "Adresse" : "Adresse (" + it->label + ")", AddressText(*it), kRankAddress);
+        continue;
+      }
+      std::vector<std::string> parts = it->parts;
+      parts.resize(std::max<std::size_t>(parts.size(), 7));
+      contact_.street = Joined({parts[2], parts[1]}, ", ");
+      contact_.city = parts[3];
+      contact_.postcode = parts[5];
+      if (!Trimmed(parts[0]).empty()) Extra("Postfach", parts[0], kRankAddress);
+      if (!Trimmed(parts[4]).empty()) Extra("Region", parts[4], kRankOther);
+      if (!Trimmed(parts[6]).empty()) Extra("Land", parts[6], kRankOther);
+    }
+    return contact_;
+  }
+
+ private:
+  // Properties that describe the card rather than the person.
+  static inline const std::set<std::string> kPassedOver = {
+      "VERSION", "PRODID", "REV", "UID", "KIND", "X-ABLABEL", "LABEL", "SOURCE", "NAME", "PROFILE",
+      "SORT-STRING", "CLASS", "X-ABUID", "X-ABSHOWAS", "BEGIN", "END"};
+
+  void Extra(std::string label, std::string value, int rank) {
+    if (Trimmed(value).empty()) return;
+    contact_.extras.push_back({std::move(label), std::move(value), rank});
+  }
+
+  void SetOrExtra(std::string& field, std::string value, std::string label) {
+    if (Trimmed(value).empty()) return;
+    if (field.empty()) {
+      field = std::move(value);
+    } else {
+      Extra(std::move(label), std::move(value), kRankOther);
+    }
+  }
+
+  void TakePhone(const VCardProperty& p, const std::string& label) {
+    std::string number = UnescapedText(p.value);
+    if (Lower(number).rfind("tel:", 0) == 0) number = number.substr(4);
+    if (Trimmed(number).empty()) return;
+    const std::string lower_label = Lower(label);
+    const bool mobile = p.HasType("CELL") || p.HasType("MOBILE") || lower_label.find("mobil") != std::string::npos;
+    if (mobile) return Extra(label.empty() ? "Mobil" : label, number, kRankMobile);
+    if (p.HasType("PAGER")) return Extra("Pager", number, kRankPhone);
+    const std::string named = label.empty() ? "Telefon" : label;
+    if (p.HasType("FAX")) return SetOrExtraPhone(contact_.fax, number, label.empty() ? "Fax" : label);
+    if (p.HasType("WORK")) return SetOrExtraPhone(contact_.work_phone, number, named);
+    const bool other_type = p.HasType("CAR") || p.HasType("ISDN") || p.HasType("VIDEO") || p.HasType("TEXTPHONE") ||
+                            p.HasType("OTHER");
+    if (other_type) return Extra(named, number, kRankPhone);
+    SetOrExtraPhone(contact_.home_phone, number, named);
+  }
+
+  void SetOrExtraPhone(std::string& field, const std::string& number, const std::string& label) {
+    if (field.empty()) {
+      field = number;
+    } else {
+      Extra(label, number, kRankPhone);
+    }
+  }
+
+  Contact contact_;
+  std::vector<Address> addresses_;
+};
+
+std::string LineText(int line) { return "Zeile " + std::to_string(line) + ": "; }
+
+}  // namespace
+
+bool ReadVCards(std::string_view bytes, std::vector<Contact>& contacts, ImportError& error, bool& guessed_charset) {
+  std::vector<VCardProperty> properties;
+  VCardSyntaxError syntax;
+  if (!ReadVCardLines(bytes, properties, syntax, guessed_charset)) {
+    error = {syntax.line, syntax.message};
+    return false;
+  }
+  contacts.clear();
+  std::size_t begin = 0;
+  int depth = 0;
+  for (std::size_t i = 0; i < properties.size(); ++i) {
+    const VCardProperty& p = properties[i];
+    const bool card_mark = Upper(Trimmed(p.value)) == "VCARD";
+    if (p.name == "BEGIN" && card_mark) {
+      if (depth++ == 0) begin = i;
+      continue;
+    }
+    if (p.name == "END" && card_mark) {
+      if (depth == 0) {
+        error = {p.line, LineText(p.line) + "END:VCARD ohne BEGIN:VCARD"};
+        return false;
+      }
+      if (--depth > 0) continue;
+      // The labels of the card's groups, for its grouped properties.
+      std::map<std::string, std::string> labels;
+      for (std::size_t k = begin + 1; k < i; ++k)
+        if (properties[k].name == "X-ABLABEL" && !properties[k].group.empty())
+          labels[Lower(properties[k].group)] = PlainLabel(UnescapedText(properties[k].value));
+      CardBuilder card(properties[begin].line);
+      int inner = 0;
+      for (std::size_t k = begin + 1; k < i; ++k) {
+        const VCardProperty& q = properties[k];
+        const bool mark = Upper(Trimmed(q.value)) == "VCARD";
+        if (q.name == "BEGIN" && mark) ++inner;
+        if (inner == 0) card.Take(q, labels);
+        if (q.name == "END" && mark) --inner;
+      }
+      contacts.push_back(card.Finish());
+      continue;
+    }
+    if (depth == 0) {
+      error = {p.line, LineText(p.line) + "Angabe außerhalb einer vCard (BEGIN:VCARD fehlt)"};
+      return false;
+    }
+  }
+  if (depth > 0) {
+    const int line = properties[begin].line;
+    error = {line, LineText(line) + "die vCard, die hier beginnt, endet nicht (END:VCARD fehlt)"};
+    return false;
+  }
+  if (contacts.empty()) {
+    error = {0, "Die Datei enthält keine vCard."};
+    return false;
+  }
+  return true;
+}
