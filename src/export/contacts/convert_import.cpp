@@ -142,8 +142,9 @@ int RunImport(const ImportRequest& request, ConvertIo& io) {
     return kConvertNotWritten;
   }
   io.errors += report.Lines();
-  io.errors += "brevanto-convert: " + std::to_string(records.size()) + " Adressen übernommen, " + shown_target +
-               " hält jetzt " + std::to_string(kept + static_cast<std::int64_t>(records.size())) + ".";
+  io.errors += "brevanto-convert: " + std::to_string(records.size()) + (records.size() == 1 ? " Adresse" : " Adressen") +
+               " übernommen, " + shown_target + " hält jetzt " +
+               std::to_string(kept + static_cast<std::int64_t>(records.size())) + ".";
   if (!report.Empty()) {
     io.errors += " Gekürzt: " + std::to_string(report.Count(ConvertReport::Kind::kCut)) +
                  ", Zeichen ersetzt: " + std::to_string(report.Count(ConvertReport::Kind::kReplaced)) +

@@ -118,8 +118,8 @@ std::vector<std::string> GoogleValues(const std::string& cell) {
   while (start <= cell.size()) {
     std::size_t end = cell.find(" ::: ", start);
     if (end == std::string::npos) end = cell.size();
-    std::string value(Trimmed(std::string_view(cell).substr(start, end - start)));
-    if (!value.empty()) values.push_back(value);
+    const std::string value = cell.substr(start, end - start);
+    if (!Trimmed(value).empty()) values.push_back(value);
     if (end == cell.size()) break;
     start = end + 5;
   }
@@ -295,7 +295,7 @@ class RowBuilder {
     if (column.kind == "address") {
       PostalAddress& a = google_addresses_[column.number];
       if (auto label = labels_.find(key); label != labels_.end()) a.label = label->second;
-      const std::string v(Trimmed(value));
+      const std::string& v = value;
       if (column.part == "street") a.street = v;
       else if (column.part == "city") a.city = v;
       else if (column.part == "postal code") a.postcode = v;

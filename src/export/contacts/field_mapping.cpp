@@ -84,8 +84,7 @@ std::string JoinedName(const std::string& first, const std::string& second) {
   return first + " " + second;
 }
 
-void PutBirthday(RecordBuilder& out, const Contact& contact, const std::string& note_birthday,
-                 const CalendarDate& today) {
+void PutBirthday(RecordBuilder& out, const Contact& contact, const CalendarDate& today) {
   if (!contact.birthday_text.empty()) {
     out.Put(kGeboren, contact.birthday_text);
   } else if (!Trimmed(contact.birthday).empty()) {
@@ -96,8 +95,6 @@ void PutBirthday(RecordBuilder& out, const Contact& contact, const std::string& 
     } else {
       out.Put(kGeboren, Trimmed(contact.birthday));
     }
-  } else if (!note_birthday.empty()) {
-    out.Put(kGeboren, note_birthday);
   }
 }
 
@@ -173,12 +170,10 @@ AddressRecord RecordFromContact(const Contact& contact, int address_number, cons
     lines.pop_back();
     while (!lines.empty() && Trimmed(lines.back()).empty()) lines.pop_back();
   }
-  const bool has_birthday = !contact.birthday_text.empty() || !Trimmed(contact.birthday).empty();
-  if (has_birthday && !note_birthday.empty()) {
-    lines.push_back(kGeborenNotePrefix + note_birthday);  // the field is taken: the line stays a note
-    note_birthday.clear();
-  }
-  PutBirthday(out, contact, note_birthday, today);
+  // The note line keeps GEBOREN exactly as it stood, so it goes before a birthday column.
+  Contact dated = contact;
+  if (!note_birthday.empty() && dated.birthday_text.empty()) dated.birthday_text = note_birthday;
+  PutBirthday(out, dated, today);
 
   if (lines.size() > 0) out.Put(kBemerk1, lines[0]);
   if (lines.size() > 1) out.Put(kBemerk2, lines[1]);

@@ -23,8 +23,8 @@ Contact ContactFromRecord(const AddressRecord& record, const CalendarDate& today
 // becomes "?" and a value longer than its field is cut, each reported with the
 // address number and the value as it was. Without a family or given name the
 // formatted name gives them (split at its last blank) unless it names the firm.
-// A note line "Geboren: ..." at the end of the note gives GEBOREN when the
-// contact has no birthday. What has no field (contact.extras, note lines after
+// A note line "Geboren: ..." at the end of the note gives GEBOREN as it stands
+// (before a birthday, which may be the same date written otherwise). What has no field (contact.extras, note lines after
 // the second) goes into an empty remark line when it fits whole, most
 // important first, and is reported otherwise.
 AddressRecord RecordFromContact(const Contact& contact, int address_number, const CalendarDate& today,

@@ -148,7 +148,7 @@ class CardBuilder {
   // Properties that describe the card rather than the person.
   static inline const std::set<std::string> kPassedOver = {
       "VERSION", "PRODID", "REV", "UID", "KIND", "X-ABLABEL", "LABEL", "SOURCE", "NAME", "PROFILE",
-      "SORT-STRING", "CLASS", "X-ABUID", "X-ABSHOWAS", "BEGIN", "END"};
+      "SORT-STRING", "CLASS", "X-ABUID", "X-ABSHOWAS", "X-ABADR", "BEGIN", "END"};
 
   void Extra(std::string label, std::string value, int rank) {
     if (Trimmed(value).empty()) return;
@@ -170,7 +170,7 @@ class CardBuilder {
     if (Trimmed(number).empty()) return;
     const std::string lower_label = Lower(label);
     const bool mobile = p.HasType("CELL") || p.HasType("MOBILE") || lower_label.find("mobil") != std::string::npos;
-    if (mobile) return Extra(label.empty() ? "Mobil" : label, number, kRankMobile);
+    if (mobile) return Extra("Mobil", number, kRankMobile);
     if (p.HasType("PAGER")) return Extra("Pager", number, kRankPhone);
     const std::string named = label.empty() ? "Telefon" : label;
     if (p.HasType("FAX")) return SetOrExtraPhone(contact_.fax, number, label.empty() ? "Fax" : label);
