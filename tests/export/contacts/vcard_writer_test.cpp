@@ -30,7 +30,7 @@ TEST(VCardWriter, LinesEndInCrLfAndFoldBefore75OctetsNeverInsideAUtf8Sequence) {
     Contact c;
     std::string umlauts;
     for (int i = 0; i < 40; ++i) umlauts += "ä";
-    c.note_lines[0] = std::string(lead, 'x') + umlauts;
+    c.note_lines = {std::string(lead, 'x') + umlauts};
     for (VCardVersion version : {VCardVersion::k30, VCardVersion::k40}) {
       const std::string card = VCardOf(c, version);
       EXPECT_EQ(card.find('\n'), card.find("\r\n") + 1);
