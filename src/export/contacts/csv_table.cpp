@@ -72,11 +72,20 @@ bool ReadCsvRows(std::string_view text, char separator, std::vector<CsvRow>& row
     start = end;
     if (line.back() == '\n') ++state.line;
   }
-  if (ok && csv_fini(&parser, OnField, OnRowEnd, &state) != 0) ok = false;
+  std::string reason;
   if (!ok) {
-    const std::string reason = csv_error(&parser) == CSV_EPARSE ? "fehlerhaftes Anführungszeichen" : csv_strerror(csv_error(&parser));
-    error = {state.line, "Zeile " + std::to_string(state.line) + ": keine gültige CSV-Zeile (" + reason + ")"};
+    reason = csv_error(&parser) == CSV_EPARSE ? "fehlerhaftes Anführungszeichen" : csv_strerror(csv_error(&parser));
+  } else if (csv_fini(&parser, OnField, OnRowEnd, &state) != 0) {
+    // The text ends inside quotes: name the line where the unfinished row's fields begin.
+    ok = false;
+    reason = "Anführungszeichen nicht geschlossen";
+    if (!state.current.fields.empty()) {
+      state.line = state.current.line;
+    } else {
+      state.line = rows.empty() ? 1 : rows.back().line + 1;
+    }
   }
+  if (!ok) error = {state.line, "Zeile " + std::to_string(state.line) + ": keine gültige CSV-Zeile (" + reason + ")"};
   csv_free(&parser);
   return ok;
 }
