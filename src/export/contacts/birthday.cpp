@@ -116,12 +116,21 @@ std::optional<BirthDate> BirthDateFromContact(std::string_view text, const Calen
 }
 
 std::string IsoDate(const BirthDate& date, bool basic) {
-  char text[16];
+  auto two = [](std::string& out, int n) {
+    out += static_cast<char>('0' + n / 10 % 10);
+    out += static_cast<char>('0' + n % 10);
+  };
+  std::string text;
   if (date.year == 0) {
-    std::snprintf(text, sizeof text, basic ? "--%02d%02d" : "--%02d-%02d", date.month, date.day);
+    text = "--";
   } else {
-    std::snprintf(text, sizeof text, basic ? "%04d%02d%02d" : "%04d-%02d-%02d", date.year, date.month, date.day);
+    two(text, date.year / 100);
+    two(text, date.year % 100);
+    if (!basic) text += '-';
   }
+  two(text, date.month);
+  if (!basic) text += '-';
+  two(text, date.day);
   return text;
 }
 

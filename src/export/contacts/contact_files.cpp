@@ -89,7 +89,9 @@ bool LocateAddressFile(const std::string& host_path, AddressFileLocation& locati
   std::string upper = cp437_name.value_or("");
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   if (name.empty() || !dos_name || *dos_name != upper || *dos_name == "." || *dos_name == "..") {
-    problem = "\"" + VisibleText(name) + "\" ist kein Name einer Adressdatei (höchstens acht Zeichen, Punkt, drei Zeichen)";
+    problem = std::string(1, '"');
+    problem += VisibleText(name);
+    problem += "\" ist kein Name einer Adressdatei (höchstens acht Zeichen, Punkt, drei Zeichen)";
     return false;
   }
   HostDriveConfig config;

@@ -18,7 +18,9 @@ std::string ConvertReport::Lines() const {
     out += "Adresse " + std::to_string(e.address);
     if (e.line > 0) out += " (Zeile " + std::to_string(e.line) + ")";
     out += ": ";
-    const std::string value = "\"" + VisibleText(e.value) + "\"";
+    std::string value(1, '"');
+    value += VisibleText(e.value);
+    value += '"';
     switch (e.kind) {
       case Kind::kCut: out += VisibleText(e.field) + " gekürzt, war " + value; break;
       case Kind::kReplaced:

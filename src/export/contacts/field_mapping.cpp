@@ -14,7 +14,9 @@ namespace {
 std::string FieldText(const AddressRecord& record, int number) {
   std::string stored = StoredField(record, number);
   while (!stored.empty() && stored.back() == ' ') stored.pop_back();
-  return Utf8FromCp437(stored);
+  // Most fields are plain ASCII, whose bytes are their own UTF-8.
+  const bool ascii = std::all_of(stored.begin(), stored.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+  return ascii ? stored : Utf8FromCp437(stored);
 }
 
 // A value for a one-line field: line breaks inside it become ", ".

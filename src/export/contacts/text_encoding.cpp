@@ -1,5 +1,6 @@
 #include "export/contacts/text_encoding.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 #include <map>
@@ -108,6 +109,8 @@ std::string InputTextAsUtf8(std::string_view bytes, bool& guessed) {
 }
 
 std::string Cp437FromUtf8(std::string_view utf8, bool& replaced) {
+  // Printable ASCII is the same in both.
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) return std::string(utf8);
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t pos = 0; pos < utf8.size();) {

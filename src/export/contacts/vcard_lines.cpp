@@ -12,7 +12,20 @@ std::string Upper(std::string_view text) {
   return out;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) { return Upper(a) == Upper(b); }
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+// Whether text holds part, without regard to case; part is upper case.
+bool ContainsNoCase(std::string_view text, std::string_view part) {
+  if (part.size() > text.size()) return false;
+  for (std::size_t i = 0; i + part.size() <= text.size(); ++i)
+    if (EqualsNoCase(text.substr(i, part.size()), part)) return true;
+  return false;
+}
 
 std::vector<std::string_view> PhysicalLines(std::string_view text) {
   std::vector<std::string_view> lines;
@@ -43,7 +56,7 @@ std::size_t ValueColon(std::string_view line) {
 bool IsQuotedPrintable(std::string_view line) {
   std::size_t colon = ValueColon(line);
   if (colon == std::string_view::npos) return false;
-  return Upper(line.substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
+  return ContainsNoCase(line.substr(0, colon), "QUOTED-PRINTABLE");
 }
 
 bool IsEncodingName(const std::string& upper) {
@@ -150,16 +163,14 @@ bool ParseLine(std::string_view line, int number, VCardProperty& property, VCard
 }  // namespace
 
 bool VCardProperty::HasType(std::string_view type) const {
-  const std::string wanted = Upper(type);
   for (const auto& [param, value] : params) {
     if (param != "TYPE") continue;
-    std::size_t start = 0;
-    const std::string upper = Upper(value);
-    while (start <= upper.size()) {
-      std::size_t comma = upper.find(',', start);
-      if (comma == std::string::npos) comma = upper.size();
-      if (Trimmed(std::string_view(upper).substr(start, comma - start)) == wanted) return true;
-      start = comma + 1;
+    std::string_view rest = value;
+    while (true) {
+      const std::size_t comma = rest.find(',');
+      if (EqualsNoCase(Trimmed(rest.substr(0, comma)), type)) return true;
+      if (comma == std::string_view::npos) break;
+      rest.remove_prefix(comma + 1);
     }
   }
   return false;

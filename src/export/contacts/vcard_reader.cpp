@@ -209,7 +209,7 @@ bool ReadVCards(std::string_view bytes, std::vector<Contact>& contacts, ImportEr
   int depth = 0;
   for (std::size_t i = 0; i < properties.size(); ++i) {
     const VCardProperty& p = properties[i];
-    const bool card_mark = Upper(Trimmed(p.value)) == "VCARD";
+    const bool card_mark = (p.name == "BEGIN" || p.name == "END") && Upper(Trimmed(p.value)) == "VCARD";
     if (p.name == "BEGIN" && card_mark) {
       if (depth++ == 0) begin = i;
       continue;
@@ -229,7 +229,7 @@ bool ReadVCards(std::string_view bytes, std::vector<Contact>& contacts, ImportEr
       int inner = 0;
       for (std::size_t k = begin + 1; k < i; ++k) {
         const VCardProperty& q = properties[k];
-        const bool mark = Upper(Trimmed(q.value)) == "VCARD";
+        const bool mark = (q.name == "BEGIN" || q.name == "END") && Upper(Trimmed(q.value)) == "VCARD";
         if (q.name == "BEGIN" && mark) ++inner;
         if (inner == 0) card.Take(q, labels);
         if (q.name == "END" && mark) --inner;

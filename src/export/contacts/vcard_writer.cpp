@@ -9,8 +9,9 @@ namespace {
 
 // A text value with the vCard escapes.
 std::string Escaped(std::string_view text) {
+  if (text.find_first_of("\\,;\n\r") == std::string_view::npos) return std::string(text);
   std::string out;
-  out.reserve(text.size());
+  out.reserve(text.size() + 8);
   for (char c : text) {
     switch (c) {
       case '\\': out += "\\\\"; break;
@@ -55,6 +56,7 @@ void AppendLine(std::string& out, std::string_view line) {
 std::string VCardOf(const Contact& c, VCardVersion version) {
   const bool v4 = version == VCardVersion::k40;
   std::string out;
+  out.reserve(512);
   AppendLine(out, "BEGIN:VCARD");
   AppendLine(out, v4 ? "VERSION:4.0" : "VERSION:3.0");
   AppendLine(out, "N:" + Components({c.family, c.given, c.additional, c.prefix, c.suffix}));
