@@ -4,13 +4,20 @@
 #include <ctime>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "export/contacts/convert_command.h"
+#include "export/contacts/convert_usage.h"
+#include "platform/program_options.h"
 #include "platform/system_clock.h"
 
 int main(int argc, char** argv) {
+  const std::string usage = ConvertHelpText();
+  if (std::optional<int> answered =
+          AnswerStandardOptions(argc, argv, {"brevanto-convert", usage, {"--to", "--from", "--output", "--replace"}, {}}))
+    return *answered;
   ConvertIo io;
   io.write_out = [](std::string_view bytes) {
     return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && std::fflush(stdout) == 0;

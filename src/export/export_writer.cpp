@@ -16,11 +16,30 @@ int WriteBytes(DosFile& file, const std::string& bytes) {
   return code;
 }
 
-// Writes the export into the open work file, then flushes and closes it.
+// Reads the addresses in file order and hands the head and each address's
+// bytes to put, in that order; stops at the first failure.
+int ProduceExport(AddressFile& addresses, const ExportFormat& format,
+                  const std::function<int(const std::string&)>& put) {
+  if (!addresses.IsOpen())
+    if (int code = addresses.Open(OpenMode::kRead)) return code;
+  if (int code = addresses.Seek(0)) return code;
+  const std::int64_t count = addresses.RecordCount();
+  if (format.head)
+    if (int code = put(format.head(count))) return code;
+  AddressRecord record;
+  for (std::int64_t k = 0; k < count; ++k) {
+    // The record goes to the format as the file holds it: each format decides
+    // whether a field's length byte counts (see ExportFormat::record).
+    if (int code = addresses.Read(record.bytes.data())) return code;
+    if (int code = put(format.record(record))) return code;
+  }
+  return dos::kOk;
+}
+
+// Writes the export into the open work file piece by piece, then flushes and closes it.
 int FillExport(AddressFile& addresses, DosFile& out, const ExportFormat& format) {
-  std::string bytes;
-  if (int code = ExportBytes(addresses, format, bytes)) return code;
-  if (int code = WriteBytes(out, bytes)) return code;
+  if (int code = ProduceExport(addresses, format, [&](const std::string& bytes) { return WriteBytes(out, bytes); }))
+    return code;
   if (int code = out.Sync()) return code;
   return out.Close();
 }
@@ -49,20 +68,11 @@ int ExportThroughWorkFile(DosFileSystem& fs, AddressFile& addresses, const std::
 }  // namespace
 
 int ExportBytes(AddressFile& addresses, const ExportFormat& format, std::string& bytes) {
-  if (!addresses.IsOpen())
-    if (int code = addresses.Open(OpenMode::kRead)) return code;
-  if (int code = addresses.Seek(0)) return code;
-  const std::int64_t count = addresses.RecordCount();
   bytes.clear();
-  if (format.head) bytes += format.head(count);
-  AddressRecord record;
-  for (std::int64_t k = 0; k < count; ++k) {
-    // The record goes to the format as the file holds it: each format decides
-    // whether a field's length byte counts (see ExportFormat::record).
-    if (int code = addresses.Read(record.bytes.data())) return code;
-    bytes += format.record(record);
-  }
-  return dos::kOk;
+  return ProduceExport(addresses, format, [&](const std::string& piece) {
+    bytes += piece;
+    return dos::kOk;
+  });
 }
 
 int WriteExportFile(Platform& platform, AddressFile& addresses, std::string_view file_name,

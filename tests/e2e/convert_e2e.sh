@@ -38,7 +38,7 @@ run --help
 grep -qF "Aufruf: brevanto-convert export DATEI.QMD" "$scratch/out" || fail "--help shows no usage line"
 grep -qF "Rückgabewerte:" "$scratch/out" || fail "--help shows no exit codes"
 run --version
-grep -qE "^brevanto-convert \(BREVANTO\) [0-9]" "$scratch/out" || fail "--version: $(cat "$scratch/out")"
+grep -qE "^brevanto-convert [0-9]" "$scratch/out" || fail "--version: $(cat "$scratch/out")"
 
 # Two addresses with umlauts, a semicolon, a comma and a date of birth.
 python3 - "$scratch/ALT.QMD" <<'WRITE'

@@ -57,7 +57,7 @@ deb=$(ls "$work"/out/brevanto_*.deb)
 version=$(dpkg-deb -f "$deb" Version)
 [ "$(dpkg-deb -f "$deb" Package)" = brevanto ] || fail "wrong package name"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libncursesw6 libsodium23 libarchive13; do
+for library in libncursesw6 libsodium23 libarchive13 libcsv3; do
   grep -qF "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 dpkg-deb -c "$deb" | awk '{print $6}' | grep -qvE '^\./usr(/|$)' && fail "the package installs outside /usr"
@@ -69,7 +69,7 @@ grep -E '^[WE]: ' "$work/lintian.log" || true
 installed=yes
 run_dpkg "$work/dpkg.log" -i "$deb" || { cat "$work/dpkg.log"; fail "dpkg -i failed"; }
 dpkg -L brevanto | sort >"$work/files"
-for program in brevanto brevanto-setup brevanto-command; do
+for program in brevanto brevanto-setup brevanto-command brevanto-convert; do
   [ -x "/usr/bin/$program" ] || fail "/usr/bin/$program is not installed"
   out=$("/usr/bin/$program" --version) || fail "$program --version failed"
   [ "$out" = "$program ${version%-*}" ] || fail "$program --version says: $out"

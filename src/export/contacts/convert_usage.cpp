@@ -1,8 +1,6 @@
 #include "export/contacts/convert_usage.h"
 
-#ifndef BREVANTO_VERSION
-#define BREVANTO_VERSION "?"
-#endif
+#include "platform/program_options.h"
 
 std::string ConvertHelpText() {
   return
@@ -44,4 +42,4 @@ std::string ConvertHelpText() {
       "  brevanto-convert import contacts.csv PRIVAT.QMD\n";
 }
 
-std::string ConvertVersionText() { return "brevanto-convert (BREVANTO) " BREVANTO_VERSION "\n"; }
+std::string ConvertVersionText() { return "brevanto-convert " + std::string(PackageVersion()) + "\n"; }

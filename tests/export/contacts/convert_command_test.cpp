@@ -8,6 +8,7 @@
 
 #include "export/contacts/convert_fixture.h"
 #include "export/export_fixture.h"
+#include "platform/program_options.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ TEST(ConvertCommand, HelpAndVersionInGerman) {
     EXPECT_TRUE(Contains(help.out, part)) << part;
   const ConvertRun version = Convert({"import", "--version"});
   EXPECT_EQ(version.code, kConvertDone);
-  EXPECT_EQ(version.out.rfind("brevanto-convert (BREVANTO) ", 0), 0u) << version.out;
+  EXPECT_EQ(version.out, "brevanto-convert " + std::string(PackageVersion()) + "\n");
 }
 
 TEST(ConvertCommand, AnAddressFileThatCannotBeReadIsBadInput) {
