@@ -7,9 +7,9 @@
 #include <fstream>
 #include <unistd.h>
 
-int ReadWholeFile(const std::string& path, std::string& data, struct stat& st) {
+int ReadWholeFile(const std::string& path, std::string& data, struct stat& st, bool follow_links) {
   data.clear();
-  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  int fd = open(path.c_str(), O_RDONLY | (follow_links ? 0 : O_NOFOLLOW) | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return errno;
   int error = 0;
   if (fstat(fd, &st) != 0) {

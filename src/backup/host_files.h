@@ -4,8 +4,9 @@
 
 // Plain host file steps of the backup and the restore. Each returns 0 or errno.
 
-// Reads a regular file whole, without following a symbolic link; st gets its status.
-int ReadWholeFile(const std::string& path, std::string& data, struct stat& st);
+// Reads a regular file whole, without following a symbolic link unless
+// follow_links; st gets its status. Anything but a regular file gives EINVAL.
+int ReadWholeFile(const std::string& path, std::string& data, struct stat& st, bool follow_links = false);
 // Writes all bytes, going on after short writes and interruptions by no signal.
 int WriteAll(int fd, const char* data, std::size_t size);
 // Makes a new hidden work file beside `target` (mode 0600) and opens it for

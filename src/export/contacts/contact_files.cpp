@@ -16,33 +16,9 @@
 #include "platform/dos_names.h"
 
 int ReadHostFile(const std::string& path, std::string& bytes) {
-  bytes.clear();
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return errno;
   struct stat st {};
-  int error = 0;
-  if (fstat(fd, &st) != 0) {
-    error = errno;
-  } else if (S_ISDIR(st.st_mode)) {
-    error = EISDIR;
-  } else if (!S_ISREG(st.st_mode)) {
-    error = EINVAL;
-  } else {
-    char buffer[64 * 1024];
-    for (;;) {
-      ssize_t n = read(fd, buffer, sizeof buffer);
-      if (n > 0) {
-        bytes.append(buffer, static_cast<std::size_t>(n));
-      } else if (n == 0) {
-        break;
-      } else if (errno != EINTR) {
-        error = errno;
-        break;
-      }
-    }
-  }
-  close(fd);
-  return error;
+  const int error = ReadWholeFile(path, bytes, st, true);
+  return error == EINVAL && S_ISDIR(st.st_mode) ? EISDIR : error;
 }
 
 int WriteHostFileSafely(const std::string& target, std::string_view bytes) {

@@ -131,20 +131,10 @@ std::string GoogleLabel(std::string label) {
   return label;
 }
 
-std::string JoinedParts(std::initializer_list<std::string> parts, std::string_view separator) {
-  std::string out;
-  for (const std::string& part : parts) {
-    if (Trimmed(part).empty()) continue;
-    if (!out.empty()) out += separator;
-    out += part;
-  }
-  return out;
-}
-
 struct PostalAddress {
   std::string street, city, postcode, region, country, po_box, label;
   bool Empty() const { return street.empty() && city.empty() && postcode.empty() && region.empty() && country.empty() && po_box.empty(); }
-  std::string Text() const { return JoinedParts({street, JoinedParts({postcode, city}, " "), region, country, po_box}, ", "); }
+  std::string Text() const { return JoinedNonEmpty({street, JoinedNonEmpty({postcode, city}, " "), region, country, po_box}, ", "); }
 };
 
 class RowBuilder {
@@ -171,7 +161,7 @@ class RowBuilder {
       auto pad = [](const std::string& part) { return part.size() == 1 ? "0" + part : part; };
       contact_.birthday = (birth_year_.empty() ? "-" : birth_year_) + "-" + pad(birth_month_) + "-" + pad(birth_day_);
     } else {
-      Extra("Geburtstag", JoinedParts({birth_day_, birth_month_, birth_year_}, "."), kRankOther);
+      Extra("Geburtstag", JoinedNonEmpty({birth_day_, birth_month_, birth_year_}, "."), kRankOther);
     }
     // The home address, or the first other one when there is none.
     std::vector<PostalAddress> addresses;
@@ -228,8 +218,8 @@ class RowBuilder {
       case Slot::kFormattedName: contact_.formatted_name = value; break;
       case Slot::kOrganisation: SetOrExtra(contact_.organisation, value, "Firma", kRankOther); break;
       case Slot::kJobTitle: SetOrExtra(contact_.job_title, value, "Position", kRankOther); break;
-      case Slot::kHomeStreet: home_.street = JoinedParts({value, home_.street}, ", "); break;
-      case Slot::kHomeStreetMore: home_.street = JoinedParts({home_.street, value}, ", "); break;
+      case Slot::kHomeStreet: home_.street = JoinedNonEmpty({value, home_.street}, ", "); break;
+      case Slot::kHomeStreetMore: home_.street = JoinedNonEmpty({home_.street, value}, ", "); break;
       case Slot::kHomeCity: home_.city = value; break;
       case Slot::kHomePostcode: home_.postcode = value; break;
       case Slot::kHomeRegion: home_.region = value; break;
@@ -258,7 +248,7 @@ class RowBuilder {
         for (const std::string& group : GoogleValues(value))
           if (group.rfind("* ", 0) != 0) kept.push_back(group);
         std::string text;
-        for (const std::string& group : kept) text = JoinedParts({text, group}, ", ");
+        for (const std::string& group : kept) text = JoinedNonEmpty({text, group}, ", ");
         Extra("Gruppen", text, kRankOther);
         break;
       }
@@ -267,15 +257,7 @@ class RowBuilder {
   }
 
   void TakeNotes(const std::string& value) {
-    std::size_t start = 0;
-    while (start <= value.size()) {
-      std::size_t end = value.find('\n', start);
-      if (end == std::string::npos) end = value.size();
-      std::string line = value.substr(start, end - start);
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      contact_.note_lines.push_back(line);
-      start = end + 1;
-    }
+    for (std::string& line : TextLines(value)) contact_.note_lines.push_back(std::move(line));
   }
 
   void TakeGroup(const GroupColumn& column, const std::string& header, const std::string& value) {
@@ -302,7 +284,7 @@ class RowBuilder {
       else if (column.part == "region") a.region = v;
       else if (column.part == "country") a.country = v;
       else if (column.part == "po box") a.po_box = v;
-      else if (column.part == "extended address") a.street = JoinedParts({a.street, v}, ", ");
+      else if (column.part == "extended address") a.street = JoinedNonEmpty({a.street, v}, ", ");
       return;  // "Formatted" repeats the parts
     }
     if (column.kind == "organization") {

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Text conversions at the edge of the contact formats: the input's encodings to
 // UTF-8, UTF-8 to the address record's CP437, and values made safe to show.
@@ -31,6 +32,13 @@ std::string Cp437FromUtf8(std::string_view utf8, bool& replaced);
 // characters (C0, DEL, C1) and bytes that are not UTF-8 appear as \xNN, so no
 // outside byte reaches the terminal raw.
 std::string VisibleText(std::string_view text);
+
+// The lines of a text, split at line feeds, a carriage return before one dropped.
+// An empty text is one empty line.
+std::vector<std::string> TextLines(std::string_view text);
+
+// The parts that are not blank, joined by the separator.
+std::string JoinedNonEmpty(const std::vector<std::string>& parts, std::string_view separator);
 
 // The text without blanks (and tabs) at its end.
 std::string_view TrimmedRight(std::string_view text);

@@ -36,16 +36,6 @@ std::string NamePart(const std::string& raw) {
   return out;
 }
 
-std::string Joined(const std::vector<std::string>& parts, std::string_view separator) {
-  std::string out;
-  for (const std::string& part : parts) {
-    if (Trimmed(part).empty()) continue;
-    if (!out.empty()) out += separator;
-    out += part;
-  }
-  return out;
-}
-
 // An Apple-style group label ("_$!<Mobile>!$_") as its plain word.
 std::string PlainLabel(std::string label) {
   if (label.rfind("_$!<", 0) == 0 && label.size() >= 8 && label.compare(label.size() - 4, 4, ">!$_") == 0)
@@ -61,7 +51,7 @@ struct Address {
 
 std::string AddressText(const Address& a) {
   auto part = [&](std::size_t i) { return i < a.parts.size() ? a.parts[i] : std::string(); };
-  return Joined({part(0), part(1), part(2), Joined({part(5), part(3)}, " "), part(4), part(6)}, ", ");
+  return JoinedNonEmpty({part(0), part(1), part(2), JoinedNonEmpty({part(5), part(3)}, " "), part(4), part(6)}, ", ");
 }
 
 // Builds one contact from the properties of its card.
@@ -84,7 +74,7 @@ class CardBuilder {
     } else if (name == "FN") {
       contact_.formatted_name = UnescapedText(p.value);
     } else if (name == "ORG") {
-      SetOrExtra(contact_.organisation, Joined(SplitValue(p.value, ';'), ", "), "Firma");
+      SetOrExtra(contact_.organisation, JoinedNonEmpty(SplitValue(p.value, ';'), ", "), "Firma");
     } else if (name == "TITLE") {
       SetOrExtra(contact_.job_title, UnescapedText(p.value), "Position");
     } else if (name == "ADR") {
@@ -100,23 +90,14 @@ class CardBuilder {
     } else if (name == kGeborenProperty) {
       contact_.birthday_text = UnescapedText(p.value);
     } else if (name == "NOTE") {
-      std::string note = UnescapedText(p.value);
-      std::size_t start = 0;
-      while (start <= note.size()) {
-        std::size_t end = note.find('\n', start);
-        if (end == std::string::npos) end = note.size();
-        std::string line = note.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        contact_.note_lines.push_back(line);
-        start = end + 1;
-      }
+      for (std::string& line : TextLines(UnescapedText(p.value))) contact_.note_lines.push_back(std::move(line));
     } else if (name == "NICKNAME") {
       Extra("Spitzname", UnescapedText(p.value), kRankOther);
     } else if (name == "CATEGORIES") {
       std::vector<std::string> kept;
       for (const std::string& group : SplitValue(p.value, ','))
         if (group != "myContacts" && group != "starred" && !Trimmed(group).empty()) kept.push_back(group);
-      Extra("Gruppen", Joined(kept, ", "), kRankOther);
+      Extra("Gruppen", JoinedNonEmpty(kept, ", "), kRankOther);
     } else if (name == "PHOTO" || name == "LOGO" || name == "SOUND" || name == "KEY") {
       Extra(name == "PHOTO" ? "Foto" : name, "(Daten)", kRankReportOnly);
     } else {
@@ -134,7 +115,7 @@ class CardBuilder {
       }
       std::vector<std::string> parts = it->parts;
       parts.resize(std::max<std::size_t>(parts.size(), 7));
-      contact_.street = Joined({parts[2], parts[1]}, ", ");
+      contact_.street = JoinedNonEmpty({parts[2], parts[1]}, ", ");
       contact_.city = parts[3];
       contact_.postcode = parts[5];
       if (!Trimmed(parts[0]).empty()) Extra("Postfach", parts[0], kRankAddress);

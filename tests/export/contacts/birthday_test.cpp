@@ -13,16 +13,10 @@ struct DateCase {
   int year, month, day;  // year -1: no date
 };
 
-TEST(Birthday, GeborenTakesTheCenturyThatPutsTheDateInThePast) {
-  const DateCase cases[] = {
-      {"15.03.90", 1990, 3, 15},  {"25.12.26", 2026, 12, 25}, {"26.12.26", 1926, 12, 26},
-      {"01.01.00", 2000, 1, 1},   {"29.02.00", 2000, 2, 29},  {"29.02.01", -1, 0, 0},
-      {"31.04.90", -1, 0, 0},     {"1.3.90", 1990, 3, 1},     {" 15.03.1990 ", 1990, 3, 15},
-      {"15.03.", 0, 3, 15},       {"unbek.", -1, 0, 0},       {"15-03-90", -1, 0, 0},
-      {"00.00.00", -1, 0, 0},     {"", -1, 0, 0},             {"12.13.90", -1, 0, 0},
-  };
+template <typename Read>
+void ExpectDates(const std::vector<DateCase>& cases, Read read) {
   for (const auto& c : cases) {
-    auto date = BirthDateFromGeboren(c.text, kToday);
+    auto date = read(c.text);
     if (c.year < 0) {
       EXPECT_FALSE(date) << c.text;
       continue;
@@ -34,24 +28,25 @@ TEST(Birthday, GeborenTakesTheCenturyThatPutsTheDateInThePast) {
   }
 }
 
+TEST(Birthday, GeborenTakesTheCenturyThatPutsTheDateInThePast) {
+  const std::vector<DateCase> cases = {
+      {"15.03.90", 1990, 3, 15},  {"25.12.26", 2026, 12, 25}, {"26.12.26", 1926, 12, 26},
+      {"01.01.00", 2000, 1, 1},   {"29.02.00", 2000, 2, 29},  {"29.02.01", -1, 0, 0},
+      {"31.04.90", -1, 0, 0},     {"1.3.90", 1990, 3, 1},     {" 15.03.1990 ", 1990, 3, 15},
+      {"15.03.", 0, 3, 15},       {"unbek.", -1, 0, 0},       {"15-03-90", -1, 0, 0},
+      {"00.00.00", -1, 0, 0},     {"", -1, 0, 0},             {"12.13.90", -1, 0, 0},
+  };
+  ExpectDates(cases, [](const char* text) { return BirthDateFromGeboren(text, kToday); });
+}
+
 TEST(Birthday, ContactFormsOfEveryToolAreRead) {
-  const DateCase cases[] = {
+  const std::vector<DateCase> cases = {
       {"1990-03-15", 1990, 3, 15}, {"19900315", 1990, 3, 15},      {"--03-15", 0, 3, 15},
       {"--0315", 0, 3, 15},        {"1990-03-15T00:00:00Z", 1990, 3, 15}, {"15.03.1990", 1990, 3, 15},
       {"15.3.90", 1990, 3, 15},    {"3/15/1990", 1990, 3, 15},     {"0/0/00", -1, 0, 0},
       {"00.00.0000", -1, 0, 0},    {"1990-02-30", -1, 0, 0},       {"gestern", -1, 0, 0},
   };
-  for (const auto& c : cases) {
-    auto date = BirthDateFromContact(c.text, kToday);
-    if (c.year < 0) {
-      EXPECT_FALSE(date) << c.text;
-      continue;
-    }
-    ASSERT_TRUE(date) << c.text;
-    EXPECT_EQ(date->year, c.year) << c.text;
-    EXPECT_EQ(date->month, c.month) << c.text;
-    EXPECT_EQ(date->day, c.day) << c.text;
-  }
+  ExpectDates(cases, [](const char* text) { return BirthDateFromContact(text, kToday); });
 }
 
 TEST(Birthday, WrittenFormsAndTheCenturyThatComesBack) {
