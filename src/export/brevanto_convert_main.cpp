@@ -6,6 +6,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "export/contacts/convert_command.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     return !std::cin.bad();
   };
+  io.out_is_terminal = isatty(STDOUT_FILENO) != 0;
   SystemClock clock;
   io.today = clock.Today();
   const int code = RunConvert(std::vector<std::string>(argv + 1, argv + argc), io);

@@ -21,6 +21,9 @@ struct ConvertIo {
   // The messages for standard error, German, one per line.
   std::string errors;
   CalendarDate today;
+  // Whether standard output is a terminal: the export menu's formats hold raw
+  // CP437 bytes, control bytes among them, and never go to one.
+  bool out_is_terminal = false;
 };
 
 // Runs brevanto-convert with its arguments (without the program name):

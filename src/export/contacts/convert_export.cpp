@@ -1,6 +1,7 @@
 // brevanto-convert export: an address file in one of the contact formats or in
 // one of the formats of the program's own export menu.
 #include <string>
+#include <sys/stat.h>
 
 #include "addresses/address_file.h"
 #include "export/contacts/contact_files.h"
@@ -34,10 +35,27 @@ ExportFormat FormatNamed(const std::string& name, const CalendarDate& today) {
   return TextMakerFormat();
 }
 
+// Whether two host paths name one existing file.
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool IsRawFormat(const std::string& name) { return name == "dbase" || name == "textomat" || name == "textmaker"; }
+
 }  // namespace
 
 int RunExport(const ExportRequest& request, ConvertIo& io) {
   const std::string shown = VisibleText(request.address_file);
+  if (request.output.empty() && io.out_is_terminal && IsRawFormat(request.format)) {
+    io.errors += "brevanto-convert: das Format " + request.format +
+                 " gehört nicht auf ein Terminal; bitte mit -o in eine Datei schreiben\n";
+    return kConvertBadInput;
+  }
+  if (!request.output.empty() && SameFile(request.address_file, request.output)) {
+    io.errors += "brevanto-convert: " + VisibleText(request.output) + " ist die Adressdatei selbst; sie bleibt, wie sie war\n";
+    return kConvertBadInput;
+  }
   AddressFileLocation location;
   std::string problem;
   if (!LocateAddressFile(request.address_file, location, problem)) {

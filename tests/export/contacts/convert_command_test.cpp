@@ -133,6 +133,26 @@ TEST(ConvertCommand, AnExportTargetThatCannotBeWrittenGivesExitCode3AndStaysAsIt
   EXPECT_EQ(drive.List(), (std::vector<std::string>{"PRIVAT.QMD", "fremd.txt", "link.vcf", "ordner.vcf"}));
 }
 
+TEST(ConvertCommand, NeitherRawBytesToATerminalNorTheAddressFileOverItself) {
+  TempDrive drive;
+  const std::string original = address_files::FileBytes({Address({{kName, "Roth\x1B[2J"}})});
+  drive.WriteFile("PRIVAT.QMD", original);
+  for (const char* format : {"dbase", "textomat", "textmaker"}) {
+    const ConvertRun run = Convert({"export", drive.HostPath("PRIVAT.QMD"), "--to", format}, "", kToday, true);
+    EXPECT_EQ(run.code, kConvertBadInput) << format;
+    EXPECT_TRUE(run.out.empty()) << format;
+    EXPECT_TRUE(Contains(run.errors, "gehört nicht auf ein Terminal")) << run.errors;
+  }
+  // vCard and CSV show every byte by its glyph: they may go to a terminal.
+  const ConvertRun shown = Convert({"export", drive.HostPath("PRIVAT.QMD")}, "", kToday, true);
+  EXPECT_EQ(shown.code, kConvertDone);
+  EXPECT_TRUE(Contains(shown.out, "N:Roth←[2J;;;;")) << shown.out;
+  const ConvertRun over = Convert({"export", drive.HostPath("PRIVAT.QMD"), "-o", drive.HostPath("PRIVAT.QMD")});
+  EXPECT_EQ(over.code, kConvertBadInput);
+  EXPECT_TRUE(Contains(over.errors, "ist die Adressdatei selbst")) << over.errors;
+  EXPECT_TRUE(drive.ReadFile("PRIVAT.QMD") == original);
+}
+
 const char* kTwoCards =
     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Roth;Lena;;;\r\nEND:VCARD\r\n"
     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Kühn;Ida;;;\r\nEND:VCARD\r\n";

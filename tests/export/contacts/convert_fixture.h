@@ -28,7 +28,7 @@ struct ConvertRun {
 // Runs the command with arguments; paths in them are host paths. stdin_bytes
 // is what standard input holds.
 inline ConvertRun Convert(const std::vector<std::string>& args, const std::string& stdin_bytes = "",
-                          const CalendarDate& today = kToday) {
+                          const CalendarDate& today = kToday, bool stdout_is_terminal = false) {
   ConvertRun run;
   ConvertIo io;
   io.write_out = [&](std::string_view bytes) {
@@ -40,6 +40,7 @@ inline ConvertRun Convert(const std::vector<std::string>& args, const std::strin
     return true;
   };
   io.today = today;
+  io.out_is_terminal = stdout_is_terminal;
   run.code = RunConvert(args, io);
   run.errors = io.errors;
   return run;
