@@ -118,7 +118,17 @@ void RunWindow(Platform& platform, NotepadPage& page) {
 
 void Notepad(Platform& platform, const std::string& start_directory) {
   const std::string path = start_directory + "notiz.blk";
-  NotepadPage page = LoadNotepadPage(platform.files, path);
+  NotepadPage page;
+  if (int code = LoadNotepadPage(platform.files, path, page); code != dos::kOk) {
+    // Another program is saving its page: this one opens nothing, so it can
+    // save nothing over it.
+    Console& console = platform.console;
+    console.SaveScreen(kWindowSlot);
+    ReportDosError(console, code);
+    console.ResetAttribute();
+    console.RestoreScreen(kWindowSlot);
+    return;
+  }
   try {
     RunWindow(platform, page);
   } catch (EndRequested& end) {

@@ -30,12 +30,14 @@ std::string EncodeNotepadPage(const NotepadPage& page) {
   return bytes;
 }
 
-NotepadPage LoadNotepadPage(DosFileSystem& files, const std::string& path) {
+int LoadNotepadPage(DosFileSystem& files, const std::string& path, NotepadPage& page) {
   std::unique_ptr<DosFile> file;
-  if (files.Open(path, OpenMode::kRead, file) != dos::kOk) {
+  if (const int code = files.Open(path, OpenMode::kRead, file); code != dos::kOk) {
+    if (code == dos::kSharingViolation) return code;
     std::unique_ptr<DosFile> created;
     if (files.Create(path, created) == dos::kOk) created->Close();
-    return NotepadPage{};
+    page = NotepadPage{};
+    return dos::kOk;
   }
   std::string bytes(kNotepadRecordSize, '\0');
   std::size_t count = 0;
@@ -48,7 +50,8 @@ NotepadPage LoadNotepadPage(DosFileSystem& files, const std::string& path) {
     throw IoError(IoOperation::kRead, files.FullPath(path, full) == dos::kOk ? full : path, host_error);
   }
   bytes.resize(count);
-  return DecodeNotepadPage(bytes);
+  page = DecodeNotepadPage(bytes);
+  return dos::kOk;
 }
 
 int SaveNotepadPage(DosFileSystem& files, const std::string& path, const NotepadPage& page) {

@@ -23,11 +23,13 @@ NotepadPage DecodeNotepadPage(std::string_view bytes);
 // The 1020-byte record of a page, every length byte 50.
 std::string EncodeNotepadPage(const NotepadPage& page);
 
-// Reads the page from the file. When it does not exist or cannot be opened, an
-// empty file is created (failures there are ignored) and a blank page returned.
-// Throws IoError when the host fails to read a page that is there: a blank page
-// in its place would be saved over the notes.
-NotepadPage LoadNotepadPage(DosFileSystem& files, const std::string& path);
+// Reads the page from the file into `page`. When it does not exist or cannot
+// be opened, an empty file is created (failures there are ignored) and the page
+// is blank. Returns 0, or kSharingViolation while another program writes the
+// file (nothing is created; the page stays as it was). Throws IoError when
+// the host fails to read a page that is there: a blank page in its place would
+// be saved over the notes.
+int LoadNotepadPage(DosFileSystem& files, const std::string& path, NotepadPage& page);
 // Writes the page through a flushed work file renamed over the file, so a
 // failed write leaves the earlier page intact. Returns 0 or the DOS error code.
 int SaveNotepadPage(DosFileSystem& files, const std::string& path, const NotepadPage& page);

@@ -20,7 +20,7 @@ void ChangePassword(Platform& platform, const ProgramState& state) {
   {
     // Only opened to see that it is there; it is written anew at the end.
     RecordFile file(platform.files, kPasswordRecordSize);
-    OpenPasswordFileOrEnd(console, file, state.password_file_path);
+    if (!OpenPasswordFileOrEnd(console, file, state.password_file_path)) return;
   }
   InfoBox(console, cp437("   Passwort ändern   "));
   const std::string check_prompt = cp437("Kontrolleingabe Passwort:");

@@ -3,7 +3,9 @@
 #include "console/cp437.h"
 #include "console/key_wait.h"
 #include "console/message_boxes.h"
+#include "filemanager/dos_error_text.h"
 #include "password/password_file.h"
+#include "platform/dos_error.h"
 #include "shell/program_exit.h"
 
 void EndForMissingPasswordFile(Console& console) {
@@ -28,7 +30,11 @@ void EndForMissingPasswordFile(Console& console) {
                     "Einrichten mit: brevanto-setup VERZEICHNIS"};
 }
 
-void OpenPasswordFileOrEnd(Console& console, RecordFile& file, std::string_view path) {
+bool OpenPasswordFileOrEnd(Console& console, RecordFile& file, std::string_view path) {
   file.Bind(path);
-  if (!OpenPasswordFile(file)) EndForMissingPasswordFile(console);
+  const int code = OpenPasswordFile(file);
+  if (code == dos::kOk) return true;
+  if (code != dos::kSharingViolation) EndForMissingPasswordFile(console);
+  ReportDosError(console, code);
+  return false;
 }

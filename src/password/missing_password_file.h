@@ -10,5 +10,7 @@
 [[noreturn]] void EndForMissingPasswordFile(Console& console);
 
 // Binds `file` to the path and opens it (OpenPasswordFile); when it cannot be
-// opened, ends the program through the screen above.
-void OpenPasswordFileOrEnd(Console& console, RecordFile& file, std::string_view path);
+// opened, ends the program through the screen above. While another program
+// writes the file it is not missing: then the DOS error box with code 32 is
+// shown, and the result is false (the file stays closed); true when open.
+bool OpenPasswordFileOrEnd(Console& console, RecordFile& file, std::string_view path);

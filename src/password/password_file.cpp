@@ -3,11 +3,11 @@
 #include "platform/dos_error.h"
 #include "platform/safe_rewrite.h"
 
-bool OpenPasswordFile(RecordFile& file) {
-  if (file.Open(OpenMode::kRead) != dos::kOk) return false;
-  if (file.RecordCount() >= 1) return true;
+int OpenPasswordFile(RecordFile& file) {
+  if (int code = file.Open(OpenMode::kRead)) return code;
+  if (file.RecordCount() >= 1) return dos::kOk;
   file.Close();
-  return false;
+  return dos::kReadFault;
 }
 
 std::optional<PasswordRecord> ReadPasswordRecord(RecordFile& file) {

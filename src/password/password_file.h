@@ -11,8 +11,10 @@
 // Opens the file bound to `file` for reading as a password file: it must open
 // and hold at least one whole record. A file shorter than a record holds no
 // password and counts as missing (no login can ever succeed on it, so the program
-// sends the user to install it anew). Returns true when open; false leaves it closed.
-bool OpenPasswordFile(RecordFile& file);
+// sends the user to install it anew). Returns 0 when open; otherwise the code of
+// the failed open (kSharingViolation while another program writes the file),
+// or kReadFault for a file without a whole record, and leaves it closed.
+int OpenPasswordFile(RecordFile& file);
 
 // Record 0 read from the start of an open password file; nullopt when it cannot
 // be read.

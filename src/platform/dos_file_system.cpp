@@ -37,7 +37,15 @@ int LookupEntry(DosFileSystem& fs, std::string_view path, DosDirEntry& entry) {
 
 bool FileExists(DosFileSystem& fs, std::string_view path) {
   std::unique_ptr<DosFile> file;
-  if (fs.Open(path, OpenMode::kRead, file) != dos::kOk) return false;
+  const int code = fs.Open(path, OpenMode::kRead, file);
+  if (code == dos::kSharingViolation) return true;
+  if (code != dos::kOk) return false;
   file->Close();
   return true;
+}
+
+int HoldFile(DosFileSystem& fs, std::string_view path, std::unique_ptr<DosFile>& hold) {
+  int code = fs.Open(path, OpenMode::kReadWrite, hold);
+  if (code == dos::kAccessDenied) code = fs.Open(path, OpenMode::kRead, hold);
+  return code;
 }

@@ -146,5 +146,12 @@ class DosFileSystem {
 // The directory entry of one named file or directory (all attributes allowed).
 // A path with a wildcard ("*", "?") names no entry: kFileNotFound.
 int LookupEntry(DosFileSystem& fs, std::string_view path, DosDirEntry& entry);
-// Whether the path names an existing file that opens for reading.
+// Whether the path names an existing file that opens for reading (or that
+// another program holds open, so that it cannot).
 bool FileExists(DosFileSystem& fs, std::string_view path);
+// Opens a file only to hold it: while `hold` is open, other programs cannot
+// open the file, and this program's own opens of it, closes and rewrites keep
+// it held (for writing where the file may be written, else for reading).
+// Returns 0, kSharingViolation when another program has it open, or the code
+// of the failed open.
+int HoldFile(DosFileSystem& fs, std::string_view path, std::unique_ptr<DosFile>& hold);

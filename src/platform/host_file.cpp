@@ -74,12 +74,19 @@ int HostFile::Close() {
   int fd = fd_;
   fd_ = -1;
   // Linux closes the descriptor even when close reports an error; never retry.
-  if (close(fd) != 0 && errno != EINTR) return Fail(errno);
+  const int result = close(fd);
+  const int error = errno;
+  lock_.reset();  // after the close: the lock outlasts every write through fd
+  if (result != 0 && error != EINTR) return Fail(error);
   return dos::kOk;
 }
 
-int OpenHostFile(const std::string& host_path, int flags, std::unique_ptr<DosFile>& file, mode_t mode) {
+int OpenHostFile(const std::string& host_path, int flags, std::unique_ptr<DosFile>& file, mode_t mode,
+                 FileLockTable* locks) {
   int fd;
+  // A locked file is emptied only once its lock is held.
+  const bool truncate = locks != nullptr && (flags & O_TRUNC) != 0;
+  if (truncate) flags &= ~O_TRUNC;
   // Without waiting: a named pipe would hold the open until someone writes.
   do {
     fd = open(host_path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode);
@@ -92,6 +99,18 @@ int OpenHostFile(const std::string& host_path, int flags, std::unique_ptr<DosFil
     close(fd);
     return dos::kAccessDenied;
   }
-  file = std::make_unique<HostFile>(fd);
+  std::shared_ptr<FileLock> lock;
+  if (locks != nullptr) {
+    if (int code = locks->Lock(fd, (flags & O_ACCMODE) != O_RDONLY, lock)) {
+      close(fd);
+      return code;
+    }
+    if (truncate && ftruncate(fd, 0) != 0) {
+      const int error = errno;
+      close(fd);
+      return DosErrorFromErrno(error);
+    }
+  }
+  file = std::make_unique<HostFile>(fd, std::move(lock));
   return dos::kOk;
 }

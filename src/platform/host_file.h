@@ -4,12 +4,14 @@
 #include <string>
 
 #include "platform/dos_file_system.h"
+#include "platform/file_lock.h"
 
 // An open host file descriptor as a DosFile; reads and writes at the tracked
 // position with pread and pwrite, retrying short transfers.
 class HostFile : public DosFile {
  public:
-  explicit HostFile(int fd) : fd_(fd) {}
+  // lock: the lock held on the file while it is open (none for an unlocked file).
+  explicit HostFile(int fd, std::shared_ptr<FileLock> lock = nullptr) : fd_(fd), lock_(std::move(lock)) {}
   ~HostFile() override;
   HostFile(const HostFile&) = delete;
   HostFile& operator=(const HostFile&) = delete;
@@ -26,6 +28,7 @@ class HostFile : public DosFile {
  private:
   int Fail(int host_errno);
   int fd_;
+  std::shared_ptr<FileLock> lock_;
   std::uint64_t position_ = 0;
   int last_errno_ = 0;
 };
@@ -34,4 +37,10 @@ class HostFile : public DosFile {
 // umask); 0 and the file, or a DOS error code. Only a regular file opens (also
 // behind a link); a directory, a named pipe or a device gives kAccessDenied,
 // without waiting for the other end of a pipe.
-int OpenHostFile(const std::string& host_path, int flags, std::unique_ptr<DosFile>& file, mode_t mode = 0666);
+//
+// With a lock table, the file is locked before anything of it changes (a
+// truncating open empties it only once the lock is held): exclusively when it
+// is opened for writing, shared for reading. A file another program holds
+// gives kSharingViolation and stays as it was.
+int OpenHostFile(const std::string& host_path, int flags, std::unique_ptr<DosFile>& file, mode_t mode = 0666,
+                 FileLockTable* locks = nullptr);

@@ -44,7 +44,32 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
   return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
+// Opens a file to lock it for a replacement: for writing where that is
+// allowed, since only such a lock is exclusive; a link is followed only when
+// follow_link is set. The descriptor closes; the lock stays with `lock`.
+int LockForReplace(FileLockTable& locks, const std::string& host_path, bool follow_link,
+                   std::shared_ptr<FileLock>& lock) {
+  const int base = O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (follow_link ? 0 : O_NOFOLLOW);
+  int fd = open(host_path.c_str(), O_RDWR | base);
+  if (fd < 0 && errno == EACCES) fd = open(host_path.c_str(), O_RDONLY | base);
+  if (fd < 0) return errno == ELOOP ? dos::kAccessDenied : DosErrorFromErrno(errno);
+  struct stat st {};
+  int code = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? dos::kOk : dos::kAccessDenied;
+  if (code == dos::kOk) code = locks.Lock(fd, (fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY, lock);
+  close(fd);
+  return code;
+}
+
 }  // namespace
+
+bool HostFileSystem::HeldByAnotherProgram(const std::string& host_path) {
+  int fd = open(host_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
+  if (fd < 0) return false;
+  struct stat st {};
+  const bool held = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && LockedElsewhere(fd, locks_);
+  close(fd);
+  return held;
+}
 
 bool HostFileSystem::IsReadOnly(const Resolved& r) const {
   auto entry = DescribeHostEntry(HostPathOf(r), r.host_name, r.dos_name);
@@ -58,14 +83,14 @@ int HostFileSystem::Open(std::string_view path, OpenMode mode, std::unique_ptr<D
   if (r.is_root || r.dotted) return dos::kAccessDenied;
   if (mode != OpenMode::kRead && IsReadOnly(r)) return dos::kAccessDenied;
   int flags = mode == OpenMode::kRead ? O_RDONLY : mode == OpenMode::kWrite ? O_WRONLY : O_RDWR;
-  return OpenHostFile(HostPathOf(r), flags, file);
+  return OpenHostFile(HostPathOf(r), flags, file, 0666, &locks_);
 }
 
 int HostFileSystem::Create(std::string_view path, std::unique_ptr<DosFile>& file) {
   Resolved r;
   if (int code = Resolve(path, r)) return code;
   if (r.is_root || r.dotted || (r.exists() && IsReadOnly(r))) return dos::kAccessDenied;
-  return OpenHostFile(HostPathOf(r), O_RDWR | O_CREAT | O_TRUNC, file);
+  return OpenHostFile(HostPathOf(r), O_RDWR | O_CREAT | O_TRUNC, file, 0666, &locks_);
 }
 
 int HostFileSystem::CreateOwnerOnly(std::string_view path, std::unique_ptr<DosFile>& file) {
@@ -75,8 +100,9 @@ int HostFileSystem::CreateOwnerOnly(std::string_view path, std::unique_ptr<DosFi
   std::string host_path = HostPathOf(r);
   // A fresh file rather than the old one truncated: it is born with mode 0600,
   // and whoever had the old one open cannot read the new contents through it.
+  if (r.exists() && HeldByAnotherProgram(host_path)) return dos::kSharingViolation;
   if (r.exists() && unlink(host_path.c_str()) != 0 && errno != ENOENT) return DosErrorFromErrno(errno);
-  return OpenHostFile(host_path, O_RDWR | O_CREAT | O_EXCL, file, 0600);
+  return OpenHostFile(host_path, O_RDWR | O_CREAT | O_EXCL, file, 0600, &locks_);
 }
 
 DirectorySearch HostFileSystem::Find(std::string_view pattern, std::uint8_t attributes) {
@@ -165,6 +191,7 @@ int HostFileSystem::Rename(std::string_view from_path, std::string_view to_path)
   std::string source = HostPathOf(from);
   std::string target = JoinHostPath(HostDir(to.drive, to.host_dirs), new_host);
   if (source == target) return dos::kOk;
+  if (HeldByAnotherProgram(source)) return dos::kSharingViolation;
   int error = same_entry ? (rename(source.c_str(), target.c_str()) == 0 ? 0 : errno) : RenameNoReplace(source, target);
   if (error) return DosErrorFromErrno(error);
   FollowRename(from, to, new_host, to.dos_name);
@@ -186,7 +213,16 @@ int HostFileSystem::Replace(std::string_view work_path, std::string_view target_
     if (!entry || (entry->attributes & (kAttrDirectory | kAttrReadOnly))) return dos::kAccessDenied;
     KeepPermissionsNarrow(work_host, target_host);
   }
+  // Neither file may be open in another program. The work file is locked
+  // before it takes the target's place, and while this program holds the
+  // target that lock goes on with it: a reopen of the target then finds the new
+  // file already held, and no other program gets in between.
+  std::shared_ptr<FileLock> target_lock, work_lock;
+  if (target.exists())
+    if (int code = LockForReplace(locks_, target_host, true, target_lock)) return code;
+  if (int code = LockForReplace(locks_, work_host, false, work_lock)) return code;
   if (rename(work_host.c_str(), target_host.c_str()) != 0) return DosErrorFromErrno(errno);
+  if (target_lock) target_lock->Carry(std::move(work_lock));
   // The new contents are in place; a directory that cannot be flushed does not undo that.
   SyncDirectory(HostDir(target.drive, target.host_dirs));
   return dos::kOk;
@@ -202,6 +238,7 @@ int HostFileSystem::Erase(std::string_view path) {
   struct stat st {};
   bool link = lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
   if (!link && (!entry || (entry->attributes & (kAttrDirectory | kAttrReadOnly)))) return dos::kAccessDenied;
+  if (!link && HeldByAnotherProgram(host)) return dos::kSharingViolation;
   if (unlink(host.c_str()) != 0) return DosErrorFromErrno(errno);
   return dos::kOk;
 }

@@ -10,6 +10,7 @@
 
 #include "platform/dos_file_system.h"
 #include "platform/dos_names.h"
+#include "platform/file_lock.h"
 #include "platform/host_directory.h"
 
 // Where each drive letter lies on the host, and where the program starts.
@@ -36,6 +37,13 @@ HostDriveConfig DriveConfigFrom(const std::function<const char*(const char*)>& g
 // with a dot are hidden. Aliases are assigned in host name order within a
 // directory, so they stay the same while the directory does, and a path using an
 // alias reaches its host entry. Names the program creates are made in upper case.
+//
+// The file system stands for one program among others on the same files: a
+// file it has open is locked (file_lock.h), so that another program's open,
+// create, erase, rename or replacement of it fails with kSharingViolation,
+// while this one's own further opens of it, by whatever path, share its lock.
+// A replacement moves a locked file into the target's place, and that file
+// stays locked for as long as the target was held.
 class HostFileSystem : public DosFileSystem {
  public:
   explicit HostFileSystem(HostDriveConfig config);
@@ -111,7 +119,11 @@ class HostFileSystem : public DosFileSystem {
   // name it was given at an earlier reading (see AssignDosNames).
   int ListHostDirectory(const std::string& host_dir, std::vector<HostEntry>& entries) const;
 
+  // Whether another program holds a lock on an existing host file.
+  bool HeldByAnotherProgram(const std::string& host_path);
+
   std::array<Drive, 26> drives_;
+  FileLockTable locks_;
   // The DOS names given so far, by host directory: an alias the program holds
   // (the open file's name) keeps meaning its entry while others come and go.
   mutable std::map<std::string, GivenDosNames> given_names_;

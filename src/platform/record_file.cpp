@@ -20,14 +20,18 @@ int RecordFile::Fail(int code) {
 }
 
 int RecordFile::Open(OpenMode mode) {
-  Close();
-  last_host_error_ = 0;
-  write_failed_ = false;
+  // The file is opened again before the old one is closed: a file held open
+  // stays locked against other programs through its reopening.
+  std::unique_ptr<DosFile> opened;
   std::string full;
-  full_path_ = fs_.FullPath(path_, full) == dos::kOk ? full : path_;
-  position_ = 0;
-  const int code = fs_.Open(path_, mode, file_);
+  const std::string full_path = fs_.FullPath(path_, full) == dos::kOk ? full : path_;
+  const int code = fs_.Open(path_, mode, opened);
+  Close();
   last_host_error_ = ErrnoForDosError(code);
+  write_failed_ = false;
+  full_path_ = full_path;
+  position_ = 0;
+  file_ = std::move(opened);
   return code;
 }
 

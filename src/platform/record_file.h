@@ -24,7 +24,10 @@ class RecordFile {
   // when it could not be resolved.
   const std::string& FullPath() const { return full_path_; }
 
-  // Opens the existing file at record 0; fails when it does not exist.
+  // Opens the existing file at record 0; fails when it does not exist, and with
+  // kSharingViolation when another program has it open (file_lock.h). An open
+  // file is closed once the new open is done, so that reopening a file keeps
+  // it locked throughout.
   int Open(OpenMode mode = OpenMode::kReadWrite);
   // Creates an empty file, replacing one of that name, open for reading and writing.
   int Create(FileAccess access = FileAccess::kShared);

@@ -18,6 +18,10 @@
 // code (kWriteFault when fill reported a failure). Exceptions from fill pass on
 // after the work file is erased. The work file, and so the new target, gets
 // `access` (kOwnerOnly for files that hold secrets).
+//
+// The target is held (HoldFile) from the start to the end: when another
+// program has it open, the rewrite returns kSharingViolation before the work
+// file is made.
 int SafeRewrite(DosFileSystem& fs, std::string_view work_path, std::string_view target_path, int record_size,
                 const std::function<bool(RecordFile& work)>& fill, FileAccess access = FileAccess::kShared);
 

@@ -11,12 +11,14 @@
 #include "console/cp437.h"
 #include "console/message_boxes.h"
 #include "export/export_choice.h"
+#include "filemanager/dos_error_text.h"
 #include "filemanager/fastcopy.h"
 #include "filemanager/file_manager.h"
 #include "help/help_window.h"
 #include "notepad/notepad.h"
 #include "password/change_date.h"
 #include "password/change_password.h"
+#include "platform/dos_error.h"
 #include "platform/dos_file_system.h"
 #include "printing/list_print.h"
 #include "printing/whole_file_print.h"
@@ -33,11 +35,30 @@ void AlertAndWait(Console& console, const char* text) {
   WaitForEsc(console);
 }
 
+// While a command works on the address file, the file is held (HoldFile), so
+// that no other program opens it between the command's own closes and opens of
+// it, nor in the moment its rewrite takes its place. A file another program
+// has open gives the DOS error box with code 32, and the command is skipped.
+bool HoldForCommand(Platform& platform, std::string_view path, std::unique_ptr<DosFile>& hold) {
+  if (HoldFile(platform.files, path, hold) != dos::kSharingViolation) return true;
+  ReportDosError(platform.console, dos::kSharingViolation);
+  return false;
+}
+
 // Opens the address file (bound to the full path) before a command that needs
-// it; on failure tells the user and the command is skipped.
-bool OpenCheck(Platform& platform, ProgramState& state) {
-  if (!state.file_name.empty() && state.address_file.Open() == 0) return true;
-  AlertAndWait(platform.console, state.file_name.empty() ? " Keine Datei geladen " : "   Dateifehler !!    ");
+// it and holds it for the command; on failure tells the user and the command
+// is skipped.
+bool OpenCheck(Platform& platform, ProgramState& state, std::unique_ptr<DosFile>& hold) {
+  if (state.file_name.empty()) {
+    AlertAndWait(platform.console, " Keine Datei geladen ");
+    return false;
+  }
+  const int code = state.address_file.Open();
+  if (code == 0) return HoldForCommand(platform, state.address_file.Path(), hold);
+  if (code == dos::kSharingViolation)
+    ReportDosError(platform.console, code);
+  else
+    AlertAndWait(platform.console, "   Dateifehler !!    ");
   return false;
 }
 
@@ -73,6 +94,8 @@ void OpenAddressFile(Platform& platform, ProgramState& state) {
   }
   state.full_path = FullPathOf(platform.files, state.file_name);
   state.address_file.Bind(state.full_path);
+  std::unique_ptr<DosFile> hold;
+  if (!HoldForCommand(platform, state.full_path, hold)) return;
   EditAddressFile(platform, state);
   BlankWorkingRecord(platform, state);
 }
@@ -83,6 +106,8 @@ void NewAddressFile(Platform& platform, ProgramState& state) {
   state.file_name = name;
   state.full_path = FullPathOf(platform.files, name);
   state.address_file.Bind(state.full_path);
+  std::unique_ptr<DosFile> hold;
+  if (!HoldForCommand(platform, state.full_path, hold)) return;
   EditAddressFile(platform, state);
   BlankWorkingRecord(platform, state);
 }
@@ -98,13 +123,15 @@ void Backup(Platform& platform, ProgramState&) { BackupToFloppy(platform); }
 void Restore(Platform& platform, ProgramState&) { RestoreFromFloppy(platform); }
 
 void EditFile(Platform& platform, ProgramState& state) {
-  if (!OpenCheck(platform, state)) return;
+  std::unique_ptr<DosFile> hold;
+  if (!OpenCheck(platform, state, hold)) return;
   EditAddressFile(platform, state);
   BlankWorkingRecord(platform, state);
 }
 
 void AppendToFile(Platform& platform, ProgramState& state) {
-  if (!OpenCheck(platform, state)) return;
+  std::unique_ptr<DosFile> hold;
+  if (!OpenCheck(platform, state, hold)) return;
   char answer = AppendAddress(platform, state.address_file, state.working_record, state.record_position, state.file_name);
   if (answer == 'n') EditAddressFile(platform, state);
   BlankWorkingRecord(platform, state);
@@ -118,39 +145,48 @@ void SortFile(Platform& platform, ProgramState& state) {
   InfoBox(platform.console, cp437("   Datei sortieren   "));
   AddressFile file(platform.files);
   file.Bind(state.file_name);
-  if (file.Open() != 0) {
-    AlertAndWait(platform.console, "   Dateifehler !!    ");
+  if (const int code = file.Open(); code != 0) {
+    if (code == dos::kSharingViolation)
+      ReportDosError(platform.console, code);
+    else
+      AlertAndWait(platform.console, "   Dateifehler !!    ");
     return;
   }
-  file.Close();
+  // Not closed before the sort: held open, it keeps other programs away from
+  // the choice of the field to the sorted file in its place.
   SortAddressFile(platform, state.file_name);
 }
 
 void Fastcopy(Platform& platform, ProgramState& state) {
-  if (!OpenCheck(platform, state)) return;
+  std::unique_ptr<DosFile> hold;
+  if (!OpenCheck(platform, state, hold)) return;
   state.address_file.Close();
   FastCopy(platform, state.file_name, state.full_path);
 }
 
 void ExportFile(Platform& platform, ProgramState& state) {
-  if (!OpenCheck(platform, state)) return;
+  std::unique_ptr<DosFile> hold;
+  if (!OpenCheck(platform, state, hold)) return;
   InfoBox(platform.console, cp437("  Bitte warten ...   "));
   ExportChoice(platform, state.address_file, state.file_name);
 }
 
 void PrintList(Platform& platform, ProgramState& state) {
-  if (!OpenCheck(platform, state)) return;
+  std::unique_ptr<DosFile> hold;
+  if (!OpenCheck(platform, state, hold)) return;
   InfoBox(platform.console, cp437("     Listendruck     "));
   ListPrint(platform, state.address_file, state.file_name, state.printer_kind);
 }
 
 void PrintNormally(Platform& platform, ProgramState& state) {
-  if (!OpenCheck(platform, state)) return;
+  std::unique_ptr<DosFile> hold;
+  if (!OpenCheck(platform, state, hold)) return;
   NormalPrint(platform, state.address_file, state.file_name, state.printer_kind);
 }
 
 void PrintLabels(Platform& platform, ProgramState& state) {
-  if (!OpenCheck(platform, state)) return;
+  std::unique_ptr<DosFile> hold;
+  if (!OpenCheck(platform, state, hold)) return;
   LabelPrint(platform, state.address_file, state.file_name, state.printer_kind);
 }
 
