@@ -1,0 +1,205 @@
+// Two programs on one address file. The program under test is the
+// TestMachine; the other program is a second HostFileSystem on the same
+// directory, which holds files open as the other program's commands would.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "filemanager/dos_error_text.h"
+#include "platform/dos_error.h"
+#include "platform/host_file_system.h"
+#include "platform/record_file.h"
+#include "platform/safe_rewrite.h"
+#include "password/password_file.h"
+#include "password/password_record.h"
+#include "shell/main_loop.h"
+#include "support/address_files.h"
+#include "support/test_machine.h"
+
+using namespace address_files;
+
+namespace {
+
+const std::string kSharingText = Utf8FromCp437(DosErrorText(dos::kSharingViolation));
+
+struct SharedFile : ::testing::Test {
+  TestMachine m;
+  std::unique_ptr<HostFileSystem> other;
+  const std::string original = FileBytes({Named("Zander"), Named("Albers")});
+
+  void SetUp() override {
+    m.drive.WriteFile("PRIVAT.QMD", original);
+    HostDriveConfig config;
+    config.roots[2] = m.drive.root();
+    config.start_directory = m.drive.root();
+    other = std::make_unique<HostFileSystem>(config);
+  }
+
+  // The other program opens a file and keeps it open.
+  std::unique_ptr<DosFile> OtherHolds(std::string_view path, OpenMode mode = OpenMode::kReadWrite) {
+    std::unique_ptr<DosFile> file;
+    EXPECT_EQ(other->Open(path, mode, file), dos::kOk) << path;
+    return file;
+  }
+  int OtherOpens(std::string_view path) {
+    std::unique_ptr<DosFile> file;
+    return other->Open(path, OpenMode::kReadWrite, file);
+  }
+
+  // The program has a file loaded, as after F3 and Esc.
+  void Loaded(const std::string& name) {
+    m.state.file_name = name;
+    m.state.full_path = "C:\\" + name;
+    m.state.address_file.Bind(m.state.full_path);
+  }
+  RunOutcome MainLoop() {
+    return m.Run([&] {
+      for (;;) MainLoopPass(m.platform, m.state);
+    });
+  }
+  bool SharingBoxShown() const {
+    return m.Text(11, 8, 14) == "╔═ Dos-Fehler " && m.Text(13, 9, 56) == kSharingText;
+  }
+};
+
+// Every command that opens the address file, when another program has it
+// open: the DOS error box with code 32 after the low beep, the command skipped,
+// nothing of the file changed, nothing printed or exported, no work file left.
+TEST_F(SharedFile, EveryCommandOnAFileTheOtherProgramHoldsShowsTheSharingViolation) {
+  const std::vector<std::string> commands[] = {
+      {"F10"}, {"F9"}, {"F6"}, {"Shift+F4"}, {"F7"}, {"F8"}, {"Alt+R", "Down", "Return"},
+      {"Alt+R", "Down", "Down", "Return"}, {"F3", "Return"},
+  };
+  // The file the other program holds, under the name this one has loaded.
+  ASSERT_EQ(symlink("PRIVAT.QMD", m.drive.HostPath("LINK.QMD").c_str()), 0);
+  for (const char* loaded : {"PRIVAT.QMD", "privat.qmd", "LINK.QMD"}) {
+    for (const auto& keys : commands) {
+      const std::string what = std::string(loaded) + " " + keys.front() + (keys.size() > 1 ? " " + keys[1] : "");
+      std::unique_ptr<DosFile> held = OtherHolds("PRIVAT.QMD");
+      Loaded(loaded);
+      m.sound.tones.clear();
+      for (const auto& key : keys) m.keys.Press(key);
+      RunOutcome outcome = MainLoop();
+      ASSERT_TRUE(outcome.waiting_for_key) << what << outcome;
+      EXPECT_TRUE(SharingBoxShown()) << what << outcome;
+      ASSERT_FALSE(m.sound.Frequencies().empty()) << what;
+      EXPECT_EQ(m.sound.Frequencies().back(), 1000) << what;
+      EXPECT_EQ(m.drive.ReadFile("PRIVAT.QMD"), original) << what;
+      EXPECT_EQ(m.drive.List(), (std::vector<std::string>{"LINK.QMD", "PRIVAT.QMD"})) << what;
+      EXPECT_TRUE(m.printer.bytes().empty()) << what;
+      // Esc, and the program goes on: the next pass shows its menu.
+      m.keys.Press("Esc");
+      outcome = MainLoop();
+      ASSERT_TRUE(outcome.waiting_for_key) << what << outcome;
+      EXPECT_NE(m.Text(11, 8, 14), "╔═ Dos-Fehler ") << what;
+    }
+  }
+}
+
+// While the program's editor has the file, the other program is kept out of
+// it; the program's own opens inside the editor (a delete, the whole-file
+// print) do not collide with its lock, and the file is free again once the
+// editor is left.
+TEST_F(SharedFile, TheEditorHoldsTheFileAgainstTheOtherProgram) {
+  m.drive.WriteFile("PRIVAT.QMD", FileBytes({Named("Zander"), Named("Albers"), Named("Berg")}));
+  // At every key the editor waits for, the other program tries the file.
+  std::vector<int> while_open;
+  m.keys.CheckBeforeEachRead([&] {
+    if (m.state.address_file.IsOpen()) while_open.push_back(OtherOpens("PRIVAT.QMD"));
+  });
+  m.keys.Press({"F3", "Return"});                       // into the editor on Zander
+  m.keys.Press({"Alt+L", "j"});                         // delete Zander: a rewrite
+  m.keys.Press({"Alt+D", "Space", "Return"});           // the whole file on labels
+  m.keys.After(60000).Press({"Esc"});                   // long after the print job
+  RunOutcome outcome = m.Start();
+  ASSERT_TRUE(outcome.waiting_for_key) << outcome;
+  EXPECT_EQ(FieldOfEach(m.drive.ReadFile("PRIVAT.QMD"), kName), (std::vector<std::string>{"Albers", "Berg"}));
+  EXPECT_NE(m.printer.bytes().find("Berg"), std::string::npos) << "the whole-file print read the file";
+  EXPECT_GE(while_open.size(), 4u);
+  EXPECT_EQ(while_open, std::vector<int>(while_open.size(), dos::kSharingViolation));
+  EXPECT_EQ(OtherOpens("PRIVAT.QMD"), dos::kOk) << "left the editor: the file is free";
+}
+
+// The lost writes of two programs on one file: the sort of one program while
+// the other has the file open would put the sorted copy over the records the
+// other writes meanwhile. The sort waits for the file instead, and then has
+// every record.
+TEST_F(SharedFile, NoRecordTheOtherProgramWritesIsLostToASort) {
+  Loaded("PRIVAT.QMD");
+  {
+    RecordFile others(*other, kAddressRecordSize);  // the other program's editor
+    others.Bind("PRIVAT.QMD");
+    ASSERT_EQ(others.Open(), dos::kOk);
+    m.keys.Press({"F6"});
+    MainLoop();
+    EXPECT_TRUE(SharingBoxShown()) << m.Screen();
+    EXPECT_EQ(m.drive.ReadFile("PRIVAT.QMD"), original);
+    const AddressRecord appended = Named("Berg");
+    ASSERT_EQ(others.Seek(others.RecordCount()), dos::kOk);
+    ASSERT_EQ(others.Write(appended.bytes.data()), dos::kOk);
+  }
+  m.keys.Press({"Esc", "F6", "Down", "Return"});
+  RunOutcome outcome = MainLoop();
+  ASSERT_TRUE(outcome.waiting_for_key) << outcome;
+  EXPECT_EQ(FieldOfEach(m.drive.ReadFile("PRIVAT.QMD"), kName), (std::vector<std::string>{"Albers", "Berg", "Zander"}));
+}
+
+// The notepad page while the other program writes it: nothing is shown, and
+// so nothing can be saved over it.
+TEST_F(SharedFile, TheNotepadOfAnotherProgramsSaveIsLeftAlone) {
+  m.drive.WriteFile("NOTIZ.BLK", "seine Notizen");
+  std::unique_ptr<DosFile> held = OtherHolds("NOTIZ.BLK");
+  m.keys.Press({"Alt+N"});
+  RunOutcome outcome = MainLoop();
+  ASSERT_TRUE(outcome.waiting_for_key) << outcome;
+  EXPECT_TRUE(SharingBoxShown()) << outcome;
+  m.keys.Press({"Esc", "x", "Esc"});
+  outcome = MainLoop();
+  ASSERT_TRUE(outcome.waiting_for_key) << outcome;
+  EXPECT_NE(m.Text(11, 8, 14), "╔═ Dos-Fehler ");
+  EXPECT_EQ(m.drive.ReadFile("NOTIZ.BLK"), "seine Notizen");
+}
+
+// The password file: a change while another program reads it (its login
+// waits for the password) is refused and the old password holds; a login while
+// another program writes it waits for it instead of taking it for missing.
+TEST_F(SharedFile, ThePasswordFileIsChangedAndReadOnlyWhenFree) {
+  ASSERT_EQ(m.Start().waiting_for_key, true);
+  const std::string before = m.drive.ReadFile("BREVANTO.CFG");
+  {
+    std::unique_ptr<DosFile> held = OtherHolds("BREVANTO.CFG", OpenMode::kRead);
+    m.keys.Press({"Alt+P", "Return", "NEU", "Return", "NEU", "Return"});
+    RunOutcome outcome = MainLoop();
+    ASSERT_TRUE(outcome.waiting_for_key) << outcome;
+    EXPECT_TRUE(SharingBoxShown()) << outcome;
+    EXPECT_EQ(m.drive.ReadFile("BREVANTO.CFG"), before);
+  }
+
+  TestMachine n;
+  WritePasswordFile(n.drive.fs(), "C:\\BREVANTO.CFG", TestMachine::kPassword, n.state.password_cost);
+  HostDriveConfig config;
+  config.roots[2] = n.drive.root();
+  config.start_directory = n.drive.root();
+  HostFileSystem writer(config);
+  std::unique_ptr<DosFile> held;
+  ASSERT_EQ(writer.Open("BREVANTO.CFG", OpenMode::kReadWrite, held), dos::kOk);
+  bool box_seen = false;
+  n.keys.CheckBeforeEachRead([&] {
+    if (n.Text(13, 9, 56) == kSharingText) {
+      box_seen = true;
+      held.reset();  // the other program's change is done
+    }
+  });
+  n.keys.Press({"Esc", std::string(TestMachine::kPassword), "Return"});
+  RunOutcome outcome = n.StartAtLogin();
+  ASSERT_TRUE(outcome.waiting_for_key) << outcome;
+  EXPECT_TRUE(box_seen);
+  EXPECT_EQ(n.Text(5, 4, 20), " Öffnen           F3") << "logged in: the menu is open";
+}
+
+}  // namespace
