@@ -49,6 +49,11 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
 // follow_link is set. The descriptor closes; the lock stays with `lock`.
 int LockForReplace(FileLockTable& locks, const std::string& host_path, bool follow_link,
                    std::shared_ptr<FileLock>& lock) {
+  // Only a regular file is opened: opening a device may do something by itself.
+  struct stat entry {};
+  if ((follow_link ? stat(host_path.c_str(), &entry) : lstat(host_path.c_str(), &entry)) != 0)
+    return DosErrorFromErrno(errno);
+  if (!S_ISREG(entry.st_mode)) return dos::kAccessDenied;
   const int base = O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (follow_link ? 0 : O_NOFOLLOW);
   int fd = open(host_path.c_str(), O_RDWR | base);
   if (fd < 0 && errno == EACCES) fd = open(host_path.c_str(), O_RDONLY | base);
@@ -63,6 +68,8 @@ int LockForReplace(FileLockTable& locks, const std::string& host_path, bool foll
 }  // namespace
 
 bool HostFileSystem::HeldByAnotherProgram(const std::string& host_path) {
+  struct stat entry {};
+  if (lstat(host_path.c_str(), &entry) != 0 || !S_ISREG(entry.st_mode)) return false;
   int fd = open(host_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
   if (fd < 0) return false;
   struct stat st {};

@@ -119,7 +119,8 @@ class HostFileSystem : public DosFileSystem {
   // name it was given at an earlier reading (see AssignDosNames).
   int ListHostDirectory(const std::string& host_dir, std::vector<HostEntry>& entries) const;
 
-  // Whether another program holds a lock on an existing host file.
+  // Whether another program holds a lock on a regular host file (a link is
+  // not followed: erasing or renaming one touches only the link).
   bool HeldByAnotherProgram(const std::string& host_path);
 
   std::array<Drive, 26> drives_;

@@ -6,6 +6,7 @@
 #include "addresses/address_editor.h"
 #include "addresses/append_address.h"
 #include "addresses/new_address_file.h"
+#include "addresses/record_scan.h"
 #include "backup/floppy_backup.h"
 #include "console/console.h"
 #include "console/cp437.h"
@@ -221,7 +222,13 @@ constexpr std::array<std::array<char, 5>, 5> kHelpCodes = {{
 void DispatchCommand(Platform& platform, ProgramState& state, int menu, int item) {
   if (menu < 1 || menu > 5 || item < 1 || item > 5) return;
   Command command = kDispatch[menu - 1][item - 1];
-  if (command != nullptr) command(platform, state);
+  if (command == nullptr) return;
+  command(platform, state);
+  // A command that ends with the address file still open (an abandoned
+  // append, a print the printer was not ready for) closes it here: between
+  // commands the file is free for other programs, and the next command opens
+  // it again anyway.
+  if (state.address_file.IsOpen()) CloseOrThrow(state.address_file);
 }
 
 char HelpCodeFor(int menu, int item) {

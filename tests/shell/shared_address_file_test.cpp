@@ -125,6 +125,27 @@ TEST_F(SharedFile, TheEditorHoldsTheFileAgainstTheOtherProgram) {
   EXPECT_EQ(OtherOpens("PRIVAT.QMD"), dos::kOk) << "left the editor: the file is free";
 }
 
+// Between commands the program holds nothing: whatever the command was,
+// once it is over the other program gets the file.
+TEST_F(SharedFile, AfterEveryCommandTheFileIsFreeAgain) {
+  const std::vector<std::string> commands[] = {
+      {"F10", "Esc"}, {"F9", "Esc"}, {"F6", "Down", "Return"}, {"Shift+F4", "Esc"}, {"F7", "Esc"},
+      {"F8", "Esc"}, {"Alt+R", "Down", "Return"}, {"Alt+R", "Down", "Down", "Return"}, {"F3", "Return", "Esc"},
+  };
+  for (const auto& keys : commands) {
+    const std::string what = keys.front() + (keys.size() > 1 ? " " + keys[1] : "");
+    Loaded("PRIVAT.QMD");
+    m.keys.Press({"Esc"});  // the menu of the pass before
+    for (const auto& key : keys) m.keys.Press(key);
+    m.keys.After(60000).Press("Esc");  // not seen by a print job that looks for a key
+    RunOutcome outcome = MainLoop();
+    ASSERT_TRUE(outcome.waiting_for_key) << what << outcome;
+    EXPECT_NE(m.Text(11, 8, 14), "╔═ Dos-Fehler ") << what << outcome;
+    EXPECT_FALSE(m.state.address_file.IsOpen()) << what << outcome;
+    EXPECT_EQ(OtherOpens("PRIVAT.QMD"), dos::kOk) << what << outcome;
+  }
+}
+
 // The lost writes of two programs on one file: the sort of one program while
 // the other has the file open would put the sorted copy over the records the
 // other writes meanwhile. The sort waits for the file instead, and then has
