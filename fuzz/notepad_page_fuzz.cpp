@@ -34,10 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The same through the file: loading reads what decoding gives, and a saved
   // page is the record and loads back.
   drive.WriteFile("NOTIZ.BLK", bytes);
-  const NotepadPage loaded = LoadNotepadPage(drive.fs(), "C:\\notiz.blk");
+  NotepadPage loaded;
+  FUZZ_CHECK(LoadNotepadPage(drive.fs(), "C:\\notiz.blk", loaded) == dos::kOk, "the page is loaded");
   FUZZ_CHECK(loaded.lines == page.lines, "the page loaded is the page decoded");
   FUZZ_CHECK(SaveNotepadPage(drive.fs(), "C:\\notiz.blk", loaded) == dos::kOk, "the page is saved");
   FUZZ_CHECK(drive.ReadFile("NOTIZ.BLK") == record, "the file holds the record");
-  FUZZ_CHECK(LoadNotepadPage(drive.fs(), "C:\\notiz.blk").lines == page.lines, "the saved page loads back");
+  NotepadPage again;
+  FUZZ_CHECK(LoadNotepadPage(drive.fs(), "C:\\notiz.blk", again) == dos::kOk && again.lines == page.lines,
+             "the saved page loads back");
   return 0;
 }
