@@ -23,6 +23,8 @@ namespace {
 // Esc on its own versus the start of a key's sequence.
 constexpr int kEscapeDelayMilliseconds = 25;
 
+constexpr std::uint8_t kLightGreyOnBlack = 0x07;
+
 // ncursesw draws nothing beyond ASCII without a UTF-8 character type. Only
 // LC_CTYPE is set: number formats and messages stay those of the C locale.
 void UseUtf8CharacterType() {
@@ -169,15 +171,20 @@ void Terminal::SetUpColours() {
   }
   start_color();
   depth_ = DepthFor(COLORS, COLOR_PAIRS);
-  // Pair 0 cannot be set with init_pair; with 8 colours it is needed for the
-  // commonest combination, light grey on black. The palette stays untouched.
-  if (depth_ == ColourDepth::k8) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
   if (depth_ == ColourDepth::kMonochrome) return;
+  // Pair 0 cannot be set with init_pair; with 8 colours it is needed for the
+  // commonest combination, light grey on black. With more colours no cell uses
+  // it: it stays the terminal's own colours, so that ncurses' return to normal
+  // video after each update is short. The palette stays untouched.
+  if (depth_ == ColourDepth::k8) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+  else use_default_colors();
   for (int attribute = 0; attribute < 0x80; ++attribute) {
     CellLook look = LookOf(static_cast<std::uint8_t>(attribute), depth_);
     if (look.pair > 0) init_pair(static_cast<short>(look.pair), static_cast<short>(look.foreground),
                                  static_cast<short>(look.background));
   }
+  // What lies beyond the 80 x 25 cells and the size notice stay light grey on black.
+  if (depth_ != ColourDepth::k8) bkgdset(' ' | COLOR_PAIR(LookOf(kLightGreyOnBlack, depth_).pair));
 }
 
 bool Terminal::TooSmall() const { return LINES < kScreenRows || COLS < kScreenColumns; }
@@ -187,22 +194,45 @@ void Terminal::Show(const ScreenCells& cells, int cursor_column, int cursor_row)
   const bool same = have_frame_ && drawn_whole_ && cells == shown_ && cursor_column == cursor_column_ &&
                     cursor_row == cursor_row_;
   if (same) return;
-  const ScreenCells before = shown_;
   const bool whole = !drawn_whole_;
   shown_ = cells;
   cursor_column_ = cursor_column;
   cursor_row_ = cursor_row;
   have_frame_ = true;
   if (TooSmall()) return ShowSizeNotice();
-  constexpr std::size_t kRowBytes = kScreenColumns * 2;
-  for (int row = 1; row <= kScreenRows; ++row) {
-    const std::size_t start = static_cast<std::size_t>(row - 1) * kRowBytes;
-    if (whole || std::memcmp(before.data() + start, cells.data() + start, kRowBytes) != 0) DrawRow(cells, row);
+  if (whole) {
+    drawn_ = cells;
+    for (int row = 1; row <= kScreenRows; ++row) DrawRow(drawn_, row);
+  } else {
+    DrawChanges(cells);
   }
   drawn_whole_ = true;
   PlaceCursor();
   wnoutrefresh(stdscr);
   doupdate();
+}
+
+// A cell the terminal shows stays as it is when the new one looks alike (a
+// blank whose foreground changed, as where the menus hide the cursor), except
+// under a visible cursor, which may show the cell's foreground. Only rows with
+// a visible change are handed to ncurses.
+void Terminal::DrawChanges(const ScreenCells& cells) {
+  const int cursor_offset =
+      CursorShown(cells, cursor_column_, cursor_row_) ? CellOffset(cursor_column_, cursor_row_) : -1;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    bool changed = false;
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const int offset = CellOffset(column, row);
+      const std::uint8_t character = cells[offset], attribute = cells[offset + 1];
+      if (character == drawn_[offset] && attribute == drawn_[offset + 1]) continue;
+      if (offset != cursor_offset && LookAlike(character, attribute, drawn_[offset], drawn_[offset + 1], depth_))
+        continue;
+      drawn_[offset] = character;
+      drawn_[offset + 1] = attribute;
+      changed = true;
+    }
+    if (changed) DrawRow(drawn_, row);
+  }
 }
 
 void Terminal::DrawRow(const ScreenCells& cells, int row) {

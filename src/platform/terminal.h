@@ -75,6 +75,7 @@ class Terminal final : public Display, public KeySource, public Sound {
   std::optional<RawKey> NextRaw(int timeout_ms);
   bool TooSmall() const;
   void Redraw();
+  void DrawChanges(const ScreenCells& cells);
   void DrawRow(const ScreenCells& cells, int row);
   void PlaceCursor();
   void ShowSizeNotice();
@@ -93,6 +94,7 @@ class Terminal final : public Display, public KeySource, public Sound {
   std::unique_ptr<KeyDecoder> keys_;
 
   ScreenCells shown_{};  // the cells last handed over
+  ScreenCells drawn_{};  // the cells as drawn: blanks keep an invisible old foreground
   int cursor_column_ = 1, cursor_row_ = 1;
   bool have_frame_ = false;
   bool drawn_whole_ = false;  // false: the next frame is drawn in full

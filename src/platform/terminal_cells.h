@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "platform/screen_cells.h"
+#include "platform/terminal_colours.h"
 
 // The pure rules by which the terminal layer draws a PC screen.
 
@@ -17,3 +18,11 @@ bool IsControlCodePoint(char32_t code_point);
 // column and row. The program parks the cursor out of sight on a blank whose
 // foreground equals its background; there (and off the screen) it is switched off.
 bool CursorShown(const ScreenCells& cells, int column, int row);
+
+// Whether two cells (character and attribute bytes) look alike on a terminal of
+// the depth: the same glyph in the same look, or, in colour, two blanks on the
+// same background with the same blink; a blank's foreground and brightness do
+// not show. The terminal layer leaves a cell as it is drawn when the program's
+// new cell looks alike, so that no invisible change costs terminal traffic.
+bool LookAlike(std::uint8_t character_a, std::uint8_t attribute_a, std::uint8_t character_b,
+               std::uint8_t attribute_b, ColourDepth depth);

@@ -72,4 +72,33 @@ TEST(CursorShown, OffTheScreenIsNotShown) {
   EXPECT_FALSE(CursorShown(cells, 1, 26));
 }
 
+
+TEST(LookAlike, ABlanksForegroundDoesNotShowInColour) {
+  struct Case { std::uint8_t character_a, attribute_a, character_b, attribute_b; bool k256, k8, monochrome; };
+  const Case cases[] = {
+      {' ', 0x20, ' ', 0x22, true, true, true},     // where a menu hides the cursor: green on green
+      {' ', 0x20, ' ', 0x2E, true, true, false},    // bright foreground on a blank (bold with 8 colours)
+      {0x00, 0x17, ' ', 0x1F, true, true, false},   // 0x00 is drawn as a blank too
+      {' ', 0x20, ' ', 0x10, false, false, true},   // another background shows (mono: both reverse)
+      {' ', 0x20, ' ', 0xA0, false, false, false},  // blink is not taken for invisible
+      {'x', 0x20, 'x', 0x22, false, false, false},  // a glyph shows its foreground (mono: hidden once)
+      {'x', 0x20, 'y', 0x20, false, false, false},
+      {'x', 0x1E, 'x', 0x1E, true, true, true},
+      {' ', 0x07, 0xFF, 0x07, false, false, false}, // a no-break space is another glyph
+      {' ', 0x07, ' ', 0x0F, true, true, false},    // bold blank on black: monochrome keeps the full look
+      {'a', 0x77, 'b', 0x77, false, false, true},   // colour on itself is a blank without colours
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LookAlike(c.character_a, c.attribute_a, c.character_b, c.attribute_b, ColourDepth::k256), c.k256)
+        << int(c.character_a) << "/" << int(c.attribute_a) << " " << int(c.character_b) << "/" << int(c.attribute_b);
+    EXPECT_EQ(LookAlike(c.character_a, c.attribute_a, c.character_b, c.attribute_b, ColourDepth::k16), c.k256)
+        << int(c.attribute_a) << " " << int(c.attribute_b);
+    EXPECT_EQ(LookAlike(c.character_a, c.attribute_a, c.character_b, c.attribute_b, ColourDepth::k8), c.k8)
+        << int(c.attribute_a) << " " << int(c.attribute_b);
+    EXPECT_EQ(LookAlike(c.character_a, c.attribute_a, c.character_b, c.attribute_b, ColourDepth::kMonochrome),
+              c.monochrome)
+        << int(c.attribute_a) << " " << int(c.attribute_b);
+  }
+}
+
 }  // namespace

@@ -249,6 +249,45 @@ TEST_F(TerminalOnPty, OnlyChangesAreSent) {
   EXPECT_LT(out.size(), 80u);
 }
 
+// A blank whose foreground changes looks the same: nothing is sent, unless the
+// visible cursor stands on it (a block cursor shows the cell's foreground).
+TEST_F(TerminalOnPty, InvisibleChangesSendNothing) {
+  for (const char* type : {"xterm-256color", "xterm", "linux"}) {
+    PtyFixture own{80, 25};
+    auto terminal = OpenOn(own, type);
+    ScreenCells cells = Blank(0x20);
+    cells[CellOffset(28, 4) + 1] = 0x22;  // the cursor hidden beside a menu
+    terminal->Show(cells, 28, 4);
+    own.Output();
+
+    // The hidden cursor moves down a row, as with a highlight move.
+    cells[CellOffset(28, 4) + 1] = 0x20;
+    cells[CellOffset(28, 5) + 1] = 0x22;
+    cells[CellOffset(10, 10) + 1] = 0x2E;  // yellow on green, on a blank
+    terminal->Show(cells, 28, 5);
+    const std::string moved = own.Output();
+    EXPECT_EQ(moved.find("\033[3"), std::string::npos) << type << ": " << moved;  // no foreground
+    EXPECT_EQ(moved.find("\033[4"), std::string::npos) << type << ": " << moved;  // no background
+
+    // The cursor shows on the yellow blank: now its foreground counts.
+    terminal->Show(cells, 10, 10);
+    const std::string shown = own.Output();
+    EXPECT_NE(shown.find("\033[?25h"), std::string::npos) << type;
+    EXPECT_TRUE(SetsSgr(shown, std::string(type) == "xterm-256color" ? "38;5;227" : "33")) << type << ": " << shown;
+
+    // A glyph's foreground and a blank's background are always sent.
+    cells[CellOffset(3, 3)] = 'x';
+    terminal->Show(cells, 10, 10);
+    own.Output();
+    cells[CellOffset(3, 3) + 1] = 0x2E;
+    cells[CellOffset(60, 20) + 1] = 0x10;
+    terminal->Show(cells, 10, 10);
+    const std::string visible = own.Output();
+    EXPECT_TRUE(SetsSgr(visible, std::string(type) == "xterm-256color" ? "38;5;227" : "33")) << type;
+    EXPECT_TRUE(SetsSgr(visible, std::string(type) == "xterm-256color" ? "48;5;19" : "44")) << type;
+  }
+}
+
 TEST_F(TerminalOnPty, TheCursorIsSwitchedOffWhereTheProgramParksIt) {
   auto terminal = OpenOn(pty, "xterm-256color");
   ScreenCells cells = Blank(0x1F);
