@@ -1,9 +1,14 @@
 // Sorting and searching a full address file of 2000 addresses on the host file
-// system, each reported also as a ratio to reading the same file once (the I/O
-// floor), measured in the same run. Keys come from a replayed script, the screen
-// goes nowhere, tones and pauses cost nothing.
+// system, each reported also as a ratio to reading the same file once record by
+// record, measured in the same run; the sort also as a ratio to the floor of any
+// safe rewrite of the file: one read of the whole file, one write of a copy, its
+// flush to the disk and the rename over the file. Keys come from a replayed
+// script, the screen goes nowhere, tones and pauses cost nothing.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdio.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -11,6 +16,7 @@
 #include <random>
 #include <string>
 
+#include "addresses/address_delete.h"
 #include "addresses/address_file.h"
 #include "addresses/record_scan.h"
 #include "addresses/search.h"
@@ -53,8 +59,14 @@ struct Bench {
     WriteFile(UnsortedFile());
     floor_seconds = ReadOnceSeconds();
   }
+  // Writes the file and flushes it to the disk, so that a timed run does not
+  // also pay for flushing the fixture.
   void WriteFile(const std::string& bytes) {
-    std::ofstream(directory + "/" + kFileName, std::ios::binary) << bytes;
+    const std::string path = directory + "/" + kFileName;
+    std::ofstream(path, std::ios::binary) << bytes;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || fsync(fd) != 0) throw std::runtime_error("the fixture is not on the disk");
+    close(fd);
   }
   // The I/O floor: open the file and read every record once, best of 20.
   double ReadOnceSeconds() {
@@ -71,9 +83,41 @@ struct Bench {
     }
     return best;
   }
+  // The floor of a rewrite: read the whole file (of up to 2000 addresses) in one
+  // call, write it to a new file in one call, flush that to the disk and rename
+  // it over the file; best of 20, each from the state a timed run starts in
+  // (the file just written and flushed).
+  double RewriteFloorSeconds(const std::string& contents) {
+    const std::string file = directory + "/" + kFileName;
+    const std::string copy = directory + "/FLOOR.DAT";
+    std::string bytes(static_cast<std::size_t>(kAddresses) * kAddressRecordSize, '\0');
+    double best = 1e9;
+    for (int round = 0; round < 20; ++round) {
+      WriteFile(contents);
+      const auto start = std::chrono::steady_clock::now();
+      const int in = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+      const ssize_t size = in >= 0 ? read(in, bytes.data(), bytes.size()) : -1;
+      const bool read_whole = size > 0;
+      if (in >= 0) close(in);
+      const int out = open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      const bool written = out >= 0 && write(out, bytes.data(), static_cast<std::size_t>(size)) == size &&
+                           fsync(out) == 0;
+      if (out >= 0) close(out);
+      if (!read_whole || !written || rename(copy.c_str(), file.c_str()) != 0)
+        throw std::runtime_error("the floor's rewrite failed");
+      best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+  }
   void Report(benchmark::State& run, double seconds) {
     run.counters["read_once_us"] = floor_seconds * 1e6;
     run.counters["ratio_to_read_once"] = seconds / static_cast<double>(run.iterations()) / floor_seconds;
+  }
+  void ReportRewrite(benchmark::State& run, double seconds, const std::string& contents) {
+    Report(run, seconds);
+    const double rewrite = RewriteFloorSeconds(contents);
+    run.counters["rewrite_floor_us"] = rewrite * 1e6;
+    run.counters["ratio_to_rewrite_floor"] = seconds / static_cast<double>(run.iterations()) / rewrite;
   }
 
   bench::TemporaryDriveC drive{"brevanto-sort"};
@@ -105,9 +149,35 @@ void BM_SortByName(benchmark::State& run) {
     SortAddressFile(bench.platform, kFileName);
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
-  bench.Report(run, seconds);
+  bench.ReportRewrite(run, seconds, unsorted);
 }
 BENCHMARK(BM_SortByName)->Unit(benchmark::kMillisecond);
+
+// Alt+L and "j" on the address in the middle of the file: the other 1999 are
+// copied to the work file, flushed, and moved over the file.
+void BM_DeleteAddress(benchmark::State& run) {
+  Bench bench(std::string("j", 1));
+  const std::string unsorted = UnsortedFile();
+  double seconds = 0;
+  for (auto _ : run) {
+    run.PauseTiming();
+    bench.WriteFile(unsorted);
+    bench.keys.Restart();
+    AddressFile file(bench.files);
+    file.Bind(kFileName);
+    OpenOrThrow(file);
+    AddressRecord record;
+    SeekOrThrow(file, kAddresses / 2);
+    ReadOrThrow(file, record);
+    run.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    const DeleteOutcome outcome = DeleteCurrentAddress(bench.platform, file, record);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (outcome != DeleteOutcome::kDeleted) throw std::runtime_error("the address was not deleted");
+  }
+  bench.ReportRewrite(run, seconds, unsorted);
+}
+BENCHMARK(BM_DeleteAddress)->Unit(benchmark::kMillisecond);
 
 // Alt+S in NAME for a term that matches one address near the end.
 void BM_SearchWholeFile(benchmark::State& run) {

@@ -55,5 +55,11 @@ void SetField(AddressRecord& record, int number, std::string_view text) {
 }
 
 void NormaliseRecord(AddressRecord& record) {
-  for (int n = 1; n <= kFieldCount; ++n) SetField(record, n, StoredField(record, n));
+  // In place: the stored characters stay, the rest of the field is blanked.
+  for (int n = 1; n <= kFieldCount; ++n) {
+    const auto& f = FieldInfo(n);
+    const int length = std::min<int>(record.bytes[f.offset], f.capacity);
+    record.bytes[f.offset] = static_cast<std::uint8_t>(f.capacity);
+    std::fill(record.bytes.begin() + f.offset + 1 + length, record.bytes.begin() + f.offset + 1 + f.capacity, ' ');
+  }
 }

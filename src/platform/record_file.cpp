@@ -1,12 +1,20 @@
 #include "platform/record_file.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/dos_error.h"
+
+namespace {
+
+// A block of buffered access holds as many whole records as fit in 64 KB.
+constexpr std::size_t kBufferBytes = 64 * 1024;
+
+}  // namespace
 
 RecordFile::RecordFile(DosFileSystem& fs, int record_size) : fs_(fs), record_size_(record_size) {}
 
-RecordFile::~RecordFile() {
-  if (file_) file_->Close();
-}
+RecordFile::~RecordFile() { Close(); }
 
 void RecordFile::Bind(std::string_view path) {
   Close();
@@ -49,11 +57,32 @@ int RecordFile::Create(FileAccess access) {
 
 int RecordFile::Close() {
   if (!file_) return dos::kOk;
-  int code = file_->Close();
-  if (code != dos::kOk) last_host_error_ = file_->LastHostError();
+  // Records still in the buffer go to the host first; their failure is the close's.
+  int code = Flush();
+  const int close_code = file_->Close();
+  if (code == dos::kOk) code = close_code;
+  if (close_code != dos::kOk) last_host_error_ = file_->LastHostError();
   file_.reset();
   position_ = 0;
+  buffered_ = false;
+  read_blocks_.clear();
+  write_buffer_.clear();
+  write_buffer_.shrink_to_fit();
+  write_records_ = 0;
   return code;
+}
+
+void RecordFile::SetBuffered(std::int64_t read_bytes) {
+  if (!file_ || buffered_) return;
+  buffered_ = true;
+  block_records_ = std::max<std::int64_t>(1, static_cast<std::int64_t>(kBufferBytes) / record_size_);
+  const std::int64_t block_bytes = block_records_ * record_size_;
+  const std::int64_t blocks = std::max<std::int64_t>(1, (read_bytes + block_bytes - 1) / block_bytes);
+  read_blocks_.assign(static_cast<std::size_t>(blocks), ReadBlock{});
+  next_eviction_ = 0;
+  write_buffer_.resize(static_cast<std::size_t>(block_bytes));
+  write_records_ = 0;
+  dirty_ = false;
 }
 
 int RecordFile::Seek(std::int64_t record) {
@@ -65,14 +94,98 @@ int RecordFile::Seek(std::int64_t record) {
   return dos::kOk;
 }
 
+// Moves the host file to the record, unless it stands there already.
+int RecordFile::PlaceHostAt(std::int64_t record) {
+  const std::uint64_t byte = static_cast<std::uint64_t>(record) * static_cast<std::uint64_t>(record_size_);
+  if (file_->Position() == byte) return dos::kOk;
+  int code = file_->Seek(byte);
+  return code == dos::kOk ? code : Fail(code);
+}
+
+int RecordFile::Flush() {
+  if (!file_) return dos::kInvalidHandle;
+  if (!dirty_) return dos::kOk;
+  const std::int64_t first = write_first_;
+  const std::size_t bytes = static_cast<std::size_t>(write_records_) * static_cast<std::size_t>(record_size_);
+  // Whatever happens, the records leave the buffer: a failure is reported once.
+  dirty_ = false;
+  write_records_ = 0;
+  int code = PlaceHostAt(first);
+  std::size_t count = 0;
+  if (code == dos::kOk) {
+    code = file_->Write(write_buffer_.data(), bytes, count);
+    if (code == dos::kOk && count != bytes) code = dos::kWriteFault;
+    if (code != dos::kOk) Fail(code);
+  }
+  if (code != dos::kOk) {
+    write_failed_ = true;
+    // What the file holds there is unknown now: nothing read before is kept.
+    for (ReadBlock& block : read_blocks_) block.index = -1;
+    // The position goes back to the first record that was not written.
+    position_ = first;
+    file_->Seek(static_cast<std::uint64_t>(first) * static_cast<std::uint64_t>(record_size_));
+    return code;
+  }
+  return dos::kOk;
+}
+
+// The block that holds the record, or the one to be read anew for it: the
+// one of its number, else an unused one, else each in turn.
+RecordFile::ReadBlock& RecordFile::BlockFor(std::int64_t record) {
+  const std::int64_t index = record / block_records_;
+  for (ReadBlock& block : read_blocks_)
+    if (block.index == index) return block;
+  for (ReadBlock& block : read_blocks_)
+    if (block.index < 0) return block;
+  ReadBlock& block = read_blocks_[next_eviction_];
+  next_eviction_ = (next_eviction_ + 1) % read_blocks_.size();
+  return block;
+}
+
+// Reads block `index` of the file into the block.
+int RecordFile::FillBlock(ReadBlock& block, std::int64_t index) {
+  block.index = -1;
+  const std::size_t block_bytes = static_cast<std::size_t>(block_records_) * static_cast<std::size_t>(record_size_);
+  block.bytes.resize(block_bytes);
+  int code = PlaceHostAt(index * block_records_);
+  std::size_t count = 0;
+  if (code == dos::kOk) {
+    code = file_->Read(block.bytes.data(), block_bytes, count);
+    if (code != dos::kOk) Fail(code);
+  }
+  if (code != dos::kOk) {
+    file_->Seek(static_cast<std::uint64_t>(position_) * static_cast<std::uint64_t>(record_size_));
+    return code;
+  }
+  block.index = index;
+  block.records = static_cast<std::int64_t>(count / static_cast<std::size_t>(record_size_));
+  return dos::kOk;
+}
+
 int RecordFile::Read(void* buffer) {
   if (!file_) return dos::kInvalidHandle;
-  if (position_ >= RecordCount()) return dos::kReadFault;
+  if (buffered_) {
+    if (int code = Flush()) return code;
+    const std::int64_t index = position_ / block_records_;
+    const std::int64_t within = position_ - index * block_records_;
+    ReadBlock& block = BlockFor(position_);
+    // A block read when the file was shorter is read again.
+    if (block.index != index || within >= block.records) {
+      if (int code = FillBlock(block, index)) return code;
+      if (within >= block.records) return dos::kReadFault;
+    }
+    const std::size_t at = static_cast<std::size_t>(within) * static_cast<std::size_t>(record_size_);
+    std::memcpy(buffer, block.bytes.data() + at, static_cast<std::size_t>(record_size_));
+    ++position_;
+    return dos::kOk;
+  }
+  // No size is asked for first: a read behind the end or of an incomplete
+  // last record comes back short.
   std::size_t count = 0;
   int code = file_->Read(buffer, static_cast<std::size_t>(record_size_), count);
   if (code != dos::kOk) return Fail(code);
   if (count != static_cast<std::size_t>(record_size_)) {
-    // The file shrank under us; put the position back on the record.
+    // No whole record there; put the position back on the record.
     file_->Seek(static_cast<std::uint64_t>(position_) * static_cast<std::uint64_t>(record_size_));
     return dos::kReadFault;
   }
@@ -82,6 +195,26 @@ int RecordFile::Read(void* buffer) {
 
 int RecordFile::Write(const void* buffer) {
   if (!file_) return dos::kInvalidHandle;
+  if (buffered_) {
+    const bool continues = dirty_ && position_ == write_first_ + write_records_ && write_records_ < block_records_;
+    if (!continues) {
+      if (int code = Flush()) return code;
+      write_first_ = position_;
+      write_records_ = 0;
+      dirty_ = true;
+    }
+    const std::size_t size = static_cast<std::size_t>(record_size_);
+    std::memcpy(write_buffer_.data() + static_cast<std::size_t>(write_records_) * size, buffer, size);
+    ++write_records_;
+    // A block read before shows the record as written from now on.
+    const std::int64_t index = position_ / block_records_;
+    const std::int64_t within = position_ - index * block_records_;
+    for (ReadBlock& block : read_blocks_)
+      if (block.index == index && within < block.records)
+        std::memcpy(block.bytes.data() + static_cast<std::size_t>(within) * size, buffer, size);
+    ++position_;
+    return dos::kOk;
+  }
   std::size_t count = 0;
   int code = file_->Write(buffer, static_cast<std::size_t>(record_size_), count);
   if (code == dos::kOk && count != static_cast<std::size_t>(record_size_)) code = dos::kWriteFault;
@@ -98,6 +231,7 @@ int RecordFile::Write(const void* buffer) {
 
 int RecordFile::Sync() {
   if (!file_) return dos::kInvalidHandle;
+  if (int code = Flush()) return code;
   int code = file_->Sync();
   return code == dos::kOk ? code : Fail(code);
 }
@@ -106,7 +240,8 @@ std::int64_t RecordFile::RecordCount() const {
   if (!file_) return 0;
   std::uint64_t size = 0;
   if (file_->Size(size) != dos::kOk) return 0;
-  return static_cast<std::int64_t>(size / static_cast<std::uint64_t>(record_size_));
+  const auto on_host = static_cast<std::int64_t>(size / static_cast<std::uint64_t>(record_size_));
+  return dirty_ ? std::max(on_host, write_first_ + write_records_) : on_host;
 }
 
 int RecordFile::Erase() {

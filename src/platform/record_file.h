@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos_file_system.h"
 
@@ -42,11 +43,26 @@ class RecordFile {
   // fails; the position then stays.
   int Read(void* buffer);
   // Writes the record at the position and advances; at the end the file grows.
+  // When buffered, a failure to hand earlier records over to the host is
+  // reported by the next Write, Read, Flush, Sync or Close; the position then
+  // stands on the first record that was not written.
   int Write(const void* buffer);
+  // Hands buffered records over to the host (not yet to the disk).
+  int Flush();
   // Flushes the records to the disk.
   int Sync();
 
-  // Number of whole records; 0 when the file is not open or its size cannot be read.
+  // Buffered access until the file is closed: reads fetch the whole block of
+  // about 64 KB around a record, and keep up to `read_bytes` of such blocks
+  // (at least one); writes of consecutive records are gathered up to a block.
+  // A pass over a whole file then takes a few host calls instead of one per
+  // record. For files that nothing else changes meanwhile (a buffered read
+  // does not see later changes by others); what is written is the same as
+  // without.
+  void SetBuffered(std::int64_t read_bytes = 0);
+
+  // Number of whole records (written ones still in the buffer included); 0
+  // when the file is not open or its size cannot be read.
   std::int64_t RecordCount() const;
   std::int64_t Position() const { return position_; }
   // True when the position stands at or behind the number of records.
@@ -67,6 +83,7 @@ class RecordFile {
 
  private:
   int Fail(int code);
+  int PlaceHostAt(std::int64_t record);
 
   DosFileSystem& fs_;
   int record_size_;
@@ -76,4 +93,24 @@ class RecordFile {
   std::int64_t position_ = 0;
   int last_host_error_ = 0;
   bool write_failed_ = false;
+
+  // Buffered access. A read block holds the records from number
+  // index * block_records_ on, as many as the file had there when it was read.
+  struct ReadBlock {
+    std::int64_t index = -1;
+    std::int64_t records = 0;
+    std::vector<unsigned char> bytes;
+  };
+  ReadBlock& BlockFor(std::int64_t record);
+  int FillBlock(ReadBlock& block, std::int64_t index);
+  bool buffered_ = false;
+  std::int64_t block_records_ = 1;
+  std::vector<ReadBlock> read_blocks_;
+  std::size_t next_eviction_ = 0;
+  // Records write_first_ to write_first_ + write_records_ - 1, written and not
+  // yet handed over (dirty_).
+  std::vector<unsigned char> write_buffer_;
+  std::int64_t write_first_ = 0;
+  std::int64_t write_records_ = 0;
+  bool dirty_ = false;
 };

@@ -10,6 +10,7 @@
 void LoadSortKeys(Platform& platform, AddressFile& file, int field, OrderTable& order) {
   InfoBoxLow(platform.console, cp437("  Bitte warten ...   "));
   OpenOrThrow(file);
+  file.SetBuffered();  // one pass from the first record to the last
   SortKeyTable table;
   const int count = static_cast<int>(std::min<std::int64_t>(file.RecordCount(), SortKeyTable::kSize));
   AddressRecord record;
@@ -17,7 +18,10 @@ void LoadSortKeys(Platform& platform, AddressFile& file, int field, OrderTable& 
     ReadOrThrow(file, record);
     NormaliseRecord(record);
     SortKeyEntry& entry = table.Entry(r + 1);
-    entry.key = StoredField(record, field).substr(0, kSortKeyLength);
+    // The field is full length now: its first characters are the key.
+    const FieldLayout& layout = FieldInfo(field);
+    const auto* characters = reinterpret_cast<const char*>(record.bytes.data() + layout.offset + 1);
+    entry.key.assign(characters, static_cast<std::size_t>(std::min(layout.capacity, kSortKeyLength)));
     entry.record = static_cast<std::int16_t>(r);
   }
   file.Close();

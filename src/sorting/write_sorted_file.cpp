@@ -10,6 +10,7 @@
 #include "platform/dos_error.h"
 #include "platform/io_error.h"
 #include "platform/safe_rewrite.h"
+#include "sorting/free_space_gauge.h"
 
 namespace {
 
@@ -37,21 +38,30 @@ void WriteSortedFile(Platform& platform, AddressFile& file, const OrderTable& or
   InfoBoxLow(console, cp437("  Bitte warten ...   "));
   OpenOrThrow(file);
   const std::int64_t address_count = file.RecordCount();
+  // The records are fetched in the new order from anywhere in the file: each
+  // block of the file is read from the host once and kept for the copy.
+  file.SetBuffered(address_count * kAddressRecordSize);
   bool out_of_space = false;
 
   auto copy_in_order = [&](RecordFile& work) {
+    // The copy is written in large pieces.
+    work.SetBuffered();
+    FreeSpaceGauge free_space(fs, work);
     AddressRecord record;
     for (int k = 1; k <= OrderTable::kSize && order.Entry(k) != kNoRecord; ++k) {
       SeekOrThrow(file, order.Entry(k));
       ReadOrThrow(file, record);
-      if (!HasFreeSpace(fs, kRecordSpaceReserve)) {
+      if (!free_space.MoreThan(kRecordSpaceReserve)) {
         ShowNoSpace(console);
         out_of_space = true;
         return false;
       }
       if (work.Write(record.bytes.data()) != dos::kOk)
         throw IoError(IoOperation::kWrite, work.FullPath(), work.LastHostError());
+      free_space.Spend(kAddressRecordSize);
     }
+    // The last records reach the host here; a failure is the failed write it always was.
+    if (work.Flush() != dos::kOk) throw IoError(IoOperation::kWrite, work.FullPath(), work.LastHostError());
     file.Close();
     // A copy that lacks any address must never take the file's place.
     return work.RecordCount() == address_count;

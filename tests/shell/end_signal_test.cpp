@@ -155,7 +155,7 @@ TEST(EndSignal, ASortUnderWayCompletesFirst) {
   m.drive.WriteFile("KUNDEN.QMD", FileOf({"Christ", "Albers", "Berg"}));
   m.state.file_name = "KUNDEN.QMD";
   m.files.before_write = [&](int number) {
-    if (number == 2) m.signals.Raise(SIGTERM);
+    if (number == 1) m.signals.Raise(SIGTERM);  // the copy, whose records go to the host in one piece
   };
   m.keys.Press({"F6", "Down", "Return"});  // sort by name
   auto out = m.Run([&] {

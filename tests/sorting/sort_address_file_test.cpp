@@ -228,19 +228,29 @@ TEST_F(SortTest, SpaceRunningOutDuringTheCopyLeavesTheFileAsItWas) {
   auto outcome = m.Run([&] { SortAddressFile(platform, kFile); });
   ASSERT_FALSE(outcome.waiting_for_key) << outcome;
   EXPECT_EQ(m.sound.Frequencies(), std::vector<int>{2000});  // the alert's tone, once
-  EXPECT_EQ(files.writes(), 2);  // two records were copied before the space ran out
+  // Two records were copied before the space ran out.
+  EXPECT_EQ(files.bytes_written(), 2u * kAddressRecordSize);
   EXPECT_EQ(Bytes(), before);
   EXPECT_FALSE(WorkFileLeft());
 }
 
+// The copy reaches the host in pieces of many records: a failure of the first,
+// of one in the middle or of the last piece ends the sort with the I/O error.
 TEST_F(SortTest, AFailedWriteOfTheCopyEndsWithTheIoErrorAndTheFileIntact) {
-  Prepare({Named("Zander"), Named("Meier"), Named("Albers")});
-  const std::string before = Bytes();
-  m.files.FailWrite(2);
-  PickField(kName);
-  EXPECT_THROW(m.Run([&] { SortAddressFile(m.platform, kFile); }), IoError);
-  EXPECT_EQ(Bytes(), before);
-  EXPECT_FALSE(WorkFileLeft());
+  std::vector<AddressRecord> records;
+  for (int i = 0; i < 400; ++i) records.push_back(Named(std::string(1, static_cast<char>('Z' - i % 26)) + "mann"));
+  for (int failing : {1, 2, 3}) {
+    Prepare({Named("Zander"), Named("Meier"), Named("Albers")});
+    if (failing > 1) Prepare(records);
+    const std::string before = Bytes();
+    const int writes_before = m.files.writes();
+    m.files.FailWrite(failing);
+    PickField(kName);
+    EXPECT_THROW(m.Run([&] { SortAddressFile(m.platform, kFile); }), IoError) << failing;
+    EXPECT_EQ(Bytes(), before) << failing;
+    EXPECT_FALSE(WorkFileLeft()) << failing;
+    EXPECT_EQ(m.files.writes() - writes_before, failing) << "the copy stops at the failed write";
+  }
 }
 
 TEST_F(SortTest, AFailedFlushIsReportedAndTheFileStays) {

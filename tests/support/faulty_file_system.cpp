@@ -14,7 +14,9 @@ class FaultyFile : public DosFile {
   }
   int Write(const void* buffer, std::size_t size, std::size_t& count) override {
     if (int e = owner_.Injected(FaultyFileSystem::Fault::kWrite)) return Fail(e, count);
-    return inner_->Write(buffer, size, count);
+    const int code = inner_->Write(buffer, size, count);
+    owner_.CountWritten(count);
+    return code;
   }
   int Seek(std::uint64_t position) override {
     std::size_t ignored = 0;

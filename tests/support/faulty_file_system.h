@@ -26,6 +26,9 @@ class FaultyFileSystem : public DosFileSystem {
   // Called before every write with its number (1 for the first write from the
   // start): lets a test send a signal in the middle of a command's writes.
   std::function<void(int write_number)> before_write;
+  // The bytes written to files opened through it.
+  std::uint64_t bytes_written() const { return bytes_written_; }
+  void CountWritten(std::size_t bytes) { bytes_written_ += bytes; }
 
   // Called by the files it hands out: returns the errno to fail with, or 0.
   int Injected(Fault kind);
@@ -58,6 +61,7 @@ class FaultyFileSystem : public DosFileSystem {
  private:
   DosFileSystem& inner_;
   std::optional<std::uint64_t> free_space_;
+  std::uint64_t bytes_written_ = 0;
   static constexpr int kFaults = 5;
   int counts_[kFaults] = {};
   int fail_at_[kFaults] = {};
