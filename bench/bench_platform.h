@@ -8,7 +8,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "platform/host_file_system.h"
+#include "platform/linux/host_file_system.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/sound.h"

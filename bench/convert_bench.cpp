@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "addresses/address_record.h"
-#include "console/cp437.h"
+#include "addresses/file/address_record.h"
+#include "platform/text/cp437.h"
 #include "export/contacts/contact_files.h"
 #include "export/contacts/convert_command.h"
 

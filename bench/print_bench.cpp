@@ -15,16 +15,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "addresses/address_file.h"
+#include "addresses/file/address_file.h"
 #include "console/console.h"
-#include "console/cp437.h"
-#include "platform/host_file_system.h"
-#include "platform/host_printer_port.h"
-#include "platform/pty_command_runner.h"
+#include "platform/text/cp437.h"
+#include "platform/linux/host_file_system.h"
+#include "platform/linux/host_printer_port.h"
+#include "platform/linux/pty_command_runner.h"
 #include "printing/list_print.h"
 #include "printing/pdf/pdf_writer.h"
 #include "printing/pdf/printer_stream.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 #include "bench_platform.h"
 

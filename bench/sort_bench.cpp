@@ -17,14 +17,14 @@
 #include <string>
 
 #include "addresses/address_delete.h"
-#include "addresses/address_file.h"
-#include "addresses/record_scan.h"
+#include "addresses/file/address_file.h"
+#include "addresses/file/record_scan.h"
 #include "addresses/search.h"
 #include "console/console.h"
-#include "platform/host_file_system.h"
-#include "platform/host_printer_port.h"
-#include "platform/pty_command_runner.h"
-#include "shell/platform.h"
+#include "platform/linux/host_file_system.h"
+#include "platform/linux/host_printer_port.h"
+#include "platform/linux/pty_command_runner.h"
+#include "platform/platform.h"
 #include "sorting/sort_address_file.h"
 
 #include "bench_platform.h"

@@ -10,16 +10,16 @@
 
 #include "../tests/support/pty_fixture.h"
 #include "console/console.h"
-#include "platform/host_file_system.h"
-#include "platform/host_printer_port.h"
-#include "platform/pty_command_runner.h"
-#include "platform/system_clock.h"
-#include "platform/terminal.h"
+#include "platform/linux/host_file_system.h"
+#include "platform/linux/host_printer_port.h"
+#include "platform/linux/pty_command_runner.h"
+#include "platform/linux/system_clock.h"
+#include "platform/linux/terminal.h"
 #include "shell/main_loop.h"
 #include "shell/main_screen.h"
 #include "shell/menu_bar.h"
-#include "shell/platform.h"
-#include "shell/program_state.h"
+#include "platform/platform.h"
+#include "addresses/file/program_state.h"
 
 namespace {
 

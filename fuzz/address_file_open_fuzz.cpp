@@ -9,7 +9,7 @@
 #include <string>
 
 #include "addresses/address_editor.h"
-#include "addresses/address_record.h"
+#include "addresses/file/address_record.h"
 #include "fuzz_check.h"
 #include "shell/main_screen.h"
 #include "support/test_machine.h"

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "addresses/address_file.h"
-#include "addresses/address_record.h"
+#include "addresses/file/address_file.h"
+#include "addresses/file/address_record.h"
 #include "fuzz_check.h"
 #include "platform/dos_error.h"
 #include "support/fakes.h"

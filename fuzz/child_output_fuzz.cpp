@@ -9,9 +9,9 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 #include "fuzz_check.h"
-#include "platform/pty_console_bridge.h"
+#include "platform/linux/pty_console_bridge.h"
 #include "support/fakes.h"
 
 namespace {

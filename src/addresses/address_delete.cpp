@@ -3,10 +3,10 @@
 #include <cerrno>
 
 #include "addresses/form_entry.h"
-#include "addresses/record_scan.h"
-#include "console/cp437.h"
+#include "addresses/file/record_scan.h"
+#include "platform/text/cp437.h"
 #include "console/message_boxes.h"
-#include "filemanager/dos_error_text.h"
+#include "console/dos_error_text.h"
 #include "platform/dos_error.h"
 #include "platform/io_error.h"
 #include "platform/safe_rewrite.h"

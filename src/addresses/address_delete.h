@@ -2,9 +2,9 @@
 #include <string>
 #include <string_view>
 
-#include "addresses/address_file.h"
-#include "addresses/address_record.h"
-#include "shell/platform.h"
+#include "addresses/file/address_file.h"
+#include "addresses/file/address_record.h"
+#include "platform/platform.h"
 
 enum class DeleteOutcome {
   kKept,         // declined, or the file could not be rewritten: nothing changed

@@ -1,9 +1,9 @@
 #pragma once
-#include "addresses/address_file.h"
-#include "addresses/address_record.h"
+#include "addresses/file/address_file.h"
+#include "addresses/file/address_record.h"
 #include "console/console.h"
-#include "shell/platform.h"
-#include "shell/program_state.h"
+#include "platform/platform.h"
+#include "addresses/file/program_state.h"
 
 // The address editor and browser on the address file of the state (bound to its
 // full path, not yet open), with the working record as the address on screen and

@@ -1,8 +1,8 @@
 #include "addresses/append_address.h"
 
 #include "addresses/form_entry.h"
-#include "addresses/record_scan.h"
-#include "console/cp437.h"
+#include "addresses/file/record_scan.h"
+#include "platform/text/cp437.h"
 #include "console/message_boxes.h"
 #include "help/help_window.h"
 #include "platform/dos_error.h"

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "addresses/address_file.h"
-#include "shell/platform.h"
+#include "addresses/file/address_file.h"
+#include "platform/platform.h"
 
 // Takes one new address on the empty form and appends it to the file (bound to
 // its path; opened here and left open). Return in the last field writes it.

@@ -1,6 +1,6 @@
 #include "addresses/form_entry.h"
 
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 #include "console/field_edit.h"
 #include "shell/main_screen.h"
 

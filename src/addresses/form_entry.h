@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "addresses/address_file.h"
-#include "addresses/address_record.h"
+#include "addresses/file/address_file.h"
+#include "addresses/file/address_record.h"
 #include "console/console.h"
 #include "console/key_names.h"
 

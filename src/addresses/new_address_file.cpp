@@ -1,7 +1,7 @@
 #include "addresses/new_address_file.h"
 
-#include "addresses/address_file.h"
-#include "console/cp437.h"
+#include "addresses/file/address_file.h"
+#include "platform/text/cp437.h"
 #include "console/field_edit.h"
 #include "console/message_boxes.h"
 #include "platform/dos_error.h"

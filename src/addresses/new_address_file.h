@@ -3,7 +3,7 @@
 
 #include "console/console.h"
 #include "console/key_names.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 // Asks for the name of a new address file and creates it empty in the current
 // directory (or where a typed path says). Returns "esc" when nothing was created

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "addresses/match_score.h"
-#include "addresses/record_scan.h"
-#include "console/cp437.h"
+#include "addresses/file/record_scan.h"
+#include "platform/text/cp437.h"
 #include "console/line_input.h"
 #include "console/message_boxes.h"
 #include "console/pick_list.h"

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "addresses/address_file.h"
-#include "shell/platform.h"
+#include "addresses/file/address_file.h"
+#include "platform/platform.h"
 
 // What the last Alt+S searched for: the field (0 for none) and the term (at most 12 characters).
 struct SearchState {

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "platform/dos_names.h"
-#include "platform/host_directory.h"
+#include "platform/linux/host_directory.h"
 
 namespace {
 

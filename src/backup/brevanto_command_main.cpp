@@ -11,7 +11,7 @@
 
 #include "backup/command_interpreter.h"
 #include "backup/command_terminal_io.h"
-#include "platform/host_file_system.h"
+#include "platform/linux/host_file_system.h"
 #include "platform/program_options.h"
 
 namespace {

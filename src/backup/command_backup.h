@@ -1,7 +1,7 @@
 #pragma once
 #include "backup/command_io.h"
 #include "backup/command_line.h"
-#include "platform/host_file_system.h"
+#include "platform/linux/host_file_system.h"
 
 // The archive a backup writes on the root of its target drive.
 inline constexpr const char* kBackupArchiveName = "BACKUP.ZIP";

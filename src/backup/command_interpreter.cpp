@@ -4,7 +4,7 @@
 #include "backup/command_line.h"
 #include "backup/command_messages.h"
 #include "backup/command_restore.h"
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 
 int RunInterpreter(const std::vector<std::string>& arguments, HostFileSystem& fs, CommandIo& io) {
   std::optional<std::string> line = CommandLineFromArguments(arguments);

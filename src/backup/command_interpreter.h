@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "backup/command_io.h"
-#include "platform/host_file_system.h"
+#include "platform/linux/host_file_system.h"
 
 // The interpreter brevanto-command: "/C" and a DOS command line (arguments in
 // UTF-8, as given after the program name). It knows BACKUP and RESTORE and

@@ -1,8 +1,8 @@
 #include "backup/command_messages.h"
 
 #include "backup/command_line.h"
-#include "console/cp437.h"
-#include "filemanager/dos_error_text.h"
+#include "platform/text/cp437.h"
+#include "console/dos_error_text.h"
 #include "platform/dos_error.h"
 #include "platform/dos_names.h"
 

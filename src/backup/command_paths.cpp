@@ -5,7 +5,7 @@
 
 #include "platform/dos_error.h"
 #include "platform/dos_names.h"
-#include "platform/host_directory.h"
+#include "platform/linux/host_directory.h"
 
 namespace {
 

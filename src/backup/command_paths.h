@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host_file_system.h"
+#include "platform/linux/host_file_system.h"
 
 // A file pattern argument of BACKUP or RESTORE ("C:\*.qmd", "C:\KUNDEN\*.QMD",
 // "*.qmd", "C:\KUNDEN") resolved on the drives the program uses.

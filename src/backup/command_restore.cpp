@@ -15,7 +15,7 @@
 #include "backup/command_paths.h"
 #include "backup/host_files.h"
 #include "platform/dos_names.h"
-#include "platform/host_directory.h"
+#include "platform/linux/host_directory.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "backup/command_io.h"
 #include "backup/command_line.h"
-#include "platform/host_file_system.h"
+#include "platform/linux/host_file_system.h"
 
 // RESTORE source target [/S] [/P]: brings back from the archive on the source
 // drive's root (the one BACKUP writes) the files whose DOS names match the

@@ -5,14 +5,14 @@
 
 #include "backup/drive_dialog.h"
 #include "console/console.h"
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 #include "console/key_names.h"
 #include "console/key_wait.h"
 #include "console/message_boxes.h"
-#include "filemanager/dos_error_text.h"
+#include "console/dos_error_text.h"
 #include "platform/command_runner.h"
 #include "platform/dos_file_system.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 namespace {
 

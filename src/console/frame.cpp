@@ -1,6 +1,6 @@
 #include "console/frame.h"
 
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 
 std::string Repeat(std::string_view piece, int times) {
   std::string out;

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace {
 

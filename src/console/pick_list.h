@@ -2,7 +2,7 @@
 #include <array>
 #include <span>
 
-#include "addresses/address_record.h"
+#include "addresses/file/address_record.h"
 #include "console/console.h"
 
 // The "AUSWAHL" pick list: a framed box of items at columns 5..23, under which

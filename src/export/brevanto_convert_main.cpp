@@ -12,7 +12,7 @@
 #include "export/contacts/convert_command.h"
 #include "export/contacts/convert_usage.h"
 #include "platform/program_options.h"
-#include "platform/system_clock.h"
+#include "platform/linux/system_clock.h"
 
 int main(int argc, char** argv) {
   const std::string usage = ConvertHelpText();

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "addresses/address_file.h"
+#include "addresses/file/address_file.h"
 #include "export/export_writer.h"
 #include "platform/clock.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 // The dBASE III table (".dbf") without memo fields: a 481-byte header (32 bytes
 // of main header, 14 field descriptors of 32 bytes, the byte 13), then one

@@ -1,6 +1,6 @@
 #include "export/export_choice.h"
 
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 #include "console/message_boxes.h"
 #include "console/pick_list.h"
 #include "export/dbase_export.h"

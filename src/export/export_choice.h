@@ -1,8 +1,8 @@
 #pragma once
 #include <string_view>
 
-#include "addresses/address_file.h"
-#include "shell/platform.h"
+#include "addresses/file/address_file.h"
+#include "platform/platform.h"
 
 // "Daten-Export": shows the boxes "  Export Funktion    " and " Bitte Format
 // wählen ", lets the user pick the format from the export-format pick list,

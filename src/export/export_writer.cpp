@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "export/export_file_name.h"
-#include "filemanager/dos_error_text.h"
+#include "console/dos_error_text.h"
 #include "platform/dos_error.h"
 #include "platform/safe_rewrite.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "addresses/address_file.h"
-#include "shell/platform.h"
+#include "addresses/file/address_file.h"
+#include "platform/platform.h"
 
 // What one export format contributes to the writer: the extension of its file,
 // the bytes in front of the first address (given the number of addresses; may be

@@ -2,9 +2,9 @@
 #include <string>
 #include <string_view>
 
-#include "addresses/address_file.h"
+#include "addresses/file/address_file.h"
 #include "export/export_writer.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 // The TextMaker mail-merge file (".tm"): one line per address in file order,
 // each ending in CR LF; no header line and no end-of-file byte.

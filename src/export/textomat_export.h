@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "addresses/address_file.h"
+#include "addresses/file/address_file.h"
 #include "export/export_writer.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 // The Textomat PC data file (".dat"): the byte 255, a count block, then one block
 // per address in file order; no line ends and no end-of-file byte, so n

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 #include "console/field_edit.h"
 #include "filemanager/file_copy.h"
 #include "filemanager/file_manager.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 // Fastcopy: copies the open address file into a directory the user picks in the
 // file manager (directories only, F10 starts the copy), under the same file

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 #include "console/message_boxes.h"
-#include "filemanager/dos_error_text.h"
+#include "console/dos_error_text.h"
 #include "filemanager/entry_list_view.h"
 #include "filemanager/file_manager_keys.h"
 #include "platform/dos_error.h"

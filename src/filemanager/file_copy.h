@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 // Copies the contents of one file to another name or place; both are DOS names
 // or paths already free of blanks. Shows its own outcome over the file

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 // The file manager: the list of the current directory in the frame
 // " Inhaltsverzeichnis ", where the user moves, enters directories with Return,

@@ -3,11 +3,11 @@
 #include <cstdint>
 
 #include "addresses/new_address_file.h"
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 #include "console/field_edit.h"
 #include "console/key_names.h"
 #include "console/message_boxes.h"
-#include "filemanager/dos_error_text.h"
+#include "console/dos_error_text.h"
 #include "filemanager/entry_list_view.h"
 #include "filemanager/file_copy.h"
 #include "filemanager/file_manager_dialogs.h"

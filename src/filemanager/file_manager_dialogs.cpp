@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 #include "console/frame.h"
 #include "console/key_names.h"
 #include "console/message_boxes.h"

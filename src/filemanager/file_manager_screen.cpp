@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 #include "console/frame.h"
 
 namespace {

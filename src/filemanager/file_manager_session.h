@@ -6,7 +6,7 @@
 #include "filemanager/entry_list.h"
 #include "filemanager/entry_list_view.h"
 #include "platform/clock.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 // The state of one run of the file manager, shared by its navigation and its
 // commands. The highlighted list row is (page - 1) * 15 + row.

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 #include "console/frame.h"
 #include "console/key_names.h"
 #include "help/help_texts.h"

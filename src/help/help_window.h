@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 // Shows the help pages of a help code until Esc; the screen is as before afterwards.
 void ShowHelp(Platform& platform, char code);

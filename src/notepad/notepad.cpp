@@ -1,15 +1,15 @@
 #include "notepad/notepad.h"
 
 #include "console/console.h"
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 #include "console/field_edit.h"
 #include "console/frame.h"
 #include "console/message_boxes.h"
-#include "filemanager/dos_error_text.h"
+#include "console/dos_error_text.h"
 #include "help/help_window.h"
 #include "notepad/notepad_page.h"
 #include "platform/dos_error.h"
-#include "shell/program_exit.h"
+#include "platform/program_exit.h"
 
 namespace {
 

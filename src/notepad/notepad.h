@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 // The notepad page "notiz.blk" in the start directory (Alt+N). Returns with the
 // screen as it was; its quit question may end the program (ProgramExit). A page

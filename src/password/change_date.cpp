@@ -1,7 +1,7 @@
 #include "password/change_date.h"
 
 #include "console/console.h"
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 #include "console/key_wait.h"
 #include "console/message_boxes.h"
 #include "platform/dos_error.h"

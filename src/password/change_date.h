@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "platform/dos_file_system.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 // The two 22-character lines of the change date: "Änderung am dd.mm.yyyy" and
 // "         um hh:mm Uhr ", day, month and hour below 10 with a leading blank,

@@ -1,8 +1,8 @@
 #include "password/change_password.h"
 
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 #include "console/message_boxes.h"
-#include "filemanager/dos_error_text.h"
+#include "console/dos_error_text.h"
 #include "password/missing_password_file.h"
 #include "password/password_file.h"
 #include "password/password_prompt.h"

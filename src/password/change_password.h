@@ -1,6 +1,6 @@
 #pragma once
-#include "shell/platform.h"
-#include "shell/program_state.h"
+#include "platform/platform.h"
+#include "addresses/file/program_state.h"
 
 // Menu "Passwort", item 1: sets a new password, typed twice, without asking for
 // the old one. Esc at either prompt changes nothing. Two entries that differ

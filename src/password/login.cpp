@@ -3,12 +3,12 @@
 #include <optional>
 #include <string>
 
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 #include "password/missing_password_file.h"
 #include "password/password_file.h"
 #include "password/password_prompt.h"
 #include "password/secret_text.h"
-#include "shell/program_exit.h"
+#include "platform/program_exit.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "shell/platform.h"
-#include "shell/program_state.h"
+#include "platform/platform.h"
+#include "addresses/file/program_state.h"
 
 // The login at start-up, on the main screen: the user has three attempts to type
 // the password of the password file at state.password_file_path. Returns after a

@@ -4,7 +4,7 @@
 
 #include "console/console.h"
 #include "console/key_names.h"
-#include "shell/program_state.h"
+#include "addresses/file/program_state.h"
 
 // The password prompts on row 21 of the main screen: the prompt text from
 // column 3, the hidden input on columns 28 to 35.

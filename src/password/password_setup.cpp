@@ -6,15 +6,15 @@
 #include <optional>
 #include <system_error>
 
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 #include "console/key_names.h"
-#include "filemanager/dos_error_text.h"
+#include "console/dos_error_text.h"
 #include "password/password_file.h"
 #include "password/password_record.h"
 #include "password/secret_text.h"
 #include "platform/dos_error.h"
 #include "platform/dos_names.h"
-#include "platform/host_file_system.h"
+#include "platform/linux/host_file_system.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <numeric>
 #include <set>
 
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace {
 

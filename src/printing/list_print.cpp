@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 #include "console/message_boxes.h"
 #include "printing/print_job.h"
 #include "printing/printer_boxes.h"

@@ -1,12 +1,12 @@
 #pragma once
 #include <string>
 
-#include "addresses/address_file.h"
-#include "addresses/address_record.h"
+#include "addresses/file/address_file.h"
+#include "addresses/file/address_record.h"
 #include "console/pick_list.h"
 #include "platform/printer_port.h"
 #include "printing/printer_control.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 // "Listendruck" (F8): prints the fields the user picks of every address of the
 // open file, as a list on continuous paper (10 blanks indent, a form feed after

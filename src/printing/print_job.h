@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "addresses/address_record.h"
+#include "addresses/file/address_record.h"
 #include "console/console.h"
 #include "platform/printer_port.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 // Pieces shared by the print commands.
 

@@ -1,7 +1,7 @@
 #include "printing/single_address_print.h"
 
-#include "addresses/address_file.h"
-#include "console/cp437.h"
+#include "addresses/file/address_file.h"
+#include "platform/text/cp437.h"
 #include "console/message_boxes.h"
 #include "console/pick_list.h"
 #include "printing/print_job.h"

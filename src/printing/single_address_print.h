@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "addresses/address_record.h"
-#include "shell/platform.h"
+#include "addresses/file/address_record.h"
+#include "platform/platform.h"
 
 // Alt+D in the address editor: prints the address on screen (as the editor
 // holds it, with its unsaved changes) or the whole file, normal or on labels,

@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "addresses/address_file.h"
+#include "addresses/file/address_file.h"
 #include "printing/printer_control.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 // "Normaldruck": every address of the open file in five lines with an indent
 // of 8 blanks and a dashed line under each, nine addresses to a page (a form

@@ -1,6 +1,6 @@
 #pragma once
-#include "shell/platform.h"
-#include "shell/program_state.h"
+#include "platform/platform.h"
+#include "addresses/file/program_state.h"
 
 // Runs the command of menu `menu` (1..5), item `item` (1..5). Items a menu does
 // not have run nothing.

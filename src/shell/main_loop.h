@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "shell/platform.h"
-#include "shell/program_state.h"
+#include "platform/platform.h"
+#include "addresses/file/program_state.h"
 
 // One pass of the main loop: restore the main screen, show the menu bar of the
 // current menu and act on its result. Returns the menu bar's result.

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "addresses/address_file.h"
-#include "console/cp437.h"
+#include "addresses/file/address_file.h"
+#include "platform/text/cp437.h"
 #include "console/frame.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "addresses/address_record.h"
+#include "addresses/file/address_record.h"
 #include "console/console.h"
 
 // Draws the whole main screen (frame, menu titles, title line, file name,

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 #include "console/frame.h"
 #include "console/message_boxes.h"
 

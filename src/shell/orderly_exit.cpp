@@ -1,9 +1,9 @@
 #include "shell/orderly_exit.h"
 
-#include "addresses/record_scan.h"
+#include "addresses/file/record_scan.h"
 #include "console/console.h"
-#include "console/cp437.h"
-#include "shell/program_exit.h"
+#include "platform/text/cp437.h"
+#include "platform/program_exit.h"
 
 void OrderlyExit(Platform& platform, AddressFile& address_file) {
   Console& console = platform.console;

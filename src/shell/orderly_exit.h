@@ -1,7 +1,7 @@
 #pragma once
-#include "addresses/address_file.h"
-#include "shell/platform.h"
-#include "shell/program_state.h"
+#include "addresses/file/address_file.h"
+#include "platform/platform.h"
+#include "addresses/file/program_state.h"
 
 // Clears the screen to white on black, writes the exit text, closes the address
 // file (one never opened is passed over) and ends the program with exit code 0

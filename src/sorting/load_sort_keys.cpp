@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "addresses/record_scan.h"
-#include "console/cp437.h"
+#include "addresses/file/record_scan.h"
+#include "platform/text/cp437.h"
 #include "console/message_boxes.h"
 #include "sorting/quick_sort_keys.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "addresses/address_file.h"
-#include "shell/platform.h"
+#include "addresses/file/address_file.h"
+#include "platform/platform.h"
 #include "sorting/order_table.h"
 
 // Reads the sort key (the first 10 characters of the field) of every address of

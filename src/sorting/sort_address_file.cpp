@@ -1,8 +1,8 @@
 #include "sorting/sort_address_file.h"
 
-#include "addresses/address_file.h"
-#include "addresses/record_scan.h"
-#include "console/cp437.h"
+#include "addresses/file/address_file.h"
+#include "addresses/file/record_scan.h"
+#include "platform/text/cp437.h"
 #include "console/message_boxes.h"
 #include "console/pick_list.h"
 #include "sorting/load_sort_keys.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 // Sorts the address file of that name (relative to the current directory) by a
 // field the user picks from the sort-field pick list, replacing it by its sorted

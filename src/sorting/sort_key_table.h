@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "addresses/address_file.h"
+#include "addresses/file/address_file.h"
 
 // A sort key is the first 10 characters of the field sorted by (all of PLZ, 4,
 // and GEBOREN, 8). Since fields are stored blank-padded, the keys of one sort

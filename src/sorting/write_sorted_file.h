@@ -2,8 +2,8 @@
 #include <string>
 #include <string_view>
 
-#include "addresses/address_file.h"
-#include "shell/platform.h"
+#include "addresses/file/address_file.h"
+#include "platform/platform.h"
 #include "sorting/order_table.h"
 
 // The work file the sorted copy is written to, in the current directory.

@@ -1,8 +1,8 @@
-#include "addresses/address_file.h"
+#include "addresses/file/address_file.h"
 
 #include <gtest/gtest.h>
 
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 #include "platform/dos_error.h"
 #include "platform/io_error.h"
 #include "support/console_fixture.h"

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "addresses/address_record.h"
-#include "console/cp437.h"
+#include "addresses/file/address_record.h"
+#include "platform/text/cp437.h"
 #include "console/console.h"
 #include "shell/main_screen.h"
 #include "support/test_machine.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "addresses/match_score.h"
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "addresses/search.h"
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 #include "support/address_files.h"
 #include "support/test_machine.h"
 

@@ -1,6 +1,6 @@
 #include "console/field_edit.h"
 
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 #include "support/console_fixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 #include "export/export_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "export/export_file_name.h"
 #include "export_fixture.h"
-#include "filemanager/dos_error_text.h"
+#include "console/dos_error_text.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "addresses/address_record.h"
-#include "console/cp437.h"
+#include "addresses/file/address_record.h"
+#include "platform/text/cp437.h"
 #include "platform/dos_error.h"
 #include "shell/main_loop.h"
 #include "support/address_files.h"

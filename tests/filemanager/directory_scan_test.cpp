@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 #include "filemanager/host_files.h"
 #include "support/temp_drive.h"
 

@@ -1,8 +1,8 @@
-#include "filemanager/dos_error_text.h"
+#include "console/dos_error_text.h"
 
 #include <gtest/gtest.h>
 
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 #include "support/console_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "filemanager/dos_error_text.h"
+#include "console/dos_error_text.h"
 #include "filemanager/file_manager_fixture.h"
 
 namespace {

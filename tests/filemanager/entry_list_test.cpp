@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 #include "console/field_edit.h"
 
 namespace {

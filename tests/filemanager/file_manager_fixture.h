@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 #include "filemanager/file_manager.h"
 #include "support/test_machine.h"
 

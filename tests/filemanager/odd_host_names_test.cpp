@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "addresses/address_record.h"
+#include "addresses/file/address_record.h"
 #include "console/field_edit.h"
 #include "filemanager/file_manager_fixture.h"
 #include "shell/dispatch.h"

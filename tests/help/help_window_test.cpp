@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 #include "help/help_texts.h"
 #include "notepad/notepad_page.h"
 #include "shell/menu_bar.h"

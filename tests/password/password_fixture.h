@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 #include "password/password_record.h"
 #include "support/test_machine.h"
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 #include "password/password_record.h"
 #include "support/temp_drive.h"
 

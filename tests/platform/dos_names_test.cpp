@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "platform/dos_error.h"
-#include "platform/host_file_system.h"
+#include "platform/linux/host_file_system.h"
 #include "platform/record_file.h"
 #include "platform/safe_rewrite.h"
 #include "support/temp_drive.h"

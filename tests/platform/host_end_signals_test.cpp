@@ -1,6 +1,6 @@
 // The host's end signals: noted, never ending the process on the spot, the
 // first one kept, interrupted system calls going on.
-#include "platform/host_end_signals.h"
+#include "platform/linux/host_end_signals.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,4 +1,4 @@
-#include "platform/host_file_system.h"
+#include "platform/linux/host_file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 #include "platform/dos_error.h"
 #include "support/dos_file_text.h"
 #include "support/temp_drive.h"

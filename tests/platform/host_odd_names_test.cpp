@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 #include "platform/dos_error.h"
 #include "platform/dos_names.h"
-#include "platform/host_file_system.h"
+#include "platform/linux/host_file_system.h"
 #include "support/dos_file_text.h"
 #include "support/temp_drive.h"
 

@@ -1,4 +1,4 @@
-#include "platform/host_printer_port.h"
+#include "platform/linux/host_printer_port.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pty_console_bridge.h"
+#include "platform/linux/pty_console_bridge.h"
 #include "support/console_fixture.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "console/cp437.h"
-#include "platform/terminal_keys.h"
+#include "platform/text/cp437.h"
+#include "platform/linux/terminal_keys.h"
 #include "support/burst_key_input.h"
 
 namespace {

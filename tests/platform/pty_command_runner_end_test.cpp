@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/pty_command_runner.h"
+#include "platform/linux/pty_command_runner.h"
 #include "support/console_fixture.h"
 
 namespace {

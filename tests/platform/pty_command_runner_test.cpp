@@ -1,6 +1,6 @@
 // The command interpreter on a pseudo-terminal: the output on the console, the
 // keys to the child, the start failures, and no child left behind.
-#include "platform/pty_command_runner.h"
+#include "platform/linux/pty_command_runner.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -15,7 +15,7 @@
 
 #include "platform/dos_error.h"
 #include "platform/key_source.h"
-#include "platform/pty_child.h"
+#include "platform/linux/pty_child.h"
 #include "support/console_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/pty_console_bridge.h"
+#include "platform/linux/pty_console_bridge.h"
 
 #include <gtest/gtest.h>
 

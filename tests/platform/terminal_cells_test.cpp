@@ -1,10 +1,10 @@
-#include "platform/terminal_cells.h"
+#include "platform/linux/terminal_cells.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace {
 

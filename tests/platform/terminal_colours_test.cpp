@@ -1,4 +1,4 @@
-#include "platform/terminal_colours.h"
+#include "platform/linux/terminal_colours.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/terminal.h"
+#include "platform/linux/terminal.h"
 #include "support/pty_fixture.h"
 
 namespace {

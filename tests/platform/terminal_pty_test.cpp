@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 #include "support/pty_fixture.h"
-#include "platform/terminal.h"
+#include "platform/linux/terminal.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 #include "printing/pdf/pdf_writer.h"
 #include "printing/print_fixture.h"
 #include "shell/dispatch.h"

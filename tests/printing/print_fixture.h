@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "addresses/address_record.h"
-#include "console/cp437.h"
+#include "addresses/file/address_record.h"
+#include "platform/text/cp437.h"
 #include "support/test_machine.h"
 
 // Helpers for the print tests: address files on the test machine's drive,

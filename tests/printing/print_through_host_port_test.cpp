@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/host_printer_port.h"
+#include "platform/linux/host_printer_port.h"
 #include "printing/print_fixture.h"
 #include "printing/single_address_print.h"
 #include "shell/dispatch.h"

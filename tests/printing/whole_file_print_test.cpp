@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 #include "printing/print_fixture.h"
 #include "shell/dispatch.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 #include "shell/dispatch.h"
 #include "shell/main_loop.h"
 #include "support/test_machine.h"

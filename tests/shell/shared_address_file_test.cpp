@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "filemanager/dos_error_text.h"
+#include "console/dos_error_text.h"
 #include "platform/dos_error.h"
-#include "platform/host_file_system.h"
+#include "platform/linux/host_file_system.h"
 #include "platform/record_file.h"
 #include "platform/safe_rewrite.h"
 #include "password/password_file.h"

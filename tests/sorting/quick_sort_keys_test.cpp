@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 #include "sorting/order_table.h"
 #include "sorting/quick_sort_keys.h"
 

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "addresses/address_record.h"
-#include "console/cp437.h"
+#include "addresses/file/address_record.h"
+#include "platform/text/cp437.h"
 
 namespace address_files {
 

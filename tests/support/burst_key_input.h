@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/terminal_keys.h"
+#include "platform/linux/terminal_keys.h"
 
 // Raw events in bursts: the events of one burst arrive together (a key's
 // sequence, Esc with the letter of Alt+letter); a wait of 0 sees only what

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "addresses/address_record.h"
+#include "addresses/file/address_record.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <map>
 
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace {
 

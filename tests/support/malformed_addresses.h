@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "addresses/address_record.h"
+#include "addresses/file/address_record.h"
 
 namespace malformed {
 

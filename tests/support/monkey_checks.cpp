@@ -5,7 +5,7 @@
 #include <regex>
 
 #include "console/console.h"
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 #include "console/frame.h"
 #include "export/dbase_export.h"
 #include "export/textmaker_export.h"

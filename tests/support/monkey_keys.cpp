@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace {
 

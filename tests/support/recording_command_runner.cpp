@@ -1,7 +1,7 @@
 #include "support/recording_command_runner.h"
 
 #include "console/console.h"
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 
 int RecordingCommandRunner::Run(Console& console, std::string_view command_line) {
   command_lines_.emplace_back(command_line);

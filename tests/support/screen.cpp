@@ -1,6 +1,6 @@
 #include "support/screen.h"
 
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 
 std::string RowText(const Console& console, int row, int from_column, int to_column) {
   std::string bytes;

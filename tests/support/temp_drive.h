@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/host_file_system.h"
+#include "platform/linux/host_file_system.h"
 
 // A fresh temporary host directory mapped as drive C: (current drive, current
 // directory C:\), with a HostFileSystem on it; the tree is removed afterwards.

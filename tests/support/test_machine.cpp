@@ -4,7 +4,7 @@
 
 #include "password/password_file.h"
 #include "shell/main_loop.h"
-#include "shell/program_exit.h"
+#include "platform/program_exit.h"
 
 TestMachine::TestMachine(std::string_view extra_drives) : drive(extra_drives) {
   state.password_cost = DigestCost::Cheapest();

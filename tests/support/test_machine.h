@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "shell/platform.h"
-#include "shell/program_state.h"
+#include "platform/platform.h"
+#include "addresses/file/program_state.h"
 #include "support/fakes.h"
 #include "support/faulty_file_system.h"
 #include "support/recording_printer.h"

@@ -9,9 +9,9 @@
 #include <unistd.h>
 
 #include "backup/host_files.h"
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 #include "export/contacts/text_encoding.h"
-#include "filemanager/dos_error_text.h"
+#include "console/dos_error_text.h"
 #include "platform/dos_error.h"
 #include "platform/dos_names.h"
 

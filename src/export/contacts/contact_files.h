@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/host_file_system.h"
+#include "platform/linux/host_file_system.h"
 
 // The files of brevanto-convert on the host: the foreign files (vCard, CSV and
 // the export files) by their host paths, the address file through the

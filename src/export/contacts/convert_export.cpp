@@ -3,7 +3,7 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "addresses/address_file.h"
+#include "addresses/file/address_file.h"
 #include "export/contacts/contact_files.h"
 #include "export/contacts/convert_command.h"
 #include "export/contacts/csv_contacts.h"

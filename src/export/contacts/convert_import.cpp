@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "addresses/address_file.h"
+#include "addresses/file/address_file.h"
 #include "export/contacts/contact_files.h"
 #include "export/contacts/convert_command.h"
 #include "export/contacts/convert_report.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 #include "export/contacts/birthday.h"
 #include "export/contacts/text_encoding.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "addresses/address_record.h"
+#include "addresses/file/address_record.h"
 #include "export/contacts/contact.h"
 #include "export/contacts/convert_report.h"
 #include "platform/clock.h"

@@ -6,7 +6,7 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "addresses/address_record.h"
-#include "console/cp437.h"
+#include "addresses/file/address_record.h"
+#include "platform/text/cp437.h"
 #include "export/contacts/convert_command.h"
 #include "support/address_files.h"
 #include "support/temp_drive.h"

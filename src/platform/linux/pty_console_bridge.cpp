@@ -1,7 +1,7 @@
-#include "platform/pty_console_bridge.h"
+#include "platform/linux/pty_console_bridge.h"
 
 #include "console/console.h"
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace {
 

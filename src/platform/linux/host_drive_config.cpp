@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include "platform/dos_names.h"
-#include "platform/host_directory.h"
-#include "platform/host_file_system.h"
+#include "platform/linux/host_directory.h"
+#include "platform/linux/host_file_system.h"
 
 namespace {
 

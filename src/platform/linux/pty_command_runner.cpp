@@ -1,4 +1,4 @@
-#include "platform/pty_command_runner.h"
+#include "platform/linux/pty_command_runner.h"
 
 #include <cerrno>
 #include <climits>
@@ -6,11 +6,11 @@
 #include <unistd.h>
 
 #include "console/console.h"
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 #include "platform/dos_error.h"
 #include "platform/end_signals.h"
-#include "platform/pty_child.h"
-#include "platform/pty_console_bridge.h"
+#include "platform/linux/pty_child.h"
+#include "platform/linux/pty_console_bridge.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "addresses/address_file.h"
+#include "addresses/file/address_file.h"
 
-#include "addresses/record_scan.h"
-#include "console/cp437.h"
+#include "addresses/file/record_scan.h"
+#include "platform/text/cp437.h"
 #include "console/message_boxes.h"
 #include "platform/dos_error.h"
 #include "platform/io_error.h"

@@ -1,4 +1,4 @@
-#include "platform/host_directory.h"
+#include "platform/linux/host_directory.h"
 
 #include <cerrno>
 #include <ctime>

@@ -1,4 +1,4 @@
-#include "platform/terminal.h"
+#include "platform/linux/terminal.h"
 
 #include <curses.h>
 #include <fcntl.h>
@@ -14,9 +14,9 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "platform/terminal_cells.h"
-#include "platform/terminal_key_setup.h"
-#include "platform/terminal_rescue.h"
+#include "platform/linux/terminal_cells.h"
+#include "platform/linux/terminal_key_setup.h"
+#include "platform/linux/terminal_rescue.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "addresses/address_record.h"
+#include "addresses/file/address_record.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/host_file_system.h"
+#include "platform/linux/host_file_system.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,7 +8,7 @@
 
 #include "platform/dos_error.h"
 #include "platform/dos_names.h"
-#include "platform/host_directory.h"
+#include "platform/linux/host_directory.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "platform/dos_error.h"
 #include "platform/dos_names.h"
-#include "platform/host_directory.h"
-#include "platform/host_file.h"
-#include "platform/host_file_system.h"
+#include "platform/linux/host_directory.h"
+#include "platform/linux/host_file.h"
+#include "platform/linux/host_file_system.h"
 
 namespace {
 

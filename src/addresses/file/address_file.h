@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "addresses/address_record.h"
+#include "addresses/file/address_record.h"
 #include "console/console.h"
 #include "platform/dos_file_system.h"
 #include "platform/record_file.h"

@@ -9,8 +9,8 @@
 #include "platform/key_source.h"
 #include "platform/screen_cells.h"
 #include "platform/sound.h"
-#include "platform/terminal_colours.h"
-#include "platform/terminal_keys.h"
+#include "platform/linux/terminal_colours.h"
+#include "platform/linux/terminal_keys.h"
 
 struct screen;  // ncurses' SCREEN
 

@@ -1,8 +1,8 @@
-#include "filemanager/dos_error_text.h"
+#include "console/dos_error_text.h"
 
 #include <array>
 
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 #include "console/frame.h"
 #include "console/message_boxes.h"
 

@@ -1,4 +1,4 @@
-#include "platform/terminal_rescue.h"
+#include "platform/linux/terminal_rescue.h"
 
 #include <termios.h>
 #include <unistd.h>

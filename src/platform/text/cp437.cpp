@@ -1,4 +1,4 @@
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 
 #include <array>
 #include <unordered_map>

@@ -1,4 +1,4 @@
-#include "platform/terminal_key_setup.h"
+#include "platform/linux/terminal_key_setup.h"
 
 #include <curses.h>
 #include <term.h>

@@ -1,6 +1,6 @@
-#include "platform/terminal_cells.h"
+#include "platform/linux/terminal_cells.h"
 
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 
 bool IsControlCodePoint(char32_t code_point) {
   return code_point < 0x20 || (code_point >= 0x7F && code_point < 0xA0);

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/terminal_keys.h"
+#include "platform/linux/terminal_keys.h"
 
 // Teaches the current ncurses screen the key sequences that terminals send but
 // their terminfo entries often lack (Home as ESC[1~ under xterm-256color, F1 as

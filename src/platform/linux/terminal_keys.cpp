@@ -1,10 +1,10 @@
-#include "platform/terminal_keys.h"
+#include "platform/linux/terminal_keys.h"
 
 #include <curses.h>
 
 #include <string_view>
 
-#include "console/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace {
 

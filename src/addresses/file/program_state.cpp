@@ -1,4 +1,4 @@
-#include "shell/program_state.h"
+#include "addresses/file/program_state.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "platform/host_file.h"
+#include "platform/linux/host_file.h"
 
 #include <cerrno>
 #include <fcntl.h>

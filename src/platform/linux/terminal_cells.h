@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "platform/screen_cells.h"
-#include "platform/terminal_colours.h"
+#include "platform/linux/terminal_colours.h"
 
 // The pure rules by which the terminal layer draws a PC screen.
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "addresses/address_file.h"
+#include "addresses/file/address_file.h"
 
 // Opening, positioning and reading an address file where a failure cannot be
 // passed over: the commands that go through a whole file (the search, the sort)

@@ -1,4 +1,4 @@
-#include "addresses/record_scan.h"
+#include "addresses/file/record_scan.h"
 
 #include "platform/dos_error.h"
 #include "platform/io_error.h"

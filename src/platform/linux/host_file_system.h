@@ -11,7 +11,7 @@
 #include "platform/dos_file_system.h"
 #include "platform/dos_names.h"
 #include "platform/file_lock.h"
-#include "platform/host_directory.h"
+#include "platform/linux/host_directory.h"
 
 // Where each drive letter lies on the host, and where the program starts.
 struct HostDriveConfig {

@@ -1,4 +1,4 @@
-#include "platform/pty_child.h"
+#include "platform/linux/pty_child.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,4 +1,4 @@
-#include "platform/host_end_signals.h"
+#include "platform/linux/host_end_signals.h"
 
 #include <csignal>
 #include <iterator>

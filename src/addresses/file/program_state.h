@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "addresses/address_file.h"
-#include "addresses/address_record.h"
+#include "addresses/file/address_file.h"
+#include "addresses/file/address_record.h"
 #include "password/password_digest.h"
 
 // The values that cross commands: set at start-up or by the main loop, handed
