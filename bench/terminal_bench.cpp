@@ -16,7 +16,7 @@
 #include "platform/linux/system_clock.h"
 #include "platform/linux/terminal.h"
 #include "shell/main_loop.h"
-#include "shell/main_screen.h"
+#include "shell/common/main_screen.h"
 #include "shell/menu_bar.h"
 #include "platform/platform.h"
 #include "addresses/file/program_state.h"

@@ -11,7 +11,7 @@
 #include "addresses/address_editor.h"
 #include "addresses/file/address_record.h"
 #include "fuzz_check.h"
-#include "shell/main_screen.h"
+#include "shell/common/main_screen.h"
 #include "support/test_machine.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "notepad/notepad.h"
 #include "platform/dos_error.h"
 #include "printing/single_address_print.h"
-#include "shell/orderly_exit.h"
+#include "shell/common/orderly_exit.h"
 
 namespace {
 

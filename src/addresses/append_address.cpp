@@ -6,7 +6,7 @@
 #include "console/message_boxes.h"
 #include "help/help_window.h"
 #include "platform/dos_error.h"
-#include "shell/orderly_exit.h"
+#include "shell/common/orderly_exit.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "platform/text/cp437.h"
 #include "console/field_edit.h"
-#include "shell/main_screen.h"
+#include "shell/common/main_screen.h"
 
 KeyName EditFormField(Console& console, AddressRecord& record, FormCursor& cursor) {
   const FieldLayout& layout = FieldInfo(cursor.field);

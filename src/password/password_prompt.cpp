@@ -3,7 +3,7 @@
 #include "console/field_edit.h"
 #include "console/line_input.h"
 #include "console/message_boxes.h"
-#include "shell/main_screen.h"
+#include "shell/common/main_screen.h"
 
 void ShowPrompt(Console& console, std::string_view prompt, bool beep) {
   console.SetForeground(kLightRed);

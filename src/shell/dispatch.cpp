@@ -23,7 +23,7 @@
 #include "platform/dos_file_system.h"
 #include "printing/list_print.h"
 #include "printing/whole_file_print.h"
-#include "shell/orderly_exit.h"
+#include "shell/common/orderly_exit.h"
 #include "sorting/sort_address_file.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include "console/console.h"
 #include "password/login.h"
 #include "shell/dispatch.h"
-#include "shell/main_screen.h"
+#include "shell/common/main_screen.h"
 #include "shell/menu_bar.h"
-#include "shell/orderly_exit.h"
+#include "shell/common/orderly_exit.h"
 
 namespace {
 

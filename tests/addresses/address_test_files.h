@@ -7,7 +7,7 @@
 #include "addresses/file/address_record.h"
 #include "platform/text/cp437.h"
 #include "console/console.h"
-#include "shell/main_screen.h"
+#include "shell/common/main_screen.h"
 #include "support/test_machine.h"
 
 // Address files for the tests of the editor, appending and the new file: records

@@ -11,7 +11,7 @@
 #include "export/textmaker_export.h"
 #include "export/textomat_export.h"
 #include "notepad/notepad_page.h"
-#include "shell/main_screen.h"
+#include "shell/common/main_screen.h"
 #include "shell/menu_bar.h"
 #include "password/login.h"
 #include "password/password_record.h"

@@ -1,4 +1,4 @@
-#include "shell/orderly_exit.h"
+#include "shell/common/orderly_exit.h"
 
 #include "addresses/file/record_scan.h"
 #include "console/console.h"

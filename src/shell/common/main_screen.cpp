@@ -1,4 +1,4 @@
-#include "shell/main_screen.h"
+#include "shell/common/main_screen.h"
 
 #include <string>
 
