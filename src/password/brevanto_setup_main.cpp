@@ -14,7 +14,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "password/password_digest.h"
+#include "password/digest/password_digest.h"
 #include "platform/program_options.h"
 #include "password/password_setup.h"
 #include "password/secret_text.h"

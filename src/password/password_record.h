@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "password/password_digest.h"
+#include "password/digest/password_digest.h"
 
 // Record 0 of the password file, 256 bytes, in one of two forms told apart by
 // byte 0:

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "password/password_digest.h"
+#include "password/digest/password_digest.h"
 
 // The first password of a working directory, as brevanto-setup installs it.
 

@@ -4,7 +4,7 @@
 
 #include "addresses/file/address_file.h"
 #include "addresses/file/address_record.h"
-#include "password/password_digest.h"
+#include "password/digest/password_digest.h"
 
 // The values that cross commands: set at start-up or by the main loop, handed
 // to every command.

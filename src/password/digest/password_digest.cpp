@@ -1,4 +1,4 @@
-#include "password/password_digest.h"
+#include "password/digest/password_digest.h"
 
 #include <sodium.h>
 
