@@ -8,7 +8,7 @@
 #include "platform/text/cp437.h"
 #include "console/line_input.h"
 #include "console/message_boxes.h"
-#include "console/pick_list.h"
+#include "addresses/file/field_pick_lists.h"
 
 namespace {
 

@@ -70,11 +70,11 @@ void TogglePair(Console& console, const PickListLayout& layout, int marker, Prin
 }
 
 // Space on a multiple choice: the item under the marker flips its flag.
-void ToggleItem(Console& console, const PickListLayout& layout, int marker, FieldChoice& fields) {
-  if (marker < 1 || marker > static_cast<int>(fields.fields.size())) return;
-  bool& flag = fields.fields[static_cast<std::size_t>(marker - 1)];
-  flag = !flag;
-  WriteCheck(console, layout, marker, flag);
+void ToggleItem(Console& console, const PickListLayout& layout, int marker, std::vector<bool>& checked) {
+  if (marker < 1 || marker > static_cast<int>(checked.size())) return;
+  const std::size_t index = static_cast<std::size_t>(marker - 1);
+  checked[index] = !checked[index];
+  WriteCheck(console, layout, marker, checked[index]);
 }
 
 }  // namespace
@@ -87,6 +87,7 @@ PickListResult PickList(Console& console, const PickListLayout& layout) {
   console.SetForeground(kBlack);
 
   PickListResult result;  // paired flags start set, the multiple choice's clear
+  if (layout.rule == PickRule::kMultiple) result.checked.assign(layout.items.size(), false);
   int marker = 1;
   bool done = false;
   while (!done) {
@@ -102,14 +103,14 @@ PickListResult PickList(Console& console, const PickListLayout& layout) {
       }
     } else if (byte == kEscByte) {
       result.chosen = 0;
-      result.fields.cancelled = true;
+      result.cancelled = true;
       result.modes.cancelled = true;
       done = true;
     } else if (byte == kReturnByte) {
       if (layout.rule == PickRule::kSingle) result.chosen = marker;
       done = true;
     } else if (byte == kSpaceByte) {
-      if (layout.rule == PickRule::kMultiple) ToggleItem(console, layout, marker, result.fields);
+      if (layout.rule == PickRule::kMultiple) ToggleItem(console, layout, marker, result.checked);
       if (layout.rule == PickRule::kPaired) TogglePair(console, layout, marker, result.modes);
     }
   }

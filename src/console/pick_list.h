@@ -1,28 +1,18 @@
 #pragma once
-#include <array>
 #include <span>
+#include <vector>
 
-#include "addresses/file/address_record.h"
 #include "console/console.h"
 
 // The "AUSWAHL" pick list: a framed box of items at columns 5..23, under which
 // the user moves a marker with the cursor keys and picks with Return, toggles
 // with Space and leaves with Esc. All five boxes of the program are this one
-// component with different layouts (the table in pick_list_instances.cpp).
+// component with different layouts, each kept by the subsystem it serves.
 //
 // The screen beneath is saved in the layout's snapshot slot when the box
 // appears and restored from it when the box closes, so the screen is the same
 // afterwards as before. On return the current attribute is black on the box
 // colour and the cursor stands on the park cell; callers set their own.
-
-// The print fields chosen: one flag per field of the address record, in field
-// order (index 0 is field 1, TITEL).
-struct FieldChoice {
-  std::array<bool, kFieldCount> fields{};
-  bool cancelled = false;
-  // REQUIRES: 1 <= number <= 14.
-  bool Includes(int number) const { return fields[static_cast<std::size_t>(number - 1)]; }
-};
 
 // The print modes chosen. labels: "Etikettdruck" (set) or "Normaldruck";
 // single: "Einzeldruck", the current address only (set), or "Dateidruck", the
@@ -62,26 +52,11 @@ struct PickListLayout {
 // What the box was left with; which members count depends on the rule.
 struct PickListResult {
   int chosen = 0;              // kSingle: the item's number from 1, 0 on Esc
-  FieldChoice fields;          // kMultiple: the flags as they stood, cancelled on Esc
+  std::vector<bool> checked;   // kMultiple: one flag per item as they stood
   PrintModeChoice modes;       // kPaired: the flags as they stood, cancelled on Esc
+  bool cancelled = false;      // left with Esc
 };
 
 // Shows the pick list, runs its key loop until Return or Esc and restores the
 // screen beneath. Makes no sound.
 PickListResult PickList(Console& console, const PickListLayout& layout);
-
-// The five boxes of the program.
-enum class PickListInstance { kExportFormat, kSortField, kPrintFields, kAddressPrintMode, kListPrintMode };
-const PickListLayout& PickListLayoutOf(PickListInstance instance);
-
-// Export format: 1 DBASE, 2 TEXTOMAT PC, 3 TEXTMAKER 1; 0 on Esc. Slot 1.
-int PickExportFormat(Console& console);
-// Field to sort by or search in: a field number 1..12 (TITEL..TELBERUF); 0 on Esc. Slot 4.
-int PickSortField(Console& console);
-// Fields of a printed list, all 14. Slot 9.
-FieldChoice PickPrintFields(Console& console);
-// Print modes of the single-address print: Einzeldruck/Dateidruck and
-// Etikettdruck/Normaldruck. Slot 9.
-PrintModeChoice PickAddressPrintMode(Console& console);
-// Print mode of the list print: Etikettdruck/Normaldruck (single stays set). Slot 9.
-PrintModeChoice PickListPrintMode(Console& console);

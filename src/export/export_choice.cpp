@@ -7,6 +7,17 @@
 #include "export/textmaker_export.h"
 #include "export/textomat_export.h"
 
+namespace {
+constexpr const char* kExportItems[] = {"  DBASE          ", "  TEXTOMAT PC    ", "  TEXTMAKER 1    "};
+}  // namespace
+
+const PickListLayout& ExportFormatPickList() {
+  static const PickListLayout layout{kCyan, 7, 11, kExportItems, 3, PickRule::kSingle, {}, 1, 16, 9};
+  return layout;
+}
+
+int PickExportFormat(Console& console) { return PickList(console, ExportFormatPickList()).chosen; }
+
 void ExportChoice(Platform& platform, AddressFile& addresses, std::string_view file_name) {
   Console& console = platform.console;
   InfoBox(console, cp437("  Export Funktion    "));

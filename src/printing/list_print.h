@@ -3,7 +3,7 @@
 
 #include "addresses/file/address_file.h"
 #include "addresses/file/address_record.h"
-#include "console/pick_list.h"
+#include "printing/print_pick_lists.h"
 #include "platform/printer_port.h"
 #include "printing/printer_control.h"
 #include "platform/platform.h"

@@ -3,7 +3,7 @@
 #include "addresses/file/address_file.h"
 #include "platform/text/cp437.h"
 #include "console/message_boxes.h"
-#include "console/pick_list.h"
+#include "printing/print_pick_lists.h"
 #include "printing/print_job.h"
 #include "printing/printer_boxes.h"
 #include "printing/printer_control.h"

@@ -4,7 +4,7 @@
 #include "addresses/file/record_scan.h"
 #include "platform/text/cp437.h"
 #include "console/message_boxes.h"
-#include "console/pick_list.h"
+#include "addresses/file/field_pick_lists.h"
 #include "sorting/load_sort_keys.h"
 #include "sorting/write_sorted_file.h"
 

@@ -1,9 +1,16 @@
 #include "console/pick_list.h"
 
+#include "addresses/file/field_pick_lists.h"
+#include "export/export_choice.h"
+#include "printing/print_pick_lists.h"
+
 #include "platform/text/cp437.h"
 #include "support/console_fixture.h"
 
 namespace {
+
+// The layout of one of the program's pick lists.
+using PickListInstance = const PickListLayout& (*)();
 
 struct PickListTest : ConsoleTest {
   // A screen with something in every cell, so that a box that leaves a trace shows it.
@@ -21,7 +28,7 @@ struct PickListTest : ConsoleTest {
 
   // Runs the box until the key script runs out, leaving it on the screen to look at.
   void ShowUntilKeysRunOut(PickListInstance instance) {
-    EXPECT_THROW(PickList(console, PickListLayoutOf(instance)), KeysExhausted);
+    EXPECT_THROW(PickList(console, instance()), KeysExhausted);
   }
 };
 
@@ -39,19 +46,19 @@ TEST_F(PickListTest, EachBoxHasItsFrameItemsShadowAndParkCell) {
     std::vector<std::string> items;
   };
   const Case cases[] = {
-      {PickListInstance::kExportFormat, "export", kCyan, 7, 11, 11, 16, 9,
+      {ExportFormatPickList, "export", kCyan, 7, 11, 11, 16, 9,
        {"  DBASE          ", "  TEXTOMAT PC    ", "  TEXTMAKER 1    "}},
-      {PickListInstance::kSortField, "sort", kGreen, 2, 15, 11, 16, 11,
+      {SortFieldPickList, "sort", kGreen, 2, 15, 11, 16, 11,
        {"  Titel          ", "  Name           ", "  Vorname        ", "  Strasse        ", "  Postleitzahl   ",
         "  Ort            ", "  Telefon privat ", "  Geboren am     ", "  Firma          ", "  Beruf          ",
         "  Fax/BTX        ", "  Telefon Firma  "}},
-      {PickListInstance::kPrintFields, "print fields", kGreen, 2, 17, 11, 14, 11,
+      {PrintFieldsPickList, "print fields", kGreen, 2, 17, 11, 14, 11,
        {"  Titel          ", "  Name           ", "  Vorname        ", "  Strasse        ", "  Postleitzahl   ",
         "  Ort            ", "  Telefon privat ", "  Geboren am     ", "  Firma          ", "  Beruf          ",
         "  Fax/BTX        ", "  Telefon Firma  ", "  Bemerkung 1    ", "  Bemerkung 2    "}},
-      {PickListInstance::kAddressPrintMode, "address print mode", kGreen, 2, 8, 12, 16, 7,
+      {AddressPrintModePickList, "address print mode", kGreen, 2, 8, 12, 16, 7,
        {"  Einzeldruck   √", "  Dateidruck     ", "  Etikettdruck  √", "  Normaldruck    ", "                 "}},
-      {PickListInstance::kListPrintMode, "list print mode", kGreen, 2, 5, 10, 20, 4,
+      {ListPrintModePickList, "list print mode", kGreen, 2, 5, 10, 20, 4,
        {"  Etikettdruck  √", "  Normaldruck    "}},
   };
   for (const auto& c : cases) {
@@ -105,16 +112,16 @@ TEST_F(PickListTest, EachBoxHasItsFrameItemsShadowAndParkCell) {
 TEST_F(PickListTest, ScreenBeneathIsRestoredAndKeptInTheSlot) {
   struct Case { PickListInstance instance; int slot; };
   const Case cases[] = {
-      {PickListInstance::kExportFormat, 1}, {PickListInstance::kSortField, 4},
-      {PickListInstance::kPrintFields, 9}, {PickListInstance::kAddressPrintMode, 9},
-      {PickListInstance::kListPrintMode, 9},
+      {ExportFormatPickList, 1}, {SortFieldPickList, 4},
+      {PrintFieldsPickList, 9}, {AddressPrintModePickList, 9},
+      {ListPrintModePickList, 9},
   };
   for (const auto& c : cases) {
     for (const char* end : {"Return", "Esc"}) {
       SetUp();
       const ScreenCells before = console.Cells();
       keys.Press({"Down", "Space", "Down", "Space"}).Press(end);
-      PickList(console, PickListLayoutOf(c.instance));
+      PickList(console, c.instance());
       EXPECT_EQ(console.Cells(), before) << c.slot << " " << end;
       console.ClearScreen();
       console.RestoreScreen(c.slot);
@@ -145,7 +152,7 @@ TEST_F(PickListTest, SingleChoiceReturnsTheMarkedItemAndWraps) {
 
 TEST_F(PickListTest, MarkerMovesAndIsErasedBehindIt) {
   keys.Press({"Down", "Down", "Up", "Down", "Down"});
-  ShowUntilKeysRunOut(PickListInstance::kExportFormat);
+  ShowUntilKeysRunOut(ExportFormatPickList);
   // Down from the third item wrapped to the first.
   EXPECT_EQ(TextAt(console, 6, 8, 2), "» ");
   EXPECT_EQ(TextAt(console, 6, 9, 2), "  ");
@@ -166,7 +173,7 @@ TEST_F(PickListTest, MultipleChoiceTogglesChecksAndReturnsThem) {
   // Name, Ort, Bemerkung 2 (reached upwards from the first item), and Titel on and off again.
   keys.Press({"Down", "Space", "Down", "Down", "Down", "Down", "Space"});
   keys.Press({"Up", "Up", "Up", "Up", "Up", "Up", "Space", "Down", "Space", "Space"});
-  ShowUntilKeysRunOut(PickListInstance::kPrintFields);
+  ShowUntilKeysRunOut(PrintFieldsPickList);
   EXPECT_EQ(TextAt(console, 22, 4, 1), "√");   // Name
   EXPECT_EQ(TextAt(console, 22, 8, 1), "√");   // Ort
   EXPECT_EQ(TextAt(console, 22, 16, 1), "√");  // Bemerkung 2
@@ -198,7 +205,7 @@ TEST_F(PickListTest, MultipleChoiceReturnWithoutChecksAndEscWithChecks) {
 TEST_F(PickListTest, PairedTogglesMoveTheCheckWithinTheirPair) {
   // Space on Einzeldruck moves its check to Dateidruck; the other pair stays.
   keys.Press("Space");
-  ShowUntilKeysRunOut(PickListInstance::kAddressPrintMode);
+  ShowUntilKeysRunOut(AddressPrintModePickList);
   EXPECT_EQ(TextAt(console, 22, 3, 1), " ");
   EXPECT_EQ(TextAt(console, 22, 4, 1), "√");
   EXPECT_EQ(TextAt(console, 22, 5, 1), "√");
@@ -207,7 +214,7 @@ TEST_F(PickListTest, PairedTogglesMoveTheCheckWithinTheirPair) {
   // Space on Normaldruck, the second row of its pair, flips the same flag.
   SetUp();
   keys.Press({"Down", "Down", "Down", "Space"});
-  ShowUntilKeysRunOut(PickListInstance::kAddressPrintMode);
+  ShowUntilKeysRunOut(AddressPrintModePickList);
   EXPECT_EQ(TextAt(console, 22, 3, 1), "√");
   EXPECT_EQ(TextAt(console, 22, 5, 1), " ");
   EXPECT_EQ(TextAt(console, 22, 6, 1), "√");
@@ -234,12 +241,12 @@ TEST_F(PickListTest, AddressPrintModeResults) {
 
 TEST_F(PickListTest, MarkerNeverReachesTheBlankFifthRow) {
   keys.Press({"Down", "Down", "Down", "Down"});
-  ShowUntilKeysRunOut(PickListInstance::kAddressPrintMode);
+  ShowUntilKeysRunOut(AddressPrintModePickList);
   EXPECT_EQ(TextAt(console, 6, 3, 1), "»");
   EXPECT_EQ(TextAt(console, 6, 7, 1), " ");
   SetUp();
   keys.Press("Up");
-  ShowUntilKeysRunOut(PickListInstance::kAddressPrintMode);
+  ShowUntilKeysRunOut(AddressPrintModePickList);
   EXPECT_EQ(TextAt(console, 6, 6, 1), "»");
   EXPECT_EQ(TextAt(console, 6, 3, 1), " ");
 }
@@ -257,9 +264,9 @@ TEST_F(PickListTest, ListPrintModeTogglesLabels) {
 }
 
 TEST_F(PickListTest, ItemsAreSeventeenCharactersWithTwoLeadingBlanks) {
-  for (auto instance : {PickListInstance::kExportFormat, PickListInstance::kSortField, PickListInstance::kPrintFields,
-                        PickListInstance::kAddressPrintMode, PickListInstance::kListPrintMode}) {
-    const PickListLayout& layout = PickListLayoutOf(instance);
+  for (auto instance : {ExportFormatPickList, SortFieldPickList, PrintFieldsPickList,
+                        AddressPrintModePickList, ListPrintModePickList}) {
+    const PickListLayout& layout = instance();
     EXPECT_LE(layout.marked_items, static_cast<int>(layout.items.size()));
     for (const char* item : layout.items) {
       std::string bytes = cp437(item);
