@@ -31,8 +31,8 @@ void Build(FileManagerSession& s) {
   ScanDirectories(files, s.list, directory_bytes);
   const int directories = EntryCount(s.list);
   SortEntries(s.list, directories + 1, 1);
-  if (s.mode == "dateien" || s.mode == "laden") {
-    if (s.mode == "dateien") ScanAllFiles(files, s.list, file_bytes);
+  if (s.mode == FileManagerMode::kDateien || s.mode == FileManagerMode::kLaden) {
+    if (s.mode == FileManagerMode::kDateien) ScanAllFiles(files, s.list, file_bytes);
     else ScanAddressFiles(files, s.list, file_bytes);
     s.count = EntryCount(s.list);
     SortEntries(s.list, s.count + 1, directories + 1);
@@ -87,11 +87,11 @@ NextStep RunExtendedKey(FileManagerSession& s, std::uint8_t scan) {
 
 }  // namespace
 
-void FileManager(Platform& platform, std::string& name, std::string& mode) {
+void FileManager(Platform& platform, std::string& name, FileManagerMode& mode) {
   Console& console = platform.console;
   FileManagerSession s(platform);
-  s.f10_allowed = mode == "fcopy";
-  s.mode = s.f10_allowed ? "verzeichnisse" : mode;
+  s.f10_allowed = mode == FileManagerMode::kFcopy;
+  s.mode = s.f10_allowed ? FileManagerMode::kVerzeichnisse : mode;
   s.date = platform.clock.Today();
   NextStep step = NextStep::kBuildFromFirstPage;
   while (true) {
@@ -101,7 +101,7 @@ void FileManager(Platform& platform, std::string& name, std::string& mode) {
     ParkCursor(console);
     const RawKey key = ReadRawKey(console);
     if (key.IsChar(kEscByte)) {
-      mode = "esc";
+      mode = FileManagerMode::kEsc;
       return;
     }
     if (key.IsScan(kScanF10)) {
@@ -114,7 +114,7 @@ void FileManager(Platform& platform, std::string& name, std::string& mode) {
       const DirEntry& entry = s.Highlighted();
       name = entry.name.str();
       if (entry.IsDirectory()) step = EnterDirectory(s, name);
-      else if (s.mode == "laden" && entry.IsAddressFile()) return;
+      else if (s.mode == FileManagerMode::kLaden && entry.IsAddressFile()) return;
       continue;
     }
     if (key.extended) step = RunExtendedKey(s, key.code);

@@ -5,6 +5,7 @@
 
 #include "filemanager/entry_list.h"
 #include "filemanager/entry_list_view.h"
+#include "filemanager/file_manager.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
 
@@ -16,7 +17,7 @@ struct FileManagerSession {
   Platform& platform;
   std::unique_ptr<EntryList> storage = std::make_unique<EntryList>();
   EntryList& list = *storage;
-  std::string mode;          // "laden", "dateien" or "verzeichnisse"
+  FileManagerMode mode = FileManagerMode::kLaden;  // kLaden, kDateien or kVerzeichnisse
   int page = 1;              // from 1
   int row = 1;               // 1..15
   int count = 0;             // entries of the current build

@@ -87,9 +87,9 @@ std::string FullPathOf(DosFileSystem& files, const std::string& name) {
 // current directory and the name exactly as listed.
 void OpenAddressFile(Platform& platform, ProgramState& state) {
   state.name_copy = state.file_name;
-  std::string mode = "laden";
+  FileManagerMode mode = FileManagerMode::kLaden;
   FileManager(platform, state.file_name, mode);
-  if (mode == "esc") {
+  if (mode == FileManagerMode::kEsc) {
     state.file_name = state.name_copy;
     return;
   }
@@ -115,7 +115,7 @@ void NewAddressFile(Platform& platform, ProgramState& state) {
 
 // The file manager on the name copy, so that it cannot change the file name.
 void ManageFiles(Platform& platform, ProgramState& state) {
-  std::string mode = "dateien";
+  FileManagerMode mode = FileManagerMode::kDateien;
   FileManager(platform, state.name_copy, mode);
 }
 

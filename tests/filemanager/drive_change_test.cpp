@@ -12,7 +12,7 @@ constexpr const char* kNoDisk = "  Keine Diskette im Laufwerk / Laufwerk nicht b
 TEST_F(DriveChangeTest, DialogAndTheLetterShown) {
   m.drive.WriteFile("A.QMD", "");
   m.keys.Press("Alt+D");
-  Open("laden");
+  Open(FileManagerMode::kLaden);
   EXPECT_EQ(m.Text(44, 7, 24), " Laufwerksbuchstabe:    ");
   EXPECT_EQ(m.Text(44, 8, 24), " A / B / ...   A        ");
   EXPECT_EQ(ForegroundAt(m.console, 59, 8), kWhite);
@@ -28,7 +28,8 @@ TEST_F(DriveChangeTest, LettersCAndcTestDriveThreeAndChangeToIt) {
     machine.drive.MakeDir("DATEN");
     ASSERT_EQ(machine.files.ChangeDirectory("DATEN"), 0);
     machine.keys.Press("Alt+D").Type(letter);
-    std::string n, md = "dateien";
+    std::string n;
+    FileManagerMode md = FileManagerMode::kDateien;
     auto outcome = machine.Run([&] { FileManager(machine.platform, n, md); });
     ASSERT_TRUE(outcome.waiting_for_key) << letter << outcome;
     EXPECT_EQ(machine.files.capacity_queries, std::vector<int>{3}) << letter;
@@ -40,7 +41,7 @@ TEST_F(DriveChangeTest, ReturnChoosesDriveA) {
   // A: not mapped: no disk in the drive.
   m.drive.WriteFile("A.QMD", "");
   m.keys.Press({"Alt+D", "Return"});
-  auto outcome = Open("laden");
+  auto outcome = Open(FileManagerMode::kLaden);
   ASSERT_TRUE(outcome.waiting_for_key);
   EXPECT_EQ(m.files.capacity_queries, std::vector<int>{1});
   EXPECT_EQ(m.Text(13, 9, 56), kNoDisk);
@@ -51,7 +52,8 @@ TEST_F(DriveChangeTest, ReturnChoosesDriveA) {
   TestMachine with_a("A");
   with_a.drive.WriteFile("A.QMD", "");
   with_a.keys.Press({"Alt+D", "Return", "Esc"});
-  std::string n, md = "laden";
+  std::string n;
+  FileManagerMode md = FileManagerMode::kLaden;
   outcome = with_a.Run([&] { FileManager(with_a.platform, n, md); });
   EXPECT_EQ(with_a.files.CurrentDirectory(), "A:\\");
 }
@@ -65,7 +67,8 @@ TEST_F(DriveChangeTest, OtherKeys) {
   for (const auto& c : cases) {
     TestMachine machine;
     machine.keys.Press("Alt+D").Press(c.key);
-    std::string n, md = "dateien";
+    std::string n;
+    FileManagerMode md = FileManagerMode::kDateien;
     // The empty list's box takes the first key.
     machine.keys.Press("Return");
     machine.keys.Press("Alt+D").Press(c.key);
@@ -76,7 +79,7 @@ TEST_F(DriveChangeTest, OtherKeys) {
   }
   m.drive.MakeDir("D");
   m.keys.Press({"Alt+D", "Esc", "Esc"});
-  auto outcome = Open("dateien");
+  auto outcome = Open(FileManagerMode::kDateien);
   ASSERT_FALSE(outcome.waiting_for_key) << outcome;
   EXPECT_TRUE(m.files.capacity_queries.empty());
 }
@@ -85,7 +88,7 @@ TEST_F(DriveChangeTest, CommandMenuRunsTheChosenCommand) {
   m.drive.MakeDir("ORDNER");
   m.drive.WriteFile("A.DAT", "a");
   m.keys.Press("Shift+F1");
-  Open("dateien");
+  Open(FileManagerMode::kDateien);
   EXPECT_EQ(m.Text(25, 2, 26), "╔═════Hilfs-Auswahl══════╗");
   EXPECT_EQ(m.Text(26, 3, 24), "» Datei/Verz löschen    ");
   EXPECT_EQ(m.Text(26, 7, 24), "  Verzeichnis anlegen   ");
@@ -93,19 +96,19 @@ TEST_F(DriveChangeTest, CommandMenuRunsTheChosenCommand) {
 
   // Up from the first item wraps to "Verzeichnis anlegen".
   m.keys.Press({"Shift+F1", "Up", "Return"}).Type("NEU").Press({"Return", "Esc"});
-  auto outcome = Open("dateien");
+  auto outcome = Open(FileManagerMode::kDateien);
   ASSERT_FALSE(outcome.waiting_for_key) << outcome;
   EXPECT_TRUE(m.drive.Exists("NEU"));
 
   // Copy on a directory row shows the menu again with the marker on its first item.
   m.keys.Press({"Shift+F1", "Down", "Down", "Return"});
-  Open("dateien");
+  Open(FileManagerMode::kDateien);
   EXPECT_EQ(m.Text(26, 3, 1), "»");
   EXPECT_EQ(m.Text(26, 5, 1), " ");
 
   // Esc leaves the menu; the list is drawn again over it.
   m.keys.Press({"Shift+F1", "Esc"});
-  Open("dateien");
+  Open(FileManagerMode::kDateien);
   EXPECT_EQ(NameOnRow(1), "NEU         ");
   EXPECT_EQ(m.Text(25, 3, 1), " ");
 }

@@ -23,12 +23,12 @@ TEST(AddressFileName, TheNewNameKeepsTheExtensionQmd) {
 TEST_F(FileManagerCommandsTest, NewDirectoryWithoutBlanksAndTheListFromPageOne) {
   MakeAddressFiles(20);
   m.keys.Press({"PgDn", "Alt+A"}).Type("N E U").Press({"Return", "Esc"});
-  auto outcome = Open("laden");
+  auto outcome = Open(FileManagerMode::kLaden);
   ASSERT_FALSE(outcome.waiting_for_key) << outcome;
   EXPECT_TRUE(m.drive.Exists("NEU"));
 
   m.keys.Press("Alt+A").Type("ZWEI").Press("Up");  // Up confirms like Return
-  outcome = Open("laden");
+  outcome = Open(FileManagerMode::kLaden);
   EXPECT_TRUE(m.drive.Exists("ZWEI"));
   EXPECT_EQ(NameOnRow(1), "NEU         ");
   EXPECT_EQ(NameOnRow(2), "ZWEI        ");
@@ -38,13 +38,13 @@ TEST_F(FileManagerCommandsTest, NewDirectoryWithoutBlanksAndTheListFromPageOne) 
 TEST_F(FileManagerCommandsTest, NewDirectoryInputAndItsEnds) {
   m.drive.WriteFile("DA.TXT", "");
   m.keys.Press("Alt+A");
-  Open("dateien");
+  Open(FileManagerMode::kDateien);
   EXPECT_EQ(m.Text(35, 8, 12), std::string(12, ' '));
   EXPECT_EQ(ForegroundAt(m.console, 35, 8), kWhite);
   EXPECT_EQ(BackgroundAt(m.console, 35, 8), kGreen);
 
   m.keys.Press("Alt+A").Type("WEG").Press({"Esc", "Esc"});
-  auto outcome = Open("dateien");
+  auto outcome = Open(FileManagerMode::kDateien);
   ASSERT_FALSE(outcome.waiting_for_key) << outcome;
   EXPECT_EQ(m.drive.List(), std::vector<std::string>{"DA.TXT"});
 }
@@ -52,14 +52,14 @@ TEST_F(FileManagerCommandsTest, NewDirectoryInputAndItsEnds) {
 TEST_F(FileManagerCommandsTest, NewDirectoryThatExistsIsReportedAndTheListRebuilt) {
   m.drive.MakeDir("DA");
   m.keys.Press("Alt+A").Type("DA").Press("Return");
-  auto outcome = Open("dateien");
+  auto outcome = Open(FileManagerMode::kDateien);
   ASSERT_TRUE(outcome.waiting_for_key);
   EXPECT_EQ(m.Text(13, 9, 56), Message(5));
   EXPECT_EQ(m.sound.Frequencies(), std::vector<int>{1000});
   EXPECT_TRUE(CursorHidden(m.console));
 
   m.keys.Press("Alt+A").Type("DA").Press({"Return", "Esc"});  // Esc ends the report
-  outcome = Open("dateien");
+  outcome = Open(FileManagerMode::kDateien);
   ASSERT_TRUE(outcome.waiting_for_key);
   EXPECT_EQ(ListRow(5), std::string(59, ' ')) << "the list is drawn again over the box";
   EXPECT_EQ(NameOnRow(1), "DA          ");
@@ -70,14 +70,14 @@ TEST_F(FileManagerCommandsTest, CopyUnderANewNameAndNothingOnADirectory) {
   m.drive.WriteFile("A.DAT", "daten");
   // The input starts as the row name; typing over its first letter names B.DAT.
   m.keys.Press({"Down", "Alt+C"}).Type("B").Press({"Return", "Esc"});
-  auto outcome = Open("dateien");
+  auto outcome = Open(FileManagerMode::kDateien);
   ASSERT_FALSE(outcome.waiting_for_key) << outcome;
   EXPECT_EQ(m.drive.ReadFile("B.DAT"), "daten");
 
   m.keys.Press({"Alt+C", "Esc"});  // on ORDNER: no dialog, Esc leaves the file manager
-  outcome = Open("dateien");
+  outcome = Open(FileManagerMode::kDateien);
   ASSERT_FALSE(outcome.waiting_for_key) << outcome;
-  EXPECT_EQ(mode, "esc");
+  EXPECT_EQ(mode, FileManagerMode::kEsc);
 }
 
 TEST_F(FileManagerCommandsTest, CopyIntoADirectoryByPathStaysOnThePage) {
@@ -85,7 +85,7 @@ TEST_F(FileManagerCommandsTest, CopyIntoADirectoryByPathStaysOnThePage) {
   MakeAddressFiles(20);
   // Typed over the row name in overwrite mode, the input grows behind its end.
   m.keys.Press({"PgDn", "Alt+C"}).Type("ZIEL\\F015.QMD").Press("Return");
-  auto outcome = Open("laden");
+  auto outcome = Open(FileManagerMode::kLaden);
   ASSERT_TRUE(outcome.waiting_for_key) << outcome;
   // The list of page 2 stays: F015 .. F020 follow the directory.
   EXPECT_EQ(NameOnRow(1), "F015    .QMD");
@@ -95,7 +95,7 @@ TEST_F(FileManagerCommandsTest, CopyIntoADirectoryByPathStaysOnThePage) {
 TEST_F(FileManagerCommandsTest, CopyOntoItselfLeavesTheFile) {
   m.drive.WriteFile("A.DAT", "bleibt");
   m.keys.Press({"Alt+C", "Return", "Esc", "Esc"});
-  auto outcome = Open("dateien");
+  auto outcome = Open(FileManagerMode::kDateien);
   ASSERT_FALSE(outcome.waiting_for_key) << outcome;
   EXPECT_EQ(m.drive.ReadFile("A.DAT"), "bleibt");
 }
@@ -120,7 +120,8 @@ TEST_F(FileManagerCommandsTest, RenameFilesDirectoriesAndAddressFiles) {
     machine.keys.Press("Alt+U").Type(c.typed);
     for (const auto& key : c.keys) machine.keys.Press(key);
     machine.keys.Press({"Return", "Esc"});
-    std::string n, md = "dateien";
+    std::string n;
+    FileManagerMode md = FileManagerMode::kDateien;
     auto outcome = machine.Run([&] { FileManager(machine.platform, n, md); });
     ASSERT_FALSE(outcome.waiting_for_key) << c.host_name << outcome;
     EXPECT_EQ(machine.drive.List(), std::vector<std::string>{c.renamed}) << c.host_name;
@@ -138,7 +139,8 @@ TEST_F(FileManagerCommandsTest, InsertTwiceLeavesInsertModeOff) {
     machine.keys.Press("Alt+U");
     for (const auto& key : keys) machine.keys.Press(key);
     machine.keys.Type("X").Press({"Return", "Esc"});
-    std::string n, md = "dateien";
+    std::string n;
+    FileManagerMode md = FileManagerMode::kDateien;
     machine.Run([&] { FileManager(machine.platform, n, md); });
     EXPECT_EQ(machine.drive.List(), std::vector<std::string>{renamed}) << keys.size();
   }
@@ -148,7 +150,7 @@ TEST_F(FileManagerCommandsTest, RenameOntoAnExistingNameIsReported) {
   m.drive.WriteFile("A.DAT", "a");
   m.drive.WriteFile("B.DAT", "b");
   m.keys.Press("Alt+U").Type("B").Press("Return");
-  auto outcome = Open("dateien");
+  auto outcome = Open(FileManagerMode::kDateien);
   ASSERT_TRUE(outcome.waiting_for_key);
   EXPECT_EQ(m.Text(13, 9, 56), Message(5));
   EXPECT_EQ(m.drive.ReadFile("A.DAT"), "a");
@@ -165,7 +167,8 @@ TEST_F(FileManagerCommandsTest, DeleteAFileAfterAnyKeyButN) {
     machine.drive.WriteFile("WEG.DAT", "w");
     machine.keys.Press("Alt+L");
     for (const auto& key : c.keys) machine.keys.Press(key);
-    std::string n, md = "dateien";
+    std::string n;
+    FileManagerMode md = FileManagerMode::kDateien;
     auto outcome = machine.Run([&] { FileManager(machine.platform, n, md); });
     ASSERT_TRUE(outcome.waiting_for_key);
     EXPECT_EQ(machine.drive.Exists("WEG.DAT"), !c.deleted) << c.keys.front();
@@ -173,7 +176,7 @@ TEST_F(FileManagerCommandsTest, DeleteAFileAfterAnyKeyButN) {
   }
   m.drive.WriteFile("WEG.DAT", "w");
   m.keys.Press("Alt+L");
-  Open("dateien");
+  Open(FileManagerMode::kDateien);
   EXPECT_EQ(m.Text(13, 9, 55), " Datei oder Verzeichnis wirklich löschen ? (J/N/ESC/<┘)");
   EXPECT_TRUE(m.sound.Frequencies().empty());
 }
@@ -183,7 +186,7 @@ TEST_F(FileManagerCommandsTest, DeleteDirectories) {
   m.drive.MakeDir("VOLL");
   m.drive.WriteFile("VOLL/DATEI.TXT", "f");
   m.keys.Press({"Alt+L"});
-  Open("dateien");
+  Open(FileManagerMode::kDateien);
   EXPECT_EQ(m.Text(42, 6, 28), " ╔════════════════════════╗ ");
   EXPECT_EQ(m.Text(44, 7, 24), " Verzeichnis wirklich   ");
   EXPECT_EQ(m.Text(44, 8, 24), " löschen (N/ESC/J/<┘) ? ");
@@ -193,11 +196,11 @@ TEST_F(FileManagerCommandsTest, DeleteDirectories) {
   EXPECT_EQ(m.Text(45, 10, 27), shadow);
 
   m.keys.Press({"Alt+L", "N", "Alt+L", "j"});
-  Open("dateien");
+  Open(FileManagerMode::kDateien);
   EXPECT_FALSE(m.drive.Exists("LEER"));
 
   m.keys.Press({"Alt+L", "J"});  // VOLL is now the first row
-  auto outcome = Open("dateien");
+  auto outcome = Open(FileManagerMode::kDateien);
   ASSERT_TRUE(outcome.waiting_for_key);
   EXPECT_EQ(m.Text(13, 9, 56), "Zugriff verwehrt z.B. Verzeichnis nicht leer bei Löschen");
   EXPECT_TRUE(m.drive.Exists("VOLL/DATEI.TXT"));
@@ -207,7 +210,7 @@ TEST_F(FileManagerCommandsTest, DeleteOnTheParentIsRefusedByTheFileSystem) {
   m.drive.MakeDir("OBEN/UNTEN");
   ASSERT_EQ(m.files.ChangeDirectory("OBEN\\UNTEN"), 0);
   m.keys.Press({"Alt+L", "J"});
-  auto outcome = Open("dateien");
+  auto outcome = Open(FileManagerMode::kDateien);
   ASSERT_TRUE(outcome.waiting_for_key);
   EXPECT_EQ(m.Text(13, 9, 56), Message(5));
   EXPECT_TRUE(m.drive.Exists("OBEN/UNTEN"));
@@ -216,7 +219,7 @@ TEST_F(FileManagerCommandsTest, DeleteOnTheParentIsRefusedByTheFileSystem) {
 TEST_F(FileManagerCommandsTest, CommandsOnTheEndRowDoNothing) {
   MakeAddressFiles(15);
   m.keys.Press({"PgDn", "Alt+L", "Alt+U", "Alt+C", "Esc"});
-  auto outcome = Open("laden");
+  auto outcome = Open(FileManagerMode::kLaden);
   ASSERT_FALSE(outcome.waiting_for_key) << outcome;
   EXPECT_EQ(m.drive.List().size(), 15u);
 }

@@ -2,20 +2,27 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 #include "platform/text/cp437.h"
 #include "filemanager/file_manager.h"
 #include "support/test_machine.h"
 
+// The mode's name in a test's failure message.
+inline std::ostream& operator<<(std::ostream& out, FileManagerMode mode) {
+  static const char* const kNames[] = {"laden", "dateien", "fcopy", "verzeichnisse", "esc"};
+  return out << kNames[static_cast<int>(mode)];
+}
+
 // The file manager on the test machine: drive C: on a temporary directory,
 // keys scripted, the screen and the files read afterwards.
 struct FileManagerTest : ::testing::Test {
   TestMachine m;
   std::string name = "unchanged";
-  std::string mode;
+  FileManagerMode mode{};
 
-  RunOutcome Open(const std::string& start_mode) {
+  RunOutcome Open(FileManagerMode start_mode) {
     mode = start_mode;
     return m.Run([&] { FileManager(m.platform, name, mode); });
   }

@@ -25,7 +25,7 @@ TEST_F(FileManagerTest, FrameHeadingsAndStatus) {
   m.drive.WriteFile("A.QMD", std::string(371, ' '));
   m.drive.WriteFile("B.TXT", "12345");
   m.drive.MakeDir("DATEN");
-  auto outcome = Open("dateien");
+  auto outcome = Open(FileManagerMode::kDateien);
   ASSERT_TRUE(outcome.waiting_for_key) << outcome;
   EXPECT_EQ(m.Text(9, 2, 63), " ╔" + Repeat("═", 20) + " Inhaltsverzeichnis " + Repeat("═", 19) + "╗ ");
   EXPECT_EQ(m.Text(15, 3, 51), " Datei        Größe     Datum      Zeit    Dateiart");
@@ -51,7 +51,8 @@ TEST_F(FileManagerTest, WeekdayNamesFollowTheClock) {
     TestMachine machine;
     machine.clock.Set(2026, 11, 1 + day);  // 1 November 2026 is a Sunday
     machine.keys.Press("Esc");
-    std::string n, md = "dateien";
+    std::string n;
+    FileManagerMode md = FileManagerMode::kDateien;
     machine.Run([&] { FileManager(machine.platform, n, md); });
     EXPECT_EQ(machine.Text(39, 23, 12), std::string(12 - std::string(names[day]).size(), ' ') + names[day]);
     EXPECT_EQ(machine.Text(51, 23, 13), " , " + std::string(day + 1 < 10 ? " " : "") + std::to_string(day + 1) + ".11.2026");
@@ -63,7 +64,7 @@ TEST_F(FileManagerTest, RowLayoutWithAndWithoutTheBar) {
   SetModified(m.drive.HostPath("KUNDEN.QMD"), 2005, 3, 4, 9, 7);
   m.drive.MakeDir("ARCHIV");
   SetModified(m.drive.HostPath("ARCHIV"), 2024, 12, 31, 18, 30);
-  auto outcome = Open("laden");
+  auto outcome = Open(FileManagerMode::kLaden);
   ASSERT_TRUE(outcome.waiting_for_key) << outcome;
   EXPECT_EQ(ListRow(1), ExpectedRow("ARCHIV  ", "<DIR>", "31.12.24", "18:30", "Verzeichnis", true));
   EXPECT_EQ(ListRow(2), ExpectedRow("KUNDEN  .QMD", "1234", "04.03.05", "09:07", "QM-DATEN  I", false));
@@ -78,10 +79,10 @@ TEST_F(FileManagerTest, TheThreeModesListDifferentEntries) {
   m.drive.MakeDir("ORDNER");
   m.drive.WriteFile("LISTE.QMD", "12");
   m.drive.WriteFile("BRIEF.TXT", "123");
-  struct Case { const char* mode; std::vector<std::string> names; const char* total; } cases[] = {
-      {"laden", {"ORDNER      ", "LISTE   .QMD"}, "        2 Bytes"},
-      {"dateien", {"ORDNER      ", "BRIEF   .TXT", "LISTE   .QMD"}, "        5 Bytes"},
-      {"fcopy", {"ORDNER      "}, "        0 Bytes"},
+  struct Case { FileManagerMode mode; std::vector<std::string> names; const char* total; } cases[] = {
+      {FileManagerMode::kLaden, {"ORDNER      ", "LISTE   .QMD"}, "        2 Bytes"},
+      {FileManagerMode::kDateien, {"ORDNER      ", "BRIEF   .TXT", "LISTE   .QMD"}, "        5 Bytes"},
+      {FileManagerMode::kFcopy, {"ORDNER      "}, "        0 Bytes"},
   };
   for (const auto& c : cases) {
     TestMachine machine;
@@ -89,20 +90,21 @@ TEST_F(FileManagerTest, TheThreeModesListDifferentEntries) {
     machine.drive.WriteFile("LISTE.QMD", "12");
     machine.drive.WriteFile("BRIEF.TXT", "123");
     machine.keys.Press("Esc");
-    std::string n, md = c.mode;
+    std::string n;
+    FileManagerMode md = c.mode;
     auto outcome = machine.Run([&] { FileManager(machine.platform, n, md); });
     ASSERT_FALSE(outcome.waiting_for_key) << c.mode << outcome;
     for (std::size_t i = 0; i < c.names.size(); ++i) EXPECT_EQ(machine.Text(13, 5 + static_cast<int>(i), 12), c.names[i]) << c.mode;
     EXPECT_EQ(machine.Text(13, 5 + static_cast<int>(c.names.size()), 12), std::string(12, ' ')) << c.mode;
     EXPECT_EQ(machine.Text(13, 23, 15), c.total) << c.mode;
-    EXPECT_EQ(md, "esc");
+    EXPECT_EQ(md, FileManagerMode::kEsc);
   }
 }
 
 TEST_F(FileManagerTest, DownMovesTheBarAndRedrawsTheOldRow) {
   MakeAddressFiles(16);
   for (int i = 0; i < 14; ++i) m.keys.Press("Down");
-  Open("laden");
+  Open(FileManagerMode::kLaden);
   EXPECT_EQ(BarRow(), 15);
   EXPECT_EQ(NameOnRow(15), "F015    .QMD");
   EXPECT_EQ(ListRow(14), ExpectedRow("F014    .QMD", "0", ListRow(14).substr(27, 8), ListRow(14).substr(39, 5),
@@ -150,7 +152,8 @@ TEST_F(FileManagerTest, PagingTable) {
       machine.drive.WriteFile("F" + std::string(3 - number.size(), '0') + number + ".QMD", "");
     }
     for (const auto& key : c.keys) machine.keys.Press(key);
-    std::string n, md = "laden";
+    std::string n;
+    FileManagerMode md = FileManagerMode::kLaden;
     auto outcome = machine.Run([&] { FileManager(machine.platform, n, md); });
     std::string trace = std::to_string(c.entries) + " entries, keys";
     for (const auto& key : c.keys) trace += " " + key;
@@ -175,7 +178,7 @@ TEST_F(FileManagerTest, FullListReachesPageThirtyFourOnlyWithEnd) {
   for (int i = 0; i < 32; ++i) m.keys.Press("PgDn");
   m.keys.Press("PgDn");  // refused on page 33
   m.keys.Press("End");   // refused on page 33 as well
-  auto outcome = Open("laden");
+  auto outcome = Open(FileManagerMode::kLaden);
   ASSERT_TRUE(outcome.waiting_for_key) << outcome;
   EXPECT_EQ(NameOnRow(1), "F481    .QMD");
   EXPECT_EQ(LowBeeps(), 2);
@@ -187,7 +190,8 @@ TEST_F(FileManagerTest, FullListReachesPageThirtyFourOnlyWithEnd) {
     other.drive.WriteFile("F" + std::string(3 - std::min<std::size_t>(3, number.size()), '0') + number + ".QMD", "");
   }
   other.keys.Press({"End", "Down", "Down", "Down", "Down", "Down"});
-  std::string n, md = "laden";
+  std::string n;
+  FileManagerMode md = FileManagerMode::kLaden;
   other.Run([&] { FileManager(other.platform, n, md); });
   // Page 34 shows rows 496 to 510: five entries, the end row and blanks.
   EXPECT_EQ(other.Text(13, 5, 12), "F496    .QMD");
@@ -201,14 +205,15 @@ TEST_F(FileManagerTest, FullListReachesPageThirtyFourOnlyWithEnd) {
 
 TEST_F(FileManagerTest, EmptyListShowsTheBoxTakesOneKeyAndDrawsNoBar) {
   m.keys.Press("Down");  // the key the box takes
-  auto outcome = Open("dateien");
+  auto outcome = Open(FileManagerMode::kDateien);
   ASSERT_TRUE(outcome.waiting_for_key) << outcome;
   EXPECT_EQ(LowBeeps(), 1);
   EXPECT_EQ(BarRow(), 0);
   EXPECT_EQ(m.Text(14, 21, 15), "       0 Files ");
 
   TestMachine box;
-  std::string n, md = "dateien";
+  std::string n;
+  FileManagerMode md = FileManagerMode::kDateien;
   box.Run([&] { FileManager(box.platform, n, md); });
   EXPECT_EQ(box.Text(13, 9, 56), " Keine Dateien  oder  Unterverzeichnisse vorhanden !    ");
   EXPECT_EQ(box.Text(11, 8, 14), "╔═ Dos-Fehler ");
@@ -218,7 +223,7 @@ TEST_F(FileManagerTest, ReturnEntersDirectoriesAndTheParent) {
   m.drive.MakeDir("DATEN/PRIVAT");
   m.drive.WriteFile("DATEN/PRIVAT/X.QMD", "");
   m.keys.Press({"Return", "Down", "Return"});
-  Open("laden");
+  Open(FileManagerMode::kLaden);
   EXPECT_EQ(m.files.CurrentDirectory(), "C:\\DATEN\\PRIVAT");
   EXPECT_EQ(m.Text(13, 4, 15), "C:\\DATEN\\PRIVAT");
   EXPECT_EQ(NameOnRow(1), "..          ");
@@ -226,9 +231,9 @@ TEST_F(FileManagerTest, ReturnEntersDirectoriesAndTheParent) {
   EXPECT_EQ(BarRow(), 1);
 
   m.keys.Press({"Return", "Esc"});  // ".." goes back up, Esc leaves there
-  Open("laden");
+  Open(FileManagerMode::kLaden);
   EXPECT_EQ(m.files.CurrentDirectory(), "C:\\DATEN");
-  EXPECT_EQ(mode, "esc");
+  EXPECT_EQ(mode, FileManagerMode::kEsc);
   EXPECT_EQ(name, "..") << "name holds what the last Return put there";
 }
 
@@ -236,46 +241,46 @@ TEST_F(FileManagerTest, ReturnOnAnAddressFileInLadenHandsBackThePaddedName) {
   m.drive.WriteFile("ABC.QMD", "");
   m.drive.WriteFile("BRIEF.TXT", "");
   m.keys.Press("Return");
-  auto outcome = Open("laden");
+  auto outcome = Open(FileManagerMode::kLaden);
   ASSERT_FALSE(outcome.waiting_for_key) << outcome;
   EXPECT_EQ(name, "ABC     .QMD");
-  EXPECT_EQ(mode, "laden");
+  EXPECT_EQ(mode, FileManagerMode::kLaden);
 
   // In "dateien" neither Return does anything.
   m.keys.Press({"Return", "Down", "Return"});
-  outcome = Open("dateien");
+  outcome = Open(FileManagerMode::kDateien);
   EXPECT_TRUE(outcome.waiting_for_key) << outcome;
 }
 
 TEST_F(FileManagerTest, F10OnlyInTheDirectoryChoice) {
   m.drive.MakeDir("ARCHIV");
-  for (const char* start : {"laden", "dateien"}) {
+  for (FileManagerMode start : {FileManagerMode::kLaden, FileManagerMode::kDateien}) {
     m.keys.Press("F10");
     auto outcome = Open(start);
     EXPECT_TRUE(outcome.waiting_for_key) << start << outcome;
     EXPECT_EQ(mode, start);
   }
   m.keys.Press({"Return", "F10"});
-  auto outcome = Open("fcopy");
+  auto outcome = Open(FileManagerMode::kFcopy);
   ASSERT_FALSE(outcome.waiting_for_key) << outcome;
   EXPECT_EQ(name, "C:\\ARCHIV");
-  EXPECT_EQ(mode, "verzeichnisse");
+  EXPECT_EQ(mode, FileManagerMode::kVerzeichnisse);
 }
 
 TEST_F(FileManagerTest, HelpKeyKeepsTheListGoing) {
   m.drive.WriteFile("A.QMD", "");
   m.keys.Press("F1");
-  auto outcome = Open("laden");
+  auto outcome = Open(FileManagerMode::kLaden);
   ASSERT_TRUE(outcome.waiting_for_key) << outcome;
   EXPECT_NE(m.Screen().find("Hilfe in der Verzeichnismaske"), std::string::npos) << outcome;
 
   m.keys.Press({"F1", "Esc"});
-  outcome = Open("laden");
+  outcome = Open(FileManagerMode::kLaden);
   ASSERT_TRUE(outcome.waiting_for_key) << outcome;
   EXPECT_EQ(m.Screen().find("Hilfe in der Verzeichnismaske"), std::string::npos) << outcome;
   EXPECT_EQ(BarRow(), 1);
   m.keys.Press({"F1", "Esc", "Return"});
-  outcome = Open("laden");
+  outcome = Open(FileManagerMode::kLaden);
   ASSERT_FALSE(outcome.waiting_for_key) << outcome;
   EXPECT_EQ(name, "A       .QMD");
 }
@@ -283,7 +288,7 @@ TEST_F(FileManagerTest, HelpKeyKeepsTheListGoing) {
 TEST_F(FileManagerTest, AliasOfALongHostNameOpensItsFile) {
   m.drive.WriteFile("meine adressen.qmd", "inhalt");
   m.keys.Press("Return");
-  Open("laden");
+  Open(FileManagerMode::kLaden);
   ASSERT_NE(name.find('~'), std::string::npos) << name;
   std::string file = name;
   std::unique_ptr<DosFile> opened;

@@ -54,7 +54,8 @@ TEST_F(OddHostNamesTest, EveryRowOfOddNamesOpensItsOwnFile) {
   for (std::size_t row = 0; row < hosts.size(); ++row) {
     for (std::size_t k = 0; k < row; ++k) m.keys.Press("Down");
     m.keys.Press("Return");
-    std::string chosen, mode = "laden";
+    std::string chosen;
+    FileManagerMode mode = FileManagerMode::kLaden;
     ASSERT_FALSE(m.Run([&] { FileManager(m.platform, chosen, mode); }).waiting_for_key) << row;
     SCOPED_TRACE(Utf8FromCp437(chosen));
     // The name as listed, padded, opened the way the open command opens it.
