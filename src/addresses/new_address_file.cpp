@@ -62,22 +62,22 @@ void NameDialog(Console& console) {
   console.HideCursorAt(78, 2, kBlue);
 }
 
-std::string AskNewAddressFile(Platform& platform) {
+std::optional<std::string> AskNewAddressFile(Platform& platform) {
   Console& console = platform.console;
   NameDialog(console);
   std::string name(12, ' ');
   bool insert_mode = false;
-  if (ReadNameInput(console, name, insert_mode) == key::kEsc) return "esc";
+  if (ReadNameInput(console, name, insert_mode) == key::kEsc) return std::nullopt;
   const std::string file_name = name + ".qmd";
   if (NameTaken(platform.files, file_name)) {
     Refuse(console, " Datei existiert !!! ");
-    return "esc";
+    return std::nullopt;
   }
   AddressFile created(platform.files);
   created.Bind(file_name);
   if (created.Create() != dos::kOk) {
     Refuse(console, "  Eingabefehler !!!  ");
-    return "esc";
+    return std::nullopt;
   }
   created.Close();
   return name + ".QMD";

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "console/console.h"
@@ -6,12 +7,12 @@
 #include "platform/platform.h"
 
 // Asks for the name of a new address file and creates it empty in the current
-// directory (or where a typed path says). Returns "esc" when nothing was created
-// (Esc, a name that exists, a failed creation; the refusals are shown and
-// waited for), otherwise the text as typed, with the blanks that fill the rest
+// directory (or where a typed path says). Returns no name when nothing was
+// created (Esc, a name that exists, a failed creation; the refusals are shown
+// and waited for), otherwise the text as typed, with the blanks that fill the rest
 // of the input, followed by ".QMD": by the DOS name rules that names the file
 // just created.
-std::string AskNewAddressFile(Platform& platform);
+std::optional<std::string> AskNewAddressFile(Platform& platform);
 
 // The green box with " Bitte neuen Namen/Pfad eingeben: " and an empty input
 // line on row 8 (columns 34 to 67), with its shadow; hides the cursor. The

@@ -1,6 +1,7 @@
 #include "shell/dispatch.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "addresses/address_editor.h"
@@ -102,10 +103,10 @@ void OpenAddressFile(Platform& platform, ProgramState& state) {
 }
 
 void NewAddressFile(Platform& platform, ProgramState& state) {
-  std::string name = AskNewAddressFile(platform);
-  if (name == "esc") return;
-  state.file_name = name;
-  state.full_path = FullPathOf(platform.files, name);
+  const std::optional<std::string> name = AskNewAddressFile(platform);
+  if (!name) return;
+  state.file_name = *name;
+  state.full_path = FullPathOf(platform.files, *name);
   state.address_file.Bind(state.full_path);
   std::unique_ptr<DosFile> hold;
   if (!HoldForCommand(platform, state.full_path, hold)) return;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "addresses/address_test_files.h"
 #include "support/console_fixture.h"
 
@@ -40,7 +42,7 @@ TEST_F(NameDialogTest, TheGreenBoxWithItsShadow) {
 }
 
 struct NewFile : AddressMachine {
-  std::string result;
+  std::optional<std::string> result;
   RunOutcome Ask(std::initializer_list<std::string_view> keys) {
     for (auto k : keys) m.keys.Press(k);
     return RunOnMainScreen([&] { result = AskNewAddressFile(m.platform); });
@@ -75,7 +77,7 @@ TEST(NewAddressFile, KeysThatEndTheInput) {
     NewFile n;
     auto out = n.Ask({"neu", key});
     EXPECT_FALSE(out.waiting_for_key) << key << out;
-    EXPECT_EQ(n.result, creates ? "neu         .QMD" : "esc") << key;
+    EXPECT_EQ(n.result, creates ? std::optional<std::string>("neu         .QMD") : std::nullopt) << key;
     EXPECT_EQ(n.m.drive.Exists("NEU.QMD"), creates) << key;
     EXPECT_TRUE(n.m.sound.Frequencies().empty()) << key;
   }
@@ -101,7 +103,7 @@ TEST(NewAddressFile, TheNameGrowsBehindItsTwelveColumnsInOverwriteMode) {
     // it (Esc for the alert when it does not).
     k.m.keys.Type(typed).Press({"Return", "Esc"});
     k.Ask({});
-    if (k.result != "esc") {
+    if (k.result) {
       EXPECT_EQ(k.result, name + ".QMD") << typed;
     }
     EXPECT_EQ(k.m.Text(35, 8, static_cast<int>(name.size()) + 1), name + " ") << typed;
@@ -124,7 +126,7 @@ TEST(NewAddressFile, AnExistingNameIsRefusedAndLeftAlone) {
     k.m.drive.WriteFile(existing, FileOf({"Albers"}));
     out = k.Ask({"Kunden", "Return", "Esc"});
     EXPECT_FALSE(out.waiting_for_key) << out;
-    EXPECT_EQ(k.result, "esc");
+    EXPECT_EQ(k.result, std::nullopt);
     EXPECT_EQ(k.m.drive.ReadFile(existing), FileOf({"Albers"}));
     EXPECT_EQ(k.m.drive.List(), std::vector<std::string>{existing});
   }
@@ -139,7 +141,7 @@ TEST(NewAddressFile, AFileThatCannotBeCreatedIsAnInputError) {
   NewFile k;
   out = k.Ask({"FEHLT\\NEU", "Return", "Esc"});
   EXPECT_FALSE(out.waiting_for_key) << out;
-  EXPECT_EQ(k.result, "esc");
+  EXPECT_EQ(k.result, std::nullopt);
   EXPECT_TRUE(k.m.drive.List().empty());
 }
 
@@ -169,7 +171,7 @@ TEST(NewAddressFile, ANameWithAWildcardIsAnInputError) {
       const auto before = k.m.drive.List();
       out = k.Ask({typed, "Return", "Esc"});
       EXPECT_FALSE(out.waiting_for_key) << out;
-      EXPECT_EQ(k.result, "esc");
+      EXPECT_EQ(k.result, std::nullopt);
       EXPECT_EQ(k.m.drive.List(), before);
       if (crowded) {
         EXPECT_EQ(k.m.drive.ReadFile("ABCDEFGH.QMD"), FileOf({"Albers"}));
