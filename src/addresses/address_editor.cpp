@@ -50,7 +50,7 @@ struct Editor {
 };
 
 Next Help(Editor& e) {
-  ShowHelp(e.platform, 'e');
+  ShowHelp(e.platform, HelpCode::kEditor);
   return Next::kInnerPass;
 }
 

@@ -61,7 +61,7 @@ Entry TypeNewAddress(Platform& platform, AddressFile& file, AddressRecord& recor
     ShowRecordFields(console, record);
     const KeyName key = EditFormField(console, record, cursor);
     if (key == key::kF1) {
-      ShowHelp(platform, 'w');
+      ShowHelp(platform, HelpCode::kAppendForm);
     } else if (key == key::kAltX) {
       AskToEndProgram(platform, file, record, file_name);
     } else if (key == key::kEsc) {

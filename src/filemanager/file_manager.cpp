@@ -73,7 +73,7 @@ NextStep RunExtendedKey(FileManagerSession& s, std::uint8_t scan) {
     case kScanPgDn: PageDown(s); break;
     case kScanHome: MoveHome(s); break;
     case kScanEnd: MoveEnd(s); break;
-    case kScanF1: ShowHelp(s.platform, kFileManagerHelpCode); break;
+    case kScanF1: ShowHelp(s.platform, HelpCode::kFileManager); break;
     case kScanAltA: return NewDirectoryCommand(s);
     case kScanAltC: return CopyCommand(s);
     case kScanAltD: return DriveChangeCommand(s);

@@ -22,5 +22,3 @@ inline constexpr std::uint8_t kScanAltA = 30;
 inline constexpr std::uint8_t kScanAltC = 46;
 inline constexpr std::uint8_t kScanShiftF1 = 84;
 
-// The help code of the file manager's help page (page 118).
-inline constexpr char kFileManagerHelpCode = 'v';

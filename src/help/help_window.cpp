@@ -22,20 +22,21 @@ struct HelpEntry {
 };
 
 // Which text and page a help code opens; nullptr text for an unknown code.
-HelpEntry LookUp(char code) {
-  if (code >= '0' && code <= '9') return {&MainHelp(), 5 + (code - '0')};
+HelpEntry LookUp(HelpCode code) {
+  const char letter = static_cast<char>(code);
+  if (letter >= '0' && letter <= '9') return {&MainHelp(), 5 + (letter - '0')};
   switch (code) {
-    case 'A': return {&MainHelp(), 15};
-    case 'B': return {&MainHelp(), 16};
-    case 'C': return {&MainHelp(), 17};
-    case 'D': return {&MainHelp(), 17};
-    case 'E': return {&MainHelp(), 19};
-    case 'F': return {&MainHelp(), 18};
-    case 'm': return {&MainHelp(), 1};
-    case 'e': return {&MainHelp(), 10};
-    case 'w': return {&MainHelp(), 11};
-    case 'n': return {&NotepadHelp(), 1};
-    case 'v': return {&FileManagerHelp(), 1};
+    case HelpCode::kListPrint: return {&MainHelp(), 15};
+    case HelpCode::kAddressPrint: return {&MainHelp(), 16};
+    case HelpCode::kChangePassword: return {&MainHelp(), 17};
+    case HelpCode::kChangeDate: return {&MainHelp(), 17};
+    case HelpCode::kEnd: return {&MainHelp(), 19};
+    case HelpCode::kHelp: return {&MainHelp(), 18};
+    case HelpCode::kMainMenu: return {&MainHelp(), 1};
+    case HelpCode::kEditor: return {&MainHelp(), 10};
+    case HelpCode::kAppendForm: return {&MainHelp(), 11};
+    case HelpCode::kNotepad: return {&NotepadHelp(), 1};
+    case HelpCode::kFileManager: return {&FileManagerHelp(), 1};
     default: return {nullptr, 0};
   }
 }
@@ -75,7 +76,7 @@ void WaitForKey(Platform& platform, const HelpPage& page) {
 
 }  // namespace
 
-void ShowHelp(Platform& platform, char code) {
+void ShowHelp(Platform& platform, HelpCode code) {
   const HelpEntry entry = LookUp(code);
   if (entry.text == nullptr) return;
   Console& console = platform.console;

@@ -99,7 +99,7 @@ void RunWindow(Platform& platform, NotepadPage& page) {
     page.lines[row - kFirstRow] = KeptLine(line);
 
     if (result == "f1") {
-      ShowHelp(platform, 'n');
+      ShowHelp(platform, HelpCode::kNotepad);
     } else if (result == "esc") {
       break;
     } else if (result == "down" || result == "return") {

@@ -200,7 +200,7 @@ void ShowChangeDateCommand(Platform& platform, ProgramState& state) {
 
 void EndProgram(Platform& platform, ProgramState& state) { OrderlyExit(platform, state); }
 
-void Help(Platform& platform, ProgramState& state) { ShowHelpPage(platform, state, 'm'); }
+void Help(Platform& platform, ProgramState& state) { ShowHelpPage(platform, state, HelpCode::kMainMenu); }
 
 constexpr std::array<std::array<Command, 5>, 5> kDispatch = {{
     {OpenAddressFile, NewAddressFile, ManageFiles, Backup, Restore},
@@ -210,12 +210,13 @@ constexpr std::array<std::array<Command, 5>, 5> kDispatch = {{
     {EndProgram, Help, nullptr, nullptr, nullptr},
 }};
 
-constexpr std::array<std::array<char, 5>, 5> kHelpCodes = {{
-    {'0', '1', '2', '3', '4'},
-    {'5', '6', '7', '8', '9'},
-    {'A', 'B', 'B', 0, 0},
-    {'C', 'D', 0, 0, 0},
-    {'E', 'F', 0, 0, 0},
+constexpr std::array<std::array<HelpCode, 5>, 5> kHelpCodes = {{
+    {HelpCode::kOpenFile, HelpCode::kNewFile, HelpCode::kManageFiles, HelpCode::kBackup, HelpCode::kRestore},
+    {HelpCode::kEditFile, HelpCode::kAppend, HelpCode::kSort, HelpCode::kFastcopy, HelpCode::kExport},
+    // Normal and label print share the address print's page.
+    {HelpCode::kListPrint, HelpCode::kAddressPrint, HelpCode::kAddressPrint, HelpCode::kNone, HelpCode::kNone},
+    {HelpCode::kChangePassword, HelpCode::kChangeDate, HelpCode::kNone, HelpCode::kNone, HelpCode::kNone},
+    {HelpCode::kEnd, HelpCode::kHelp, HelpCode::kNone, HelpCode::kNone, HelpCode::kNone},
 }};
 
 }  // namespace
@@ -232,11 +233,11 @@ void DispatchCommand(Platform& platform, ProgramState& state, int menu, int item
   if (state.address_file.IsOpen()) CloseOrThrow(state.address_file);
 }
 
-char HelpCodeFor(int menu, int item) {
-  if (menu < 1 || menu > 5 || item < 1 || item > 5) return 0;
+HelpCode HelpCodeFor(int menu, int item) {
+  if (menu < 1 || menu > 5 || item < 1 || item > 5) return HelpCode::kNone;
   return kHelpCodes[menu - 1][item - 1];
 }
 
-void ShowHelpPage(Platform& platform, ProgramState&, char code) { ShowHelp(platform, code); }
+void ShowHelpPage(Platform& platform, ProgramState&, HelpCode code) { ShowHelp(platform, code); }
 
 void OpenNotepad(Platform& platform, ProgramState& state) { Notepad(platform, state.start_directory); }

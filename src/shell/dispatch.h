@@ -1,4 +1,5 @@
 #pragma once
+#include "help/help_window.h"
 #include "platform/platform.h"
 #include "addresses/file/program_state.h"
 
@@ -7,10 +8,10 @@
 void DispatchCommand(Platform& platform, ProgramState& state, int menu, int item);
 
 // The help code of F1 on item `item` of menu `menu`, or 0 where there is none.
-char HelpCodeFor(int menu, int item);
+HelpCode HelpCodeFor(int menu, int item);
 
 // Shows the help page of a code ('0'..'9', 'A'..'F', 'm', ...).
-void ShowHelpPage(Platform& platform, ProgramState& state, char code);
+void ShowHelpPage(Platform& platform, ProgramState& state, HelpCode code);
 
 // The notepad in the start directory (Alt+N).
 void OpenNotepad(Platform& platform, ProgramState& state);

@@ -45,7 +45,7 @@ std::string MainLoopPass(Platform& platform, ProgramState& state) {
   if (choice == "altn") {
     OpenNotepad(platform, state);
   } else if (choice.size() == 3 && choice.compare(0, 2, "f1") == 0 && choice != "f10") {
-    if (char code = HelpCodeFor(state.menu_number, choice[2] - '0'); code != 0) ShowHelpPage(platform, state, code);
+    if (HelpCode code = HelpCodeFor(state.menu_number, choice[2] - '0'); code != HelpCode::kNone) ShowHelpPage(platform, state, code);
   } else if (auto jump = MenuJumps().find(choice); jump != MenuJumps().end()) {
     state.menu_number = jump->second;
   } else if (choice == "altx") {

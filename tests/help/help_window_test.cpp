@@ -13,7 +13,7 @@ namespace {
 struct HelpWindow : ::testing::Test {
   TestMachine m;
   RunOutcome Show(char code) {
-    return m.Run([&] { ShowHelp(m.platform, code); });
+    return m.Run([&] { ShowHelp(m.platform, HelpCode{code}); });
   }
   // The first and last line shown in the window.
   std::string FirstLine() { return m.Text(18, 5, 40); }
@@ -98,7 +98,7 @@ TEST_F(HelpWindow, CodesOpenTheirPages) {
   };
   for (const auto& [code, first] : cases) {
     TestMachine machine;
-    machine.Run([&] { ShowHelp(machine.platform, code); });
+    machine.Run([&] { ShowHelp(machine.platform, HelpCode{code}); });
     EXPECT_EQ(machine.Text(18, 5, static_cast<int>(Utf8(cp437(first)).size())).substr(0, first.size()), first) << code;
   }
 }
@@ -137,7 +137,7 @@ TEST_F(HelpWindow, PagingStaysWithinTheText) {
   for (const auto& c : cases) {
     TestMachine machine;
     for (auto k : c.keys) machine.keys.Press(k);
-    machine.Run([&] { ShowHelp(machine.platform, c.code); });
+    machine.Run([&] { ShowHelp(machine.platform, HelpCode{c.code}); });
     EXPECT_NE(machine.Text(18, 19, 40).find(c.footer), std::string::npos) << c.code << " " << c.keys[0];
   }
 }
@@ -146,7 +146,7 @@ TEST_F(HelpWindow, NotepadHelpHasOnePage) {
   for (auto key : {"PgUp", "PgDn", "Ctrl+PgUp", "Ctrl+PgDn"}) {
     TestMachine machine;
     machine.keys.Press(key);
-    machine.Run([&] { ShowHelp(machine.platform, 'n'); });
+    machine.Run([&] { ShowHelp(machine.platform, HelpCode::kNotepad); });
     EXPECT_EQ(machine.Text(18, 19, 40), "           > Ende mit ESC <             ") << key;
   }
 }

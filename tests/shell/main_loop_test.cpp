@@ -154,11 +154,13 @@ TEST(MainLoop, AfterTheHelpWindowTheSameMenuOpensAgain) {
 }
 
 TEST(MainLoop, HelpCodes) {
+  // The code letters as the help system knows them; 0 where an item has no help page.
   const std::tuple<int, int, char> cases[] = {
       {1, 1, '0'}, {1, 5, '4'}, {2, 1, '5'}, {2, 5, '9'}, {3, 1, 'A'}, {3, 2, 'B'}, {3, 3, 'B'}, {3, 4, 0},
       {4, 1, 'C'}, {4, 2, 'D'}, {4, 3, 0},   {5, 1, 'E'}, {5, 2, 'F'}, {5, 3, 0},   {1, 0, 0},
   };
-  for (auto [menu, item, code] : cases) EXPECT_EQ(HelpCodeFor(menu, item), code) << menu << "," << item;
+  for (auto [menu, item, code] : cases)
+    EXPECT_EQ(static_cast<char>(HelpCodeFor(menu, item)), code) << menu << "," << item;
 }
 
 }  // namespace
