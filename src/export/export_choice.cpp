@@ -1,5 +1,8 @@
 #include "export/export_choice.h"
 
+#include <array>
+#include <iterator>
+
 #include "platform/text/cp437.h"
 #include "console/message_boxes.h"
 #include "console/pick_list.h"
@@ -8,11 +11,31 @@
 #include "export/textomat_export.h"
 
 namespace {
-constexpr const char* kExportItems[] = {"  DBASE          ", "  TEXTOMAT PC    ", "  TEXTMAKER 1    "};
+
+// The export formats in the order of the pick list: the item it shows (17
+// characters) and the writer, which knows its file's extension and bytes. A
+// further format is one more entry.
+struct ExportFormatEntry {
+  const char* item;
+  void (*write)(Platform& platform, AddressFile& addresses, std::string_view file_name);
+};
+constexpr ExportFormatEntry kExportFormats[] = {
+    {"  DBASE          ", ExportDbase},
+    {"  TEXTOMAT PC    ", ExportTextomat},
+    {"  TEXTMAKER 1    ", ExportTextMaker},
+};
+constexpr int kExportFormatCount = static_cast<int>(std::size(kExportFormats));
+
+constexpr std::array<const char*, kExportFormatCount> kExportItems = [] {
+  std::array<const char*, kExportFormatCount> items{};
+  for (std::size_t i = 0; i < items.size(); ++i) items[i] = kExportFormats[i].item;
+  return items;
+}();
+
 }  // namespace
 
 const PickListLayout& ExportFormatPickList() {
-  static const PickListLayout layout{kCyan, 7, 11, kExportItems, 3, PickRule::kSingle, {}, 1, 16, 9};
+  static const PickListLayout layout{kCyan, 7, 11, kExportItems, kExportFormatCount, PickRule::kSingle, {}, 1, 16, 9};
   return layout;
 }
 
@@ -24,10 +47,6 @@ void ExportChoice(Platform& platform, AddressFile& addresses, std::string_view f
   InfoBoxLow(console, cp437(" Bitte Format wählen "));
   const int format = PickExportFormat(console);
   InfoBoxLow(console, cp437("  Bitte warten ...   "));
-  switch (format) {
-    case 1: ExportDbase(platform, addresses, file_name); break;
-    case 2: ExportTextomat(platform, addresses, file_name); break;
-    case 3: ExportTextMaker(platform, addresses, file_name); break;
-    default: addresses.Close(); break;
-  }
+  if (format >= 1 && format <= kExportFormatCount) kExportFormats[format - 1].write(platform, addresses, file_name);
+  else addresses.Close();
 }
