@@ -8,6 +8,7 @@
 #include "addresses/form_entry.h"
 #include "addresses/file/record_scan.h"
 #include "addresses/search.h"
+#include "console/messages.h"
 #include "platform/text/cp437.h"
 #include "console/message_boxes.h"
 #include "help/help_window.h"
@@ -96,7 +97,7 @@ Next Delete(Editor& e) {
 // "n" or Esc goes back to editing; "j" writes the address back and ends the
 // program; every other key is ignored.
 Next AskToEndProgram(Editor& e) {
-  AlertBox(e.console, cp437("  Programm beenden ? "));
+  AlertBox(e.console, cp437(message::kEndProgram));
   HighBeep(e.console);
   for (;;) {
     const std::uint8_t answer = ReadAnswerKey(e.console);
@@ -217,9 +218,7 @@ KeyName InnerPass(Editor& e) {
 bool OpenForEditing(Editor& e) {
   CloseOrThrow(e.file);  // the append before the editor may have written to it
   if (e.state.file_name.empty() || e.file.Open() != dos::kOk) {
-    HighBeep(e.console);
-    AlertBox(e.console, cp437(" Keine Datei gewählt "));
-    WaitForEsc(e.console);
+    AlertAndWait(e.console, cp437(message::kNoFileChosen));
     return false;
   }
   if (e.file.RecordCount() > 0) {

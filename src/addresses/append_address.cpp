@@ -2,6 +2,7 @@
 
 #include "addresses/form_entry.h"
 #include "addresses/file/record_scan.h"
+#include "console/messages.h"
 #include "platform/text/cp437.h"
 #include "console/message_boxes.h"
 #include "help/help_window.h"
@@ -23,15 +24,13 @@ void RefuseFullFile(Console& console) {
   console.SetColours(kBlue, kBlue);
   console.WriteAt(2, 23, std::string(76, ' '));
   console.Pause(50);
-  HighBeep(console);
-  AlertBox(console, cp437(" über 2000 Adressen !"));
-  WaitForEsc(console);
+  AlertAndWait(console, cp437(message::kOver2000Addresses));
 }
 
 // Alt+X during the entry: only the lower-case answers count.
 void AskToEndProgram(Platform& platform, AddressFile& file, const AddressRecord& record, const std::string& file_name) {
   Console& console = platform.console;
-  AlertBox(console, cp437("  Programm beenden ? "));
+  AlertBox(console, cp437(message::kEndProgram));
   HighBeep(console);
   for (;;) {
     const std::uint8_t answer = ReadAnswerKey(console);
@@ -96,9 +95,7 @@ char AppendAddress(Platform& platform, AddressFile& file, AddressRecord& record,
   Console& console = platform.console;
   CloseOrThrow(file);  // the editor may have written to it
   if (file_name.empty() || file.Open() != dos::kOk) {
-    HighBeep(console);
-    AlertBox(console, cp437(" Keine Datei gewählt "));
-    WaitForEsc(console);
+    AlertAndWait(console, cp437(message::kNoFileChosen));
     return 'j';
   }
   const std::int64_t count = file.RecordCount();

@@ -15,9 +15,7 @@ constexpr int kLastColumn = 65;
 constexpr int kRow = 8;
 
 void Refuse(Console& console, const char* text) {
-  HighBeep(console);
-  AlertBox(console, cp437(text));
-  WaitForEsc(console);
+  AlertAndWait(console, cp437(text));
 }
 
 // A name is taken when a file of it opens, or when any directory entry has it

@@ -5,6 +5,7 @@
 
 #include "addresses/match_score.h"
 #include "addresses/file/record_scan.h"
+#include "console/messages.h"
 #include "platform/text/cp437.h"
 #include "console/line_input.h"
 #include "console/message_boxes.h"
@@ -18,7 +19,6 @@ constexpr int kPromptRow = 21;
 constexpr int kInputFirstColumn = 30;
 constexpr int kInputLastColumn = 38;
 constexpr const char* kPrompt = "Bitte Suchbegriff eingeben:";
-constexpr const char* kPleaseWait = "  Bitte warten ...   ";
 
 // One score per address number from 1 (index 0 is unused). It covers the 2000
 // numbers of a full address file and, for a longer file written by another
@@ -112,7 +112,7 @@ void SearchAddress(Platform& platform, AddressFile& file, std::uint32_t& positio
   console.WriteText(std::string(kSearchTextLength, ' '));
 
   std::uint32_t fallback = 1;
-  InfoBoxLow(console, cp437(kPleaseWait));
+  InfoBoxLow(console, cp437(message::kPleaseWait));
   ScoreTable scores = EmptyScores(file.RecordCount());
   ScoreAddresses(file, 0, search.field, search.term, scores);
   if (FollowBestScore(scores, 1, position, fallback) < kMatchThreshold) {
@@ -128,7 +128,7 @@ void SearchNextAddress(Platform& platform, AddressFile& file, std::uint32_t& pos
   Console& console = platform.console;
   console.SaveScreen(kSearchSlot);
   const std::string term = search.term.substr(0, kSearchTextLength);
-  InfoBoxLow(console, cp437(kPleaseWait));
+  InfoBoxLow(console, cp437(message::kPleaseWait));
 
   OpenOrThrow(file);
   const std::uint32_t start = position;

@@ -5,6 +5,7 @@
 
 #include "backup/drive_dialog.h"
 #include "console/console.h"
+#include "console/messages.h"
 #include "platform/text/cp437.h"
 #include "console/key_names.h"
 #include "console/key_wait.h"
@@ -81,7 +82,7 @@ void RunFloppyJob(Platform& platform, const FloppyJob& job) {
   }
   std::uint64_t capacity = 0;
   if (platform.files.DriveCapacity(upper == 'A' ? 1 : 2, capacity) != 0) {
-    ReportDosMessage(console, cp437("  Keine Diskette im Laufwerk / Laufwerk nicht bereit !  "));
+    ReportDosMessage(console, cp437(message::kNoDisk));
     return;
   }
 

@@ -84,3 +84,9 @@ void WaitForEsc(Console& console) {
   while (console.NextKeyByte() != 27) {
   }
 }
+
+void AlertAndWait(Console& console, std::string_view text) {
+  HighBeep(console);
+  AlertBox(console, text);
+  WaitForEsc(console);
+}

@@ -21,6 +21,11 @@ void LowBeep(Console& console);
 // Reads key bytes until one is 27 (Esc); every other byte is dropped.
 void WaitForEsc(Console& console);
 
+// The refusal most commands make: the high beep, the alert box with text
+// (CP437), then the wait for Esc, in that order. The box stays; the caller
+// redraws.
+void AlertAndWait(Console& console, std::string_view text);
+
 // Draws a drop shadow in dark grey on black: "▒▒" at side_column on every row
 // from first_row to last_row, and "▒" on row last_row + 1 from column
 // bottom_from to bottom_to. Shared by boxes, menus and dialogs.

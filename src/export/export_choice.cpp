@@ -3,6 +3,7 @@
 #include <array>
 #include <iterator>
 
+#include "console/messages.h"
 #include "platform/text/cp437.h"
 #include "console/message_boxes.h"
 #include "console/pick_list.h"
@@ -46,7 +47,7 @@ void ExportChoice(Platform& platform, AddressFile& addresses, std::string_view f
   InfoBox(console, cp437("  Export Funktion    "));
   InfoBoxLow(console, cp437(" Bitte Format wählen "));
   const int format = PickExportFormat(console);
-  InfoBoxLow(console, cp437("  Bitte warten ...   "));
+  InfoBoxLow(console, cp437(message::kPleaseWait));
   if (format >= 1 && format <= kExportFormatCount) kExportFormats[format - 1].write(platform, addresses, file_name);
   else addresses.Close();
 }

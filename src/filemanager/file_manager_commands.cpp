@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "addresses/new_address_file.h"
+#include "console/messages.h"
 #include "platform/text/cp437.h"
 #include "console/field_edit.h"
 #include "console/key_names.h"
@@ -86,7 +87,7 @@ NextStep DriveChangeCommand(FileManagerSession& s) {
     LowBeep(console);
     code = files.ChangeDirectory(remembered);
     DosErrorBox(console);
-    console.WriteAt(13, 9, cp437("  Keine Diskette im Laufwerk / Laufwerk nicht bereit !  "));
+    console.WriteAt(13, 9, cp437(message::kNoDisk));
     ParkCursor(console);
     WaitForEsc(console);
   } else {

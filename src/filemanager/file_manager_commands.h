@@ -16,7 +16,7 @@ NextStep NewDirectoryCommand(FileManagerSession& s);
 NextStep CopyCommand(FileManagerSession& s);
 // Alt+D: the drive of the letter typed (Return: A) becomes current in its own
 // current directory, after its capacity was read; a drive without a disk or
-// that does not exist is refused with "Keine Diskette im Laufwerk".
+// that does not exist is refused with the no-disk message.
 NextStep DriveChangeCommand(FileManagerSession& s);
 // Alt+U: the highlighted file or directory renamed or moved on its drive. An
 // address file stays one: the new name gets the extension ".QMD".

@@ -1,6 +1,7 @@
 #include "notepad/notepad.h"
 
 #include "console/console.h"
+#include "console/messages.h"
 #include "platform/text/cp437.h"
 #include "console/field_edit.h"
 #include "console/frame.h"
@@ -46,7 +47,7 @@ void DrawInsertIndicator(Console& console, bool insert_mode) {
 void AskQuit(Console& console) {
   console.SaveScreen(7);
   HighBeep(console);
-  AlertBox(console, cp437("  Programm beenden ? "));
+  AlertBox(console, cp437(message::kEndProgram));
   for (;;) {
     std::uint8_t key = console.NextKeyByte();
     if (key == 'j') {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/messages.h"
 #include "platform/text/cp437.h"
 #include "console/message_boxes.h"
 #include "printing/print_job.h"
@@ -52,9 +53,7 @@ bool PrintEveryAddress(Platform& platform, AddressFile& file, const FieldChoice&
 void RunListPrint(Platform& platform, AddressFile& file, const std::string& file_name, const PrinterKind& kind) {
   Console& console = platform.console;
   if (file_name.empty() || file.Open(OpenMode::kRead) != 0) {
-    HighBeep(console);
-    AlertBox(console, cp437(" Keine Datei gewählt "));
-    WaitForEsc(console);
+    AlertAndWait(console, cp437(message::kNoFileChosen));
     return;
   }
   RunPrintJob(platform, [&] {

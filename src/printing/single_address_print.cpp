@@ -3,6 +3,7 @@
 #include "addresses/file/address_file.h"
 #include "platform/text/cp437.h"
 #include "console/message_boxes.h"
+#include "console/messages.h"
 #include "printing/print_pick_lists.h"
 #include "printing/print_job.h"
 #include "printing/printer_boxes.h"
@@ -76,9 +77,7 @@ void RunSingleAddressPrint(Platform& platform, const std::string& file_name, con
     AddressFile file(platform.files);
     file.Bind(file_name);
     if (file_name.empty() || file.Open(OpenMode::kRead) != 0) {
-      HighBeep(console);
-      AlertBox(console, cp437("   Dateifehler !!    "));
-      WaitForEsc(console);
+      AlertAndWait(console, cp437(message::kFileError));
       return;
     }
     PrintEveryAddress(platform, file, kind, mode, indent);

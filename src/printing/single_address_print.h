@@ -11,7 +11,7 @@
 // file_name: the DOS path of the address file for the whole-file print (a name
 // alone is taken in the current directory); it is opened for reading on its
 // own and closed again, so the editor's open file is not touched. When it
-// cannot be opened, "   Dateifehler !!    " is shown and nothing is printed.
+// cannot be opened, the file error alert is shown and nothing is printed.
 // The printer not ready, or a write that fails during the job: the printer's
 // not-ready report. Esc between two addresses stops the whole-file print.
 //

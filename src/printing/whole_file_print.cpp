@@ -1,5 +1,6 @@
 #include "printing/whole_file_print.h"
 
+#include "console/messages.h"
 #include "platform/text/cp437.h"
 #include "console/message_boxes.h"
 #include "printing/print_job.h"
@@ -15,9 +16,7 @@ enum class Layout { kNormal, kLabels };
 // Opens the file again for reading; tells the user when that fails.
 bool OpenForPrinting(Console& console, AddressFile& file, const std::string& file_name) {
   if (!file_name.empty() && file.Open(OpenMode::kRead) == 0) return true;
-  HighBeep(console);
-  AlertBox(console, cp437(" Keine Datei gewählt "));
-  WaitForEsc(console);
+  AlertAndWait(console, cp437(message::kNoFileChosen));
   return false;
 }
 

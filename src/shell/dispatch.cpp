@@ -10,6 +10,7 @@
 #include "addresses/file/record_scan.h"
 #include "backup/floppy_backup.h"
 #include "console/console.h"
+#include "console/messages.h"
 #include "platform/text/cp437.h"
 #include "console/message_boxes.h"
 #include "export/export_choice.h"
@@ -31,11 +32,7 @@ namespace {
 
 using Command = void (*)(Platform&, ProgramState&);
 
-void AlertAndWait(Console& console, const char* text) {
-  HighBeep(console);
-  AlertBox(console, cp437(text));
-  WaitForEsc(console);
-}
+constexpr std::string_view kNoFileLoaded = " Keine Datei geladen ";
 
 // While a command works on the address file, the file is held (HoldFile), so
 // that no other program opens it between the command's own closes and opens of
@@ -52,7 +49,7 @@ bool HoldForCommand(Platform& platform, std::string_view path, std::unique_ptr<D
 // is skipped.
 bool OpenCheck(Platform& platform, ProgramState& state, std::unique_ptr<DosFile>& hold) {
   if (state.file_name.empty()) {
-    AlertAndWait(platform.console, " Keine Datei geladen ");
+    AlertAndWait(platform.console, cp437(kNoFileLoaded));
     return false;
   }
   const int code = state.address_file.Open();
@@ -60,7 +57,7 @@ bool OpenCheck(Platform& platform, ProgramState& state, std::unique_ptr<DosFile>
   if (code == dos::kSharingViolation)
     ReportDosError(platform.console, code);
   else
-    AlertAndWait(platform.console, "   Dateifehler !!    ");
+    AlertAndWait(platform.console, cp437(message::kFileError));
   return false;
 }
 
@@ -141,7 +138,7 @@ void AppendToFile(Platform& platform, ProgramState& state) {
 
 void SortFile(Platform& platform, ProgramState& state) {
   if (state.file_name.empty()) {
-    AlertAndWait(platform.console, " Keine Datei geladen ");
+    AlertAndWait(platform.console, cp437(kNoFileLoaded));
     return;
   }
   InfoBox(platform.console, cp437("   Datei sortieren   "));
@@ -151,7 +148,7 @@ void SortFile(Platform& platform, ProgramState& state) {
     if (code == dos::kSharingViolation)
       ReportDosError(platform.console, code);
     else
-      AlertAndWait(platform.console, "   Dateifehler !!    ");
+      AlertAndWait(platform.console, cp437(message::kFileError));
     return;
   }
   // Not closed before the sort: held open, it keeps other programs away from
@@ -169,7 +166,7 @@ void Fastcopy(Platform& platform, ProgramState& state) {
 void ExportFile(Platform& platform, ProgramState& state) {
   std::unique_ptr<DosFile> hold;
   if (!OpenCheck(platform, state, hold)) return;
-  InfoBox(platform.console, cp437("  Bitte warten ...   "));
+  InfoBox(platform.console, cp437(message::kPleaseWait));
   ExportChoice(platform, state.address_file, state.file_name);
 }
 

@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "addresses/file/record_scan.h"
+#include "console/messages.h"
 #include "platform/text/cp437.h"
 #include "console/message_boxes.h"
 #include "sorting/quick_sort_keys.h"
 
 void LoadSortKeys(Platform& platform, AddressFile& file, int field, OrderTable& order) {
-  InfoBoxLow(platform.console, cp437("  Bitte warten ...   "));
+  InfoBoxLow(platform.console, cp437(message::kPleaseWait));
   OpenOrThrow(file);
   file.SetBuffered();  // one pass from the first record to the last
   SortKeyTable table;

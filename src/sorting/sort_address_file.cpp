@@ -2,6 +2,7 @@
 
 #include "addresses/file/address_file.h"
 #include "addresses/file/record_scan.h"
+#include "console/messages.h"
 #include "platform/text/cp437.h"
 #include "console/message_boxes.h"
 #include "addresses/file/field_pick_lists.h"
@@ -19,9 +20,7 @@ bool RefuseOverlongFile(Platform& platform, AddressFile& file) {
   const std::int64_t count = file.RecordCount();
   file.Close();
   if (count <= kMaxAddresses) return false;
-  HighBeep(platform.console);
-  AlertBox(platform.console, cp437(" über 2000 Adressen !"));
-  WaitForEsc(platform.console);
+  AlertAndWait(platform.console, cp437(message::kOver2000Addresses));
   return true;
 }
 

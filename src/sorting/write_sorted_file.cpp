@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "addresses/file/record_scan.h"
+#include "console/messages.h"
 #include "platform/text/cp437.h"
 #include "console/message_boxes.h"
 #include "console/dos_error_text.h"
@@ -35,7 +36,7 @@ void WriteSortedFile(Platform& platform, AddressFile& file, const OrderTable& or
     ShowNoSpace(console);
     return;
   }
-  InfoBoxLow(console, cp437("  Bitte warten ...   "));
+  InfoBoxLow(console, cp437(message::kPleaseWait));
   OpenOrThrow(file);
   const std::int64_t address_count = file.RecordCount();
   // The records are fetched in the new order from anywhere in the file: each
