@@ -45,6 +45,6 @@ std::uint8_t ReadAnswerKey(Console& console) {
 }
 
 void RedrawMainScreen(Console& console, const AddressRecord& record, std::string_view file_name) {
-  console.RestoreScreen(0);
+  console.RestoreScreen(SnapshotSlot::kMainScreen);
   RefreshHeader(console, record, file_name);
 }

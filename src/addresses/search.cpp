@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kSearchSlot = 6;
 constexpr int kPromptColumn = 3;
 constexpr int kPromptRow = 21;
 constexpr int kInputFirstColumn = 30;
@@ -82,7 +81,7 @@ std::string WithoutTrailingBlanks(std::string text) {
 
 void SearchAddress(Platform& platform, AddressFile& file, std::uint32_t& position, SearchState& search) {
   Console& console = platform.console;
-  console.SaveScreen(kSearchSlot);
+  console.SaveScreen(SnapshotSlot::kSearch);
   HighBeep(console);
   search.field = PickSortField(console);
   if (search.field == 0) return;
@@ -98,7 +97,7 @@ void SearchAddress(Platform& platform, AddressFile& file, std::uint32_t& positio
   std::string input;
   LineInput(console, input, kInputFirstColumn, kInputLastColumn, kPromptRow);
   if (input == key::kEsc) {
-    console.RestoreScreen(kSearchSlot);
+    console.RestoreScreen(SnapshotSlot::kSearch);
     search.field = 0;
     return;
   }
@@ -119,14 +118,14 @@ void SearchAddress(Platform& platform, AddressFile& file, std::uint32_t& positio
     ReportNoMatch(console, search.term);
     position = fallback;
   }
-  console.RestoreScreen(kSearchSlot);
+  console.RestoreScreen(SnapshotSlot::kSearch);
   SeekOrThrow(file, position);
 }
 
 void SearchNextAddress(Platform& platform, AddressFile& file, std::uint32_t& position, const SearchState& search) {
   if (search.term.empty() || search.field == 0) return;
   Console& console = platform.console;
-  console.SaveScreen(kSearchSlot);
+  console.SaveScreen(SnapshotSlot::kSearch);
   const std::string term = search.term.substr(0, kSearchTextLength);
   InfoBoxLow(console, cp437(message::kPleaseWait));
 
@@ -140,6 +139,6 @@ void SearchNextAddress(Platform& platform, AddressFile& file, std::uint32_t& pos
     ReportNoMatch(console, term);
     position = fallback;
   }
-  console.RestoreScreen(kSearchSlot);
+  console.RestoreScreen(SnapshotSlot::kSearch);
   SeekOrThrow(file, position);
 }

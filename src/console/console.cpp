@@ -162,14 +162,16 @@ void Console::ToneOff() {
   if (!Ending()) sound_.ToneOff();
 }
 
-void Console::SaveScreen(int slot) {
-  if (slot < 0 || slot >= kSnapshotSlots) return;
-  snapshots_[slot] = cells_;
+void Console::SaveScreen(SnapshotSlot slot) {
+  const int index = static_cast<int>(slot);
+  if (index < 0 || index >= kSnapshotSlots) return;
+  snapshots_[static_cast<std::size_t>(index)] = cells_;
 }
 
-void Console::RestoreScreen(int slot) {
-  if (slot < 0 || slot >= kSnapshotSlots) return;
-  cells_ = snapshots_[slot];
+void Console::RestoreScreen(SnapshotSlot slot) {
+  const int index = static_cast<int>(slot);
+  if (index < 0 || index >= kSnapshotSlots) return;
+  cells_ = snapshots_[static_cast<std::size_t>(index)];
   dirty_ = true;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/snapshot_slots.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/end_signals.h"
@@ -10,7 +11,6 @@
 #include "platform/screen_cells.h"
 #include "platform/sound.h"
 
-inline constexpr int kSnapshotSlots = 11;
 using ScreenSnapshot = ScreenCells;
 
 // The PC colour numbers.
@@ -93,8 +93,8 @@ class Console {
   bool BreakKeyEnabled() const { return break_key_enabled_; }
 
   // Snapshots: whole-screen copies; cursor and attribute are not part of them.
-  void SaveScreen(int slot);
-  void RestoreScreen(int slot);
+  void SaveScreen(SnapshotSlot slot);
+  void RestoreScreen(SnapshotSlot slot);
 
   bool IsMonochrome() const { return monochrome_; }
   Clock& clock() { return clock_; }

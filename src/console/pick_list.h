@@ -45,7 +45,7 @@ struct PickListLayout {
   int marked_items;                 // the first items the marker visits (the rest only fill the box)
   PickRule rule;
   std::span<const PickPair> pairs;  // kPaired only
-  int slot;                         // snapshot slot for the screen beneath
+  SnapshotSlot slot;                // for the screen beneath
   int park_column, park_row;        // blank cell inside the box where the cursor hides
 };
 

@@ -36,7 +36,7 @@ constexpr std::array<const char*, kExportFormatCount> kExportItems = [] {
 }  // namespace
 
 const PickListLayout& ExportFormatPickList() {
-  static const PickListLayout layout{kCyan, 7, 11, kExportItems, kExportFormatCount, PickRule::kSingle, {}, 1, 16, 9};
+  static const PickListLayout layout{kCyan, 7, 11, kExportItems, kExportFormatCount, PickRule::kSingle, {}, SnapshotSlot::kExportFormatPickList, 16, 9};
   return layout;
 }
 

@@ -66,7 +66,7 @@ void WaitForKey(Platform& platform, const HelpPage& page) {
     const int now = platform.clock.Now().SecondsSinceMidnight();
     if (std::abs(now - noted) >= kIdleSeconds) {
       ShowScreenSaver(console);
-      console.RestoreScreen(1);
+      console.RestoreScreen(SnapshotSlot::kHelpWindow);
       DrawWindow(console, page);
       console.HideCursorAt(78, 2, kBlue);
       return;
@@ -83,7 +83,7 @@ void ShowHelp(Platform& platform, HelpCode code) {
   const std::vector<HelpPage>& pages = *entry.text;
   const int last_page = static_cast<int>(pages.size());
   int page = entry.first_page;
-  console.SaveScreen(1);
+  console.SaveScreen(SnapshotSlot::kHelpWindow);
   DrawWindow(console, pages[page - 1]);
   for (;;) {
     WaitForKey(platform, pages[page - 1]);
@@ -99,5 +99,5 @@ void ShowHelp(Platform& platform, HelpCode code) {
     }
     DrawWindow(console, pages[page - 1]);
   }
-  console.RestoreScreen(1);
+  console.RestoreScreen(SnapshotSlot::kHelpWindow);
 }

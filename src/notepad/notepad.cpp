@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int kFirstRow = 3, kLastRow = 22;
-constexpr int kWindowSlot = 10;  // the screen beneath the window
 constexpr int kFirstColumn = 15, kLastColumn = 64;
 
 void DrawWindow(Console& console, const NotepadPage& page) {
@@ -45,7 +44,7 @@ void DrawInsertIndicator(Console& console, bool insert_mode) {
 // The quit question: "j" ends the program at once, without saving the page;
 // "n" or Esc goes back to editing.
 void AskQuit(Console& console) {
-  console.SaveScreen(7);
+  console.SaveScreen(SnapshotSlot::kNotepadEndQuestion);
   HighBeep(console);
   AlertBox(console, cp437(message::kEndProgram));
   for (;;) {
@@ -63,7 +62,7 @@ void AskQuit(Console& console) {
     }
     if (key == 'n' || key == 27) break;
   }
-  console.RestoreScreen(7);
+  console.RestoreScreen(SnapshotSlot::kNotepadEndQuestion);
   console.SetForeground(kBlue);
   console.SetBackground(kLightGrey);
 }
@@ -76,7 +75,7 @@ std::string KeptLine(std::string line) {
 
 void RunWindow(Platform& platform, NotepadPage& page) {
   Console& console = platform.console;
-  console.SaveScreen(kWindowSlot);
+  console.SaveScreen(SnapshotSlot::kNotepadWindow);
   DrawWindow(console, page);
   int row = kFirstRow;
   int column = kFirstColumn;
@@ -112,7 +111,7 @@ void RunWindow(Platform& platform, NotepadPage& page) {
     }
   }
   console.ResetAttribute();
-  console.RestoreScreen(kWindowSlot);
+  console.RestoreScreen(SnapshotSlot::kNotepadWindow);
 }
 
 }  // namespace
@@ -124,10 +123,10 @@ void Notepad(Platform& platform, const std::string& start_directory) {
     // Another program is saving its page: this one opens nothing, so it can
     // save nothing over it.
     Console& console = platform.console;
-    console.SaveScreen(kWindowSlot);
+    console.SaveScreen(SnapshotSlot::kNotepadWindow);
     ReportDosError(console, code);
     console.ResetAttribute();
-    console.RestoreScreen(kWindowSlot);
+    console.RestoreScreen(SnapshotSlot::kNotepadWindow);
     return;
   }
   try {
@@ -144,6 +143,6 @@ void Notepad(Platform& platform, const std::string& start_directory) {
     Console& console = platform.console;
     ReportDosError(console, code);
     console.ResetAttribute();
-    console.RestoreScreen(kWindowSlot);
+    console.RestoreScreen(SnapshotSlot::kNotepadWindow);
   }
 }

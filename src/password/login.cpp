@@ -14,8 +14,6 @@ namespace {
 
 constexpr int kAttempts = 3;
 constexpr int kLoginBlanks = 31;
-// Free during the login: the screen under a DOS error box.
-constexpr int kBusyFileSlot = 5;
 
 }  // namespace
 
@@ -24,8 +22,8 @@ void Login(Platform& platform, const ProgramState& state) {
   RecordFile file(platform.files, kPasswordRecordSize);
   // Another program writing the file holds it for a moment: after Esc the
   // login tries again, on the screen it had.
-  console.SaveScreen(kBusyFileSlot);
-  while (!OpenPasswordFileOrEnd(console, file, state.password_file_path)) console.RestoreScreen(kBusyFileSlot);
+  console.SaveScreen(SnapshotSlot::kLoginBusyFile);
+  while (!OpenPasswordFileOrEnd(console, file, state.password_file_path)) console.RestoreScreen(SnapshotSlot::kLoginBusyFile);
   const std::string prompt = cp437("Bitte Passwort eingeben: ");
   for (int failed = 0;;) {
     ShowPrompt(console, prompt, true);

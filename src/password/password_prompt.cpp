@@ -34,6 +34,6 @@ void RefuseEntry(Console& console, const ProgramState& state, std::string_view a
   LowBeep(console);
   AlertBox(console, alert);
   WaitForEsc(console);
-  console.RestoreScreen(0);
+  console.RestoreScreen(SnapshotSlot::kMainScreen);
   RefreshHeader(console, state.working_record, state.file_name);
 }

@@ -16,20 +16,20 @@ constexpr PickPair kListPrintModePairs[] = {{1, PrintModeFlag::kLabels}};
 
 const PickListLayout& PrintFieldsPickList() {
   static const PickListLayout layout{
-      kGreen, 2, 11, kFieldPickItems, kFieldCount, PickRule::kMultiple, {}, 9, 14, 11};
+      kGreen, 2, 11, kFieldPickItems, kFieldCount, PickRule::kMultiple, {}, SnapshotSlot::kPrintPickList, 14, 11};
   return layout;
 }
 
 // The fifth, blank row only fills the box; the marker never reaches it.
 const PickListLayout& AddressPrintModePickList() {
   static const PickListLayout layout{
-      kGreen, 2, 12, kAddressPrintModeItems, 4, PickRule::kPaired, kAddressPrintModePairs, 9, 16, 7};
+      kGreen, 2, 12, kAddressPrintModeItems, 4, PickRule::kPaired, kAddressPrintModePairs, SnapshotSlot::kPrintPickList, 16, 7};
   return layout;
 }
 
 const PickListLayout& ListPrintModePickList() {
   static const PickListLayout layout{
-      kGreen, 2, 10, kListPrintModeItems, 2, PickRule::kPaired, kListPrintModePairs, 9, 20, 4};
+      kGreen, 2, 10, kListPrintModeItems, 2, PickRule::kPaired, kListPrintModePairs, SnapshotSlot::kPrintPickList, 20, 4};
   return layout;
 }
 

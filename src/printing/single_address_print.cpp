@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kScreenSlot = 8;
 constexpr int kAddressesPerPage = 9;
 
 void SetModeOf(PrinterPort& printer, const PrinterKind& kind, const PrintModeChoice& mode) {
@@ -97,9 +96,9 @@ void PrintSingleAddress(Platform& platform, const std::string& file_name, const 
   Console& console = platform.console;
   const int column = console.CursorColumn(), row = console.CursorRow();
   const std::uint8_t attribute = console.Attribute();
-  console.SaveScreen(kScreenSlot);
+  console.SaveScreen(SnapshotSlot::kPrintJob);
   RunSingleAddressPrint(platform, file_name, record, printer_kind);
-  console.RestoreScreen(kScreenSlot);
+  console.RestoreScreen(SnapshotSlot::kPrintJob);
   RestoreAttribute(console, attribute);
   console.GotoCell(column, row);
 }

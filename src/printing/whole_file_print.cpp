@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kScreenSlot = 8;
 constexpr int kAddressesPerPage = 9;
 
 enum class Layout { kNormal, kLabels };
@@ -57,7 +56,7 @@ void FinishJob(Platform& platform, const PrinterKind& kind, Layout layout) {
 void PrintWholeFile(Platform& platform, AddressFile& file, const std::string& file_name, const PrinterKind& kind,
                     Layout layout) {
   Console& console = platform.console;
-  console.SaveScreen(kScreenSlot);
+  console.SaveScreen(SnapshotSlot::kPrintJob);
   bool job_done = RunPrintJob(platform, [&] {
     if (!OpenForPrinting(console, file, file_name)) {
       FinishJob(platform, kind, layout);
@@ -80,7 +79,7 @@ void PrintWholeFile(Platform& platform, AddressFile& file, const std::string& fi
     file.Close();
   });
   if (!job_done) file.Close();
-  console.RestoreScreen(kScreenSlot);
+  console.RestoreScreen(SnapshotSlot::kPrintJob);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ const std::map<std::string, int>& MenuJumps() {
 
 std::string MainLoopPass(Platform& platform, ProgramState& state) {
   Console& console = platform.console;
-  console.RestoreScreen(0);
+  console.RestoreScreen(SnapshotSlot::kMainScreen);
   RefreshHeader(console, state.working_record, state.file_name);
   // The restored screen without its menu box is not shown: the pass reaches the
   // terminal as one update when the menu bar waits for its key.

@@ -89,16 +89,16 @@ TEST_F(ConsoleFixture, HideCursorAtParksOnAColourOnColourBlank) {
 
 TEST_F(ConsoleFixture, SnapshotsCopyCellsOnly) {
   console.WriteAt(1, 1, "eins");
-  console.SaveScreen(3);
+  console.SaveScreen(SnapshotSlot{3});
   console.WriteAt(1, 1, "zwei");
-  console.SaveScreen(4);
+  console.SaveScreen(SnapshotSlot{4});
   console.ClearScreen();
   console.GotoCell(40, 12);
-  console.RestoreScreen(3);
+  console.RestoreScreen(SnapshotSlot{3});
   EXPECT_EQ(console.CharAt(1, 1), 'e');
   EXPECT_EQ(console.CursorColumn(), 40);
-  console.RestoreScreen(4);
-  console.RestoreScreen(3);
+  console.RestoreScreen(SnapshotSlot{4});
+  console.RestoreScreen(SnapshotSlot{3});
   EXPECT_EQ(console.Cells(), console.Cells());
   EXPECT_EQ(console.CharAt(1, 1), 'e');
 }
@@ -116,7 +116,7 @@ TEST_F(ConsoleFixture, KeyWaitingLeavesTheKeyForTheNextRead) {
 TEST_F(ConsoleFixture, TheDisplaySeesTheScreenOnlyWhenTheProgramWaits) {
   console.WriteAt(1, 1, "A");
   EXPECT_EQ(display.updates(), 0);
-  console.RestoreScreen(0);
+  console.RestoreScreen(SnapshotSlot{0});
   console.WriteAt(1, 1, "B");
   console.Pause(20);
   EXPECT_EQ(display.updates(), 1);

@@ -124,7 +124,7 @@ TEST_F(PickListTest, ScreenBeneathIsRestoredAndKeptInTheSlot) {
       PickList(console, c.instance());
       EXPECT_EQ(console.Cells(), before) << c.slot << " " << end;
       console.ClearScreen();
-      console.RestoreScreen(c.slot);
+      console.RestoreScreen(SnapshotSlot{c.slot});
       EXPECT_EQ(console.Cells(), before) << c.slot << " " << end;
     }
   }

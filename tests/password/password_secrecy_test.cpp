@@ -14,7 +14,7 @@ namespace {
 std::vector<std::string> ScreenAndSlots(TestMachine& m) {
   std::vector<std::string> screens{m.Screen()};
   for (int slot = 0; slot < kSnapshotSlots; ++slot) {
-    m.console.RestoreScreen(slot);
+    m.console.RestoreScreen(SnapshotSlot{slot});
     screens.push_back(m.Screen());
   }
   return screens;

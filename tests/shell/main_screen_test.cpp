@@ -63,7 +63,7 @@ TEST_F(MainScreen, SavesItselfInSlotZero) {
   DrawMainScreen(console, MakeBlankRecord(), "");
   auto drawn = console.Cells();
   console.ClearScreen();
-  console.RestoreScreen(0);
+  console.RestoreScreen(SnapshotSlot{0});
   EXPECT_EQ(console.Cells(), drawn);
 }
 
@@ -76,7 +76,7 @@ TEST_F(MainScreen, FileNameBetweenTheMarks) {
       {"LANGERNAME.QMD", "> LANGERNAME.QMD <"},
   };
   for (const auto& [name, shown] : cases) {
-    console.RestoreScreen(0);
+    console.RestoreScreen(SnapshotSlot{0});
     RefreshHeader(console, MakeBlankRecord(), name);
     EXPECT_EQ(TextAt(console, 28, 5, static_cast<int>(shown.size())), shown) << name;
   }

@@ -225,7 +225,7 @@ ScreenCells MenuScreen(const ProgramState& state) {
   console.SetBackground(kBlue);
   console.ClearScreen();
   DrawMainScreen(console, MakeBlankRecord(), "");
-  console.RestoreScreen(0);
+  console.RestoreScreen(SnapshotSlot{0});
   RefreshHeader(console, state.working_record, state.file_name);
   try {
     MenuBar(console, state.menu_number);

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr int kFormColumn = 18;
-constexpr int kNoSpaceSlot = 5;
 
 }  // namespace
 
@@ -61,10 +60,10 @@ bool HasFreeSpace(DosFileSystem& fs, std::uint32_t bytes) {
 
 void ShowNoSpace(Console& console) {
   HighBeep(console);
-  console.SaveScreen(kNoSpaceSlot);
+  console.SaveScreen(SnapshotSlot::kNoSpaceAlert);
   AlertBox(console, cp437(" Speicher zu klein ! "));
   WaitForEsc(console);
-  console.RestoreScreen(kNoSpaceSlot);
+  console.RestoreScreen(SnapshotSlot::kNoSpaceAlert);
 }
 
 void FileSizeOnDisk(DosFileSystem& fs, std::string_view name, std::int64_t& size) {

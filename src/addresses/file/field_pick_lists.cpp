@@ -13,7 +13,7 @@ constexpr int kSortableFields = 12;
 
 const PickListLayout& SortFieldPickList() {
   static const PickListLayout layout{
-      kGreen, 2, 11, std::span(kFieldPickItems).first(kSortableFields), kSortableFields, PickRule::kSingle, {}, 4, 16, 11};
+      kGreen, 2, 11, std::span(kFieldPickItems).first(kSortableFields), kSortableFields, PickRule::kSingle, {}, SnapshotSlot::kFieldPickList, 16, 11};
   return layout;
 }
 

@@ -108,7 +108,7 @@ void DrawMainScreen(Console& console, const AddressRecord& record, std::string_v
   for (const auto& label : kFormLabels) console.WriteAt(label.column, label.row, cp437(label.text));
   ShowRecordFields(console, MakeBlankRecord());
   ShowRecordFields(console, record);
-  console.SaveScreen(0);
+  console.SaveScreen(SnapshotSlot::kMainScreen);
 }
 
 void RefreshHeader(Console& console, const AddressRecord& record, std::string_view file_name) {
