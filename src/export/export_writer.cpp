@@ -50,8 +50,10 @@ int ExportThroughWorkFile(DosFileSystem& fs, AddressFile& addresses, const std::
   std::unique_ptr<DosFile> out;
   if (int code = fs.Create(work, out)) return code;
   auto drop_work_file = [&] {
-    out->Close();  // a second close of a closed file fails harmlessly
-    fs.Erase(work);
+    // The failure that ended the export is the one reported: a second close of
+    // a closed file fails harmlessly, and a work file that stays is only named "$$$".
+    (void)out->Close();
+    (void)fs.Erase(work);
   };
   int code = dos::kOk;
   try {

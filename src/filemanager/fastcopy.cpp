@@ -30,5 +30,7 @@ void FastCopy(Platform& platform, std::string_view name, std::string_view path) 
   StripBlanks(target);
   StripBlanks(source);
   CopyFile(platform, source, target);
-  platform.files.ChangeDirectory(remembered);
+  // Back to where the user was; a directory that has gone meanwhile leaves
+  // the chosen one current, which the file manager then shows.
+  (void)platform.files.ChangeDirectory(remembered);
 }

@@ -69,16 +69,18 @@ void CopyFile(Platform& platform, std::string_view source, std::string_view targ
   }
   int code = files.Create(target, to);
   if (code != dos::kOk) {
-    from->Close();
+    (void)from->Close();  // the source was only read
     ReportDosError(console, code, park);
     return;
   }
   code = CopyContents(*from, *to);
-  from->Close();
+  (void)from->Close();  // the source was only read
   const int close_code = to->Close();
   if (code == dos::kOk) code = close_code;
   if (code != dos::kOk) {
-    files.Erase(target);  // no incomplete copy is left that looks like a whole one
+    // No incomplete copy is left that looks like a whole one; the error that
+    // stopped the copy is the one reported.
+    (void)files.Erase(target);
     ReportDosError(console, code, park);
   }
 }

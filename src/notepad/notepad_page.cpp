@@ -35,7 +35,8 @@ int LoadNotepadPage(DosFileSystem& files, const std::string& path, NotepadPage& 
   if (const int code = files.Open(path, OpenMode::kRead, file); code != dos::kOk) {
     if (code == dos::kSharingViolation) return code;
     std::unique_ptr<DosFile> created;
-    if (files.Create(path, created) == dos::kOk) created->Close();
+    // Nothing is written into it: a failed close loses nothing.
+    if (files.Create(path, created) == dos::kOk) (void)created->Close();
     page = NotepadPage{};
     return dos::kOk;
   }
@@ -43,7 +44,7 @@ int LoadNotepadPage(DosFileSystem& files, const std::string& path, NotepadPage& 
   std::size_t count = 0;
   int code = file->Read(bytes.data(), bytes.size(), count);
   const int host_error = file->LastHostError();
-  file->Close();
+  (void)file->Close();  // opened for reading only: the read result is what counts
   if (code != dos::kOk) {
     // A blank page in place of the unread one would be saved over the notes.
     std::string full;

@@ -22,7 +22,8 @@ int DirectorySearch::Next(DosDirEntry& entry) {
 
 std::string DosFileSystem::CurrentDirectory() const {
   std::string path;
-  CurrentDirectoryOf(0, path);
+  // The current drive always has a current directory; on a failure the path stays empty.
+  (void)CurrentDirectoryOf(0, path);
   return path;
 }
 
@@ -40,7 +41,7 @@ bool FileExists(DosFileSystem& fs, std::string_view path) {
   const int code = fs.Open(path, OpenMode::kRead, file);
   if (code == dos::kSharingViolation) return true;
   if (code != dos::kOk) return false;
-  file->Close();
+  (void)file->Close();  // opened for reading only: a failed close loses nothing
   return true;
 }
 

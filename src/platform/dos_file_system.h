@@ -62,16 +62,16 @@ class DosFile {
   // Moves up to size bytes from the position on and advances it by the count
   // moved. A read at the end moves 0 bytes and succeeds; a write that moves fewer
   // bytes than asked (a full disk) returns an error code with the count moved.
-  virtual int Read(void* buffer, std::size_t size, std::size_t& count) = 0;
-  virtual int Write(const void* buffer, std::size_t size, std::size_t& count) = 0;
+  [[nodiscard]] virtual int Read(void* buffer, std::size_t size, std::size_t& count) = 0;
+  [[nodiscard]] virtual int Write(const void* buffer, std::size_t size, std::size_t& count) = 0;
   // Byte position from the start; a position behind the end is allowed.
-  virtual int Seek(std::uint64_t position) = 0;
+  [[nodiscard]] virtual int Seek(std::uint64_t position) = 0;
   virtual std::uint64_t Position() const = 0;
-  virtual int Size(std::uint64_t& size) = 0;
+  [[nodiscard]] virtual int Size(std::uint64_t& size) = 0;
   // Flushes the file's contents to the disk.
-  virtual int Sync() = 0;
+  [[nodiscard]] virtual int Sync() = 0;
   // Further use of a closed file fails with kInvalidHandle.
-  virtual int Close() = 0;
+  [[nodiscard]] virtual int Close() = 0;
   // The host errno of the last failed operation (for the I/O error report), 0 if none.
   virtual int LastHostError() const = 0;
 };
@@ -95,52 +95,52 @@ class DosFileSystem {
   virtual bool DriveExists(int drive) const = 0;
   // "C:\" for a root, "C:\DATEN" below it (no trailing backslash); drive 0 is the
   // current drive. Fails with kInvalidDrive for a drive that does not exist.
-  virtual int CurrentDirectoryOf(int drive, std::string& path) const = 0;
+  [[nodiscard]] virtual int CurrentDirectoryOf(int drive, std::string& path) const = 0;
   // The current directory of the current drive.
   std::string CurrentDirectory() const;
   // Changes the current directory; a path with a drive letter also makes that
   // drive current, and "X:" alone makes drive X current in its own directory.
-  virtual int ChangeDirectory(std::string_view path) = 0;
+  [[nodiscard]] virtual int ChangeDirectory(std::string_view path) = 0;
   // The full DOS path of a path as it names its entry: drive letter, the DOS names
   // of the existing components, the last one in upper case when it does not exist.
   // Fails when a directory on the way does not exist.
-  virtual int FullPath(std::string_view path, std::string& full) const = 0;
+  [[nodiscard]] virtual int FullPath(std::string_view path, std::string& full) const = 0;
   // The host path a DOS path names, for handing paths to other programs; the last
   // component may be missing (then it is the upper-case name a create would make).
-  virtual int HostPath(std::string_view path, std::string& host) const = 0;
+  [[nodiscard]] virtual int HostPath(std::string_view path, std::string& host) const = 0;
 
   // Files. Open fails when the file does not exist or is a directory; Create
   // makes an empty file, replacing one of that name.
-  virtual int Open(std::string_view path, OpenMode mode, std::unique_ptr<DosFile>& file) = 0;
-  virtual int Create(std::string_view path, std::unique_ptr<DosFile>& file) = 0;
+  [[nodiscard]] virtual int Open(std::string_view path, OpenMode mode, std::unique_ptr<DosFile>& file) = 0;
+  [[nodiscard]] virtual int Create(std::string_view path, std::unique_ptr<DosFile>& file) = 0;
   // Create for a file only its owner may read: it has that access from the moment
   // it exists, and a file of that name is replaced by a new one (so no one who had
   // the old one open can read the new contents).
-  virtual int CreateOwnerOnly(std::string_view path, std::unique_ptr<DosFile>& file) = 0;
+  [[nodiscard]] virtual int CreateOwnerOnly(std::string_view path, std::unique_ptr<DosFile>& file) = 0;
   // Entries matching a pattern of the last component ("*.*", "*.QMD", "A?C.TXT",
   // or a plain name). Files without hidden or system attributes always match;
   // hidden, system and directory entries only when the attributes ask for them.
   // A subdirectory also yields "." and "..".
   virtual DirectorySearch Find(std::string_view pattern, std::uint8_t attributes) = 0;
 
-  virtual int MakeDirectory(std::string_view path) = 0;
+  [[nodiscard]] virtual int MakeDirectory(std::string_view path) = 0;
   // Fails with kAccessDenied when the directory still holds entries, and with
   // kCurrentDirectory for the current directory of the current drive.
-  virtual int RemoveDirectory(std::string_view path) = 0;
+  [[nodiscard]] virtual int RemoveDirectory(std::string_view path) = 0;
   // A file or directory to a new name or place on the same drive; fails with
   // kNotSameDevice across drives and kAccessDenied when the new name exists.
-  virtual int Rename(std::string_view from, std::string_view to) = 0;
+  [[nodiscard]] virtual int Rename(std::string_view from, std::string_view to) = 0;
   // Moves a work file over a file in one atomic step, replacing it, and makes the
   // change durable; the target need not exist. The file in the target's place
   // gets no permission the target lacked.
-  virtual int Replace(std::string_view work, std::string_view target) = 0;
+  [[nodiscard]] virtual int Replace(std::string_view work, std::string_view target) = 0;
   // Erases a file (not a directory; not a read-only file).
-  virtual int Erase(std::string_view path) = 0;
+  [[nodiscard]] virtual int Erase(std::string_view path) = 0;
 
   // Space. FreeSpace is for the current drive; DriveCapacity fails with
   // kDriveNotReady for a drive without a disk and kInvalidDrive for none.
-  virtual int FreeSpace(std::uint64_t& bytes) = 0;
-  virtual int DriveCapacity(int drive, std::uint64_t& bytes) = 0;
+  [[nodiscard]] virtual int FreeSpace(std::uint64_t& bytes) = 0;
+  [[nodiscard]] virtual int DriveCapacity(int drive, std::uint64_t& bytes) = 0;
 };
 
 // The directory entry of one named file or directory (all attributes allowed).

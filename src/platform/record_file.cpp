@@ -185,8 +185,9 @@ int RecordFile::Read(void* buffer) {
   int code = file_->Read(buffer, static_cast<std::size_t>(record_size_), count);
   if (code != dos::kOk) return Fail(code);
   if (count != static_cast<std::size_t>(record_size_)) {
-    // No whole record there; put the position back on the record.
-    file_->Seek(static_cast<std::uint64_t>(position_) * static_cast<std::uint64_t>(record_size_));
+    // No whole record there; put the position back on the record. The read
+    // fault is what counts; a failed seek back adds nothing to it.
+    (void)file_->Seek(static_cast<std::uint64_t>(position_) * static_cast<std::uint64_t>(record_size_));
     return dos::kReadFault;
   }
   ++position_;
@@ -221,8 +222,9 @@ int RecordFile::Write(const void* buffer) {
   if (code != dos::kOk) {
     write_failed_ = true;
     Fail(code);
-    // Leave the position on the record that was not written.
-    file_->Seek(static_cast<std::uint64_t>(position_) * static_cast<std::uint64_t>(record_size_));
+    // Leave the position on the record that was not written; the write
+    // error is the one reported.
+    (void)file_->Seek(static_cast<std::uint64_t>(position_) * static_cast<std::uint64_t>(record_size_));
     return code;
   }
   ++position_;

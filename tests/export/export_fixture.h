@@ -80,7 +80,7 @@ inline std::string ReadDosFile(DosFileSystem& fs, std::string_view path) {
   char buffer[4096];
   std::size_t count = 0;
   while (file->Read(buffer, sizeof buffer, count) == dos::kOk && count > 0) bytes.append(buffer, count);
-  file->Close();
+  (void)file->Close();  // opened for reading only
   return bytes;
 }
 

@@ -5,6 +5,7 @@
 #include "console/frame.h"
 #include "filemanager/file_manager_fixture.h"
 #include "filemanager/host_files.h"
+#include "platform/dos_error.h"
 
 namespace {
 
@@ -295,7 +296,7 @@ TEST_F(FileManagerTest, AliasOfALongHostNameOpensItsFile) {
   ASSERT_EQ(m.files.Open("C:\\" + file, OpenMode::kRead, opened), 0);
   char buffer[16];
   std::size_t count = 0;
-  opened->Read(buffer, sizeof buffer, count);
+  ASSERT_EQ(opened->Read(buffer, sizeof buffer, count), dos::kOk);
   EXPECT_EQ(std::string(buffer, count), "inhalt");
 }
 

@@ -115,8 +115,8 @@ TEST_F(HostOddNames, EveryOddNameIsListedOnceAndReachesItsOwnEntry) {
     ASSERT_EQ(fs.Create(copy, to), dos::kOk);
     std::size_t count = 0;
     ASSERT_EQ(to->Write(original.data(), original.size(), count), dos::kOk);
-    from->Close();
-    to->Close();
+    EXPECT_EQ(from->Close(), dos::kOk);
+    EXPECT_EQ(to->Close(), dos::kOk);
     EXPECT_EQ(drive.ReadFile(copy), original);
     ASSERT_EQ(fs.Rename(dos, moved), dos::kOk);
     EXPECT_EQ(drive.ReadFile(moved), original);
@@ -167,15 +167,16 @@ TEST_F(HostOddNames, TypedPathsNeverReachOutsideTheDriveRoot) {
     SCOPED_TRACE(path.substr(0, 200));
     std::unique_ptr<DosFile> file;
     drive.WriteFile("SEED.TXT", "s");
+    // What each call answers does not matter here, only where it reaches.
     switch (round % 10) {
       case 0:
-        if (fs.Open(path, OpenMode::kReadWrite, file) == dos::kOk) file->Close();
+        if (fs.Open(path, OpenMode::kReadWrite, file) == dos::kOk) (void)file->Close();
         break;
       case 1:
         if (fs.Create(path, file) == dos::kOk) {
           std::size_t count = 0;
-          file->Write("x", 1, count);
-          file->Close();
+          (void)file->Write("x", 1, count);
+          (void)file->Close();
         }
         break;
       case 2: fs.MakeDirectory(path); break;
@@ -192,7 +193,7 @@ TEST_F(HostOddNames, TypedPathsNeverReachOutsideTheDriveRoot) {
         break;
       }
       default:
-        if (fs.ChangeDirectory(path) == dos::kOk && fs.Create("HERE.TMP", file) == dos::kOk) file->Close();
+        if (fs.ChangeDirectory(path) == dos::kOk && fs.Create("HERE.TMP", file) == dos::kOk) (void)file->Close();
     }
     std::string host;
     if (fs.HostPath(path, host) == dos::kOk) {

@@ -12,7 +12,8 @@ inline std::string ReadAll(DosFileSystem& fs, std::string_view path) {
   if (int code = fs.Open(path, OpenMode::kRead, file)) return "error " + std::to_string(code);
   std::string bytes(1000, '\0');
   std::size_t count = 0;
-  file->Read(bytes.data(), bytes.size(), count);
+  // A read that fails leaves what came before it, which the caller compares.
+  (void)file->Read(bytes.data(), bytes.size(), count);
   bytes.resize(count);
   return bytes;
 }
