@@ -77,6 +77,36 @@ void ToggleItem(Console& console, const PickListLayout& layout, int marker, std:
   WriteCheck(console, layout, marker, checked[index]);
 }
 
+// The marker after an extended key: cursor down and up move it round the
+// marked items, erasing it behind; every other key leaves it.
+int MoveMarker(Console& console, const PickListLayout& layout, int marker, std::uint8_t scan_code) {
+  if (scan_code != kScanDown && scan_code != kScanUp) return marker;
+  console.WriteAt(kItemColumn, ItemRow(layout, marker), " ");
+  if (scan_code == kScanDown) return marker == layout.marked_items ? 1 : marker + 1;
+  return marker == 1 ? layout.marked_items : marker - 1;
+}
+
+// One key of the box's loop; true when it closes the box.
+bool TakeKey(Console& console, const PickListLayout& layout, int& marker, PickListResult& result) {
+  const std::uint8_t byte = console.NextKeyByte();
+  switch (byte) {
+    case kExtendedKey: marker = MoveMarker(console, layout, marker, console.NextKeyByte()); return false;
+    case kEscByte:
+      result.chosen = 0;
+      result.cancelled = true;
+      result.modes.cancelled = true;
+      return true;
+    case kReturnByte:
+      if (layout.rule == PickRule::kSingle) result.chosen = marker;
+      return true;
+    case kSpaceByte:
+      if (layout.rule == PickRule::kMultiple) ToggleItem(console, layout, marker, result.checked);
+      if (layout.rule == PickRule::kPaired) TogglePair(console, layout, marker, result.modes);
+      return false;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 PickListResult PickList(Console& console, const PickListLayout& layout) {
@@ -89,31 +119,10 @@ PickListResult PickList(Console& console, const PickListLayout& layout) {
   PickListResult result;  // paired flags start set, the multiple choice's clear
   if (layout.rule == PickRule::kMultiple) result.checked.assign(layout.items.size(), false);
   int marker = 1;
-  bool done = false;
-  while (!done) {
+  do {
     console.WriteAt(kItemColumn, ItemRow(layout, marker), marker_sign);
     ParkCursor(console, layout);
-    std::uint8_t byte = console.NextKeyByte();
-    if (byte == kExtendedKey) {
-      std::uint8_t scan_code = console.NextKeyByte();
-      if (scan_code == kScanDown || scan_code == kScanUp) {
-        console.WriteAt(kItemColumn, ItemRow(layout, marker), " ");
-        if (scan_code == kScanDown) marker = marker == layout.marked_items ? 1 : marker + 1;
-        else marker = marker == 1 ? layout.marked_items : marker - 1;
-      }
-    } else if (byte == kEscByte) {
-      result.chosen = 0;
-      result.cancelled = true;
-      result.modes.cancelled = true;
-      done = true;
-    } else if (byte == kReturnByte) {
-      if (layout.rule == PickRule::kSingle) result.chosen = marker;
-      done = true;
-    } else if (byte == kSpaceByte) {
-      if (layout.rule == PickRule::kMultiple) ToggleItem(console, layout, marker, result.checked);
-      if (layout.rule == PickRule::kPaired) TogglePair(console, layout, marker, result.modes);
-    }
-  }
+  } while (!TakeKey(console, layout, marker, result));
   console.RestoreScreen(layout.slot);
   return result;
 }
