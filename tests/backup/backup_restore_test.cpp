@@ -10,9 +10,9 @@
 #include <fstream>
 #include <random>
 
-#include "backup/backup_archive.h"
-#include "backup/backup_walk.h"
-#include "backup/command_interpreter.h"
+#include "backup/command/backup_archive.h"
+#include "backup/command/backup_walk.h"
+#include "backup/command/command_interpreter.h"
 #include "support/scripted_command_io.h"
 #include "support/temp_drive.h"
 

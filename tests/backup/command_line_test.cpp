@@ -1,9 +1,9 @@
-#include "backup/command_line.h"
+#include "backup/command/command_line.h"
 
 #include <gtest/gtest.h>
 
-#include "backup/archive_names.h"
-#include "backup/command_interpreter.h"
+#include "backup/command/archive_names.h"
+#include "backup/command/command_interpreter.h"
 #include "support/scripted_command_io.h"
 #include "support/temp_drive.h"
 

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "backup/command_interpreter.h"
+#include "backup/command/command_interpreter.h"
 #include "support/scripted_command_io.h"
 #include "support/temp_drive.h"
 

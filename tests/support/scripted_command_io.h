@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "backup/command_io.h"
+#include "backup/command/command_io.h"
 
 // The interpreter's terminal in tests: keeps everything written, answers from
 // a script (0 once it is used up), and reports an interruption once a given

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "backup/host_files.h"
+#include "backup/command/host_files.h"
 #include "platform/text/cp437.h"
 #include "export/contacts/text_encoding.h"
 #include "console/dos_error_text.h"

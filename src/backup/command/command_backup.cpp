@@ -1,16 +1,16 @@
-#include "backup/command_backup.h"
+#include "backup/command/command_backup.h"
 
 #include <cerrno>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "backup/archive_names.h"
-#include "backup/backup_archive.h"
-#include "backup/backup_walk.h"
-#include "backup/command_messages.h"
-#include "backup/command_paths.h"
-#include "backup/host_files.h"
+#include "backup/command/archive_names.h"
+#include "backup/command/backup_archive.h"
+#include "backup/command/backup_walk.h"
+#include "backup/command/command_messages.h"
+#include "backup/command/command_paths.h"
+#include "backup/command/host_files.h"
 #include "platform/dos_error.h"
 
 namespace {

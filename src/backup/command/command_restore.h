@@ -1,6 +1,6 @@
 #pragma once
-#include "backup/command_io.h"
-#include "backup/command_line.h"
+#include "backup/command/command_io.h"
+#include "backup/command/command_line.h"
 #include "platform/linux/host_file_system.h"
 
 // RESTORE source target [/S] [/P]: brings back from the archive on the source

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "backup/command_interpreter.h"
-#include "backup/command_terminal_io.h"
+#include "backup/command/command_interpreter.h"
+#include "backup/command/command_terminal_io.h"
 #include "platform/linux/host_file_system.h"
 #include "platform/program_options.h"
 

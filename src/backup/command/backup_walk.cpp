@@ -1,4 +1,4 @@
-#include "backup/backup_walk.h"
+#include "backup/command/backup_walk.h"
 
 #include <algorithm>
 #include <set>

@@ -1,4 +1,4 @@
-#include "backup/backup_archive.h"
+#include "backup/command/backup_archive.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "backup/host_files.h"
+#include "backup/command/host_files.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "backup/command_io.h"
+#include "backup/command/command_io.h"
 
 #include <string>
 

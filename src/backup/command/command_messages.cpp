@@ -1,6 +1,6 @@
-#include "backup/command_messages.h"
+#include "backup/command/command_messages.h"
 
-#include "backup/command_line.h"
+#include "backup/command/command_line.h"
 #include "platform/text/cp437.h"
 #include "console/dos_error_text.h"
 #include "platform/dos_error.h"

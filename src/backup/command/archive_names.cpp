@@ -1,4 +1,4 @@
-#include "backup/archive_names.h"
+#include "backup/command/archive_names.h"
 
 #include <cctype>
 

@@ -1,4 +1,4 @@
-#include "backup/command_paths.h"
+#include "backup/command/command_paths.h"
 
 #include <cctype>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "backup/command_line.h"
+#include "backup/command/command_line.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,5 +1,5 @@
 #pragma once
-#include "backup/command_io.h"
+#include "backup/command/command_io.h"
 
 // The interpreter's own terminal: output to standard output, answers from
 // standard input. On a terminal an answer is one key, read without waiting for

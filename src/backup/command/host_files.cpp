@@ -1,4 +1,4 @@
-#include "backup/host_files.h"
+#include "backup/command/host_files.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "backup/command_restore.h"
+#include "backup/command/command_restore.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -8,12 +8,12 @@
 #include <unistd.h>
 #include <vector>
 
-#include "backup/archive_names.h"
-#include "backup/backup_archive.h"
-#include "backup/command_backup.h"
-#include "backup/command_messages.h"
-#include "backup/command_paths.h"
-#include "backup/host_files.h"
+#include "backup/command/archive_names.h"
+#include "backup/command/backup_archive.h"
+#include "backup/command/command_backup.h"
+#include "backup/command/command_messages.h"
+#include "backup/command/command_paths.h"
+#include "backup/command/host_files.h"
 #include "platform/dos_names.h"
 #include "platform/linux/host_directory.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "backup/command_io.h"
-#include "backup/command_line.h"
+#include "backup/command/command_io.h"
+#include "backup/command/command_line.h"
 #include "platform/linux/host_file_system.h"
 
 // The archive a backup writes on the root of its target drive.

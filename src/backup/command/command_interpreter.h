@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "backup/command_io.h"
+#include "backup/command/command_io.h"
 #include "platform/linux/host_file_system.h"
 
 // The interpreter brevanto-command: "/C" and a DOS command line (arguments in

@@ -1,4 +1,4 @@
-#include "backup/command_terminal_io.h"
+#include "backup/command/command_terminal_io.h"
 
 #include <cerrno>
 #include <csignal>
