@@ -6,7 +6,7 @@
 #include "console/messages.h"
 #include "platform/text/cp437.h"
 #include "console/message_boxes.h"
-#include "sorting/quick_sort_keys.h"
+#include "sorting/sort_keys.h"
 
 void LoadSortKeys(Platform& platform, AddressFile& file, int field, OrderTable& order) {
   InfoBoxLow(platform.console, cp437(message::kPleaseWait));

@@ -1,7 +1,7 @@
 #pragma once
 #include "addresses/file/address_file.h"
 #include "platform/platform.h"
-#include "sorting/order_table.h"
+#include "sorting/sort_keys.h"
 
 // Reads the sort key (the first 10 characters of the field) of every address of
 // the bound file, sorts the keys with QuickSortKeys and fills the order with

@@ -4,7 +4,7 @@
 
 #include "addresses/file/address_file.h"
 #include "platform/platform.h"
-#include "sorting/order_table.h"
+#include "sorting/sort_keys.h"
 
 // The work file the sorted copy is written to, in the current directory.
 inline constexpr const char* kSortWorkFile = "sort.dat";

@@ -6,6 +6,8 @@
 
 #include "addresses/file/address_file.h"
 
+// The keys of one sort, their order by key, and the new order of the file they give.
+
 // A sort key is the first 10 characters of the field sorted by (all of PLZ, 4,
 // and GEBOREN, 8). Since fields are stored blank-padded, the keys of one sort
 // all have the same length.
@@ -36,3 +38,29 @@ class SortKeyTable {
 // values, the first difference deciding; when one key is the beginning of the
 // other, the shorter one is the smaller. No case folding, no rule for umlauts.
 bool KeyLess(std::string_view a, std::string_view b);
+
+// Sorts the entries left to right (1-based, inclusive) of the table by key
+// (KeyLess), with the middle entry as pivot. The procedure is followed exactly
+// because it decides the order in which equal keys come out: the sort is not
+// stable (two equal keys alone end exchanged).
+// REQUIRES: 1 <= left, right <= SortKeyTable::kSize.
+void QuickSortKeys(SortKeyTable& table, int left, int right);
+
+// The new order of an address file: entry k (1 to 2000) is the record number of
+// the address that comes k-th; the first -1 (kNoRecord) marks the end.
+class OrderTable {
+ public:
+  static constexpr int kSize = kMaxAddresses;
+  OrderTable() { records_.fill(kNoRecord); }
+  // REQUIRES: 1 <= k <= kSize.
+  std::int16_t& Entry(int k) { return records_[static_cast<std::size_t>(k - 1)]; }
+  std::int16_t Entry(int k) const { return records_[static_cast<std::size_t>(k - 1)]; }
+  // How many entries stand before the end mark.
+  int Count() const;
+
+ private:
+  std::array<std::int16_t, kSize> records_{};
+};
+
+// Entry k of the order := the record number of entry k of the key table, for every k.
+OrderTable OrderOf(const SortKeyTable& keys);

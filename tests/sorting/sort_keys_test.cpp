@@ -5,8 +5,7 @@
 #include <vector>
 
 #include "platform/text/cp437.h"
-#include "sorting/order_table.h"
-#include "sorting/quick_sort_keys.h"
+#include "sorting/sort_keys.h"
 
 namespace {
 
