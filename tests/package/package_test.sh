@@ -57,7 +57,7 @@ deb=$(ls "$work"/out/brevanto_*.deb)
 version=$(dpkg-deb -f "$deb" Version)
 [ "$(dpkg-deb -f "$deb" Package)" = brevanto ] || fail "wrong package name"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libncursesw6 libsodium23 libarchive13 libcsv3; do
+for library in libncursesw6 libsodium23 libarchive13 libcsv3 libcairo2 fonts-dejavu-core; do
   grep -qF "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 dpkg-deb -c "$deb" | awk '{print $6}' | grep -qvE '^\./usr(/|$)' && fail "the package installs outside /usr"
@@ -69,7 +69,7 @@ grep -E '^[WE]: ' "$work/lintian.log" || true
 installed=yes
 run_dpkg "$work/dpkg.log" -i "$deb" || { cat "$work/dpkg.log"; fail "dpkg -i failed"; }
 dpkg -L brevanto | sort >"$work/files"
-for program in brevanto brevanto-setup brevanto-command brevanto-convert; do
+for program in brevanto brevanto-setup brevanto-command brevanto-print brevanto-convert; do
   [ -x "/usr/bin/$program" ] || fail "/usr/bin/$program is not installed"
   out=$("/usr/bin/$program" --version) || fail "$program --version failed"
   [ "$out" = "$program ${version%-*}" ] || fail "$program --version says: $out"
@@ -77,6 +77,8 @@ for program in brevanto brevanto-setup brevanto-command brevanto-convert; do
   [ "$page" = "/usr/share/man/man1/$program.1.gz" ] || fail "man -w $program gives $page"
 done
 [ -f /usr/share/doc/brevanto/copyright ] || fail "no copyright file"
+# The PDF renderer's and the CSV reader's libraries belong to their own programs only.
+ldd /usr/bin/brevanto | grep -qE 'libcairo|libcsv|libfontconfig' && fail "brevanto links the companions' libraries"
 
 printf 'geheim\n' | /usr/bin/brevanto-setup "$work/arbeit" >/dev/null || fail "installed brevanto-setup failed"
 start_session "$work/arbeit" "/usr/bin/brevanto"
