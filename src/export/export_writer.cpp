@@ -48,12 +48,12 @@ int ExportThroughWorkFile(DosFileSystem& fs, AddressFile& addresses, const std::
                           const ExportFormat& format) {
   const std::string work = WorkFileNameFor(target);
   std::unique_ptr<DosFile> out;
-  if (int code = fs.Create(work, out)) return code;
+  if (int code = fs.CreateWorkFile(work, FileAccess::kShared, out)) return code;
   auto drop_work_file = [&] {
     // The failure that ended the export is the one reported: a second close of
     // a closed file fails harmlessly, and a work file that stays is only named "$$$".
     (void)out->Close();
-    (void)fs.Erase(work);
+    (void)fs.DiscardWorkFile(work);
   };
   int code = dos::kOk;
   try {

@@ -32,8 +32,10 @@ int ExportBytes(AddressFile& addresses, const ExportFormat& format, std::string&
 //
 // The export file is named by ExportFileName and lies in the current directory.
 // It is written whole into a work file beside it (WorkFileNameFor: the name with
-// the extension "$$$"), flushed to the disk, and only then moved over an earlier
-// file of that name in one atomic step. When the work file cannot be created or
+// the extension "$$$", made by CreateWorkFile), flushed to the disk, and only
+// then moved over an earlier file of that name in one atomic step; an earlier
+// "file" that is a link is refused, as is a link under the work file's name.
+// When the work file cannot be created or
 // written, an address cannot be read, or the move fails, the work file is
 // erased, an earlier export stays exactly as it was, and the failure is shown
 // with the DOS error report (low beep, the "Dos-Fehler" box, wait for Esc).

@@ -110,13 +110,20 @@ class DosFileSystem {
   [[nodiscard]] virtual int HostPath(std::string_view path, std::string& host) const = 0;
 
   // Files. Open fails when the file does not exist or is a directory; Create
-  // makes an empty file, replacing one of that name.
+  // makes an empty file, emptying a file of that name; it never writes through
+  // a link standing under the name (kAccessDenied, the link stays).
   [[nodiscard]] virtual int Open(std::string_view path, OpenMode mode, std::unique_ptr<DosFile>& file) = 0;
   [[nodiscard]] virtual int Create(std::string_view path, std::unique_ptr<DosFile>& file) = 0;
-  // Create for a file only its owner may read: it has that access from the moment
-  // it exists, and a file of that name is replaced by a new one (so no one who had
-  // the old one open can read the new contents).
-  [[nodiscard]] virtual int CreateOwnerOnly(std::string_view path, std::unique_ptr<DosFile>& file) = 0;
+  // Makes the work file of a rewrite, empty and open, as a new file of its own:
+  // created exclusively, never through a link, with `access` from the moment it
+  // exists. A regular file of that name (left behind by a rewrite that was cut
+  // off) is removed first, unless another program is writing it right now;
+  // anything else under the name (a link, a directory) stays untouched and the
+  // create fails with kAccessDenied, as it does for a read-only file.
+  [[nodiscard]] virtual int CreateWorkFile(std::string_view path, FileAccess access, std::unique_ptr<DosFile>& file) = 0;
+  // Erases a work file CreateWorkFile made that has not been moved (a rewrite
+  // that failed); whatever else stands under its name now stays. Close it first.
+  [[nodiscard]] virtual int DiscardWorkFile(std::string_view path) = 0;
   // Entries matching a pattern of the last component ("*.*", "*.QMD", "A?C.TXT",
   // or a plain name). Files without hidden or system attributes always match;
   // hidden, system and directory entries only when the attributes ask for them.
@@ -132,7 +139,9 @@ class DosFileSystem {
   [[nodiscard]] virtual int Rename(std::string_view from, std::string_view to) = 0;
   // Moves a work file over a file in one atomic step, replacing it, and makes the
   // change durable; the target need not exist. The file in the target's place
-  // gets no permission the target lacked.
+  // gets no permission the target lacked. Only the very file CreateWorkFile made
+  // is moved (kAccessDenied when another stands under the work name), and never
+  // over a link (kAccessDenied; the link and what it points to stay as they are).
   [[nodiscard]] virtual int Replace(std::string_view work, std::string_view target) = 0;
   // Erases a file (not a directory; not a read-only file).
   [[nodiscard]] virtual int Erase(std::string_view path) = 0;

@@ -43,12 +43,19 @@ int RecordFile::Open(OpenMode mode) {
   return code;
 }
 
-int RecordFile::Create(FileAccess access) {
+int RecordFile::Create() {
   Close();
-  last_host_error_ = 0;
+  return Created(fs_.Create(path_, file_));
+}
+
+int RecordFile::CreateWork(FileAccess access) {
+  Close();
+  return Created(fs_.CreateWorkFile(path_, access, file_));
+}
+
+int RecordFile::Created(int code) {
   write_failed_ = false;
   position_ = 0;
-  int code = access == FileAccess::kOwnerOnly ? fs_.CreateOwnerOnly(path_, file_) : fs_.Create(path_, file_);
   last_host_error_ = ErrnoForDosError(code);
   std::string full;
   full_path_ = fs_.FullPath(path_, full) == dos::kOk ? full : path_;

@@ -30,8 +30,10 @@ class RecordFile {
   // file is closed once the new open is done, so that reopening a file keeps
   // it locked throughout.
   int Open(OpenMode mode = OpenMode::kReadWrite);
-  // Creates an empty file, replacing one of that name, open for reading and writing.
-  int Create(FileAccess access = FileAccess::kShared);
+  // Creates an empty file, emptying one of that name, open for reading and writing.
+  int Create();
+  // Creates the file as the work file of a rewrite (DosFileSystem::CreateWorkFile).
+  int CreateWork(FileAccess access);
   int Close();
   bool IsOpen() const { return file_ != nullptr; }
 
@@ -84,6 +86,8 @@ class RecordFile {
  private:
   int Fail(int code);
   int PlaceHostAt(std::int64_t record);
+  // Create and CreateWork: the file the file system made, or its code.
+  int Created(int code);
 
   DosFileSystem& fs_;
   int record_size_;

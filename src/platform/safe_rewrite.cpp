@@ -19,12 +19,12 @@ int SafeRewrite(DosFileSystem& fs, std::string_view work_path, std::string_view 
   if (HoldFile(fs, target_path, target_hold) == dos::kSharingViolation) return dos::kSharingViolation;
   RecordFile work(fs, record_size);
   work.Bind(work_path);
-  int code = work.Create(access);
+  int code = work.CreateWork(access);
   if (code != dos::kOk) return code;
   std::unique_ptr<DosFile> work_hold;
   auto drop = [&] {
     work.Close();
-    work.Erase();
+    fs.DiscardWorkFile(work_path);
   };
   bool complete = false;
   try {

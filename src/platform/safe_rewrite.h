@@ -12,6 +12,11 @@
 // false), when any write or the flush fails, or when fill throws, the work file
 // is erased and the original stays exactly as it was.
 //
+// The work file is made by DosFileSystem::CreateWorkFile: a new file of its
+// own, never written through a link; what an earlier rewrite cut off left under
+// its name is removed first, anything else there refuses the rewrite
+// (kAccessDenied) and stays untouched, as does an original that is a link.
+//
 // fill gets the work file, created empty and open; it writes the records and
 // returns true when every record it meant to write was written.
 // Returns 0 when the target now holds the new contents, otherwise a DOS error

@@ -184,7 +184,12 @@ TEST_F(HostOddNames, TypedPathsNeverReachOutsideTheDriveRoot) {
       case 4: fs.Erase(path); break;
       case 5: fs.Rename("SEED.TXT", path); break;
       case 6: fs.Rename(path, "MOVED.TMP"); break;
-      case 7: fs.Replace("SEED.TXT", path); break;
+      case 7:
+        if (fs.CreateWorkFile("SEED.$$$", FileAccess::kShared, file) == dos::kOk) {
+          file->Close();
+          if (fs.Replace("SEED.$$$", path) != dos::kOk) fs.DiscardWorkFile("SEED.$$$");
+        }
+        break;
       case 8: {
         DirectorySearch search = fs.Find(path, kAttrAnyFile);
         DosDirEntry entry;

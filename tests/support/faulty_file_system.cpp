@@ -82,9 +82,9 @@ int FaultyFileSystem::Create(std::string_view path, std::unique_ptr<DosFile>& fi
   return code;
 }
 
-int FaultyFileSystem::CreateOwnerOnly(std::string_view path, std::unique_ptr<DosFile>& file) {
+int FaultyFileSystem::CreateWorkFile(std::string_view path, FileAccess access, std::unique_ptr<DosFile>& file) {
   std::unique_ptr<DosFile> inner;
-  int code = inner_.CreateOwnerOnly(path, inner);
+  int code = inner_.CreateWorkFile(path, access, inner);
   if (code == dos::kOk) file = std::make_unique<FaultyFile>(*this, std::move(inner));
   return code;
 }

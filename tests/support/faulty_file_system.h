@@ -41,7 +41,8 @@ class FaultyFileSystem : public DosFileSystem {
   int HostPath(std::string_view path, std::string& host) const override { return inner_.HostPath(path, host); }
   int Open(std::string_view path, OpenMode mode, std::unique_ptr<DosFile>& file) override;
   int Create(std::string_view path, std::unique_ptr<DosFile>& file) override;
-  int CreateOwnerOnly(std::string_view path, std::unique_ptr<DosFile>& file) override;
+  int CreateWorkFile(std::string_view path, FileAccess access, std::unique_ptr<DosFile>& file) override;
+  int DiscardWorkFile(std::string_view path) override { return inner_.DiscardWorkFile(path); }
   DirectorySearch Find(std::string_view pattern, std::uint8_t attributes) override {
     return inner_.Find(pattern, attributes);
   }

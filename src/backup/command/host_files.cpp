@@ -1,11 +1,18 @@
 #include "backup/command/host_files.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <climits>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <string_view>
 #include <unistd.h>
+#include <vector>
+
+#include "platform/linux/host_directory.h"
+#include "platform/linux/host_work_file.h"
 
 int ReadWholeFile(const std::string& path, std::string& data, struct stat& st, bool follow_links) {
   data.clear();
@@ -53,6 +60,35 @@ std::string DirectoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+namespace {
+
+constexpr std::string_view kRandomTail = "XXXXXX";
+
+// Whether a directory entry is a work file of the given prefix: the prefix and
+// the random tail mkostemp puts in place of kRandomTail.
+bool IsWorkFileOf(std::string_view entry, std::string_view prefix) {
+  if (entry.size() != prefix.size() + kRandomTail.size() || !entry.starts_with(prefix)) return false;
+  for (char c : entry.substr(prefix.size()))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+// Removes the work files of the prefix that a run cut off (a kill, a power
+// loss) left in the directory. A work file of a run still going holds its lock
+// and stays, as does anything that is no regular file; failures leave the
+// leftover to the next run.
+void RemoveLeftoverWorkFiles(const std::string& dir, std::string_view prefix) {
+  DIR* listing = opendir(dir.c_str());
+  if (listing == nullptr) return;
+  std::vector<std::string> leftovers;
+  while (const dirent* entry = readdir(listing))
+    if (IsWorkFileOf(entry->d_name, prefix)) leftovers.emplace_back(entry->d_name);
+  closedir(listing);
+  for (const std::string& name : leftovers) RemoveLeftoverWorkFile(JoinHostPath(dir, name));
+}
+
+}  // namespace
+
 int MakeWorkFile(const std::string& target, std::string& work_path, int& fd) {
   // The dot and the random tail make the work name 8 bytes longer than the
   // target's: a name as long as the directory allows is cut to leave room.
@@ -60,9 +96,14 @@ int MakeWorkFile(const std::string& target, std::string& work_path, int& fd) {
   std::string name = target.substr(target.rfind('/') + 1);
   if (name.size() + kWorkNameExtra > NAME_MAX) name.resize(NAME_MAX - kWorkNameExtra);
   std::string dir = DirectoryOf(target);
-  work_path = (dir == "/" ? "" : dir) + "/." + name + "-XXXXXX";
+  const std::string prefix = "." + name + "-";
+  RemoveLeftoverWorkFiles(dir, prefix);
+  // mkostemp creates exclusively: a link under the name fails it, never leads it elsewhere.
+  work_path = JoinHostPath(dir, prefix + std::string(kRandomTail));
   fd = mkostemp(work_path.data(), O_CLOEXEC);
-  return fd < 0 ? errno : 0;
+  if (fd < 0) return errno;
+  MarkWorkFileInUse(fd);
+  return 0;
 }
 
 mode_t NewFileMode() {

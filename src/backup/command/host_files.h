@@ -9,8 +9,10 @@
 int ReadWholeFile(const std::string& path, std::string& data, struct stat& st, bool follow_links = false);
 // Writes all bytes, going on after short writes and interruptions by no signal.
 int WriteAll(int fd, const char* data, std::size_t size);
-// Makes a new hidden work file beside `target` (mode 0600) and opens it for
-// writing; its name is the target's, cut where it would grow too long.
+// Makes a new hidden work file beside `target` (mode 0600), exclusively, and
+// opens it for writing, marked as in use while it stays open; its name is the
+// target's, cut where it would grow too long, with a random tail. Work files of
+// the same target that an interrupted run left behind are removed first.
 int MakeWorkFile(const std::string& target, std::string& work_path, int& fd);
 // The permission bits a new file of the user gets: 0666 less the umask, and
 // never writable by others, whatever the umask allows.

@@ -91,7 +91,8 @@ int OpenHostFile(const std::string& host_path, int flags, std::unique_ptr<DosFil
   do {
     fd = open(host_path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return DosErrorFromErrno(errno);
+  // A link where no link may be followed is refused like anything that is no file.
+  if (fd < 0) return errno == ELOOP && (flags & O_NOFOLLOW) ? dos::kAccessDenied : DosErrorFromErrno(errno);
   // Only regular files are files here: a directory, a pipe or a device is
   // refused as DOS refuses a directory.
   struct stat st {};

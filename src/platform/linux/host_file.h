@@ -35,8 +35,9 @@ class HostFile : public DosFile {
 
 // Opens a host path with open(2) flags (and the mode a new file gets, less the
 // umask); 0 and the file, or a DOS error code. Only a regular file opens (also
-// behind a link); a directory, a named pipe or a device gives kAccessDenied,
-// without waiting for the other end of a pipe.
+// behind a link, unless the flags hold O_NOFOLLOW); a directory, a named pipe, a
+// device or a link not to be followed gives kAccessDenied, without waiting for
+// the other end of a pipe.
 //
 // With a lock table, the file is locked before anything of it changes (a
 // truncating open empties it only once the lock is held): exclusively when it

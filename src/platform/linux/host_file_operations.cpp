@@ -11,6 +11,7 @@
 #include "platform/linux/host_directory.h"
 #include "platform/linux/host_file.h"
 #include "platform/linux/host_file_system.h"
+#include "platform/linux/host_work_file.h"
 
 namespace {
 
@@ -97,19 +98,60 @@ int HostFileSystem::Create(std::string_view path, std::unique_ptr<DosFile>& file
   Resolved r;
   if (int code = Resolve(path, r)) return code;
   if (r.is_root || r.dotted || (r.exists() && IsReadOnly(r))) return dos::kAccessDenied;
-  return OpenHostFile(HostPathOf(r), O_RDWR | O_CREAT | O_TRUNC, file, 0666, &locks_);
+  return OpenHostFile(HostPathOf(r), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW, file, 0666, &locks_);
 }
 
-int HostFileSystem::CreateOwnerOnly(std::string_view path, std::unique_ptr<DosFile>& file) {
+int HostFileSystem::CreateWorkFile(std::string_view path, FileAccess access, std::unique_ptr<DosFile>& file) {
   Resolved r;
   if (int code = Resolve(path, r)) return code;
   if (r.is_root || r.dotted || (r.exists() && IsReadOnly(r))) return dos::kAccessDenied;
-  std::string host_path = HostPathOf(r);
-  // A fresh file rather than the old one truncated: it is born with mode 0600,
-  // and whoever had the old one open cannot read the new contents through it.
-  if (r.exists() && HeldByAnotherProgram(host_path)) return dos::kSharingViolation;
-  if (r.exists() && unlink(host_path.c_str()) != 0 && errno != ENOENT) return DosErrorFromErrno(errno);
-  return OpenHostFile(host_path, O_RDWR | O_CREAT | O_EXCL, file, 0600, &locks_);
+  const std::string host_path = HostPathOf(r);
+  work_files_.erase(host_path);
+  if (r.exists()) {
+    if (HeldByAnotherProgram(host_path)) return dos::kSharingViolation;
+    if (int error = RemoveLeftoverWorkFile(host_path))
+      return error == EEXIST || error == EBUSY ? dos::kAccessDenied : DosErrorFromErrno(error);
+  }
+  // Always a fresh file, made exclusively and never through a link: an
+  // owner-only one is born with mode 0600, and whoever had an old file of that
+  // name open cannot read the new contents through it.
+  if (int code = OpenHostFile(host_path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, file,
+                              access == FileAccess::kOwnerOnly ? 0600 : 0666, &locks_))
+    return code == dos::kFileNotFound ? dos::kAccessDenied : code;
+  const int held = open(host_path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  struct stat st {};
+  if (held < 0 || fstat(held, &st) != 0) {
+    const int error = errno;
+    if (held >= 0) close(held);
+    file.reset();
+    unlink(host_path.c_str());
+    return DosErrorFromErrno(error);
+  }
+  work_files_.emplace(host_path, HeldWorkFile(held, st.st_dev, st.st_ino));
+  return dos::kOk;
+}
+
+HostFileSystem::HeldWorkFile::~HeldWorkFile() {
+  if (fd_ >= 0) close(fd_);
+}
+
+int HostFileSystem::DiscardWorkFile(std::string_view path) {
+  Resolved r;
+  if (int code = Resolve(path, r)) return code;
+  if (r.is_root || r.dotted) return dos::kAccessDenied;
+  const std::string host_path = HostPathOf(r);
+  auto made = work_files_.find(host_path);
+  if (made == work_files_.end()) return r.exists() ? dos::kAccessDenied : dos::kOk;
+  struct stat st {};
+  int code = dos::kOk;
+  if (lstat(host_path.c_str(), &st) != 0)
+    code = errno == ENOENT ? dos::kOk : DosErrorFromErrno(errno);
+  else if (!S_ISREG(st.st_mode) || !made->second.Is(st))
+    code = dos::kAccessDenied;
+  else if (unlink(host_path.c_str()) != 0 && errno != ENOENT)
+    code = DosErrorFromErrno(errno);
+  work_files_.erase(made);
+  return code;
 }
 
 DirectorySearch HostFileSystem::Find(std::string_view pattern, std::uint8_t attributes) {
@@ -215,7 +257,16 @@ int HostFileSystem::Replace(std::string_view work_path, std::string_view target_
   if (target.is_root || target.dotted) return dos::kAccessDenied;
   std::string target_host = HostPathOf(target);
   std::string work_host = HostPathOf(work);
+  // Only the file CreateWorkFile made moves: whatever else stands under the
+  // work name now (a link, a file put there by someone else) is left alone.
+  struct stat st {};
+  auto made = work_files_.find(work_host);
+  if (lstat(work_host.c_str(), &st) != 0) return DosErrorFromErrno(errno);
+  if (!S_ISREG(st.st_mode) || made == work_files_.end() || !made->second.Is(st)) return dos::kAccessDenied;
   if (target.exists()) {
+    // The rename would put the new file in place of a link, not of the file it
+    // leads to: the link is refused, so neither of them changes.
+    if (lstat(target_host.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return dos::kAccessDenied;
     auto entry = DescribeHostEntry(target_host, target.host_name, target.dos_name);
     if (!entry || (entry->attributes & (kAttrDirectory | kAttrReadOnly))) return dos::kAccessDenied;
     KeepPermissionsNarrow(work_host, target_host);
@@ -230,6 +281,7 @@ int HostFileSystem::Replace(std::string_view work_path, std::string_view target_
   if (int code = LockForReplace(locks_, work_host, false, work_lock)) return code;
   if (rename(work_host.c_str(), target_host.c_str()) != 0) return DosErrorFromErrno(errno);
   if (target_lock) target_lock->Carry(std::move(work_lock));
+  work_files_.erase(made);
   // The new contents are in place; a directory that cannot be flushed does not undo that.
   SyncDirectory(HostDir(target.drive, target.host_dirs));
   return dos::kOk;
@@ -247,5 +299,6 @@ int HostFileSystem::Erase(std::string_view path) {
   if (!link && (!entry || (entry->attributes & (kAttrDirectory | kAttrReadOnly)))) return dos::kAccessDenied;
   if (!link && HeldByAnotherProgram(host)) return dos::kSharingViolation;
   if (unlink(host.c_str()) != 0) return DosErrorFromErrno(errno);
+  work_files_.erase(host);
   return dos::kOk;
 }

@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
+#include <sys/types.h>
 #include <string>
 #include <vector>
 
@@ -59,7 +61,8 @@ class HostFileSystem : public DosFileSystem {
 
   int Open(std::string_view path, OpenMode mode, std::unique_ptr<DosFile>& file) override;
   int Create(std::string_view path, std::unique_ptr<DosFile>& file) override;
-  int CreateOwnerOnly(std::string_view path, std::unique_ptr<DosFile>& file) override;
+  int CreateWorkFile(std::string_view path, FileAccess access, std::unique_ptr<DosFile>& file) override;
+  int DiscardWorkFile(std::string_view path) override;
   DirectorySearch Find(std::string_view pattern, std::uint8_t attributes) override;
 
   int MakeDirectory(std::string_view path) override;
@@ -122,6 +125,30 @@ class HostFileSystem : public DosFileSystem {
   // Whether another program holds a lock on a regular host file (a link is
   // not followed: erasing or renaming one touches only the link).
   bool HeldByAnotherProgram(const std::string& host_path);
+  // A work file CreateWorkFile made that Replace may still move: its device and
+  // inode, and a descriptor of it held until then, which keeps the inode from
+  // being given to another file (so nothing else put under the name can pass
+  // for the work file).
+  class HeldWorkFile {
+   public:
+    HeldWorkFile(int fd, dev_t device, ino_t inode) : fd_(fd), device_(device), inode_(inode) {}
+    HeldWorkFile(HeldWorkFile&& other) noexcept : fd_(other.fd_), device_(other.device_), inode_(other.inode_) {
+      other.fd_ = -1;
+    }
+    HeldWorkFile(const HeldWorkFile&) = delete;
+    HeldWorkFile& operator=(const HeldWorkFile&) = delete;
+    HeldWorkFile& operator=(HeldWorkFile&&) = delete;
+    ~HeldWorkFile();
+    // Whether the host entry with this status is the very work file.
+    bool Is(const struct stat& st) const { return st.st_dev == device_ && st.st_ino == inode_; }
+
+   private:
+    int fd_;
+    dev_t device_;
+    ino_t inode_;
+  };
+  // By host path.
+  std::map<std::string, HeldWorkFile> work_files_;
 
   std::array<Drive, 26> drives_;
   FileLockTable locks_;

@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+#include <sys/types.h>
+
+// Work files on the host: the files a rewrite puts its new contents into before
+// they take the original's place. A work file is always a new file of the
+// program's own; nothing that stands under its name is written through or
+// taken over. Each function returns 0 or an errno.
+
+// Makes a new work file at host_path, open for reading and writing, with mode
+// (less the umask): created exclusively and never through a symbolic link, so
+// an entry of that name (a file, a link, even a dangling one) fails it with
+// EEXIST. It is marked as in use (MarkWorkFileInUse), so that another program
+// does not take it for a leftover.
+int CreateHostWorkFile(const std::string& host_path, mode_t mode, int& fd);
+
+// Marks an open work file as in use for as long as fd stays open (a write lock
+// of its own open file description, which RemoveLeftoverWorkFile respects);
+// best effort, a host without such locks leaves it unmarked.
+void MarkWorkFileInUse(int fd);
+
+// Removes what an interrupted rewrite left under a work file's name, so that
+// CreateHostWorkFile can make a new one there. Only a regular file goes, and
+// only while no program holds it locked as its work file. Returns 0 when the
+// name is free; EEXIST when something else stands there (a link, a directory,
+// a pipe), which stays untouched; EBUSY when another program is writing that
+// file or the entry changed under the check; else the errno of the failure.
+int RemoveLeftoverWorkFile(const std::string& host_path);
