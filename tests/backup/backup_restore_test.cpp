@@ -376,3 +376,53 @@ TEST_F(BackupRestoreTest, RestoreFindsDirectoriesWithoutRegardToCaseAndNeverThro
 }
 
 }  // namespace
+
+namespace {
+
+bool IsLinkAt(const std::string& host) {
+  struct stat st {};
+  return lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// The restore writes each file into a hidden work file of its own beside it
+// (".NAME-" and a random tail) and then moves it into place. Entries of that
+// form that a killed run left behind go with the next restore of the file;
+// what is no leftover (a link, a work file another run is writing) stays, and
+// nothing is ever written through a link.
+TEST_F(BackupRestoreTest, RestoreClearsItsLeftoversAndNeverWritesThroughALink) {
+  drive.WriteFile("PRIVAT.QMD", "gesichert");
+  ASSERT_EQ(Command("backup C:\\*.qmd a:"), 0) << output;
+  drive.WriteFile("PRIVAT.QMD", "seither geändert");
+  drive.WriteFile("../FREMD.TXT", "fremd");
+  drive.WriteFile(".PRIVAT.QMD-Reste1", "abgebrochen");
+  drive.WriteFile(".PRIVAT.QMD-Reste2", "abgebrochen");
+  ASSERT_EQ(symlink(drive.HostPath("../FREMD.TXT").c_str(), drive.HostPath(".PRIVAT.QMD-Link01").c_str()), 0);
+  drive.WriteFile(".PRIVAT.QMD-InUse1", "wird geschrieben");
+  const int other = open(drive.HostPath(".PRIVAT.QMD-InUse1").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  ASSERT_EQ(fcntl(other, F_OFD_SETLK, &lock), 0);
+  drive.WriteFile(".PRIVAT.QMD-zu-lang", "kein Rest");
+
+  ASSERT_EQ(Command("restore a: C:\\*.qmd"), 0) << output;
+  close(other);
+  EXPECT_EQ(drive.ReadFile("PRIVAT.QMD"), "gesichert");
+  EXPECT_FALSE(IsLinkAt(drive.HostPath("PRIVAT.QMD")));
+  EXPECT_EQ(drive.List(), (std::vector<std::string>{".PRIVAT.QMD-InUse1", ".PRIVAT.QMD-Link01", ".PRIVAT.QMD-zu-lang",
+                                                    "PRIVAT.QMD"}));
+  EXPECT_TRUE(IsLinkAt(drive.HostPath(".PRIVAT.QMD-Link01")));
+  EXPECT_EQ(drive.ReadFile(".PRIVAT.QMD-InUse1"), "wird geschrieben");
+  EXPECT_EQ(drive.ReadFile("../FREMD.TXT"), "fremd");
+
+  // A link in the file's place is refused, not written through or replaced.
+  ASSERT_EQ(unlink(drive.HostPath("PRIVAT.QMD").c_str()), 0);
+  ASSERT_EQ(symlink(drive.HostPath("../FREMD.TXT").c_str(), drive.HostPath("PRIVAT.QMD").c_str()), 0);
+  EXPECT_EQ(Command("restore a: C:\\*.qmd"), 2) << output;
+  EXPECT_NE(output.find("auf dem Laufwerk steht dort keine Datei"), std::string::npos) << output;
+  EXPECT_TRUE(IsLinkAt(drive.HostPath("PRIVAT.QMD")));
+  EXPECT_EQ(drive.ReadFile("../FREMD.TXT"), "fremd");
+}
+
+}  // namespace

@@ -265,3 +265,60 @@ TEST(HostDriveMap, StartsOnTheDeepestDriveHoldingTheStartDirectory) {
 }
 
 }  // namespace
+
+namespace {
+
+bool IsLinkAt(const std::string& host) {
+  struct stat st {};
+  return lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// Neither a plain create nor a work file is ever written through a link
+// standing under its name: the link stays, and where it leads nothing changes.
+TEST_F(HostFs, NoFileIsCreatedThroughALink) {
+  drive.WriteFile("../FREMD.TXT", "fremd");
+  ASSERT_EQ(symlink(drive.HostPath("../FREMD.TXT").c_str(), drive.HostPath("VOLL.QMD").c_str()), 0);
+  ASSERT_EQ(symlink(drive.HostPath("../NEU.TXT").c_str(), drive.HostPath("LEER.QMD").c_str()), 0);
+  for (const char* name : {"VOLL.QMD", "LEER.QMD"}) {
+    std::unique_ptr<DosFile> file;
+    EXPECT_EQ(fs.Create(name, file), dos::kAccessDenied) << name;
+    for (FileAccess access : {FileAccess::kShared, FileAccess::kOwnerOnly})
+      EXPECT_EQ(fs.CreateWorkFile(name, access, file), dos::kAccessDenied) << name;
+    EXPECT_TRUE(IsLinkAt(drive.HostPath(name))) << name;
+  }
+  EXPECT_EQ(drive.ReadFile("../FREMD.TXT"), "fremd");
+  EXPECT_FALSE(drive.Exists("../NEU.TXT"));
+}
+
+// Replace moves the work file CreateWorkFile made and nothing else: not a file
+// the program did not make as its work file, not one swapped in under its name.
+TEST_F(HostFs, ReplaceMovesOnlyTheWorkFileItMade) {
+  drive.WriteFile("PRIVAT.QMD", "alt");
+  drive.WriteFile("ANDERS.$$$", "fremd");
+  EXPECT_EQ(fs.Replace("ANDERS.$$$", "PRIVAT.QMD"), dos::kAccessDenied);
+
+  std::unique_ptr<DosFile> work;
+  ASSERT_EQ(fs.CreateWorkFile("PRIVAT.$$$", FileAccess::kShared, work), dos::kOk);
+  work->Close();
+  // Someone puts a file of his own in its place: it is neither moved nor erased.
+  ASSERT_EQ(unlink(drive.HostPath("PRIVAT.$$$").c_str()), 0);
+  drive.WriteFile("PRIVAT.$$$", "untergeschoben");
+  EXPECT_EQ(fs.Replace("PRIVAT.$$$", "PRIVAT.QMD"), dos::kAccessDenied);
+  EXPECT_EQ(fs.DiscardWorkFile("PRIVAT.$$$"), dos::kAccessDenied);
+  EXPECT_EQ(drive.ReadFile("PRIVAT.$$$"), "untergeschoben");
+  EXPECT_EQ(drive.ReadFile("PRIVAT.QMD"), "alt");
+
+  // A work file that stays its own moves once, and then is no work file any more.
+  ASSERT_EQ(fs.CreateWorkFile("PRIVAT.$$$", FileAccess::kShared, work), dos::kOk);
+  std::size_t count = 0;
+  ASSERT_EQ(work->Write("neu", 3, count), dos::kOk);
+  work->Close();
+  EXPECT_EQ(fs.Replace("PRIVAT.$$$", "PRIVAT.QMD"), dos::kOk);
+  EXPECT_EQ(drive.ReadFile("PRIVAT.QMD"), "neu");
+  EXPECT_EQ(drive.List(), (std::vector<std::string>{"ANDERS.$$$", "PRIVAT.QMD"}));
+  ASSERT_EQ(fs.Rename("ANDERS.$$$", "PRIVAT.$$$"), dos::kOk);
+  EXPECT_EQ(fs.Replace("PRIVAT.$$$", "PRIVAT.QMD"), dos::kAccessDenied);
+  EXPECT_EQ(drive.ReadFile("PRIVAT.QMD"), "neu");
+}
+
+}  // namespace

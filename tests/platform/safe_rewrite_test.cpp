@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/dos_error.h"
 #include "support/faulty_file_system.h"
@@ -69,6 +70,31 @@ TEST_F(SafeRewriteTest, AReadOnlyOriginalIsNotReplaced) {
   EXPECT_EQ(SafeRewrite(fs, "PRIVAT.QMD", 4, Writes({"new1"})), dos::kAccessDenied);
   EXPECT_EQ(drive.ReadFile("privat.qmd"), "old-old-");
   EXPECT_EQ(drive.List(), std::vector<std::string>{"privat.qmd"});
+}
+
+// Someone who may write into the directory swaps the work file for his own
+// while it is being filled (a link to elsewhere, or a file): his entry never
+// takes the original's place, and it is not erased either.
+TEST_F(SafeRewriteTest, AnEntrySwappedInForTheWorkFileIsNeitherMovedNorErased) {
+  drive.WriteFile("../FREMD.TXT", "fremd");
+  const std::string work = drive.HostPath("PRIVAT.$$$");
+  const std::function<void()> swaps[] = {
+      [&] { ASSERT_EQ(symlink(drive.HostPath("../FREMD.TXT").c_str(), work.c_str()), 0); },
+      [&] { drive.WriteFile("PRIVAT.$$$", "neu2"); },
+  };
+  for (const auto& swap_in : swaps) {
+    auto fill = [&](RecordFile& w) {
+      w.Write("new1");
+      EXPECT_EQ(unlink(work.c_str()), 0);
+      swap_in();
+      return true;
+    };
+    EXPECT_EQ(SafeRewrite(fs, "PRIVAT.QMD", 4, fill), dos::kAccessDenied);
+    EXPECT_EQ(drive.ReadFile("privat.qmd"), "old-old-");
+    EXPECT_EQ(drive.List(), (std::vector<std::string>{"PRIVAT.$$$", "privat.qmd"}));
+    EXPECT_EQ(drive.ReadFile("../FREMD.TXT"), "fremd");
+    unlink(work.c_str());
+  }
 }
 
 TEST(WorkFileName, BesideTheTarget) {

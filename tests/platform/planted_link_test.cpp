@@ -1,0 +1,312 @@
+// Every command that rewrites a file, run by a user while a hostile neighbour
+// has planted something under the names the rewrite works with: the link is
+// never followed, never moved over the file, and the file stays as it was.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "addresses/address_editor.h"
+#include "addresses/address_test_files.h"
+#include "export/export_fixture.h"
+#include "notepad/notepad.h"
+#include "notepad/notepad_page.h"
+#include "password/password_fixture.h"
+#include "shell/main_loop.h"
+#include "support/test_machine.h"
+
+namespace {
+
+// One rewrite as a user makes it, on drive C: of a test machine.
+struct Rewrite {
+  const char* what;
+  std::string target;                   // host name of the file it rewrites
+  std::vector<std::string> work_names;  // host names of its work files
+  // Writes the file (as it was before) and whatever else the command needs.
+  std::function<void(TestMachine&)> prepare;
+  // Types the keys of the command and runs it until it waits for a key.
+  std::function<RunOutcome(TestMachine&)> run;
+  // Whether the file now holds what the command was to write.
+  std::function<bool(TestMachine&)> rewritten;
+};
+
+RunOutcome MainLoopPasses(TestMachine& m) {
+  return m.Run([&] {
+    for (;;) MainLoopPass(m.platform, m.state);
+  });
+}
+
+std::string NotepadBytes(const char* first_line) {
+  NotepadPage page;
+  page.lines[0] = std::string(first_line) + std::string(50 - std::strlen(first_line), ' ');
+  return EncodeNotepadPage(page);
+}
+
+void PrepareExport(TestMachine& m, const std::string& target) {
+  m.drive.WriteFile("PRIVAT.QMD", FileOf({"Albers", "Berg"}));
+  m.drive.WriteFile(target, "ein alter Export");
+}
+
+// An export as a fresh machine writes it, for comparison.
+std::string CleanExport(const std::vector<std::string_view>& keys, const std::string& target) {
+  TestMachine clean;
+  clean.drive.WriteFile("PRIVAT.QMD", FileOf({"Albers", "Berg"}));
+  export_test::ExportViaMenu(clean, "PRIVAT.QMD", keys);
+  return clean.drive.ReadFile(target);
+}
+
+Rewrite ExportRewrite(const char* what, const std::vector<std::string_view>& keys, const std::string& target) {
+  return {what,
+          target,
+          {"PRIVAT.$$$"},
+          [target](TestMachine& m) { PrepareExport(m, target); },
+          [keys](TestMachine& m) { return export_test::ExportViaMenu(m, "PRIVAT.QMD", keys); },
+          [keys, target](TestMachine& m) { return m.drive.ReadFile(target) == CleanExport(keys, target); }};
+}
+
+std::vector<Rewrite> Rewrites() {
+  return {
+      {"the sort",
+       "KUNDEN.QMD",
+       {"SORT.DAT"},
+       [](TestMachine& m) {
+         m.drive.WriteFile("KUNDEN.QMD", FileOf({"Zander", "Albers"}));
+         m.state.file_name = "KUNDEN.QMD";
+       },
+       [](TestMachine& m) {
+         m.keys.Press({"F6", "Down", "Return"});
+         return MainLoopPasses(m);
+       },
+       [](TestMachine& m) {
+         return NamesIn(m.drive.ReadFile("KUNDEN.QMD")) == std::vector<std::string>{"Albers", "Zander"};
+       }},
+      {"the delete",
+       "A.QMD",
+       {"A.BAK"},
+       [](TestMachine& m) {
+         m.drive.WriteFile("A.QMD", FileOf({"Albers", "Berg", "Christ"}));
+         m.state.file_name = "A.QMD";
+         m.state.full_path = "C:\\A.QMD";
+         m.state.address_file.Bind(m.state.full_path);
+       },
+       [](TestMachine& m) {
+         m.keys.Press({"Alt+L", "j"});
+         return m.Run([&] {
+           m.console.SetBackground(kBlue);
+           m.console.ClearScreen();
+           DrawMainScreen(m.console, m.state.working_record, m.state.file_name);
+           EditAddressFile(m.platform, m.state);
+         });
+       },
+       [](TestMachine& m) {
+         return NamesIn(m.drive.ReadFile("A.QMD")) == std::vector<std::string>{"Berg", "Christ"};
+       }},
+      ExportRewrite("the dBase export", export_test::DbaseKeys(), "PRIVAT.DBF"),
+      ExportRewrite("the Textomat export", export_test::TextomatKeys(), "PRIVAT.DAT"),
+      ExportRewrite("the TextMaker export", export_test::TextMakerKeys(), "PRIVAT.TM"),
+      {"the notepad",
+       "NOTIZ.BLK",
+       {"NOTIZ.$$$"},
+       [](TestMachine& m) { m.drive.WriteFile("NOTIZ.BLK", NotepadBytes("alt")); },
+       [](TestMachine& m) {
+         m.keys.Type("neu").Press("Esc");
+         return m.Run([&] { Notepad(m.platform, "C:\\"); });
+       },
+       [](TestMachine& m) { return m.drive.ReadFile("NOTIZ.BLK") == NotepadBytes("neu"); }},
+      {"the password change",
+       std::string(kPasswordFileName),
+       {"BREVANTO.$$$"},
+       [](TestMachine& m) {
+         m.drive.WriteFile(kPasswordFileName, PlainPasswordFile("alt"));
+         m.keys.PressFirst({"alt", "Return"});
+         m.StartAtLogin();
+       },
+       [](TestMachine& m) {
+         m.keys.Press({"Alt+P", "Return"}).Type("neu").Press("Return").Type("neu").Press("Return");
+         return m.Run([&] { RunMainLoop(m.platform, m.state); });
+       },
+       [](TestMachine& m) { return FileTakes(m, "neu"); }},
+  };
+}
+
+constexpr std::string_view kForeignBytes = "Daten eines anderen, die niemand anfassen darf";
+
+bool IsLink(const std::string& host) {
+  struct stat st {};
+  return lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool IsRegularFile(const std::string& host) {
+  struct stat st {};
+  return lstat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool Exists(const std::string& host) {
+  struct stat st {};
+  return lstat(host.c_str(), &st) == 0;
+}
+
+// What a neighbour puts under a name, and how to tell afterwards that it was
+// neither followed nor replaced.
+struct Plant {
+  const char* what;
+  std::function<void(TestMachine&, const std::string& host)> put;
+  std::function<void(TestMachine&, const std::string& host)> expect_untouched;
+};
+
+std::vector<Plant> Plants() {
+  return {
+      {"a link to a file of someone else",
+       [](TestMachine& m, const std::string& host) {
+         m.drive.WriteFile("../FREMD.TXT", kForeignBytes);
+         ASSERT_EQ(symlink(m.drive.HostPath("../FREMD.TXT").c_str(), host.c_str()), 0);
+       },
+       [](TestMachine& m, const std::string& host) {
+         EXPECT_TRUE(IsLink(host));
+         EXPECT_EQ(m.drive.ReadFile("../FREMD.TXT"), kForeignBytes);
+       }},
+      {"a link to where a file could be made",
+       [](TestMachine& m, const std::string& host) {
+         ASSERT_EQ(symlink(m.drive.HostPath("../NEU.TXT").c_str(), host.c_str()), 0);
+       },
+       [](TestMachine& m, const std::string& host) {
+         EXPECT_TRUE(IsLink(host));
+         EXPECT_FALSE(Exists(m.drive.HostPath("../NEU.TXT")));
+       }},
+      {"a directory",
+       [](TestMachine&, const std::string& host) { ASSERT_EQ(mkdir(host.c_str(), 0700), 0); },
+       [](TestMachine&, const std::string& host) {
+         struct stat st {};
+         EXPECT_TRUE(lstat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+       }},
+  };
+}
+
+// The rewrite is refused with the DOS error report of code 5, and the file is
+// the regular file it was, with its old bytes.
+void ExpectRefused(TestMachine& m, const Rewrite& rewrite, const RunOutcome& outcome, const std::string& before) {
+  EXPECT_TRUE(outcome.waiting_for_key) << outcome;
+  EXPECT_NE(m.Screen().find("Dos-Fehler"), std::string::npos) << outcome;
+  EXPECT_NE(m.Screen().find("Zugriff verwehrt"), std::string::npos) << outcome;
+  EXPECT_TRUE(IsRegularFile(m.drive.HostPath(rewrite.target)));
+  EXPECT_EQ(m.drive.ReadFile(rewrite.target), before);
+}
+
+TEST(PlantedLinks, NoRewriteFollowsOrMovesWhatStandsUnderItsWorkFileName) {
+  for (const Rewrite& rewrite : Rewrites()) {
+    for (const std::string& work : rewrite.work_names) {
+      for (const Plant& plant : Plants()) {
+        SCOPED_TRACE(std::string(rewrite.what) + ", " + plant.what + " as " + work);
+        TestMachine m;
+        rewrite.prepare(m);
+        const std::string before = m.drive.ReadFile(rewrite.target);
+        const std::string host = m.drive.HostPath(work);
+        plant.put(m, host);
+        std::vector<std::string> names = m.drive.List();
+        ExpectRefused(m, rewrite, rewrite.run(m), before);
+        plant.expect_untouched(m, host);
+        EXPECT_EQ(m.drive.List(), names) << "nothing made, nothing removed";
+      }
+    }
+  }
+}
+
+// A file that is itself a link is not replaced by the rewrite's new file: the
+// link would silently stop leading where the user put it, and a planted link
+// would take the new contents out of its owner's hands.
+TEST(PlantedLinks, NoRewriteReplacesALinkStandingInPlaceOfItsFile) {
+  for (const Rewrite& rewrite : Rewrites()) {
+    SCOPED_TRACE(rewrite.what);
+    TestMachine m;
+    rewrite.prepare(m);
+    const std::string before = m.drive.ReadFile(rewrite.target);
+    const std::string host = m.drive.HostPath(rewrite.target);
+    const std::string elsewhere = m.drive.HostPath("../WOANDERS");
+    ASSERT_EQ(rename(host.c_str(), elsewhere.c_str()), 0);
+    ASSERT_EQ(symlink(elsewhere.c_str(), host.c_str()), 0);
+    std::vector<std::string> names = m.drive.List();
+    const RunOutcome outcome = rewrite.run(m);
+    EXPECT_TRUE(outcome.waiting_for_key) << outcome;
+    EXPECT_NE(m.Screen().find("Zugriff verwehrt"), std::string::npos) << outcome;
+    EXPECT_TRUE(IsLink(host));
+    EXPECT_EQ(m.drive.ReadFile("../WOANDERS"), before);
+    EXPECT_EQ(m.drive.List(), names) << "the work file is gone again";
+  }
+}
+
+// A run killed in the middle of a rewrite leaves its work file behind. It is
+// no data: the next rewrite of the same file removes it and writes its own.
+TEST(LeftoverWorkFiles, TheNextRewriteRemovesThemAndWritesTheNewContents) {
+  for (const Rewrite& rewrite : Rewrites()) {
+    for (const std::string& work : rewrite.work_names) {
+      SCOPED_TRACE(std::string(rewrite.what) + ", " + work);
+      TestMachine m;
+      rewrite.prepare(m);
+      std::vector<std::string> names = m.drive.List();
+      m.drive.WriteFile(work, "Reste eines abgebrochenen Laufs");
+      const RunOutcome outcome = rewrite.run(m);
+      EXPECT_EQ(m.Screen().find("Dos-Fehler"), std::string::npos) << outcome;
+      EXPECT_TRUE(rewrite.rewritten(m));
+      EXPECT_TRUE(IsRegularFile(m.drive.HostPath(rewrite.target)));
+      EXPECT_EQ(m.drive.List(), names) << "the leftover is gone";
+    }
+  }
+}
+
+// A program holds its work file locked while it writes it: a second program
+// rewriting a file of the same directory (the sort's work file is one for all
+// of them) does not take it for a leftover and is refused instead.
+TEST(LeftoverWorkFiles, AWorkFileAnotherProgramIsWritingIsLeftAlone) {
+  for (const Rewrite& rewrite : Rewrites()) {
+    for (const std::string& work : rewrite.work_names) {
+      SCOPED_TRACE(std::string(rewrite.what) + ", " + work);
+      TestMachine m;
+      rewrite.prepare(m);
+      const std::string before = m.drive.ReadFile(rewrite.target);
+      m.drive.WriteFile(work, "halb geschrieben");
+      const int other = open(m.drive.HostPath(work).c_str(), O_RDWR | O_CLOEXEC);
+      ASSERT_GE(other, 0);
+      struct flock lock {};
+      lock.l_type = F_WRLCK;
+      lock.l_whence = SEEK_SET;
+      ASSERT_EQ(fcntl(other, F_OFD_SETLK, &lock), 0);
+      ExpectRefused(m, rewrite, rewrite.run(m), before);
+      EXPECT_EQ(m.drive.ReadFile(work), "halb geschrieben");
+      close(other);
+      // Once the other program is gone, the same command goes through.
+      TestMachine again;
+      rewrite.prepare(again);
+      again.drive.WriteFile(work, "halb geschrieben");
+      rewrite.run(again);
+      EXPECT_TRUE(rewrite.rewritten(again));
+    }
+  }
+}
+
+// Start-up never looks at work files: one left behind changes nothing of what
+// the user sees, and stays for the rewrite that will replace it.
+TEST(LeftoverWorkFiles, StartUpLeavesThemAndShowsWhatItAlwaysShows) {
+  const std::vector<std::string> leftovers = {"SORT.DAT", "KUNDEN.BAK", "KUNDEN.$$$", "NOTIZ.$$$", "BREVANTO.$$$"};
+  TestMachine plain, left;
+  for (TestMachine* m : {&plain, &left}) {
+    m->drive.WriteFile("KUNDEN.QMD", FileOf({"Zander", "Albers"}));
+    m->drive.WriteFile("NOTIZ.BLK", NotepadBytes("alt"));
+    m->drive.WriteFile(kPasswordFileName, PlainPasswordFile("alt"));
+    m->keys.PressFirst({"alt", "Return"});
+  }
+  for (const std::string& name : leftovers) left.drive.WriteFile(name, "Reste");
+  const RunOutcome plain_outcome = plain.StartAtLogin({"KUNDEN.QMD"});
+  const RunOutcome left_outcome = left.StartAtLogin({"KUNDEN.QMD"});
+  EXPECT_TRUE(plain_outcome.waiting_for_key) << plain_outcome;
+  EXPECT_EQ(left_outcome.waiting_for_key, plain_outcome.waiting_for_key);
+  EXPECT_EQ(left.Screen(), plain.Screen());
+  for (const std::string& name : leftovers) EXPECT_EQ(left.drive.ReadFile(name), "Reste") << name;
+  EXPECT_EQ(left.drive.ReadFile("KUNDEN.QMD"), plain.drive.ReadFile("KUNDEN.QMD"));
+}
+
+}  // namespace
