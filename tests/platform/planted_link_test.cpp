@@ -187,12 +187,13 @@ std::vector<Plant> Plants() {
   };
 }
 
-// The rewrite is refused with the DOS error report of code 5, and the file is
-// the regular file it was, with its old bytes.
-void ExpectRefused(TestMachine& m, const Rewrite& rewrite, const RunOutcome& outcome, const std::string& before) {
+// The rewrite is refused with the DOS error report (code 5 unless told), and
+// the file is the regular file it was, with its old bytes.
+void ExpectRefused(TestMachine& m, const Rewrite& rewrite, const RunOutcome& outcome, const std::string& before,
+                   const char* told = "Zugriff verwehrt") {
   EXPECT_TRUE(outcome.waiting_for_key) << outcome;
   EXPECT_NE(m.Screen().find("Dos-Fehler"), std::string::npos) << outcome;
-  EXPECT_NE(m.Screen().find("Zugriff verwehrt"), std::string::npos) << outcome;
+  EXPECT_NE(m.Screen().find(told), std::string::npos) << outcome;
   EXPECT_TRUE(IsRegularFile(m.drive.HostPath(rewrite.target)));
   EXPECT_EQ(m.drive.ReadFile(rewrite.target), before);
 }
@@ -275,7 +276,7 @@ TEST(LeftoverWorkFiles, AWorkFileAnotherProgramIsWritingIsLeftAlone) {
       lock.l_type = F_WRLCK;
       lock.l_whence = SEEK_SET;
       ASSERT_EQ(fcntl(other, F_OFD_SETLK, &lock), 0);
-      ExpectRefused(m, rewrite, rewrite.run(m), before);
+      ExpectRefused(m, rewrite, rewrite.run(m), before, "Sharing-Verletzung");
       EXPECT_EQ(m.drive.ReadFile(work), "halb geschrieben");
       close(other);
       // Once the other program is gone, the same command goes through.

@@ -24,15 +24,6 @@ bool LockWholeFile(int fd, short type) {
 
 }  // namespace
 
-int CreateHostWorkFile(const std::string& host_path, mode_t mode, int& fd) {
-  do {
-    fd = open(host_path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return errno;
-  MarkWorkFileInUse(fd);
-  return 0;
-}
-
 void MarkWorkFileInUse(int fd) {
   // A lock that cannot be had (no lock support, or another program testing the
   // new file this very moment) leaves the file unmarked; a rewrite still only

@@ -7,20 +7,13 @@
 // program's own; nothing that stands under its name is written through or
 // taken over. Each function returns 0 or an errno.
 
-// Makes a new work file at host_path, open for reading and writing, with mode
-// (less the umask): created exclusively and never through a symbolic link, so
-// an entry of that name (a file, a link, even a dangling one) fails it with
-// EEXIST. It is marked as in use (MarkWorkFileInUse), so that another program
-// does not take it for a leftover.
-int CreateHostWorkFile(const std::string& host_path, mode_t mode, int& fd);
-
 // Marks an open work file as in use for as long as fd stays open (a write lock
 // of its own open file description, which RemoveLeftoverWorkFile respects);
 // best effort, a host without such locks leaves it unmarked.
 void MarkWorkFileInUse(int fd);
 
 // Removes what an interrupted rewrite left under a work file's name, so that
-// CreateHostWorkFile can make a new one there. Only a regular file goes, and
+// a new one can be made there. Only a regular file goes, and
 // only while no program holds it locked as its work file. Returns 0 when the
 // name is free; EEXIST when something else stands there (a link, a directory,
 // a pipe), which stays untouched; EBUSY when another program is writing that
