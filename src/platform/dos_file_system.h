@@ -117,9 +117,10 @@ class DosFileSystem {
   // Makes the work file of a rewrite, empty and open, as a new file of its own:
   // created exclusively, never through a link, with `access` from the moment it
   // exists. A regular file of that name (left behind by a rewrite that was cut
-  // off) is removed first, unless another program is writing it right now;
-  // anything else under the name (a link, a directory) stays untouched and the
-  // create fails with kAccessDenied, as it does for a read-only file.
+  // off) is removed first, unless another program holds it right now (then
+  // kSharingViolation, and it stays); anything else under the name (a link, a
+  // directory) stays untouched and the create fails with kAccessDenied, as it
+  // does for a read-only file.
   [[nodiscard]] virtual int CreateWorkFile(std::string_view path, FileAccess access, std::unique_ptr<DosFile>& file) = 0;
   // Erases a work file CreateWorkFile made that has not been moved (a rewrite
   // that failed); whatever else stands under its name now stays. Close it first.
