@@ -78,8 +78,14 @@ TEST_F(ChangeTest, TwoEqualEntriesWriteTheDigestForm) {
   EXPECT_EQ(static_cast<std::uint8_t>(file[0]), kDigestMarker);
   std::size_t end = file.find('\0', 1);
   EXPECT_EQ(file.find_first_not_of('\0', end), std::string::npos);
-  EXPECT_EQ(file.find("neu"), std::string::npos);
-  EXPECT_EQ(file.find("NEU"), std::string::npos);
+  // The digest string's parameters stand in the clear, its salt and hash are
+  // random base64 (which may spell any three letters by chance): the password
+  // must be nowhere in the parameters.
+  const std::string digest = file.substr(1, end - 1);
+  ASSERT_EQ(digest.rfind("$argon2id$", 0), 0u) << digest;
+  const std::string parameters = digest.substr(0, digest.find('$', digest.find("p=")) + 1);
+  EXPECT_EQ(parameters.find("neu"), std::string::npos) << parameters;
+  EXPECT_EQ(parameters.find("NEU"), std::string::npos) << parameters;
   EXPECT_TRUE(FileTakes(m, "NEU"));
   EXPECT_TRUE(FileTakes(m, "neu"));
   EXPECT_FALSE(FileTakes(m, std::string(TestMachine::kPassword)));
