@@ -1,7 +1,5 @@
 #include "export/export_writer.h"
 
-#include <memory>
-
 #include "export/export_file_name.h"
 #include "console/dos_error_text.h"
 #include "platform/dos_error.h"
@@ -36,35 +34,9 @@ int ProduceExport(AddressFile& addresses, const ExportFormat& format,
   return dos::kOk;
 }
 
-// Writes the export into the open work file piece by piece, then flushes and closes it.
+// Writes the export into the open work file piece by piece.
 int FillExport(AddressFile& addresses, DosFile& out, const ExportFormat& format) {
-  if (int code = ProduceExport(addresses, format, [&](const std::string& bytes) { return WriteBytes(out, bytes); }))
-    return code;
-  if (int code = out.Sync()) return code;
-  return out.Close();
-}
-
-int ExportThroughWorkFile(DosFileSystem& fs, AddressFile& addresses, const std::string& target,
-                          const ExportFormat& format) {
-  const std::string work = WorkFileNameFor(target);
-  std::unique_ptr<DosFile> out;
-  if (int code = fs.CreateWorkFile(work, FileAccess::kShared, out)) return code;
-  auto drop_work_file = [&] {
-    // The failure that ended the export is the one reported: a second close of
-    // a closed file fails harmlessly, and a work file that stays is only named "$$$".
-    (void)out->Close();
-    (void)fs.DiscardWorkFile(work);
-  };
-  int code = dos::kOk;
-  try {
-    code = FillExport(addresses, *out, format);
-  } catch (...) {
-    drop_work_file();
-    throw;
-  }
-  if (code == dos::kOk) code = fs.Replace(work, target);
-  if (code != dos::kOk) drop_work_file();
-  return code;
+  return ProduceExport(addresses, format, [&](const std::string& bytes) { return WriteBytes(out, bytes); });
 }
 
 }  // namespace
@@ -80,7 +52,8 @@ int ExportBytes(AddressFile& addresses, const ExportFormat& format, std::string&
 int WriteExportFile(Platform& platform, AddressFile& addresses, std::string_view file_name,
                     const ExportFormat& format) {
   const std::string target = ExportFileName(file_name, format.extension);
-  const int code = ExportThroughWorkFile(platform.files, addresses, target, format);
+  const int code = SafeRewriteBytes(platform.files, target, FileAccess::kShared,
+                                    [&](DosFile& out) { return FillExport(addresses, out, format); });
   addresses.Close();
   if (code != dos::kOk) ReportDosError(platform.console, code);
   return code;

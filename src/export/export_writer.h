@@ -34,7 +34,9 @@ int ExportBytes(AddressFile& addresses, const ExportFormat& format, std::string&
 // It is written whole into a work file beside it (WorkFileNameFor: the name with
 // the extension "$$$", made by CreateWorkFile), flushed to the disk, and only
 // then moved over an earlier file of that name in one atomic step; an earlier
-// "file" that is a link is refused, as is a link under the work file's name.
+// "file" that is a link is refused, as is a link under the work file's name,
+// and an earlier file another program has open (kSharingViolation, before
+// anything is written). The sequence is SafeRewriteBytes's.
 // When the work file cannot be created or
 // written, an address cannot be read, or the move fails, the work file is
 // erased, an earlier export stays exactly as it was, and the failure is shown

@@ -1,5 +1,7 @@
 #include "platform/safe_rewrite.h"
 
+#include <memory>
+
 #include "platform/dos_error.h"
 
 std::string WorkFileNameFor(std::string_view target_path) {
@@ -10,43 +12,76 @@ std::string WorkFileNameFor(std::string_view target_path) {
   return std::string(stem) + ".$$$";
 }
 
-int SafeRewrite(DosFileSystem& fs, std::string_view work_path, std::string_view target_path, int record_size,
-                const std::function<bool(RecordFile& work)>& fill, FileAccess access) {
+namespace {
+
+// How one rewrite makes, fills and finishes its work file; each step returns
+// a DOS error code. drop closes the work file after a failure, whatever state
+// it is in (a second close of a closed file fails harmlessly).
+struct WorkFileSteps {
+  std::function<int()> create;
+  std::function<int()> fill;
+  std::function<int()> sync;
+  std::function<int()> close;
+};
+
+int RewriteThroughWorkFile(DosFileSystem& fs, std::string_view work_path, std::string_view target_path,
+                           const WorkFileSteps& steps) {
   // The target is held for the whole rewrite: a rewrite of a file another
   // program has open is refused before anything is written, and no other
   // program opens it until the new contents stand in its place.
   std::unique_ptr<DosFile> target_hold;
   if (HoldFile(fs, target_path, target_hold) == dos::kSharingViolation) return dos::kSharingViolation;
-  RecordFile work(fs, record_size);
-  work.Bind(work_path);
-  int code = work.CreateWork(access);
+  int code = steps.create();
   if (code != dos::kOk) return code;
   std::unique_ptr<DosFile> work_hold;
   auto drop = [&] {
-    work.Close();
-    fs.DiscardWorkFile(work_path);
+    // The failure that ended the rewrite is the one reported; a work file
+    // that stays behind is only named "$$$" and goes with the next rewrite.
+    (void)steps.close();
+    (void)fs.DiscardWorkFile(work_path);
   };
-  bool complete = false;
   try {
-    complete = fill(work);
+    code = steps.fill();
   } catch (...) {
     drop();
     throw;
   }
-  if (!complete || work.WriteFailed()) {
+  if (code != dos::kOk) {
     drop();
-    return dos::kWriteFault;
+    return code;
   }
-  code = work.Sync();
+  code = steps.sync();
   // Held past its close, so that it is locked all the way into the target's place.
-  if (code == dos::kOk) HoldFile(fs, work_path, work_hold);
-  if (code == dos::kOk) code = work.Close();
+  if (code == dos::kOk) (void)HoldFile(fs, work_path, work_hold);
+  if (code == dos::kOk) code = steps.close();
   if (code == dos::kOk) code = fs.Replace(work_path, target_path);
   if (code != dos::kOk) {
-    if (work_hold) work_hold->Close();
+    if (work_hold) (void)work_hold->Close();
     drop();
   }
   return code;
+}
+
+}  // namespace
+
+int SafeRewrite(DosFileSystem& fs, std::string_view work_path, std::string_view target_path, int record_size,
+                const std::function<bool(RecordFile& work)>& fill, FileAccess access) {
+  RecordFile work(fs, record_size);
+  work.Bind(work_path);
+  return RewriteThroughWorkFile(fs, work_path, target_path,
+                                {[&] { return work.CreateWork(access); },
+                                 [&] { return fill(work) && !work.WriteFailed() ? dos::kOk : dos::kWriteFault; },
+                                 [&] { return work.Sync(); }, [&] { return work.Close(); }});
+}
+
+int SafeRewriteBytes(DosFileSystem& fs, std::string_view target_path, FileAccess access,
+                     const std::function<int(DosFile& work)>& fill) {
+  const std::string work_path = WorkFileNameFor(target_path);
+  std::unique_ptr<DosFile> work;
+  return RewriteThroughWorkFile(fs, work_path, target_path,
+                                {[&] { return fs.CreateWorkFile(work_path, access, work); },
+                                 [&] { return fill(*work); }, [&] { return work->Sync(); },
+                                 [&] { return work->Close(); }});
 }
 
 int SafeRewrite(DosFileSystem& fs, std::string_view target_path, int record_size,

@@ -35,5 +35,12 @@ int SafeRewrite(DosFileSystem& fs, std::string_view work_path, std::string_view 
 int SafeRewrite(DosFileSystem& fs, std::string_view target_path, int record_size,
                 const std::function<bool(RecordFile& work)>& fill, FileAccess access = FileAccess::kShared);
 
+// The same for a file of bytes, with the work file named after the target
+// (WorkFileNameFor): fill gets the work file, created empty and open, writes
+// it whole and returns 0 or the DOS error code of its failure, which is then
+// the result (the work file erased, the target as it was).
+int SafeRewriteBytes(DosFileSystem& fs, std::string_view target_path, FileAccess access,
+                     const std::function<int(DosFile& work)>& fill);
+
 // "C:\DATEN\PRIVAT.QMD" gives "C:\DATEN\PRIVAT.$$$".
 std::string WorkFileNameFor(std::string_view target_path);

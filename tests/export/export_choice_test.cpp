@@ -166,6 +166,29 @@ TEST(ExportFailure, EarlierExportSurvivesAFailedWriteFlushOrRead) {
   }
 }
 
+TEST(ExportFailure, AnEarlierExportAnotherProgramHoldsStaysAsItWas) {
+  for (const Format& f : kFormats) {
+    TestMachine m;
+    m.drive.WriteFile("PRIVAT.QMD", AddressFileBytes(SampleAddresses()));
+    ASSERT_TRUE(ExportViaMenu(m, "PRIVAT.QMD", f.keys).waiting_for_key);
+    const std::string earlier = ReadDosFile(m.files, f.file);
+    // Another program on the same drive has the export file open for writing.
+    HostDriveConfig config;
+    config.roots[2] = m.drive.root();
+    config.start_directory = m.drive.root();
+    HostFileSystem other(config);
+    std::unique_ptr<DosFile> held;
+    ASSERT_EQ(other.Open(f.file, OpenMode::kReadWrite, held), dos::kOk);
+    m.drive.WriteFile("PRIVAT.QMD", AddressFileBytes({SampleAddresses()[2]}));
+    const int writes_before = m.files.writes();
+    auto outcome = ExportViaMenu(m, "PRIVAT.QMD", f.keys);
+    ASSERT_TRUE(outcome.waiting_for_key) << outcome;
+    (void)held->Close();  // so that the check can read the file
+    ExpectFailedExport(m, f, earlier, dos::kSharingViolation, "held by another program");
+    EXPECT_EQ(m.files.writes(), writes_before) << "refused before anything is written";
+  }
+}
+
 TEST(ExportFailure, WorkFileOrExportFileThatCannotBeMade) {
   // A directory where the work file would go stops the export before it starts;
   // a directory of the export file's name stops the final move.
