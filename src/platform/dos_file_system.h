@@ -108,6 +108,11 @@ class DosFileSystem {
   // The host path a DOS path names, for handing paths to other programs; the last
   // component may be missing (then it is the upper-case name a create would make).
   [[nodiscard]] virtual int HostPath(std::string_view path, std::string& host) const = 0;
+  // The other way round: the full DOS path under which an existing host entry is
+  // reached (the drive whose root holds it, the DOS names of its components), for
+  // a program such as the backup that keeps host names. Fails with kPathNotFound
+  // for a host path outside every drive or one that does not exist.
+  [[nodiscard]] virtual int DosPathOfHost(std::string_view host, std::string& path) const = 0;
 
   // Files. Open fails when the file does not exist or is a directory; Create
   // makes an empty file, emptying a file of that name; it never writes through
@@ -150,6 +155,9 @@ class DosFileSystem {
   // Space. FreeSpace is for the current drive; DriveCapacity fails with
   // kDriveNotReady for a drive without a disk and kInvalidDrive for none.
   [[nodiscard]] virtual int FreeSpace(std::uint64_t& bytes) = 0;
+  // The space free on the disk that holds an existing directory (a directory
+  // may lie on another disk than its drive's root).
+  [[nodiscard]] virtual int FreeSpaceAt(std::string_view directory, std::uint64_t& bytes) = 0;
   [[nodiscard]] virtual int DriveCapacity(int drive, std::uint64_t& bytes) = 0;
 };
 

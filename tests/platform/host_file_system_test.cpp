@@ -227,6 +227,41 @@ TEST_F(HostFs, HostPathsOfDosPaths) {
   EXPECT_EQ(host, drive.root());
 }
 
+// The way back from a host path to the DOS path that reaches it: aliases as
+// the listing gives them, the deepest drive that holds the path, and nothing
+// for a path outside the drives or one that does not exist.
+TEST_F(HostFs, DosPathsOfHostPaths) {
+  drive.MakeDir("Daten");
+  drive.MakeDir("Daten/Langer Ordner");
+  for (const char* name : {"a.qmd", "A.QMD", "Daten/Langer Ordner/Müller.qmd"}) drive.WriteFile(name, name);
+  struct Case {
+    std::string host;
+    int code;
+    const char* dos;  // UTF-8
+  } cases[] = {
+      {drive.root(), dos::kOk, "C:\\"},
+      {drive.HostPath("A.QMD"), dos::kOk, "C:\\A.QMD"},
+      {drive.HostPath("a.qmd"), dos::kOk, "C:\\A~1.QMD"},
+      {drive.HostPath("Daten/Langer Ordner/Müller.qmd"), dos::kOk, "C:\\DATEN\\LANGER~1\\MÜLLER.QMD"},
+      {drive.HostPath("Daten/./Langer Ordner/../Langer Ordner"), dos::kOk, "C:\\DATEN\\LANGER~1"},
+      {drive.RootOf('A'), dos::kOk, "A:\\"},
+      {drive.HostPath("fehlt.qmd"), dos::kPathNotFound, ""},
+      {drive.root() + "/..", dos::kPathNotFound, ""},
+      {"/", dos::kPathNotFound, ""},
+  };
+  for (const Case& c : cases) {
+    std::string path;
+    EXPECT_EQ(fs.DosPathOfHost(c.host, path), c.code) << c.host;
+    if (c.code == dos::kOk) {
+      EXPECT_EQ(path, cp437(c.dos)) << c.host;
+    }
+  }
+  // Each DOS path leads back to its host path.
+  std::string host;
+  ASSERT_EQ(fs.HostPath(cp437("C:\\DATEN\\LANGER~1\\MÜLLER.QMD"), host), dos::kOk);
+  EXPECT_EQ(host, drive.HostPath("Daten/Langer Ordner/Müller.qmd"));
+}
+
 TEST(HostDriveMap, DrivesFromTheEnvironment) {
   std::map<std::string, std::string> env = {{"BREVANTO_DRIVE_A", "/media/floppy"}, {"BREVANTO_DRIVE_D", "/srv/d"}};
   auto get = [&](const char* name) -> const char* {

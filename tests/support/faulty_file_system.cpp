@@ -96,3 +96,11 @@ int FaultyFileSystem::FreeSpace(std::uint64_t& bytes) {
   }
   return inner_.FreeSpace(bytes);
 }
+
+int FaultyFileSystem::FreeSpaceAt(std::string_view directory, std::uint64_t& bytes) {
+  if (free_space_) {
+    bytes = *free_space_;
+    return dos::kOk;
+  }
+  return inner_.FreeSpaceAt(directory, bytes);
+}

@@ -20,7 +20,7 @@ class FaultyFileSystem : public DosFileSystem {
   // n = 1 fails the next operation of that kind; the fault fires once.
   void FailNth(Fault kind, int n, int host_errno = EIO);
   void FailWrite(int n, int host_errno = EIO) { FailNth(Fault::kWrite, n, host_errno); }
-  // The free space FreeSpace reports from now on; nullopt reports the real one.
+  // The free space FreeSpace and FreeSpaceAt report from now on; nullopt reports the real one.
   void SetFreeSpace(std::optional<std::uint64_t> bytes) { free_space_ = bytes; }
   int writes() const { return counts_[static_cast<int>(Fault::kWrite)]; }
   // Called before every write with its number (1 for the first write from the
@@ -39,6 +39,9 @@ class FaultyFileSystem : public DosFileSystem {
   int ChangeDirectory(std::string_view path) override { return inner_.ChangeDirectory(path); }
   int FullPath(std::string_view path, std::string& full) const override { return inner_.FullPath(path, full); }
   int HostPath(std::string_view path, std::string& host) const override { return inner_.HostPath(path, host); }
+  int DosPathOfHost(std::string_view host, std::string& path) const override {
+    return inner_.DosPathOfHost(host, path);
+  }
   int Open(std::string_view path, OpenMode mode, std::unique_ptr<DosFile>& file) override;
   int Create(std::string_view path, std::unique_ptr<DosFile>& file) override;
   int CreateWorkFile(std::string_view path, FileAccess access, std::unique_ptr<DosFile>& file) override;
@@ -52,6 +55,8 @@ class FaultyFileSystem : public DosFileSystem {
   int Replace(std::string_view work, std::string_view target) override { return inner_.Replace(work, target); }
   int Erase(std::string_view path) override { return inner_.Erase(path); }
   int FreeSpace(std::uint64_t& bytes) override;
+  // The set free space too, for every directory.
+  int FreeSpaceAt(std::string_view directory, std::uint64_t& bytes) override;
   int DriveCapacity(int drive, std::uint64_t& bytes) override {
     capacity_queries.push_back(drive);
     return inner_.DriveCapacity(drive, bytes);

@@ -18,7 +18,7 @@ namespace {
 using namespace command_exit;
 
 struct BackupRun {
-  HostFileSystem& fs;
+  DosFileSystem& fs;
   CommandIo& io;
   std::string target;  // "A:"
 
@@ -62,7 +62,7 @@ int BackupRun::Run(const ResolvedPattern& source, bool subdirectories, int targe
   walk.subdirectories = subdirectories;
   walk.stopped = [this] { return io.Interrupted(); };
   struct stat target_root {};
-  if (stat(fs.DriveRoot(target_drive).c_str(), &target_root) == 0) {
+  if (stat(DriveHostRoot(fs, target_drive).c_str(), &target_root) == 0) {
     walk.skip_device = target_root.st_dev;
     walk.skip_inode = target_root.st_ino;
     walk.has_skip = true;
@@ -131,7 +131,7 @@ int BackupRun::Run(const ResolvedPattern& source, bool subdirectories, int targe
 
 }  // namespace
 
-int RunBackup(HostFileSystem& fs, const DosCommand& command, CommandIo& io) {
+int RunBackup(DosFileSystem& fs, const DosCommand& command, CommandIo& io) {
   auto refuse = [&](const std::string& message) {
     io.Write(message + "\n");
     return kFailed;

@@ -1,7 +1,7 @@
 #pragma once
 #include "backup/command/command_io.h"
 #include "backup/command/command_line.h"
-#include "platform/linux/host_file_system.h"
+#include "platform/dos_file_system.h"
 
 // The archive a backup writes on the root of its target drive.
 inline constexpr const char* kBackupArchiveName = "BACKUP.ZIP";
@@ -14,4 +14,4 @@ inline constexpr const char* kBackupArchiveName = "BACKUP.ZIP";
 // or not writable, interrupted) leaves the previous one as it was.
 // Returns a command_exit code: 1 when nothing matched, 2 when a file could not
 // be read and was left out, 3 when interrupted, 4 on an error.
-int RunBackup(HostFileSystem& fs, const DosCommand& command, CommandIo& io);
+int RunBackup(DosFileSystem& fs, const DosCommand& command, CommandIo& io);

@@ -6,7 +6,7 @@
 #include "backup/command/command_restore.h"
 #include "platform/text/cp437.h"
 
-int RunInterpreter(const std::vector<std::string>& arguments, HostFileSystem& fs, CommandIo& io) {
+int RunInterpreter(const std::vector<std::string>& arguments, DosFileSystem& fs, CommandIo& io) {
   std::optional<std::string> line = CommandLineFromArguments(arguments);
   if (!line) {
     io.Write("Aufruf: brevanto-command /C Befehl  (bekannte Befehle: BACKUP, RESTORE)\n");

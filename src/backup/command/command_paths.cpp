@@ -42,7 +42,13 @@ int DriveOfArgument(std::string_view argument) {
 
 std::string DriveName(int drive) { return std::string(1, static_cast<char>('A' + drive - 1)) + ":"; }
 
-int ResolveFilePattern(HostFileSystem& fs, std::string_view argument, bool allow_missing, ResolvedPattern& out) {
+std::string DriveHostRoot(const DosFileSystem& fs, int drive) {
+  std::string root;
+  if (fs.HostPath(DriveName(drive) + "\\", root) != dos::kOk) root.clear();
+  return root;
+}
+
+int ResolveFilePattern(DosFileSystem& fs, std::string_view argument, bool allow_missing, ResolvedPattern& out) {
   out = ResolvedPattern{};
   std::string dir(argument), last;
   std::size_t cut = argument.find_last_of("\\/");
@@ -73,7 +79,7 @@ int ResolveFilePattern(HostFileSystem& fs, std::string_view argument, bool allow
   int code = fs.FullPath(dir.empty() ? "." : dir, full);
   if (code == dos::kPathNotFound && allow_missing && DriveOfArgument(dir.substr(0, 2)) != 0) {
     out.drive = DriveOfArgument(dir.substr(0, 2));
-    out.root = fs.DriveRoot(out.drive);
+    out.root = DriveHostRoot(fs, out.drive);
     out.exists = false;
     return out.root.empty() ? dos::kDriveNotReady : TypedComponents(dir, out.host_dirs);
   }
@@ -82,7 +88,7 @@ int ResolveFilePattern(HostFileSystem& fs, std::string_view argument, bool allow
   if (int c = fs.HostPath(dir.empty() ? "." : dir, host)) return c;
   if (!IsHostDirectory(host)) return dos::kPathNotFound;
   out.drive = DriveOfArgument(full.substr(0, 2));
-  out.root = fs.DriveRoot(out.drive);
+  out.root = DriveHostRoot(fs, out.drive);
   out.host_dirs = HostComponentsBelow(out.root, host);
   return dos::kOk;
 }

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/linux/host_file_system.h"
+#include "platform/dos_file_system.h"
 
 // A file pattern argument of BACKUP or RESTORE ("C:\*.qmd", "C:\KUNDEN\*.QMD",
 // "*.qmd", "C:\KUNDEN") resolved on the drives the program uses.
@@ -20,10 +20,13 @@ struct ResolvedPattern {
 // kPathNotFound, unless allow_missing: then (for an absolute path only) its
 // components stand as they are typed, to be made when needed. Fails also with
 // kInvalidDrive and kDriveNotReady, and kPathNotFound for a malformed name.
-int ResolveFilePattern(HostFileSystem& fs, std::string_view argument, bool allow_missing, ResolvedPattern& out);
+int ResolveFilePattern(DosFileSystem& fs, std::string_view argument, bool allow_missing, ResolvedPattern& out);
 
 // A drive alone ("a:", "B:"): its number, or 0 when the text is not one.
 int DriveOfArgument(std::string_view argument);
 
 // "A:" for drive 1.
 std::string DriveName(int drive);
+
+// The host directory of a drive's root, empty when the drive is not ready.
+std::string DriveHostRoot(const DosFileSystem& fs, int drive);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include "backup/command/command_messages.h"
 #include "backup/command/command_paths.h"
 #include "backup/command/host_files.h"
+#include "platform/dos_error.h"
 #include "platform/dos_names.h"
 #include "platform/linux/host_directory.h"
 
@@ -57,7 +59,7 @@ struct WorkFile {
 };
 
 struct RestoreRun {
-  HostFileSystem& fs;
+  DosFileSystem& fs;
   ArchiveReader& reader;
   CommandIo& io;
   std::string target;  // "C:"
@@ -97,6 +99,20 @@ struct RestoreRun {
     return AskYesNo(io, shown + why + " Ersetzen (J/N)? ");
   }
 
+  // Whether the space free in a host directory is known, and how much it is.
+  bool FreeSpaceOf(const std::string& dir, std::uint64_t& free) {
+    std::string dos_dir;
+    return fs.DosPathOfHost(dir, dos_dir) == dos::kOk && fs.FreeSpaceAt(dos_dir, free) == dos::kOk;
+  }
+
+  // Holds an existing file through the program's file system, as a BREVANTO
+  // holds the files it works on; true when another program has it open.
+  bool HeldElsewhere(const std::string& host_path, std::unique_ptr<DosFile>& hold) {
+    std::string dos_path;
+    return fs.DosPathOfHost(host_path, dos_path) == dos::kOk &&
+           HoldFile(fs, dos_path, hold) == dos::kSharingViolation;
+  }
+
   Outcome NotWritten(const std::string& shown, int error) {
     if (error == ENOSPC || error == EDQUOT || error == EFBIG) {
       io.Write("Ziellaufwerk " + target + " ist voll. Rücksicherung abgebrochen.\n");
@@ -132,11 +148,19 @@ struct RestoreRun {
       return Outcome::kRefused;
     }
     std::uint64_t free = 0;
-    const bool free_known = fs.HostFreeSpace(dir, free) == 0;
+    const bool free_known = FreeSpaceOf(dir, free);
     if (free_known && declared >= 0 && static_cast<std::uint64_t>(declared) > free) {
       io.Write(shown + ": " + std::to_string(declared) + " Bytes, auf Laufwerk " + target + " sind nur " +
                std::to_string(free) + " frei - nicht zurückgeschrieben\n");
       return Outcome::kRefused;
+    }
+
+    // Held from here until it is replaced: a file another program has open
+    // stays as it is, and none opens it while its archived copy takes its place.
+    std::unique_ptr<DosFile> hold;
+    if (!existing.empty() && HeldElsewhere(path, hold)) {
+      io.Write(shown + ": nicht zurückgeschrieben (" + ErrorReason(dos::kSharingViolation) + ")\n");
+      return Outcome::kNotWritten;
     }
 
     WorkFile work;
@@ -189,7 +213,7 @@ bool Selected(const std::vector<std::string>& components, const std::vector<std:
 
 }  // namespace
 
-int RunRestore(HostFileSystem& fs, const DosCommand& command, CommandIo& io) {
+int RunRestore(DosFileSystem& fs, const DosCommand& command, CommandIo& io) {
   auto refuse = [&](const std::string& message, int code = kFailed) {
     io.Write(message + "\n");
     return code;

@@ -1,7 +1,7 @@
 #pragma once
 #include "backup/command/command_io.h"
 #include "backup/command/command_line.h"
-#include "platform/linux/host_file_system.h"
+#include "platform/dos_file_system.h"
 
 // RESTORE source target [/S] [/P]: brings back from the archive on the source
 // drive's root (the one BACKUP writes) the files whose DOS names match the
@@ -18,8 +18,11 @@
 // with their control characters made visible. With /P a file on the disk that differs from its
 // archived copy, or is read-only, is replaced only when the user answers "J".
 // Entries whose paths would lead outside the target directory (absolute, "..")
-// are refused, as are paths through symbolic links.
+// are refused, as are paths through symbolic links. A file the restore would
+// replace is held through fs (HoldFile) until its copy stands in its place: one
+// another program has open is left as it is ("nicht zurückgeschrieben" with the
+// sharing violation's text) and counts as left out.
 // Returns a command_exit code: 1 when there is no archive or nothing matched,
 // 2 when some files were refused or could not be written, 3 when interrupted,
 // 4 for a damaged archive or a full disk.
-int RunRestore(HostFileSystem& fs, const DosCommand& command, CommandIo& io);
+int RunRestore(DosFileSystem& fs, const DosCommand& command, CommandIo& io);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -203,6 +204,51 @@ int HostFileSystem::HostPath(std::string_view path, std::string& host) const {
   Resolved r;
   if (int code = Resolve(path, r)) return code;
   host = HostPathOf(r);
+  return dos::kOk;
+}
+
+int HostFileSystem::DosPathOfHost(std::string_view host, std::string& path) const {
+  const std::filesystem::path wanted = std::filesystem::path(host).lexically_normal();
+  // The drive with the deepest root that holds the path.
+  int drive = 0;
+  std::vector<std::string> below;
+  for (int d = 1; d <= 26; ++d) {
+    const std::string& root = drives_[d - 1].root;
+    if (root.empty()) continue;
+    const std::filesystem::path relative = wanted.lexically_relative(std::filesystem::path(root).lexically_normal());
+    if (relative.empty() || *relative.begin() == "..") continue;
+    std::vector<std::string> parts;
+    for (const auto& part : relative)
+      if (part != "." && !part.empty()) parts.push_back(part.string());
+    if (drive == 0 || parts.size() < below.size()) {
+      drive = d;
+      below = std::move(parts);
+    }
+  }
+  if (drive == 0) return dos::kPathNotFound;
+  std::vector<std::string> dos_dirs;
+  std::string dir = drives_[drive - 1].root;
+  for (const std::string& name : below) {
+    std::vector<HostEntry> entries;
+    if (int error = ListHostDirectory(dir, entries)) return DosErrorFromErrno(error);
+    auto entry = std::find_if(entries.begin(), entries.end(), [&](const HostEntry& e) { return e.host_name == name; });
+    if (entry == entries.end()) return dos::kPathNotFound;
+    dos_dirs.push_back(entry->dos_name);
+    dir = JoinHostPath(dir, name);
+  }
+  std::string last;
+  if (!dos_dirs.empty()) {
+    last = dos_dirs.back();
+    dos_dirs.pop_back();
+  }
+  path = DosPathOf(drive, dos_dirs, last);
+  return dos::kOk;
+}
+
+int HostFileSystem::FreeSpaceAt(std::string_view directory, std::uint64_t& bytes) {
+  std::string host;
+  if (int code = HostPath(directory, host)) return code;
+  if (int error = HostFreeSpace(host, bytes)) return DosErrorFromErrno(error);
   return dos::kOk;
 }
 

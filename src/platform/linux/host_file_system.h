@@ -58,6 +58,7 @@ class HostFileSystem : public DosFileSystem {
   int ChangeDirectory(std::string_view path) override;
   int FullPath(std::string_view path, std::string& full) const override;
   int HostPath(std::string_view path, std::string& host) const override;
+  int DosPathOfHost(std::string_view host, std::string& path) const override;
 
   int Open(std::string_view path, OpenMode mode, std::unique_ptr<DosFile>& file) override;
   int Create(std::string_view path, std::unique_ptr<DosFile>& file) override;
@@ -72,9 +73,10 @@ class HostFileSystem : public DosFileSystem {
   int Erase(std::string_view path) override;
 
   int FreeSpace(std::uint64_t& bytes) override;
+  // HostFreeSpace of the directory's host path.
+  int FreeSpaceAt(std::string_view directory, std::uint64_t& bytes) override;
   // The space free to the user on the file system that holds a host directory;
-  // 0 or errno. brevanto-command checks what it restores against it (tests
-  // report other figures through an override).
+  // 0 or errno (tests report other figures through an override).
   virtual int HostFreeSpace(const std::string& host_dir, std::uint64_t& bytes) const;
   int DriveCapacity(int drive, std::uint64_t& bytes) override;
 
