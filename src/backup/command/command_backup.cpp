@@ -45,16 +45,28 @@ struct BackupRun {
     return kInterrupted;
   }
 
+  // The files of the source that the backup saves, in the order it saves them.
+  std::vector<BackupSource> FindSources(const ResolvedPattern& source, bool subdirectories, int target_drive);
+  // Writes the files into a new archive, which replaces the previous backup at
+  // archive_path only once it is complete and on the disk; counts what was saved.
+  int WriteArchive(const std::vector<BackupSource>& sources, const std::string& archive_path, long& saved,
+                   long& left_out, unsigned long long& bytes);
   int Run(const ResolvedPattern& source, bool subdirectories, int target_drive);
 };
 
-int BackupRun::Run(const ResolvedPattern& source, bool subdirectories, int target_drive) {
-  std::string archive_path;
-  if (int code = fs.HostPath(target + "\\" + kBackupArchiveName, archive_path))
-    return Refuse("Laufwerk " + target + " nicht bereit: " + ErrorReason(code));
+// A work file that is closed, and removed unless kept, when it goes.
+struct WorkFile {
+  std::string path;
+  int fd;
+  bool keep = false;
+  ~WorkFile() {
+    if (fd >= 0) close(fd);
+    if (!keep) unlink(path.c_str());
+  }
+};
 
-  // Named first: the walk of a whole drive can take a while.
-  io.Write("*** Dateien werden auf Laufwerk " + target + " gesichert ***\n\n");
+std::vector<BackupSource> BackupRun::FindSources(const ResolvedPattern& source, bool subdirectories,
+                                                 int target_drive) {
   BackupWalk walk;
   walk.root = source.root;
   walk.host_dirs = source.host_dirs;
@@ -70,30 +82,18 @@ int BackupRun::Run(const ResolvedPattern& source, bool subdirectories, int targe
   auto unreadable = [&](const std::vector<std::string>& dirs) {
     io.Write("Verzeichnis nicht lesbar, übergangen: " + ShownPath(DosPathOf(dirs)) + "\n");
   };
-  std::vector<BackupSource> sources = FindBackupSources(walk, unreadable);
-  if (io.Interrupted()) return Interrupted();
-  if (sources.empty()) {
-    io.Write("Warnung! Keine Dateien gefunden.\n");
-    return kNothingFound;
-  }
+  return FindBackupSources(walk, unreadable);
+}
 
+int BackupRun::WriteArchive(const std::vector<BackupSource>& sources, const std::string& archive_path, long& saved,
+                            long& left_out, unsigned long long& bytes) {
   std::string work_path;
   int fd = -1;
   if (int error = MakeWorkFile(archive_path, work_path, fd)) return WriteFailed(error);
-  struct WorkFile {
-    std::string path;
-    int fd;
-    bool keep = false;
-    ~WorkFile() {
-      if (fd >= 0) close(fd);
-      if (!keep) unlink(path.c_str());
-    }
-  } work{work_path, fd};
+  WorkFile work{work_path, fd};
 
   ArchiveWriter writer;
   if (int error = writer.Open(work.fd)) return WriteFailed(error);
-  long saved = 0, left_out = 0;
-  unsigned long long bytes = 0;
   for (const BackupSource& file : sources) {
     if (io.Interrupted()) break;
     std::string data;
@@ -114,14 +114,32 @@ int BackupRun::Run(const ResolvedPattern& source, bool subdirectories, int targe
   if (io.Interrupted()) return Interrupted();
   if (int error = writer.Close()) return WriteFailed(error);
   if (fsync(work.fd) != 0) return WriteFailed(errno);
-  if (close(work.fd) != 0) {
-    work.fd = -1;
-    return WriteFailed(errno);
-  }
+  const int closed = close(work.fd);
   work.fd = -1;
+  if (closed != 0) return WriteFailed(errno);
   if (rename(work.path.c_str(), archive_path.c_str()) != 0) return WriteFailed(errno);
   work.keep = true;
   SyncDirectoryOf(archive_path);
+  return kDone;
+}
+
+int BackupRun::Run(const ResolvedPattern& source, bool subdirectories, int target_drive) {
+  std::string archive_path;
+  if (int code = fs.HostPath(target + "\\" + kBackupArchiveName, archive_path))
+    return Refuse("Laufwerk " + target + " nicht bereit: " + ErrorReason(code));
+
+  // Named first: the walk of a whole drive can take a while.
+  io.Write("*** Dateien werden auf Laufwerk " + target + " gesichert ***\n\n");
+  std::vector<BackupSource> sources = FindSources(source, subdirectories, target_drive);
+  if (io.Interrupted()) return Interrupted();
+  if (sources.empty()) {
+    io.Write("Warnung! Keine Dateien gefunden.\n");
+    return kNothingFound;
+  }
+
+  long saved = 0, left_out = 0;
+  unsigned long long bytes = 0;
+  if (int code = WriteArchive(sources, archive_path, saved, left_out, bytes); code != kDone) return code;
 
   std::string archive_name = target + "\\" + kBackupArchiveName;
   io.Write("\n" + FileCount(saved) + " gesichert (" + std::to_string(bytes) + " Bytes) in " + archive_name + "\n");

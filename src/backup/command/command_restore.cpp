@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -122,82 +123,114 @@ struct RestoreRun {
     return Outcome::kNotWritten;
   }
 
-  // Brings back the current entry of the reader. Its size is checked before
-  // anything is written: an entry larger than a file may be, or than the
-  // space free in its directory, is refused. The contents go straight into a
-  // work file, which takes the file's place only when all of them came whole.
-  Outcome Restore(const std::string& root, const std::vector<std::string>& components, const ArchivedFile& file) {
-    const std::string shown = ShownPath(DosPathOf(components));
+  // Where an entry goes, as the checks before any write found it.
+  struct Place {
+    std::string shown;  // its DOS path, for the messages
+    std::string path;   // the host path of the file
+    bool exists = false;  // a file stands there, which it replaces
+    struct stat st {};    // and that file's status
+    bool free_known = false;
+    std::uint64_t free = 0;  // the space free in its directory
+  };
+
+  // The checks before anything is written: an entry larger than a file may
+  // be, or than the space free in its directory, is refused, as is a place
+  // where something other than a file stands. Makes the directories on the
+  // way. The outcome when the entry is refused, else nullopt and the place.
+  std::optional<Outcome> Prepare(const std::string& root, const std::vector<std::string>& components, Place& place) {
     const std::int64_t declared = reader.DeclaredSize();
     if (declared > ArchiveReader::kMaximumFileSize) {
-      io.Write(shown + ": zu groß (" + std::to_string(declared) + " Bytes) - nicht zurückgeschrieben\n");
+      io.Write(place.shown + ": zu groß (" + std::to_string(declared) + " Bytes) - nicht zurückgeschrieben\n");
       return Outcome::kRefused;
     }
     int error = 0;
     std::string dir = DirectoryFor(root, {components.begin(), components.end() - 1}, error);
     if (dir.empty()) {
-      io.Write(shown + ": Verzeichnis nicht anlegbar oder ein Verweis - nicht zurückgeschrieben (" +
+      io.Write(place.shown + ": Verzeichnis nicht anlegbar oder ein Verweis - nicht zurückgeschrieben (" +
                HostErrorReason(error) + ")\n");
       return Outcome::kRefused;
     }
     std::string existing = ExistingName(dir, components.back());
-    std::string path = JoinHostPath(dir, existing.empty() ? components.back() : existing);
-    struct stat st {};
-    if (!existing.empty() && (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))) {
-      io.Write(shown + ": auf dem Laufwerk steht dort keine Datei - nicht zurückgeschrieben\n");
+    place.exists = !existing.empty();
+    place.path = JoinHostPath(dir, place.exists ? existing : components.back());
+    if (place.exists && (lstat(place.path.c_str(), &place.st) != 0 || !S_ISREG(place.st.st_mode))) {
+      io.Write(place.shown + ": auf dem Laufwerk steht dort keine Datei - nicht zurückgeschrieben\n");
       return Outcome::kRefused;
     }
-    std::uint64_t free = 0;
-    const bool free_known = FreeSpaceOf(dir, free);
-    if (free_known && declared >= 0 && static_cast<std::uint64_t>(declared) > free) {
-      io.Write(shown + ": " + std::to_string(declared) + " Bytes, auf Laufwerk " + target + " sind nur " +
-               std::to_string(free) + " frei - nicht zurückgeschrieben\n");
+    place.free_known = FreeSpaceOf(dir, place.free);
+    if (place.free_known && declared >= 0 && static_cast<std::uint64_t>(declared) > place.free) {
+      io.Write(place.shown + ": " + std::to_string(declared) + " Bytes, auf Laufwerk " + target + " sind nur " +
+               std::to_string(place.free) + " frei - nicht zurückgeschrieben\n");
       return Outcome::kRefused;
     }
+    return std::nullopt;
+  }
 
-    // Held from here until it is replaced: a file another program has open
-    // stays as it is, and none opens it while its archived copy takes its place.
-    std::unique_ptr<DosFile> hold;
-    if (!existing.empty() && HeldElsewhere(path, hold)) {
-      io.Write(shown + ": nicht zurückgeschrieben (" + ErrorReason(dos::kSharingViolation) + ")\n");
-      return Outcome::kNotWritten;
-    }
-
-    WorkFile work;
-    if ((error = MakeWorkFile(path, work.path, work.fd))) {
+  // Makes the work file beside the place and streams the entry's contents into
+  // it, then gives it the entry's permissions and time stamp. The outcome when
+  // the contents did not come whole, else nullopt; a failure to set the
+  // permissions or the time goes to error.
+  std::optional<Outcome> FillWorkFile(WorkFile& work, const ArchivedFile& file, const Place& place, int& error) {
+    if ((error = MakeWorkFile(place.path, work.path, work.fd))) {
       work.path.clear();
-      io.Write(shown + "\n");
-      return NotWritten(shown, error);
+      io.Write(place.shown + "\n");
+      return NotWritten(place.shown, error);
     }
     std::int64_t room = ArchiveReader::kMaximumFileSize;
-    if (free_known && free < static_cast<std::uint64_t>(room)) room = static_cast<std::int64_t>(free);
+    if (place.free_known && place.free < static_cast<std::uint64_t>(room)) room = static_cast<std::int64_t>(place.free);
     switch (reader.CopyData(work.fd, room, error)) {
       case ArchiveReader::Result::kOk: break;
       case ArchiveReader::Result::kNotWritten:
-        io.Write(shown + "\n");
-        return NotWritten(shown, error);
+        io.Write(place.shown + "\n");
+        return NotWritten(place.shown, error);
       case ArchiveReader::Result::kTooLarge:
-        io.Write(shown + ": zu groß für Laufwerk " + target + " - nicht zurückgeschrieben\n");
+        io.Write(place.shown + ": zu groß für Laufwerk " + target + " - nicht zurückgeschrieben\n");
         return Outcome::kRefused;
       default:
-        io.Write(shown + ": in der Sicherung beschädigt - nicht zurückgeschrieben\n");
+        io.Write(place.shown + ": in der Sicherung beschädigt - nicht zurückgeschrieben\n");
         return Outcome::kDamaged;
     }
-    if (fchmod(work.fd, RestoredMode(file, existing.empty() ? nullptr : &st)) != 0) error = errno;
+    if (fchmod(work.fd, RestoredMode(file, place.exists ? &place.st : nullptr)) != 0) error = errno;
     if (!error && file.has_time) {
       timespec times[2] = {file.modified, file.modified};
       if (futimens(work.fd, times) != 0) error = errno;
     }
-    if (!error && !existing.empty() && !MayReplace(path, shown, work.fd, st)) return Outcome::kDeclined;
-    io.Write(shown + "\n");
+    return std::nullopt;
+  }
+
+  // Puts the filled work file in the place's stead (with /P only when the user
+  // agrees to replace a changed file), flushed to the disk first; error is a
+  // failure of the filling that ends it here.
+  Outcome PutInPlace(WorkFile& work, const Place& place, int error) {
+    if (!error && place.exists && !MayReplace(place.path, place.shown, work.fd, place.st)) return Outcome::kDeclined;
+    io.Write(place.shown + "\n");
     if (!error && fsync(work.fd) != 0) error = errno;
     if (close(work.fd) != 0 && !error) error = errno;
     work.fd = -1;
-    if (!error && rename(work.path.c_str(), path.c_str()) != 0) error = errno;
-    if (error) return NotWritten(shown, error);
+    if (!error && rename(work.path.c_str(), place.path.c_str()) != 0) error = errno;
+    if (error) return NotWritten(place.shown, error);
     work.keep = true;
-    SyncDirectoryOf(path);
+    SyncDirectoryOf(place.path);
     return Outcome::kRestored;
+  }
+
+  // Brings back the current entry of the reader: its contents go straight into
+  // a work file, which takes the file's place only when all of them came whole.
+  Outcome Restore(const std::string& root, const std::vector<std::string>& components, const ArchivedFile& file) {
+    Place place;
+    place.shown = ShownPath(DosPathOf(components));
+    if (std::optional<Outcome> refused = Prepare(root, components, place)) return *refused;
+    // Held from here until it is replaced: a file another program has open
+    // stays as it is, and none opens it while its archived copy takes its place.
+    std::unique_ptr<DosFile> hold;
+    if (place.exists && HeldElsewhere(place.path, hold)) {
+      io.Write(place.shown + ": nicht zurückgeschrieben (" + ErrorReason(dos::kSharingViolation) + ")\n");
+      return Outcome::kNotWritten;
+    }
+    WorkFile work;
+    int error = 0;
+    if (std::optional<Outcome> failed = FillWorkFile(work, file, place, error)) return *failed;
+    return PutInPlace(work, place, error);
   }
 };
 
@@ -211,69 +244,92 @@ bool Selected(const std::vector<std::string>& components, const std::vector<std:
   return MatchesDosPattern(DosNameOf(components.back()), pattern);
 }
 
-}  // namespace
+// What a restore brought back.
+struct Tally {
+  long matched = 0, restored = 0, declined = 0, left_out = 0;
+  bool damaged = false, full = false;
+};
 
-int RunRestore(DosFileSystem& fs, const DosCommand& command, CommandIo& io) {
-  auto refuse = [&](const std::string& message, int code = kFailed) {
-    io.Write(message + "\n");
-    return code;
-  };
-  if (auto problem = ParameterProblem(command, "SP")) return refuse(*problem);
+int Refuse(CommandIo& io, const std::string& message, int code = kFailed) {
+  io.Write(message + "\n");
+  return code;
+}
+
+// Checks the command line and opens the archive on the source drive's root:
+// kDone when the restore can begin, else the exit code, its message given.
+int StartRestore(DosFileSystem& fs, const DosCommand& command, CommandIo& io, ResolvedPattern& target,
+                 std::string& source, ArchiveReader& reader) {
+  if (auto problem = ParameterProblem(command, "SP")) return Refuse(io, *problem);
   int source_drive = DriveOfArgument(command.parameters[0]);
-  if (source_drive == 0) return refuse("Ungültiges Quellaufwerk - " + ShownPath(command.parameters[0]));
-  ResolvedPattern target;
+  if (source_drive == 0) return Refuse(io, "Ungültiges Quellaufwerk - " + ShownPath(command.parameters[0]));
   if (int code = ResolveFilePattern(fs, command.parameters[1], true, target))
-    return refuse("Ziel " + ShownPath(command.parameters[1]) + ": " + ErrorReason(code));
-  if (target.drive == source_drive) return refuse("Quell- und Ziellaufwerk dürfen nicht gleich sein");
+    return Refuse(io, "Ziel " + ShownPath(command.parameters[1]) + ": " + ErrorReason(code));
+  if (target.drive == source_drive) return Refuse(io, "Quell- und Ziellaufwerk dürfen nicht gleich sein");
 
-  const std::string source = DriveName(source_drive);
+  source = DriveName(source_drive);
   const std::string archive_name = source + "\\" + kBackupArchiveName;
   std::string archive_path;
   if (int code = fs.HostPath(archive_name, archive_path))
-    return refuse("Laufwerk " + source + " nicht bereit: " + ErrorReason(code));
-  ArchiveReader reader;
+    return Refuse(io, "Laufwerk " + source + " nicht bereit: " + ErrorReason(code));
   bool no_file = false;
   ArchiveReader::Result opened = reader.Open(archive_path, no_file);
-  if (no_file) return refuse("Keine Sicherung auf Laufwerk " + source + " gefunden (" + archive_name + ").", kNothingFound);
+  if (no_file)
+    return Refuse(io, "Keine Sicherung auf Laufwerk " + source + " gefunden (" + archive_name + ").", kNothingFound);
   if (opened != ArchiveReader::Result::kOk)
-    return refuse("Die Sicherung " + archive_name + " ist beschädigt oder unlesbar. Nichts zurückgeschrieben.");
+    return Refuse(io, "Die Sicherung " + archive_name + " ist beschädigt oder unlesbar. Nichts zurückgeschrieben.");
+  return kDone;
+}
 
-  io.Write("*** Dateien werden von Laufwerk " + source + " zurückgeschrieben ***\n\n");
-  RestoreRun run{fs, reader, io, DriveName(target.drive), command.HasSwitch("P")};
-  const bool subdirectories = command.HasSwitch("S");
-  long matched = 0, restored = 0, declined = 0, left_out = 0;
-  bool damaged = false, full = false;
+// Goes through the archive's entries and restores those selected, until its
+// end, an interruption, a damage or a full disk; counts what became of them.
+void RestoreEntries(RestoreRun& run, const ResolvedPattern& target, bool subdirectories,
+                    const std::string& archive_name, Tally& tally) {
   ArchivedFile file;
-  while (!io.Interrupted() && !full) {
-    ArchiveReader::Result next = reader.Next(file);
+  while (!run.io.Interrupted() && !tally.full) {
+    ArchiveReader::Result next = run.reader.Next(file);
     if (next == ArchiveReader::Result::kEnd) break;
     if (next == ArchiveReader::Result::kDamaged) {
-      io.Write("Die Sicherung " + archive_name + " ist beschädigt: " + ShownName(reader.Error()) + "\n");
-      damaged = true;
+      run.io.Write("Die Sicherung " + archive_name + " ist beschädigt: " + ShownName(run.reader.Error()) + "\n");
+      tally.damaged = true;
       break;
     }
     if (!file.regular) continue;
     auto components = EntryComponents(file.name);
     if (!components) {
-      io.Write("Eintrag abgewiesen, sein Pfad führt aus dem Ziel hinaus: " + ShownName(file.name) + "\n");
-      ++left_out;
+      run.io.Write("Eintrag abgewiesen, sein Pfad führt aus dem Ziel hinaus: " + ShownName(file.name) + "\n");
+      ++tally.left_out;
       continue;
     }
     if (!Selected(*components, target.host_dirs, target.pattern, subdirectories)) continue;
-    ++matched;
+    ++tally.matched;
     switch (run.Restore(target.root, *components, file)) {
-      case Outcome::kRestored: ++restored; break;
-      case Outcome::kDeclined: ++declined; break;
-      case Outcome::kDiskFull: full = true; break;
-      case Outcome::kDamaged: damaged = true; break;
+      case Outcome::kRestored: ++tally.restored; break;
+      case Outcome::kDeclined: ++tally.declined; break;
+      case Outcome::kDiskFull: tally.full = true; break;
+      case Outcome::kDamaged: tally.damaged = true; break;
       case Outcome::kRefused:
-      case Outcome::kNotWritten: ++left_out; break;
+      case Outcome::kNotWritten: ++tally.left_out; break;
     }
   }
-  if (io.Interrupted()) return refuse("\nRücksicherung abgebrochen.", kInterrupted);
-  if (matched == 0 && !damaged) return refuse("Warnung! Keine passenden Dateien in der Sicherung gefunden.", kNothingFound);
-  io.Write("\n" + FileCount(restored) + " zurückgeschrieben.\n");
-  if (declined > 0) io.Write(FileCount(declined) + " nicht ersetzt.\n");
-  if (damaged || full) return kFailed;
-  return left_out > 0 ? kSomeLeftOut : kDone;
+}
+
+}  // namespace
+
+int RunRestore(DosFileSystem& fs, const DosCommand& command, CommandIo& io) {
+  ResolvedPattern target;
+  std::string source;
+  ArchiveReader reader;
+  if (int code = StartRestore(fs, command, io, target, source, reader); code != kDone) return code;
+
+  io.Write("*** Dateien werden von Laufwerk " + source + " zurückgeschrieben ***\n\n");
+  RestoreRun run{fs, reader, io, DriveName(target.drive), command.HasSwitch("P")};
+  Tally tally;
+  RestoreEntries(run, target, command.HasSwitch("S"), source + "\\" + kBackupArchiveName, tally);
+  if (io.Interrupted()) return Refuse(io, "\nRücksicherung abgebrochen.", kInterrupted);
+  if (tally.matched == 0 && !tally.damaged)
+    return Refuse(io, "Warnung! Keine passenden Dateien in der Sicherung gefunden.", kNothingFound);
+  io.Write("\n" + FileCount(tally.restored) + " zurückgeschrieben.\n");
+  if (tally.declined > 0) io.Write(FileCount(tally.declined) + " nicht ersetzt.\n");
+  if (tally.damaged || tally.full) return kFailed;
+  return tally.left_out > 0 ? kSomeLeftOut : kDone;
 }
