@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "backup/command/command_interpreter.h"
-#include "backup/command/command_terminal_io.h"
+#include "backup/command/command_io.h"
 #include "platform/linux/host_file_system.h"
 #include "platform/program_options.h"
 

@@ -1,4 +1,4 @@
-#include "backup/command/command_backup.h"
+#include "backup/command/command_interpreter.h"
 
 #include <cerrno>
 #include <string>

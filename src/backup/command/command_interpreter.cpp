@@ -1,9 +1,7 @@
 #include "backup/command/command_interpreter.h"
 
-#include "backup/command/command_backup.h"
 #include "backup/command/command_line.h"
 #include "backup/command/command_messages.h"
-#include "backup/command/command_restore.h"
 #include "platform/text/cp437.h"
 
 int RunInterpreter(const std::vector<std::string>& arguments, DosFileSystem& fs, CommandIo& io) {

@@ -18,3 +18,16 @@ class CommandIo {
 // Asks a J/N question until it is answered: true for "j" or "J", false for "n"
 // or "N" and when no answer can be had. The answer is shown after the question.
 bool AskYesNo(CommandIo& io, std::string_view question);
+
+// The interpreter's own terminal: output to standard output, answers from
+// standard input. On a terminal an answer is one key, read without waiting for
+// Return; otherwise the first character of the next line that has one.
+// SIGINT, SIGTERM and SIGHUP do not end the process: they mark the run as
+// interrupted, so that the command can end cleanly (no half-written files).
+class TerminalCommandIo : public CommandIo {
+ public:
+  TerminalCommandIo();
+  void Write(std::string_view text) override;
+  char ReadAnswer() override;
+  bool Interrupted() override;
+};

@@ -1,4 +1,4 @@
-#include "backup/command/command_restore.h"
+#include "backup/command/command_interpreter.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -12,7 +12,6 @@
 
 #include "backup/command/archive_names.h"
 #include "backup/command/backup_archive.h"
-#include "backup/command/command_backup.h"
 #include "backup/command/command_messages.h"
 #include "backup/command/command_paths.h"
 #include "backup/command/host_files.h"
