@@ -3,13 +3,18 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <cerrno>
+#include <cstdio>
 #include <memory>
 #include <sys/stat.h>
 #include <vector>
 
+#include "backup/command/command_messages.h"
 #include "backup/command/host_files.h"
 
 namespace {
+
+// The size of the blocks read from and written to the files.
+constexpr std::size_t kBlockBytes = std::size_t{64} * 1024;
 
 struct EntryDeleter {
   void operator()(archive_entry* entry) const { archive_entry_free(entry); }
@@ -60,16 +65,64 @@ int ArchiveWriter::Close() {
   return archive_write_close(archive_) == ARCHIVE_OK ? 0 : Failure();
 }
 
+struct ArchiveReader::Source {
+  std::unique_ptr<DosFile> file;
+  std::vector<char> block = std::vector<char>(kBlockBytes);
+
+  // A failed read or seek of the file, for the library's error text.
+  void Failed(archive* a, const char* what) const {
+    const int error = file->LastHostError() > 0 ? file->LastHostError() : EIO;
+    archive_set_error(a, error, "%s (%s)", what, HostErrorReason(error).c_str());
+  }
+
+  static la_ssize_t Read(archive* a, void* data, const void** block) {
+    auto& source = *static_cast<Source*>(data);
+    std::size_t count = 0;
+    if (source.file->Read(source.block.data(), source.block.size(), count) != 0) {
+      source.Failed(a, "Lesefehler");
+      return -1;
+    }
+    *block = source.block.data();
+    return static_cast<la_ssize_t>(count);
+  }
+
+  static la_int64_t Seek(archive* a, void* data, la_int64_t offset, int whence) {
+    auto& source = *static_cast<Source*>(data);
+    std::int64_t base = 0;
+    if (whence == SEEK_CUR) base = static_cast<std::int64_t>(source.file->Position());
+    if (whence == SEEK_END) {
+      std::uint64_t size = 0;
+      if (source.file->Size(size) != 0) {
+        source.Failed(a, "Lesefehler");
+        return ARCHIVE_FATAL;
+      }
+      base = static_cast<std::int64_t>(size);
+    }
+    const std::int64_t position = base + offset;
+    if (position < 0 || source.file->Seek(static_cast<std::uint64_t>(position)) != 0) {
+      source.Failed(a, "Positionierfehler");
+      return ARCHIVE_FATAL;
+    }
+    return position;
+  }
+
+  static la_int64_t Skip(archive* a, void* data, la_int64_t request) {
+    return Seek(a, data, request, SEEK_CUR) < 0 ? ARCHIVE_FATAL : request;
+  }
+};
+
 ArchiveReader::ArchiveReader() : archive_(archive_read_new()) { archive_read_support_format_zip_seekable(archive_); }
 
 ArchiveReader::~ArchiveReader() { archive_read_free(archive_); }
 
-ArchiveReader::Result ArchiveReader::Open(const std::string& host_path, bool& no_file) {
-  struct stat st {};
-  no_file = stat(host_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode);
-  if (no_file) return Result::kEnd;
-  return archive_read_open_filename(archive_, host_path.c_str(), 64 * 1024) == ARCHIVE_OK ? Result::kOk
-                                                                                          : Result::kDamaged;
+ArchiveReader::Result ArchiveReader::Open(std::unique_ptr<DosFile> file) {
+  source_ = std::make_unique<Source>();
+  source_->file = std::move(file);
+  archive_read_set_callback_data(archive_, source_.get());
+  archive_read_set_read_callback(archive_, &Source::Read);
+  archive_read_set_seek_callback(archive_, &Source::Seek);
+  archive_read_set_skip_callback(archive_, &Source::Skip);
+  return archive_read_open1(archive_) == ARCHIVE_OK ? Result::kOk : Result::kDamaged;
 }
 
 ArchiveReader::Result ArchiveReader::Next(ArchivedFile& file) {
@@ -93,7 +146,7 @@ ArchiveReader::Result ArchiveReader::CopyData(int fd, std::int64_t undeclared_li
   write_error = 0;
   const bool declared = expected_size_ >= 0;
   const std::int64_t limit = declared ? expected_size_ : undeclared_limit;
-  std::vector<char> buffer(64 * 1024);
+  std::vector<char> buffer(kBlockBytes);
   std::int64_t copied = 0;
   for (;;) {
     la_ssize_t n = archive_read_data(archive_, buffer.data(), buffer.size());

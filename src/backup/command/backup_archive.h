@@ -1,9 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+
+#include "platform/dos_file_system.h"
 
 struct archive;
 
@@ -52,9 +55,10 @@ class ArchiveReader {
   ArchiveReader& operator=(const ArchiveReader&) = delete;
 
   enum class Result { kOk, kEnd, kDamaged, kTooLarge, kNotWritten };
-  // kOk; kEnd when the file does not exist (then no_file is set); kDamaged when
-  // it is not a readable archive.
-  Result Open(const std::string& host_path, bool& no_file);
+  // Reads the archive from a file open for reading, which the reader keeps
+  // (and reads and seeks in) until it goes. kOk, or kDamaged when it is not a
+  // readable archive or a read of it fails.
+  Result Open(std::unique_ptr<DosFile> file);
   Result Next(ArchivedFile& file);
   // The uncompressed size the current entry declares; -1 when it declares none.
   std::int64_t DeclaredSize() const { return expected_size_; }
@@ -70,6 +74,10 @@ class ArchiveReader {
   std::string Error() const;
 
  private:
+  // The open file the library reads through callbacks, and their buffer.
+  struct Source;
+
   archive* archive_;
+  std::unique_ptr<Source> source_;
   std::int64_t expected_size_ = -1;
 };

@@ -270,11 +270,12 @@ int StartRestore(DosFileSystem& fs, const DosCommand& command, CommandIo& io, Re
   std::string archive_path;
   if (int code = fs.HostPath(archive_name, archive_path))
     return Refuse(io, "Laufwerk " + source + " nicht bereit: " + ErrorReason(code));
-  bool no_file = false;
-  ArchiveReader::Result opened = reader.Open(archive_path, no_file);
-  if (no_file)
+  struct stat st {};
+  if (stat(archive_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
     return Refuse(io, "Keine Sicherung auf Laufwerk " + source + " gefunden (" + archive_name + ").", kNothingFound);
-  if (opened != ArchiveReader::Result::kOk)
+  std::unique_ptr<DosFile> archive_file;
+  if (fs.Open(archive_name, OpenMode::kRead, archive_file) != dos::kOk ||
+      reader.Open(std::move(archive_file)) != ArchiveReader::Result::kOk)
     return Refuse(io, "Die Sicherung " + archive_name + " ist beschädigt oder unlesbar. Nichts zurückgeschrieben.");
   return kDone;
 }
