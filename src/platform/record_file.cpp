@@ -130,7 +130,8 @@ int RecordFile::Flush() {
     for (ReadBlock& block : read_blocks_) block.index = -1;
     // The position goes back to the first record that was not written.
     position_ = first;
-    file_->Seek(static_cast<std::uint64_t>(first) * static_cast<std::uint64_t>(record_size_));
+    // The write's failure is the one reported; a failed seek back shows in the next access.
+    (void)file_->Seek(static_cast<std::uint64_t>(first) * static_cast<std::uint64_t>(record_size_));
     return code;
   }
   return dos::kOk;
@@ -161,7 +162,8 @@ int RecordFile::FillBlock(ReadBlock& block, std::int64_t index) {
     if (code != dos::kOk) Fail(code);
   }
   if (code != dos::kOk) {
-    file_->Seek(static_cast<std::uint64_t>(position_) * static_cast<std::uint64_t>(record_size_));
+    // The read's failure is the one reported; a failed seek back shows in the next access.
+    (void)file_->Seek(static_cast<std::uint64_t>(position_) * static_cast<std::uint64_t>(record_size_));
     return code;
   }
   block.index = index;

@@ -334,7 +334,7 @@ TEST_F(HostFs, ReplaceMovesOnlyTheWorkFileItMade) {
 
   std::unique_ptr<DosFile> work;
   ASSERT_EQ(fs.CreateWorkFile("PRIVAT.$$$", FileAccess::kShared, work), dos::kOk);
-  work->Close();
+  ASSERT_EQ(work->Close(), dos::kOk);
   // Someone puts a file of his own in its place: it is neither moved nor erased.
   ASSERT_EQ(unlink(drive.HostPath("PRIVAT.$$$").c_str()), 0);
   drive.WriteFile("PRIVAT.$$$", "untergeschoben");
@@ -347,7 +347,7 @@ TEST_F(HostFs, ReplaceMovesOnlyTheWorkFileItMade) {
   ASSERT_EQ(fs.CreateWorkFile("PRIVAT.$$$", FileAccess::kShared, work), dos::kOk);
   std::size_t count = 0;
   ASSERT_EQ(work->Write("neu", 3, count), dos::kOk);
-  work->Close();
+  ASSERT_EQ(work->Close(), dos::kOk);
   EXPECT_EQ(fs.Replace("PRIVAT.$$$", "PRIVAT.QMD"), dos::kOk);
   EXPECT_EQ(drive.ReadFile("PRIVAT.QMD"), "neu");
   EXPECT_EQ(drive.List(), (std::vector<std::string>{"ANDERS.$$$", "PRIVAT.QMD"}));

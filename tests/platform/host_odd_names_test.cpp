@@ -186,8 +186,8 @@ TEST_F(HostOddNames, TypedPathsNeverReachOutsideTheDriveRoot) {
       case 6: fs.Rename(path, "MOVED.TMP"); break;
       case 7:
         if (fs.CreateWorkFile("SEED.$$$", FileAccess::kShared, file) == dos::kOk) {
-          file->Close();
-          if (fs.Replace("SEED.$$$", path) != dos::kOk) fs.DiscardWorkFile("SEED.$$$");
+          (void)file->Close();
+          if (fs.Replace("SEED.$$$", path) != dos::kOk) (void)fs.DiscardWorkFile("SEED.$$$");
         }
         break;
       case 8: {
