@@ -181,21 +181,21 @@ Next NextField(Editor& e) {
 }
 
 struct EditorKey {
-  std::string_view name;
+  KeyName name;
   Next (*act)(Editor&);
 };
 
 // The editor's keys; every other key name the field editor returns does nothing.
 constexpr EditorKey kEditorKeys[] = {
-    {key::kF1, Help},           {key::kAltE, Append},          {key::kAltN, OpenNotepad},
-    {key::kAltS, Search},       {key::kAltW, SearchNext},      {key::kAltD, Print},
-    {key::kAltL, Delete},       {key::kAltX, AskToEndProgram}, {key::kAltQ, AskToEndProgram},
-    {key::kEsc, Leave},         {key::kUp, FieldUp},           {key::kDown, FieldDown},
-    {key::kCtrlUp, FirstAddress}, {key::kCtrlDown, LastAddress}, {key::kPgUp, PreviousAddress},
-    {key::kPgDown, NextAddress}, {key::kReturn, NextField},
+    {KeyName::kF1, Help},           {KeyName::kAltE, Append},          {KeyName::kAltN, OpenNotepad},
+    {KeyName::kAltS, Search},       {KeyName::kAltW, SearchNext},      {KeyName::kAltD, Print},
+    {KeyName::kAltL, Delete},       {KeyName::kAltX, AskToEndProgram}, {KeyName::kAltQ, AskToEndProgram},
+    {KeyName::kEsc, Leave},         {KeyName::kUp, FieldUp},           {KeyName::kDown, FieldDown},
+    {KeyName::kCtrlUp, FirstAddress}, {KeyName::kCtrlDown, LastAddress}, {KeyName::kPgUp, PreviousAddress},
+    {KeyName::kPgDown, NextAddress}, {KeyName::kReturn, NextField},
 };
 
-Next Act(Editor& e, const KeyName& key) {
+Next Act(Editor& e, KeyName key) {
   for (const EditorKey& entry : kEditorKeys)
     if (entry.name == key) return entry.act(e);
   return Next::kInnerPass;

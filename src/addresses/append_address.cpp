@@ -59,17 +59,17 @@ Entry TypeNewAddress(Platform& platform, AddressFile& file, AddressRecord& recor
     console.WriteAt(35, 23, std::string(20, ' '));
     ShowRecordFields(console, record);
     const KeyName key = EditFormField(console, record, cursor);
-    if (key == key::kF1) {
+    if (key == KeyName::kF1) {
       ShowHelp(platform, HelpCode::kAppendForm);
-    } else if (key == key::kAltX) {
+    } else if (key == KeyName::kAltX) {
       AskToEndProgram(platform, file, record, file_name);
-    } else if (key == key::kEsc) {
+    } else if (key == KeyName::kEsc) {
       return Entry::kAbandoned;
-    } else if (key == key::kUp) {
+    } else if (key == KeyName::kUp) {
       cursor.field = FieldAbove(cursor.field);
-    } else if (key == key::kDown) {
+    } else if (key == KeyName::kDown) {
       cursor.field = FieldBelow(cursor.field);
-    } else if (key == key::kReturn) {
+    } else if (key == KeyName::kReturn) {
       if (cursor.field != kFieldCount) {
         cursor.field = FieldBelow(cursor.field);
         continue;

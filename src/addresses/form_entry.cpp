@@ -10,7 +10,7 @@ KeyName EditFormField(Console& console, AddressRecord& record, FormCursor& curso
   std::string text = FullField(record, cursor.field);
   console.SetColours(kWhite, kBlack);
   console.WriteAt(kFormFirstColumn, layout.form_row, text);
-  KeyName key;
+  KeyName key{};
   try {
     key = FieldEdit(console, text, kFormFirstColumn, last_column, cursor.column, layout.form_row, cursor.insert);
   } catch (const EndRequested&) {
@@ -18,7 +18,7 @@ KeyName EditFormField(Console& console, AddressRecord& record, FormCursor& curso
     SetField(record, cursor.field, text);
     throw;
   }
-  cursor.column = console.CursorColumn() + (key == key::kDel ? 1 : 0);
+  cursor.column = console.CursorColumn() + (key == KeyName::kDel ? 1 : 0);
   SetField(record, cursor.field, text);
   return key;
 }

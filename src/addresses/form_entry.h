@@ -24,7 +24,7 @@ struct FormCursor {
 // on black at column 18 of its row, lets FieldEdit work on it, stores the edited
 // text back into the field (blank-padded or cut to its capacity) and sets the
 // cursor column where the next step starts (one column right of the console's
-// cursor after "del", on it otherwise). Returns FieldEdit's key name. An end
+// cursor after kDel, on it otherwise). Returns FieldEdit's key name. An end
 // signal during the edit (EndRequested) stores the text as typed so far, as
 // Esc would, and passes on.
 KeyName EditFormField(Console& console, AddressRecord& record, FormCursor& cursor);

@@ -36,9 +36,9 @@ KeyName ReadNameInput(Console& console, std::string& text, bool& insert_mode) {
   for (;;) {
     console.WriteAt(kFirstColumn, kRow, text);
     KeyName key = FieldEdit(console, text, kFirstColumn, kLastColumn, column, kRow, insert_mode);
-    if (key == key::kDel) {
+    if (key == KeyName::kDel) {
       column = console.CursorColumn() + 1;
-    } else if (key == key::kInsertOn || key == key::kInsertOff || key == key::kBack) {
+    } else if (key == KeyName::kInsertOn || key == KeyName::kInsertOff || key == KeyName::kBack) {
       column = console.CursorColumn();
     } else {
       return key;
@@ -65,7 +65,7 @@ std::optional<std::string> AskNewAddressFile(Platform& platform) {
   NameDialog(console);
   std::string name(12, ' ');
   bool insert_mode = false;
-  if (ReadNameInput(console, name, insert_mode) == key::kEsc) return std::nullopt;
+  if (ReadNameInput(console, name, insert_mode) == KeyName::kEsc) return std::nullopt;
   const std::string file_name = name + ".qmd";
   if (NameTaken(platform.files, file_name)) {
     Refuse(console, " Datei existiert !!! ");

@@ -21,7 +21,7 @@ void NameDialog(Console& console);
 
 // The input line of the name box: the text written white on green at column 35
 // of row 8 and edited with FieldEdit on columns 35 to 65 until a key ends it
-// (Del, Ins and Backspace go on editing). Returns that key's name: "esc"
+// (Del, Ins and Backspace go on editing). Returns that key's name: kEsc
 // abandons, every other one confirms. insert_mode is the field editor's insert
 // flag, read and switched by Ins.
 KeyName ReadNameInput(Console& console, std::string& text, bool& insert_mode);

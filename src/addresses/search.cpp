@@ -95,12 +95,13 @@ void SearchAddress(Platform& platform, AddressFile& file, std::uint32_t& positio
   console.SetColours(kYellow, kBlue);
   console.WriteAt(kInputFirstColumn, kPromptRow, std::string(kInputLastColumn - kInputFirstColumn + 1, ' '));
   std::string input;
-  LineInput(console, input, kInputFirstColumn, kInputLastColumn, kPromptRow);
-  if (input == key::kEsc) {
+  const KeyName ended_by = LineInput(console, input, kInputFirstColumn, kInputLastColumn, kPromptRow);
+  if (ended_by == KeyName::kEsc) {
     console.RestoreScreen(SnapshotSlot::kSearch);
     search.field = 0;
     return;
   }
+  TakeEndingKeyName(input, ended_by);
   input = WithoutTrailingBlanks(input);
   SeekOrThrow(file, 0);
   search.term = input.substr(0, kSearchTextLength);

@@ -19,7 +19,7 @@ bool EndsEdit(std::uint8_t scan_code) {
 }  // namespace
 
 KeyName FieldEdit(Console& console, std::string& text, int x0, int x1, int& x, int y, bool& insert_mode) {
-  KeyName result;
+  KeyName result{};
   if (x > x1) x = x1;
   if (x < x0) x = x0;
   console.GotoCell(x, y);
@@ -33,15 +33,15 @@ KeyName FieldEdit(Console& console, std::string& text, int x0, int x1, int& x, i
     // so an extended key with scan code 13 or 27 acts as Return or Esc.
     if (byte == kReturnByte) {
       console.GotoCell(x0, row);
-      result = key::kReturn;
+      result = KeyName::kReturn;
     }
-    if (byte == kEscByte) return KeyName(key::kEsc);
+    if (byte == kEscByte) return KeyName::kEsc;
     if (byte == kBackspaceByte && column != x0) {
       console.GotoCell(column - 1, row);
       console.WriteChar(' ');
       DeleteAndPad(text, PositionOfColumn(column - 1, x0));
       console.GotoCell(column - 1, row);
-      return KeyName(key::kBack);
+      return KeyName::kBack;
     }
     if (prefix) {
       prefix = false;
@@ -49,16 +49,16 @@ KeyName FieldEdit(Console& console, std::string& text, int x0, int x1, int& x, i
         case kScanDel:
           DeleteAndPad(text, PositionOfColumn(column, x0));
           console.GotoCell(column - 1, row);
-          return KeyName(key::kDel);
+          return KeyName::kDel;
         case kScanIns:
           insert_mode = !insert_mode;
-          return KeyName(insert_mode ? key::kInsertOn : key::kInsertOff);
+          return insert_mode ? KeyName::kInsertOn : KeyName::kInsertOff;
         case kScanHome: console.GotoCell(x0, row); break;
         case kScanLeft: console.GotoCell(column - 1, row); break;
         case kScanEnd: console.GotoCell(x1, row); break;
         case kScanRight: console.GotoCell(column + 1, row); break;
         default:
-          if (EndsEdit(byte)) return KeyName(ExtendedKeyName(byte));
+          if (EndsEdit(byte)) return *ExtendedKeyName(byte);
       }
     } else if (byte == kExtendedKey) {
       prefix = true;
@@ -66,7 +66,7 @@ KeyName FieldEdit(Console& console, std::string& text, int x0, int x1, int& x, i
       const char character = static_cast<char>(byte);
       if (insert_mode) {
         InsertKeepingLength(text, PositionOfColumn(column, x0), character);
-        return KeyName(key::kDel);
+        return KeyName::kDel;
       }
       console.WriteChar(character);
       ReplaceCharAt(text, PositionOfColumn(column, x0), character);

@@ -15,19 +15,19 @@
 // insert_mode: read, and switched by Ins.
 //
 // Results, and where the cursor is left:
-//   "return"  Return; cursor on x0.
-//   "esc", "up", "down", "pgup", "pgdown", "ctrlup", "ctrldown", "f1", "f10",
-//   "altn", "altm", "altq", "altp", "altd", "altx", "alte", "alts", "altw",
-//   "altl"    that key; cursor where it was.
-//   "back"    Backspace off x0: the character left of the cursor was deleted,
+//   kReturn   Return; cursor on x0.
+//   kEsc, kUp, kDown, kPgUp, kPgDown, kCtrlUp, kCtrlDown, kF1, kF10, kAltN,
+//   kAltM, kAltQ, kAltP, kAltD, kAltX, kAltE, kAltS, kAltW, kAltL
+//             that key; cursor where it was.
+//   kBack     Backspace off x0: the character left of the cursor was deleted,
 //             the rest moved left and padded; cursor on the blanked column.
-//   "del"     Del: the character under the cursor deleted and padded, cursor one
+//   kDel      Del: the character under the cursor deleted and padded, cursor one
 //             column left (on x0 - 1 from the first column); or a character typed
 //             in insert mode: inserted at the cursor's column, the text's last
 //             character dropped, screen and cursor unchanged.
-//   "ins1", "ins0"  Ins: the new insert state.
+//   kInsertOn, kInsertOff  Ins: the new insert state.
 // Contract for the caller's loop: after each return write the whole text back
-// into the field, act on the result and call again; after "del" start the next
+// into the field, act on the result and call again; after kDel start the next
 // call one column right of where the cursor was left, after anything else
 // where it is.
 // REQUIRES: 1 <= x0 <= x1 <= 80, 1 <= y <= 25.

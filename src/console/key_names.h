@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
-#include <string>
+#include <iosfwd>
+#include <optional>
 #include <string_view>
 
 // Raw key bytes as the keyboard delivers them: a character, or kExtendedKey
@@ -26,49 +27,32 @@ enum ScanCode : std::uint8_t {
   kScanCtrlPgDn = 118, kScanCtrlPgUp = 132,
 };
 
-// What the shared key readers (menu bar, FieldEdit, LineInput) return: a short
-// lower-case text naming the key that ended the read. Callers compare it with
-// the literals below.
-using KeyName = std::string;
+// What the shared key readers (menu bar, FieldEdit, LineInput) return: the key
+// that ended the read. Each reader's contract says which of these it returns.
+enum class KeyName : std::uint8_t {
+  kEsc, kReturn, kBack,
+  kUp, kDown, kLeft, kRight, kPgUp, kPgDown, kCtrlUp, kCtrlDown,
+  kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kShiftF3, kShiftF4,
+  kAltX, kAltQ, kAltN, kAltM, kAltP, kAltD, kAltE, kAltS, kAltW, kAltL, kAltR, kAltB,
+  // FieldEdit's "the text changed, redraw it": after Del and after a character
+  // typed in insert mode.
+  kDel,
+  // FieldEdit after Ins: the new insert state.
+  kInsertOn, kInsertOff,
+};
 
-namespace key {
-inline constexpr std::string_view kEsc = "esc";
-inline constexpr std::string_view kReturn = "return";
-inline constexpr std::string_view kBack = "back";
-inline constexpr std::string_view kUp = "up";
-inline constexpr std::string_view kDown = "down";
-inline constexpr std::string_view kLeft = "left";
-inline constexpr std::string_view kRight = "right";
-inline constexpr std::string_view kPgUp = "pgup";
-inline constexpr std::string_view kPgDown = "pgdown";
-inline constexpr std::string_view kCtrlUp = "ctrlup";
-inline constexpr std::string_view kCtrlDown = "ctrldown";
-inline constexpr std::string_view kF1 = "f1";
-inline constexpr std::string_view kF10 = "f10";
-inline constexpr std::string_view kShiftF3 = "sf3";
-inline constexpr std::string_view kShiftF4 = "sf4";
-inline constexpr std::string_view kAltX = "altx";
-inline constexpr std::string_view kAltQ = "altq";
-inline constexpr std::string_view kAltN = "altn";
-inline constexpr std::string_view kAltM = "altm";
-inline constexpr std::string_view kAltP = "altp";
-inline constexpr std::string_view kAltD = "altd";
-inline constexpr std::string_view kAltE = "alte";
-inline constexpr std::string_view kAltS = "alts";
-inline constexpr std::string_view kAltW = "altw";
-inline constexpr std::string_view kAltL = "altl";
-inline constexpr std::string_view kAltR = "altr";
-inline constexpr std::string_view kAltB = "altb";
-// FieldEdit's "the text changed, redraw it": after Del and after a character
-// typed in insert mode.
-inline constexpr std::string_view kDel = "del";
-// FieldEdit after Ins: the new insert state.
-inline constexpr std::string_view kInsertOn = "ins1";
-inline constexpr std::string_view kInsertOff = "ins0";
-}  // namespace key
+// The key's short lower-case text: "esc", "return", "back", "up", "down",
+// "left", "right", "pgup", "pgdown", "ctrlup", "ctrldown", "f1".."f10", "sf3",
+// "sf4", "altx", "altq", ... "altb", "del", "ins1" (kInsertOn), "ins0". It is
+// what an input ended by the key stands for (LineInput's callers) and how test
+// messages and traces name the key.
+std::string_view KeyNameText(KeyName key);
+
+// Writes KeyNameText(key), so that test failures name the key.
+std::ostream& operator<<(std::ostream& out, KeyName key);
 
 // The key name of an extended key by its scan code, from the one table the
-// readers share ("f2".."f9" included); empty for scan codes without a name
-// (Home, End, Ins, whose meaning depends on the reader, and unknown keys).
-// Each reader decides which of these names it returns.
-std::string_view ExtendedKeyName(std::uint8_t scan_code);
+// readers share; none for scan codes without a name (Home, End, Ins, whose
+// meaning depends on the reader, and unknown keys). Each reader decides which
+// of these names it returns.
+std::optional<KeyName> ExtendedKeyName(std::uint8_t scan_code);

@@ -4,7 +4,7 @@
 
 namespace {
 
-// The extended keys that end the input, with the name they leave in the text.
+// The extended keys that end the input with their own key name.
 constexpr ScanCode kEndKeys[] = {kScanUp, kScanF1, kScanPgUp, kScanPgDn, kScanDown};
 
 bool EndsInput(std::uint8_t scan_code) {
@@ -24,10 +24,7 @@ KeyName LineInput(Console& console, std::string& text, int x0, int x1, int y, Ec
     std::uint8_t byte = console.NextKeyByte();
     // The tests are made in this order; Esc and Return come before the prefix,
     // so an extended key with scan code 27 or 13 acts as Esc or Return.
-    if (byte == kEscByte) {
-      text = key::kEsc;
-      return text;
-    }
+    if (byte == kEscByte) return KeyName::kEsc;
     if (byte == kBackspaceByte && console.CursorColumn() != x0) {
       int column = console.CursorColumn() - 1;
       console.GotoCell(column, console.CursorRow());
@@ -43,10 +40,7 @@ KeyName LineInput(Console& console, std::string& text, int x0, int x1, int y, Ec
         case kScanEnd: console.GotoCell(x1, console.CursorRow()); break;
         case kScanRight: console.GotoCell(console.CursorColumn() + 1, console.CursorRow()); break;
         default:
-          if (EndsInput(byte)) {
-            text = ExtendedKeyName(byte);
-            return text;
-          }
+          if (EndsInput(byte)) return *ExtendedKeyName(byte);
       }
     } else if (byte == kExtendedKey) {
       prefix = true;
@@ -55,6 +49,10 @@ KeyName LineInput(Console& console, std::string& text, int x0, int x1, int y, Ec
       console.WriteChar(echo == Echo::kHidden ? ' ' : static_cast<char>(byte));
       ReplaceCharAt(text, PositionOfColumn(column, x0), static_cast<char>(byte));
     }
-    if (byte == kReturnByte) return KeyName(key::kReturn);
+    if (byte == kReturnByte) return KeyName::kReturn;
   }
+}
+
+void TakeEndingKeyName(std::string& text, KeyName ended_by) {
+  if (ended_by != KeyName::kReturn) text = KeyNameText(ended_by);
 }

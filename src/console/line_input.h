@@ -9,11 +9,10 @@
 // typed). The caller draws the field before; the input starts empty whatever
 // the field shows.
 //
-// Return ends the input: `text` holds the x1 - x0 + 1 characters of the field
-// as typed (positions never typed are blanks) and the result is "return".
-// Esc, cursor up, F1, PgUp, PgDn and cursor down end it too: `text` is then
-// that key's name ("esc", "up", "f1", "pgup", "pgdown", "down"), which is also
-// the result, so a caller can tell a typed "esc" from the key.
+// Return ends the input with the result KeyName::kReturn; Esc, cursor up, F1,
+// PgUp, PgDn and cursor down end it too, with their key name as the result.
+// Either way `text` holds the x1 - x0 + 1 characters of the field as typed
+// (positions never typed are blanks).
 // Home, End, left and right move within the field; Backspace blanks the column
 // left of the cursor. Everything else is ignored.
 //
@@ -23,3 +22,9 @@
 // REQUIRES: 1 <= x0 <= x1 <= 80, 1 <= y <= 25.
 enum class Echo { kShown, kHidden };
 KeyName LineInput(Console& console, std::string& text, int x0, int x1, int y, Echo echo = Echo::kShown);
+
+// What an input stands for as text: after Return the text stays as typed;
+// after any other key that ended it the text becomes that key's name
+// (KeyNameText), which the search then looks for and the password prompts
+// compare like a typed password.
+void TakeEndingKeyName(std::string& text, KeyName ended_by);

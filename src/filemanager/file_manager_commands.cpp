@@ -24,7 +24,7 @@ void Report(FileManagerSession& s, int code) {
 }
 
 // The name box with the input, edited until a key ends it; returns that key's
-// name ("esc" abandons, every other one confirms).
+// name (Esc abandons, every other one confirms).
 KeyName NameInput(FileManagerSession& s, std::string& input) {
   NameDialog(s.platform.console);
   return ReadNameInput(s.platform.console, input, s.insert_mode);
@@ -51,7 +51,7 @@ std::string AddressFileName(std::string_view typed) {
 
 NextStep NewDirectoryCommand(FileManagerSession& s) {
   std::string input(12, ' ');
-  if (NameInput(s, input) == key::kEsc) return NextStep::kBuildFromFirstPage;
+  if (NameInput(s, input) == KeyName::kEsc) return NextStep::kBuildFromFirstPage;
   Report(s, s.platform.files.MakeDirectory(StripBlanks(input)));
   return NextStep::kBuildFromFirstPage;
 }
@@ -60,7 +60,7 @@ NextStep CopyCommand(FileManagerSession& s) {
   if (!s.OnEntry() || s.Highlighted().IsDirectory()) return NextStep::kKeyLoop;
   std::string source = s.Highlighted().name.str();
   std::string input = source;
-  if (NameInput(s, input) == key::kEsc) return NextStep::kBuildOnSamePage;
+  if (NameInput(s, input) == KeyName::kEsc) return NextStep::kBuildOnSamePage;
   CopyFile(s.platform, StripBlanks(source), StripBlanks(input));
   return NextStep::kBuildOnSamePage;
 }
@@ -101,7 +101,7 @@ NextStep RenameCommand(FileManagerSession& s) {
   if (!s.OnEntry()) return NextStep::kKeyLoop;
   std::string source = s.Highlighted().name.str();
   std::string input = source;
-  if (NameInput(s, input) == key::kEsc) return NextStep::kBuildOnSamePage;
+  if (NameInput(s, input) == KeyName::kEsc) return NextStep::kBuildOnSamePage;
   StripBlanks(input);
   if (s.Highlighted().IsAddressFile()) input = AddressFileName(input);
   Report(s, s.platform.files.Rename(StripBlanks(source), input));

@@ -83,7 +83,7 @@ void RunWindow(Platform& platform, NotepadPage& page) {
   for (;;) {
     DrawInsertIndicator(console, insert_mode);
     std::string line = page.lines[row - kFirstRow];
-    KeyName result;
+    KeyName result{};
     try {
       result = FieldEdit(console, line, kFirstColumn, kLastColumn, column, row, insert_mode);
     } catch (const EndRequested&) {
@@ -95,18 +95,18 @@ void RunWindow(Platform& platform, NotepadPage& page) {
     console.GotoCell(kFirstColumn, row);
     console.WriteField(line, kNotepadLineWidth);
     console.GotoCell(left_at, row);
-    column = result == "del" ? left_at + 1 : left_at;
+    column = result == KeyName::kDel ? left_at + 1 : left_at;
     page.lines[row - kFirstRow] = KeptLine(line);
 
-    if (result == "f1") {
+    if (result == KeyName::kF1) {
       ShowHelp(platform, HelpCode::kNotepad);
-    } else if (result == "esc") {
+    } else if (result == KeyName::kEsc) {
       break;
-    } else if (result == "down" || result == "return") {
+    } else if (result == KeyName::kDown || result == KeyName::kReturn) {
       row = row == kLastRow ? kFirstRow : row + 1;
-    } else if (result == "up") {
+    } else if (result == KeyName::kUp) {
       row = row == kFirstRow ? kLastRow : row - 1;
-    } else if (result == "altx") {
+    } else if (result == KeyName::kAltX) {
       AskQuit(console);
     }
   }

@@ -27,11 +27,11 @@ void ChangePassword(Platform& platform, const ProgramState& state) {
   for (;;) {
     ShowPrompt(console, cp437("Neues Passwort eingeben: "), true);
     SecretText first;
-    if (ReadHiddenEntry(console, first.text) == key::kEsc) return;
+    if (ReadHiddenEntry(console, first.text) == KeyName::kEsc) return;
     BlankInput(console, kChangeBlanks);
     ShowPrompt(console, check_prompt, false);
     SecretText second;
-    if (ReadHiddenEntry(console, second.text) == key::kEsc) return;
+    if (ReadHiddenEntry(console, second.text) == KeyName::kEsc) return;
     ErasePrompt(console, check_prompt, kChangeBlanks);
     if (first.text == second.text) {
       int code = WritePasswordFile(platform.files, state.password_file_path, first.text, state.password_cost);

@@ -15,6 +15,7 @@ void ShowPrompt(Console& console, std::string_view prompt, bool beep) {
 KeyName ReadHiddenEntry(Console& console, std::string& entry) {
   console.SetForeground(kBlue);
   KeyName result = LineInput(console, entry, kInputFirstColumn, kInputLastColumn, kPromptRow, Echo::kHidden);
+  TakeEndingKeyName(entry, result);
   StripBlanks(entry);
   return result;
 }

@@ -17,9 +17,9 @@ inline constexpr int kInputLastColumn = 35;
 void ShowPrompt(Console& console, std::string_view prompt, bool beep);
 
 // Reads the input with LineInput in blue on blue, each typed character echoed
-// as a blank, so that nothing typed can be seen or read off the screen. `entry` gets the text without any blank, or the name of the key that
-// ended the input instead of Return ("esc", "up", "f1", ...); the result is
-// LineInput's.
+// as a blank, so that nothing typed can be seen or read off the screen.
+// `entry` gets the text without any blank, or the name of the key that ended
+// the input instead of Return (TakeEndingKeyName); the result is LineInput's.
 KeyName ReadHiddenEntry(Console& console, std::string& entry);
 
 // Writes `prompt` again in blue on blue (erasing it), then `blanks` blanks in

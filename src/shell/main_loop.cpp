@@ -12,58 +12,57 @@
 namespace {
 
 struct HotKey {
-  char item;
+  int item;
   int menu;
 };
 
-const std::map<std::string, HotKey>& HotKeys() {
-  static const std::map<std::string, HotKey> keys = {
-      {"f2", {'3', 1}}, {"f3", {'1', 1}}, {"sf3", {'2', 1}}, {"f4", {'4', 1}}, {"f5", {'5', 1}},
-      {"f6", {'3', 2}}, {"f7", {'5', 2}}, {"sf4", {'4', 2}}, {"f8", {'1', 3}}, {"f9", {'2', 2}},
-      {"f10", {'1', 2}},
+const std::map<KeyName, HotKey>& HotKeys() {
+  static const std::map<KeyName, HotKey> keys = {
+      {KeyName::kF2, {3, 1}}, {KeyName::kF3, {1, 1}}, {KeyName::kShiftF3, {2, 1}}, {KeyName::kF4, {4, 1}},
+      {KeyName::kF5, {5, 1}}, {KeyName::kF6, {3, 2}}, {KeyName::kF7, {5, 2}},      {KeyName::kShiftF4, {4, 2}},
+      {KeyName::kF8, {1, 3}}, {KeyName::kF9, {2, 2}}, {KeyName::kF10, {1, 2}},
   };
   return keys;
 }
 
-const std::map<std::string, int>& MenuJumps() {
-  static const std::map<std::string, int> jumps = {{"altd", 1}, {"altb", 2}, {"altr", 3}, {"altp", 4}};
+const std::map<KeyName, int>& MenuJumps() {
+  static const std::map<KeyName, int> jumps = {
+      {KeyName::kAltD, 1}, {KeyName::kAltB, 2}, {KeyName::kAltR, 3}, {KeyName::kAltP, 4}};
   return jumps;
 }
 
 }  // namespace
 
-std::string MainLoopPass(Platform& platform, ProgramState& state) {
+MenuChoice MainLoopPass(Platform& platform, ProgramState& state) {
   Console& console = platform.console;
   console.RestoreScreen(SnapshotSlot::kMainScreen);
   RefreshHeader(console, state.working_record, state.file_name);
   // The restored screen without its menu box is not shown: the pass reaches the
   // terminal as one update when the menu bar waits for its key.
   console.PauseWithoutShowing(20);
-  const std::string result = MenuBar(console, state.menu_number);
-  std::string choice = result;
+  const MenuChoice choice = MenuBar(console, state.menu_number);
 
-  if (choice == "altn") {
+  if (choice.key == KeyName::kAltN) {
     OpenNotepad(platform, state);
-  } else if (choice.size() == 3 && choice.compare(0, 2, "f1") == 0 && choice != "f10") {
-    if (HelpCode code = HelpCodeFor(state.menu_number, choice[2] - '0'); code != HelpCode::kNone) ShowHelpPage(platform, state, code);
-  } else if (auto jump = MenuJumps().find(choice); jump != MenuJumps().end()) {
+  } else if (choice.key == KeyName::kF1) {
+    if (HelpCode code = HelpCodeFor(state.menu_number, choice.item); code != HelpCode::kNone) ShowHelpPage(platform, state, code);
+  } else if (auto jump = MenuJumps().find(choice.key); jump != MenuJumps().end()) {
     state.menu_number = jump->second;
-  } else if (choice == "altx") {
+  } else if (choice.key == KeyName::kAltX) {
     OrderlyExit(platform, state);
-  } else if (choice == "left") {
+  } else if (choice.key == KeyName::kLeft) {
     state.menu_number = state.menu_number == 1 ? 5 : state.menu_number - 1;
-  } else if (choice == "right") {
+  } else if (choice.key == KeyName::kRight) {
     state.menu_number = state.menu_number == 5 ? 1 : state.menu_number + 1;
-  } else if (choice == "esc") {
+  } else if (choice.key == KeyName::kEsc) {
     state.menu_number = 1;
-  }
-  if (auto hot = HotKeys().find(choice); hot != HotKeys().end()) {
-    choice = std::string(1, hot->second.item);
+  } else if (choice.key == KeyName::kReturn) {
+    DispatchCommand(platform, state, state.menu_number, choice.item);
+  } else if (auto hot = HotKeys().find(choice.key); hot != HotKeys().end()) {
     state.menu_number = hot->second.menu;
+    DispatchCommand(platform, state, state.menu_number, hot->second.item);
   }
-  if (choice.size() == 1 && choice[0] >= '1' && choice[0] <= '5')
-    DispatchCommand(platform, state, state.menu_number, choice[0] - '0');
-  return result;
+  return choice;
 }
 
 void RunMainLoop(Platform& platform, ProgramState& state) {

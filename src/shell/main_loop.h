@@ -1,12 +1,11 @@
 #pragma once
-#include <string>
-
 #include "platform/platform.h"
 #include "addresses/file/program_state.h"
+#include "shell/menu_bar.h"
 
 // One pass of the main loop: restore the main screen, show the menu bar of the
 // current menu and act on its result. Returns the menu bar's result.
-std::string MainLoopPass(Platform& platform, ProgramState& state);
+MenuChoice MainLoopPass(Platform& platform, ProgramState& state);
 
 // Runs passes until one of the program's ends throws ProgramExit.
 [[noreturn]] void RunMainLoop(Platform& platform, ProgramState& state);

@@ -1,6 +1,7 @@
 #include "shell/menu_bar.h"
 
 #include <array>
+#include <ostream>
 
 #include "platform/text/cp437.h"
 #include "console/frame.h"
@@ -20,17 +21,20 @@ constexpr std::array<MenuDefinition, kMenuCount> kMenus = {{
     {" Quit ", 71, 51, 2, {" Programm beenden   ", " Hilfe            F1", "", "", ""}},
 }};
 
-// Results of the extended keys that end the menu (scan code, result).
+// The extended keys that end the menu, with their result.
 struct ScanResult {
   int scan_code;
-  const char* result;
+  KeyName result;
 };
 constexpr ScanResult kScanResults[] = {
-    {60, "f2"}, {61, "f3"}, {62, "f4"}, {63, "f5"}, {64, "f6"}, {65, "f7"}, {66, "f8"}, {67, "f9"}, {68, "f10"},
-    {86, "sf3"}, {87, "sf4"}, {45, "altx"}, {16, "altx"}, {25, "altp"}, {19, "altr"}, {48, "altb"}, {32, "altd"},
-    {49, "altn"}, {75, "left"}, {77, "right"},
+    {kScanF2, KeyName::kF2},       {kScanF3, KeyName::kF3},         {kScanF4, KeyName::kF4},
+    {kScanF5, KeyName::kF5},       {kScanF6, KeyName::kF6},         {kScanF7, KeyName::kF7},
+    {kScanF8, KeyName::kF8},       {kScanF9, KeyName::kF9},         {kScanF10, KeyName::kF10},
+    {kScanShiftF3, KeyName::kShiftF3}, {kScanShiftF4, KeyName::kShiftF4}, {kScanAltX, KeyName::kAltX},
+    {kScanAltQ, KeyName::kAltX},   {kScanAltP, KeyName::kAltP},     {kScanAltR, KeyName::kAltR},
+    {kScanAltB, KeyName::kAltB},   {kScanAltD, KeyName::kAltD},     {kScanAltN, KeyName::kAltN},
+    {kScanLeft, KeyName::kLeft},   {kScanRight, KeyName::kRight},
 };
-constexpr int kScanF1 = 59, kScanUp = 72, kScanDown = 80;
 
 void DrawMenuBox(Console& console, const MenuDefinition& menu, int highlighted) {
   static const std::string horizontal = Repeat(cp437("═"), 23);
@@ -55,28 +59,32 @@ void DrawMenuBox(Console& console, const MenuDefinition& menu, int highlighted) 
 
 const MenuDefinition& Menu(int number) { return kMenus.at(static_cast<std::size_t>(number - 1)); }
 
-std::string MenuBar(Console& console, int menu_number) {
+std::ostream& operator<<(std::ostream& out, const MenuChoice& choice) {
+  if (choice.key == KeyName::kReturn) return out << choice.item;
+  out << choice.key;
+  if (choice.key == KeyName::kF1) out << choice.item;
+  return out;
+}
+
+MenuChoice MenuBar(Console& console, int menu_number) {
   const MenuDefinition& menu = Menu(menu_number);
   console.SetColours(kBlack, kGreen);
   console.WriteAt(menu.title_column, 2, cp437(menu.title));
   int highlighted = 1;
-  std::string result = "1";
   for (;;) {
     DrawMenuBox(console, menu, highlighted);
     std::uint8_t key = console.NextKeyByte();
-    if (key == 27) return "esc";
-    if (key == 13) return result;
-    if (key != 0) continue;
+    if (key == kEscByte) return {KeyName::kEsc, highlighted};
+    if (key == kReturnByte) return {KeyName::kReturn, highlighted};
+    if (key != kExtendedKey) continue;
     int scan = console.NextKeyByte();
-    if (scan == kScanF1) return "f1" + std::to_string(highlighted);
+    if (scan == kScanF1) return {KeyName::kF1, highlighted};
     for (const auto& entry : kScanResults)
-      if (entry.scan_code == scan) return entry.result;
+      if (entry.scan_code == scan) return {entry.result, highlighted};
     if (scan == kScanUp) {
       highlighted = highlighted == 1 ? menu.item_count : highlighted - 1;
-      result = std::to_string(highlighted);
     } else if (scan == kScanDown) {
       highlighted = highlighted == menu.item_count ? 1 : highlighted + 1;
-      result = std::to_string(highlighted);
     }
   }
 }

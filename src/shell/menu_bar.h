@@ -1,7 +1,6 @@
 #pragma once
-#include <string>
-
 #include "console/console.h"
+#include "console/key_names.h"
 
 // The five drop-down menus of the main screen.
 inline constexpr int kMenuCount = 5;
@@ -16,8 +15,21 @@ struct MenuDefinition {
 
 const MenuDefinition& Menu(int number);  // 1..5
 
-// Shows menu `menu_number` under its title and lets the user move the highlight.
-// Returns "1".."5" (Return on that item), "f1" + the item digit (help), a hot key
-// name ("f2".."f10", "sf3", "sf4"), "altx" (Alt+X or Alt+Q), "altp", "altr",
-// "altb", "altd", "altn", "left", "right" or "esc". The box stays on the screen.
-std::string MenuBar(Console& console, int menu_number);
+// What ended the menu bar: the key, and the item highlighted when it came.
+// key is kReturn (choose that item), kF1 (help on that item), a hot key (kF2 to
+// kF10, kShiftF3, kShiftF4), kAltX (Alt+X or Alt+Q), kAltP, kAltR, kAltB,
+// kAltD, kAltN, kLeft, kRight or kEsc.
+struct MenuChoice {
+  KeyName key;
+  int item;  // 1..the menu's item count
+  friend bool operator==(const MenuChoice&, const MenuChoice&) = default;
+};
+
+// Writes the choice as the short text a log or test message shows: "1".."5"
+// for Return on an item, "f1" and the item's digit for help, the key's name
+// otherwise.
+std::ostream& operator<<(std::ostream& out, const MenuChoice& choice);
+
+// Shows menu `menu_number` under its title and lets the user move the highlight
+// until a key ends it. The box stays on the screen.
+MenuChoice MenuBar(Console& console, int menu_number);

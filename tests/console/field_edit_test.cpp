@@ -21,25 +21,25 @@ struct FieldEditTest : ConsoleTest {
 
   // The caller's loop as the editors run it: after every return write the whole
   // text back, start the next call where the cursor is, one column further
-  // after "del"; stop on Return or Esc.
+  // after kDel; stop on Return or Esc.
   KeyName EditUntilReturnOrEsc() {
     while (true) {
       KeyName result = Edit();
       int column = console.CursorColumn();
       console.GotoCell(kX0, kRow);
       console.WriteField(text, kX1 - kX0 + 1);
-      x = result == "del" ? column + 1 : column;
-      if (result == "return" || result == "esc") return result;
+      x = result == KeyName::kDel ? column + 1 : column;
+      if (result == KeyName::kReturn || result == KeyName::kEsc) return result;
     }
   }
 };
 
 TEST_F(FieldEditTest, ExtendedKeysThatEndTheEdit) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"Alt+N", "altn"}, {"Alt+M", "altm"}, {"Alt+Q", "altq"}, {"Alt+P", "altp"}, {"Alt+D", "altd"},
-      {"Alt+X", "altx"}, {"Alt+E", "alte"}, {"Alt+S", "alts"}, {"Alt+W", "altw"}, {"Alt+L", "altl"},
-      {"Ctrl+PgUp", "ctrlup"}, {"Ctrl+PgDn", "ctrldown"}, {"PgUp", "pgup"}, {"PgDn", "pgdown"},
-      {"F1", "f1"}, {"F10", "f10"}, {"Up", "up"}, {"Down", "down"}, {"Esc", "esc"},
+  const std::pair<const char*, KeyName> cases[] = {
+      {"Alt+N", KeyName::kAltN}, {"Alt+M", KeyName::kAltM}, {"Alt+Q", KeyName::kAltQ}, {"Alt+P", KeyName::kAltP}, {"Alt+D", KeyName::kAltD},
+      {"Alt+X", KeyName::kAltX}, {"Alt+E", KeyName::kAltE}, {"Alt+S", KeyName::kAltS}, {"Alt+W", KeyName::kAltW}, {"Alt+L", KeyName::kAltL},
+      {"Ctrl+PgUp", KeyName::kCtrlUp}, {"Ctrl+PgDn", KeyName::kCtrlDown}, {"PgUp", KeyName::kPgUp}, {"PgDn", KeyName::kPgDown},
+      {"F1", KeyName::kF1}, {"F10", KeyName::kF10}, {"Up", KeyName::kUp}, {"Down", KeyName::kDown}, {"Esc", KeyName::kEsc},
   };
   for (const auto& [key_name, result] : cases) {
     x = 20;
@@ -53,7 +53,7 @@ TEST_F(FieldEditTest, ExtendedKeysThatEndTheEdit) {
 TEST_F(FieldEditTest, KeysOfOtherReadersAreIgnored) {
   keys.Press({"F2", "F9", "Shift+F3", "Shift+F4", "Alt+R", "Alt+B", "Alt+A", "Tab", "Ctrl+C"}).Bytes({255});
   keys.Press("Esc");
-  EXPECT_EQ(Edit(), "esc");
+  EXPECT_EQ(Edit(), KeyName::kEsc);
   EXPECT_EQ(text, "abc     ");
   EXPECT_EQ(Field(), "abc     ");
 }
@@ -61,7 +61,7 @@ TEST_F(FieldEditTest, KeysOfOtherReadersAreIgnored) {
 TEST_F(FieldEditTest, ReturnLeavesTheCursorOnTheFirstColumn) {
   x = 22;
   keys.Type("z").Press("Return");
-  EXPECT_EQ(Edit(), "return");
+  EXPECT_EQ(Edit(), KeyName::kReturn);
   EXPECT_EQ(text, "abc z   ");
   EXPECT_EQ(console.CursorColumn(), kX0);
   EXPECT_EQ(console.CursorRow(), kRow);
@@ -69,9 +69,9 @@ TEST_F(FieldEditTest, ReturnLeavesTheCursorOnTheFirstColumn) {
 
 TEST_F(FieldEditTest, ReturnAndEscComeBeforeThePrefix) {
   keys.Bytes({0, 13});
-  EXPECT_EQ(Edit(), "return");
+  EXPECT_EQ(Edit(), KeyName::kReturn);
   keys.Bytes({0, 27});
-  EXPECT_EQ(Edit(), "esc");
+  EXPECT_EQ(Edit(), KeyName::kEsc);
 }
 
 TEST_F(FieldEditTest, StartColumnOutsideTheFieldIsClampedAndReported) {
@@ -90,7 +90,7 @@ TEST_F(FieldEditTest, StartColumnOutsideTheFieldIsClampedAndReported) {
 TEST_F(FieldEditTest, BackspaceOnTheFirstColumnChangesNothing) {
   const ScreenCells before = console.Cells();
   keys.Press({"Backspace", "Esc"});
-  EXPECT_EQ(Edit(), "esc");
+  EXPECT_EQ(Edit(), KeyName::kEsc);
   EXPECT_EQ(text, "abc     ");
   EXPECT_EQ(console.Cells(), before);
 }
@@ -98,7 +98,7 @@ TEST_F(FieldEditTest, BackspaceOnTheFirstColumnChangesNothing) {
 TEST_F(FieldEditTest, BackspaceDeletesLeftOfTheCursorAndChangesOneCell) {
   x = 20;  // on the c
   keys.Press("Backspace");
-  EXPECT_EQ(Edit(), "back");
+  EXPECT_EQ(Edit(), KeyName::kBack);
   EXPECT_EQ(text, "ac      ");
   EXPECT_EQ(text.size(), 8u);
   // Only column 19 changed; the caller redraws the rest.
@@ -109,7 +109,7 @@ TEST_F(FieldEditTest, BackspaceDeletesLeftOfTheCursorAndChangesOneCell) {
 TEST_F(FieldEditTest, DelDeletesUnderTheCursorAndMovesOneLeft) {
   x = 19;  // on the b
   keys.Press("Del");
-  EXPECT_EQ(Edit(), "del");
+  EXPECT_EQ(Edit(), KeyName::kDel);
   EXPECT_EQ(text, "ac      ");
   EXPECT_EQ(console.CursorColumn(), 18);
   EXPECT_EQ(Field(), "abc     ");  // the screen is the caller's to redraw
@@ -117,7 +117,7 @@ TEST_F(FieldEditTest, DelDeletesUnderTheCursorAndMovesOneLeft) {
 
 TEST_F(FieldEditTest, DelOnTheFirstColumnLeavesTheCursorLeftOfTheField) {
   keys.Press("Del");
-  EXPECT_EQ(Edit(), "del");
+  EXPECT_EQ(Edit(), KeyName::kDel);
   EXPECT_EQ(text, "bc      ");
   EXPECT_EQ(console.CursorColumn(), kX0 - 1);
   // The caller's next call starts one column right of it: on the first column.
@@ -129,9 +129,9 @@ TEST_F(FieldEditTest, DelOnTheFirstColumnLeavesTheCursorLeftOfTheField) {
 
 TEST_F(FieldEditTest, InsTogglesTheInsertMode) {
   keys.Press({"Ins", "Ins"});
-  EXPECT_EQ(Edit(), "ins1");
+  EXPECT_EQ(Edit(), KeyName::kInsertOn);
   EXPECT_TRUE(insert_mode);
-  EXPECT_EQ(Edit(), "ins0");
+  EXPECT_EQ(Edit(), KeyName::kInsertOff);
   EXPECT_FALSE(insert_mode);
 }
 
@@ -139,7 +139,7 @@ TEST_F(FieldEditTest, InsertModeInsertsDropsTheLastCharacterAndLeavesTheScreen) 
   insert_mode = true;
   const ScreenCells before = console.Cells();
   keys.Type("x");
-  EXPECT_EQ(Edit(), "del");
+  EXPECT_EQ(Edit(), KeyName::kDel);
   EXPECT_EQ(text, "xabc    ");
   EXPECT_EQ(console.Cells(), before);
   EXPECT_EQ(console.CursorColumn(), kX0);
@@ -150,13 +150,13 @@ TEST_F(FieldEditTest, InsertModeOnAFullFieldPushesTheLastCharacterOut) {
   insert_mode = true;
   x = 20;
   keys.Type("X");
-  EXPECT_EQ(Edit(), "del");
+  EXPECT_EQ(Edit(), KeyName::kDel);
   EXPECT_EQ(text, "abXcdefg");
 }
 
 TEST_F(FieldEditTest, OverwriteTypesOnTheScreenAndStaysInTheCall) {
   keys.Type("0123456789").Press("Return");
-  EXPECT_EQ(Edit(), "return");
+  EXPECT_EQ(Edit(), KeyName::kReturn);
   EXPECT_EQ(text, "01234569");
   EXPECT_EQ(Field(), "01234569");
 }
@@ -177,7 +177,7 @@ TEST_F(FieldEditTest, ShortTextGrowsAtItsEnd) {
   int column = 47;
   bool insert = false;
   keys.Type("a").Press({"Right", "Right"}).Type("b").Press("Return");
-  EXPECT_EQ(FieldEdit(console, name, 35, 65, column, 8, insert), "return");
+  EXPECT_EQ(FieldEdit(console, name, 35, 65, column, 8, insert), KeyName::kReturn);
   EXPECT_EQ(name, std::string(12, ' ') + "ab");
   EXPECT_EQ(TextAt(console, 47, 8, 4), "a  b");
 }
@@ -187,11 +187,11 @@ TEST_F(FieldEditTest, BackspaceAndDelBehindAShortTextsEndDeleteNothing) {
   bool insert = false;
   int column = 50;
   keys.Press("Del");
-  EXPECT_EQ(FieldEdit(console, name, 35, 65, column, 8, insert), "del");
+  EXPECT_EQ(FieldEdit(console, name, 35, 65, column, 8, insert), KeyName::kDel);
   EXPECT_EQ(name, std::string(13, ' '));  // nothing deleted, a blank appended
   column = 50;
   keys.Press("Backspace");
-  EXPECT_EQ(FieldEdit(console, name, 35, 65, column, 8, insert), "back");
+  EXPECT_EQ(FieldEdit(console, name, 35, 65, column, 8, insert), KeyName::kBack);
   EXPECT_EQ(name, std::string(14, ' '));
 }
 
@@ -201,7 +201,7 @@ TEST_F(FieldEditTest, CallerLoopShowsInsertionsAndDeletions) {
   // Overwrite the first e with y, insert n behind the r, delete the M, backspace the second e.
   keys.Press("Right").Type("y").Press("Ins").Press({"End", "Left", "Left"}).Type("n");
   keys.Press({"Home", "Del"}).Press({"Right", "Right", "Right"}).Press("Backspace").Press("Return");
-  EXPECT_EQ(EditUntilReturnOrEsc(), "return");
+  EXPECT_EQ(EditUntilReturnOrEsc(), KeyName::kReturn);
   EXPECT_EQ(text, "yirn    ");
   EXPECT_EQ(Field(), "yirn    ");
   EXPECT_TRUE(insert_mode);
@@ -212,7 +212,7 @@ TEST_F(FieldEditTest, CallerLoopTypesInInsertModeCharacterAfterCharacter) {
   console.WriteAt(kX0, kRow, text);
   insert_mode = true;
   keys.Press("Right").Type("ü").Press("End").Type("!").Press("Return");
-  EXPECT_EQ(EditUntilReturnOrEsc(), "return");
+  EXPECT_EQ(EditUntilReturnOrEsc(), KeyName::kReturn);
   EXPECT_EQ(Utf8FromCp437(text), "Müller !");
   EXPECT_EQ(Field(), "Müller !");
 }

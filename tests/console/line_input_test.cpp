@@ -12,7 +12,7 @@ struct LineInputTest : ConsoleTest {
 
 TEST_F(LineInputTest, ReturnGivesTheWholeFieldAsTyped) {
   keys.Type("ab").Press("Return");
-  EXPECT_EQ(Run(), "return");
+  EXPECT_EQ(Run(), KeyName::kReturn);
   EXPECT_EQ(text, "ab      ");
   EXPECT_EQ(TextAt(console, 28, 21, 3), "ab ");
   EXPECT_EQ(console.CursorColumn(), 30);
@@ -25,33 +25,42 @@ TEST_F(LineInputTest, ReturnAloneGivesBlanksWhateverTheTextHeld) {
   EXPECT_EQ(text, std::string(8, ' '));
 }
 
-TEST_F(LineInputTest, EndKeysLeaveTheirNameInTheText) {
-  struct Case { std::vector<std::uint8_t> bytes; const char* name; };
+TEST_F(LineInputTest, EndKeysEndTheInputAndStandForTheirName) {
+  struct Case { std::vector<std::uint8_t> bytes; KeyName key; const char* text; };
   const Case cases[] = {
-      {{27}, "esc"},        {{0, 72}, "up"},       {{0, 59}, "f1"},    {{0, 73}, "pgup"},
-      {{0, 81}, "pgdown"},  {{0, 80}, "down"},
+      {{27}, KeyName::kEsc, "esc"},          {{0, 72}, KeyName::kUp, "up"},     {{0, 59}, KeyName::kF1, "f1"},
+      {{0, 73}, KeyName::kPgUp, "pgup"},     {{0, 81}, KeyName::kPgDown, "pgdown"},
+      {{0, 80}, KeyName::kDown, "down"},
       // Esc is tested before the prefix: Alt+] (0, 27) ends the input as Esc does.
-      {{0, 27}, "esc"},
+      {{0, 27}, KeyName::kEsc, "esc"},
   };
   for (const auto& c : cases) {
     keys.Type("xy");
     for (auto b : c.bytes) keys.Bytes({b});
-    EXPECT_EQ(Run(), c.name) << c.name;
-    EXPECT_EQ(text, c.name) << c.name;
-    EXPECT_TRUE(keys.Empty()) << c.name;
+    EXPECT_EQ(Run(), c.key) << c.text;
+    EXPECT_EQ(text, "xy      ") << c.text;
+    EXPECT_TRUE(keys.Empty()) << c.text;
+    TakeEndingKeyName(text, c.key);
+    EXPECT_EQ(text, c.text);
   }
+}
+
+TEST_F(LineInputTest, AfterReturnTheTextStaysAsTyped) {
+  keys.Type("esc").Press("Return");
+  TakeEndingKeyName(text, Run());
+  EXPECT_EQ(text, "esc     ");
 }
 
 TEST_F(LineInputTest, ExtendedKeyWithScanCodeThirteenActsAsReturn) {
   keys.Type("q").Bytes({0, 13});
-  EXPECT_EQ(Run(), "return");
+  EXPECT_EQ(Run(), KeyName::kReturn);
   EXPECT_EQ(text, "q       ");
 }
 
 TEST_F(LineInputTest, OtherKeysAreIgnored) {
   keys.Type("a").Press({"F10", "Alt+X", "Ins", "Del", "Ctrl+PgUp", "Tab", "Ctrl+C"}).Bytes({255, 1}).Type("b");
   keys.Press("Return");
-  EXPECT_EQ(Run(), "return");
+  EXPECT_EQ(Run(), KeyName::kReturn);
   EXPECT_EQ(text, "ab      ");
 }
 
@@ -102,7 +111,7 @@ TEST_F(LineInputTest, WritesInTheCurrentAttributeSoAPasswordCanBeHidden) {
 TEST_F(LineInputTest, HiddenEchoPutsBlanksOnTheScreenAndTheCharactersIntoTheText) {
   console.SetColours(kBlue, kBlue);
   keys.Type("gex").Press("Backspace").Type("heim").Press("Return");
-  EXPECT_EQ(LineInput(console, text, 28, 35, 21, Echo::kHidden), "return");
+  EXPECT_EQ(LineInput(console, text, 28, 35, 21, Echo::kHidden), KeyName::kReturn);
   EXPECT_EQ(text, "geheim  ");
   EXPECT_EQ(TextAt(console, 28, 21, 8), std::string(8, ' '));
   EXPECT_EQ(console.CursorColumn(), 34);

@@ -10,31 +10,33 @@ TEST_F(MenuBarTest, ResultsOfTheKeys) {
   struct Case {
     int menu;
     std::vector<std::string_view> keys;
-    std::string expected;
+    MenuChoice expected;
   };
   const Case cases[] = {
-      {1, {"Return"}, "1"},
-      {4, {"Down", "Down", "Return"}, "1"},  // two items: Down on item 2 wraps to item 1
-      {4, {"Up", "Return"}, "2"},
-      {2, {"Down", "Down", "F1"}, "f13"},
-      {2, {"F10"}, "f10"},
-      {1, {"Alt+Q"}, "altx"},
-      {1, {"Alt+X"}, "altx"},
-      {3, {"Shift+F3"}, "sf3"},
-      {3, {"Shift+F4"}, "sf4"},
-      {5, {"Alt+P"}, "altp"},
-      {5, {"Alt+R"}, "altr"},
-      {5, {"Alt+B"}, "altb"},
-      {5, {"Alt+D"}, "altd"},
-      {5, {"Alt+N"}, "altn"},
-      {1, {"Left"}, "left"},
-      {1, {"Right"}, "right"},
-      {1, {"Esc"}, "esc"},
-      {1, {"Down", "Home", "End", "PgUp", "PgDn", "Return"}, "2"},
-      {1, {"2", "a", "Ctrl+C", "Alt+E", "Return"}, "1"},  // letters, digits, Ctrl+C, unknown Alt keys do nothing
-      {1, {"F2"}, "f2"},
-      {1, {"F9"}, "f9"},
-      {1, {"Up", "Return"}, "5"},
+      {1, {"Return"}, {KeyName::kReturn, 1}},
+      {4, {"Down", "Down", "Return"}, {KeyName::kReturn, 1}},  // two items: Down on item 2 wraps to item 1
+      {4, {"Up", "Return"}, {KeyName::kReturn, 2}},
+      {2, {"Down", "Down", "F1"}, {KeyName::kF1, 3}},
+      {2, {"F10"}, {KeyName::kF10, 1}},
+      {1, {"Alt+Q"}, {KeyName::kAltX, 1}},
+      {1, {"Alt+X"}, {KeyName::kAltX, 1}},
+      {3, {"Shift+F3"}, {KeyName::kShiftF3, 1}},
+      {3, {"Shift+F4"}, {KeyName::kShiftF4, 1}},
+      {5, {"Alt+P"}, {KeyName::kAltP, 1}},
+      {5, {"Alt+R"}, {KeyName::kAltR, 1}},
+      {5, {"Alt+B"}, {KeyName::kAltB, 1}},
+      {5, {"Alt+D"}, {KeyName::kAltD, 1}},
+      {5, {"Alt+N"}, {KeyName::kAltN, 1}},
+      {1, {"Left"}, {KeyName::kLeft, 1}},
+      {1, {"Right"}, {KeyName::kRight, 1}},
+      {1, {"Esc"}, {KeyName::kEsc, 1}},
+      {1, {"Down", "Home", "End", "PgUp", "PgDn", "Return"}, {KeyName::kReturn, 2}},
+      // letters, digits, Ctrl+C, unknown Alt keys do nothing
+      {1, {"2", "a", "Ctrl+C", "Alt+E", "Return"}, {KeyName::kReturn, 1}},
+      {1, {"F2"}, {KeyName::kF2, 1}},
+      {1, {"F9"}, {KeyName::kF9, 1}},
+      {1, {"Up", "Return"}, {KeyName::kReturn, 5}},
+      {2, {"Down", "Alt+X"}, {KeyName::kAltX, 2}},
   };
   for (const auto& c : cases) {
     for (auto k : c.keys) keys.Press(k);
@@ -45,8 +47,8 @@ TEST_F(MenuBarTest, ResultsOfTheKeys) {
 
 TEST_F(MenuBarTest, EveryCallStartsOnItemOne) {
   keys.Press({"Down", "Down", "Esc", "Return"});
-  EXPECT_EQ(MenuBar(console, 1), "esc");
-  EXPECT_EQ(MenuBar(console, 1), "1");
+  EXPECT_EQ(MenuBar(console, 1).key, KeyName::kEsc);
+  EXPECT_EQ(MenuBar(console, 1), (MenuChoice{KeyName::kReturn, 1}));
 }
 
 TEST_F(MenuBarTest, MenuFiveBoxGeometry) {
