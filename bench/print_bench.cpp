@@ -94,7 +94,7 @@ struct Bench {
     keys.Restart();
     AddressFile file(files);
     file.Bind(kFileName);
-    ListPrint(on_port, file, kFileName, "laser");
+    ListPrint(on_port, file, kFileName, PrinterKind::kLaser);
   }
   std::string Stream() {
     CapturingPort capture;

@@ -50,7 +50,7 @@ bool PrintEveryAddress(Platform& platform, AddressFile& file, const FieldChoice&
   return true;
 }
 
-void RunListPrint(Platform& platform, AddressFile& file, const std::string& file_name, const PrinterKind& kind) {
+void RunListPrint(Platform& platform, AddressFile& file, const std::string& file_name, PrinterKind kind) {
   Console& console = platform.console;
   if (file_name.empty() || file.Open(OpenMode::kRead) != 0) {
     AlertAndWait(console, cp437(message::kNoFileChosen));
@@ -80,7 +80,7 @@ void RunListPrint(Platform& platform, AddressFile& file, const std::string& file
 
 }  // namespace
 
-void ListPrint(Platform& platform, AddressFile& file, const std::string& file_name, const PrinterKind& kind) {
+void ListPrint(Platform& platform, AddressFile& file, const std::string& file_name, PrinterKind kind) {
   RunListPrint(platform, file, file_name, kind);
   file.Close();
 }

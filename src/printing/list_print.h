@@ -17,7 +17,7 @@
 // the printer when the file cannot be opened, the printer is not ready, a
 // pick list is left with Esc or no field is chosen. A write that fails stops
 // the job at once with the printer's not-ready report.
-void ListPrint(Platform& platform, AddressFile& file, const std::string& file_name, const PrinterKind& kind);
+void ListPrint(Platform& platform, AddressFile& file, const std::string& file_name, PrinterKind kind);
 
 // L: the printed lines per address that carry fields. NAME with VORNAME and
 // PLZ with ORT share a line.

@@ -7,7 +7,7 @@ const std::string kPclSixteenPitch = "\x1b" "E" "\x1b" "(s16H";
 constexpr char kShiftIn = 15;             // SI: condensed print on a dot-matrix printer
 constexpr char kDeviceControlTwo = 18;    // DC2: normal print on a dot-matrix printer
 
-bool IsNeedlePrinter(const PrinterKind& kind) { return kind == "nadel"; }
+bool IsNeedlePrinter(PrinterKind kind) { return kind == PrinterKind::kNadel; }
 
 void ThrowUnlessDelivered(PrinterWrite result) {
   if (result == PrinterWrite::kFailed) throw PrinterWriteFailed();
@@ -27,19 +27,19 @@ void SendToPrinter(PrinterPort& printer, std::string_view bytes) { ThrowUnlessDe
 
 void SendLine(PrinterPort& printer, std::string_view text) { SendToPrinter(printer, Line(text)); }
 
-bool CheckPrinter(PrinterPort& printer, const PrinterKind& kind) {
+bool CheckPrinter(PrinterPort& printer, PrinterKind kind) {
   const std::uint8_t status = printer.Status();
   const bool not_busy = (status & kPrinterNotBusy) != 0;
   if (not_busy && !IsNeedlePrinter(kind)) ThrowUnlessDelivered(printer.WriteIfJobPrints(Line(kPclTenPitch)));
   return (status & kPrinterIoError) != 0 || (status & kPrinterOutOfPaper) != 0 || !not_busy;
 }
 
-void SetCondensedPrint(PrinterPort& printer, const PrinterKind& kind) {
+void SetCondensedPrint(PrinterPort& printer, PrinterKind kind) {
   if (CheckPrinter(printer, kind)) return;
   SendLine(printer, IsNeedlePrinter(kind) ? std::string(1, kShiftIn) : kPclSixteenPitch);
 }
 
-void SetNormalPrint(PrinterPort& printer, const PrinterKind& kind) {
+void SetNormalPrint(PrinterPort& printer, PrinterKind kind) {
   if (CheckPrinter(printer, kind)) return;
   SendLine(printer, IsNeedlePrinter(kind) ? std::string(1, kDeviceControlTwo) : kPclTenPitch);
 }

@@ -3,13 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/printer_kind.h"
 #include "platform/printer_port.h"
-
-// The printer kind, set once at start-up from the command line: "laser" and
-// "deskjet" understand PCL escape sequences, "nadel" (dot matrix) the single
-// pitch bytes SI and DC2. Any other text counts as a PCL printer here, as the
-// mode switches treat every kind that is not "nadel".
-using PrinterKind = std::string;
 
 // A write to the printer failed in the middle of a job (the device went away,
 // the command reading the pipe ended, the disk under the file is full). Thrown
@@ -38,17 +33,17 @@ void SendToPrinter(PrinterPort& printer, std::string_view bytes);
 void SendLine(PrinterPort& printer, std::string_view text);
 
 // The readiness check every print command runs before it prints: reads the
-// status afresh; when the printer is not busy and the kind is not "nadel",
+// status afresh; when the printer is not busy and the kind is a PCL one,
 // sends the PCL reset line for 10 pitch (even when the other bits then say the
 // printer is not ready). That line goes with the job only if the job prints
 // more (PrinterPort::WriteIfJobPrints), so a print cancelled after its check
 // starts no spooler job. Returns true when the printer is NOT ready: I/O
 // error, out of paper, or busy.
-bool CheckPrinter(PrinterPort& printer, const PrinterKind& kind);
+bool CheckPrinter(PrinterPort& printer, PrinterKind kind);
 
 // CheckPrinter, and when the printer is ready the line that switches it to
-// condensed print: SI for "nadel", the PCL reset for 16 pitch for the others.
+// condensed print: SI for kNadel, the PCL reset for 16 pitch for the others.
 // Sends nothing more when it is not ready.
-void SetCondensedPrint(PrinterPort& printer, const PrinterKind& kind);
+void SetCondensedPrint(PrinterPort& printer, PrinterKind kind);
 // As SetCondensedPrint, with DC2 and the PCL reset for 10 pitch.
-void SetNormalPrint(PrinterPort& printer, const PrinterKind& kind);
+void SetNormalPrint(PrinterPort& printer, PrinterKind kind);

@@ -13,12 +13,12 @@ namespace {
 
 constexpr int kAddressesPerPage = 9;
 
-void SetModeOf(PrinterPort& printer, const PrinterKind& kind, const PrintModeChoice& mode) {
+void SetModeOf(PrinterPort& printer, PrinterKind kind, const PrintModeChoice& mode) {
   if (mode.labels) SetCondensedPrint(printer, kind);
   else SetNormalPrint(printer, kind);
 }
 
-void PrintShownAddress(Platform& platform, const AddressRecord& record, const PrinterKind& kind,
+void PrintShownAddress(Platform& platform, const AddressRecord& record, PrinterKind kind,
                        const PrintModeChoice& mode, const std::string& indent) {
   SetModeOf(platform.printer, kind, mode);
   ShowPrinting(platform.console);
@@ -28,7 +28,7 @@ void PrintShownAddress(Platform& platform, const AddressRecord& record, const Pr
   SetNormalPrint(platform.printer, kind);
 }
 
-void PrintEveryAddress(Platform& platform, AddressFile& file, const PrinterKind& kind, const PrintModeChoice& mode,
+void PrintEveryAddress(Platform& platform, AddressFile& file, PrinterKind kind, const PrintModeChoice& mode,
                        const std::string& indent) {
   SetModeOf(platform.printer, kind, mode);
   ShowPrinting(platform.console);
@@ -57,7 +57,7 @@ void PrintEveryAddress(Platform& platform, AddressFile& file, const PrinterKind&
 }
 
 void RunSingleAddressPrint(Platform& platform, const std::string& file_name, const AddressRecord& record,
-                           const PrinterKind& kind) {
+                           PrinterKind kind) {
   Console& console = platform.console;
   LowBeep(console);
   const PrintModeChoice mode = PickAddressPrintMode(console);
@@ -92,7 +92,7 @@ void RestoreAttribute(Console& console, std::uint8_t attribute) {
 }  // namespace
 
 void PrintSingleAddress(Platform& platform, const std::string& file_name, const AddressRecord& record,
-                        const std::string& printer_kind) {
+                        PrinterKind printer_kind) {
   Console& console = platform.console;
   const int column = console.CursorColumn(), row = console.CursorRow();
   const std::uint8_t attribute = console.Attribute();

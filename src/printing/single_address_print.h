@@ -3,6 +3,7 @@
 
 #include "addresses/file/address_record.h"
 #include "platform/platform.h"
+#include "platform/printer_kind.h"
 
 // Alt+D in the address editor: prints the address on screen (as the editor
 // holds it, with its unsaved changes) or the whole file, normal or on labels,
@@ -18,4 +19,4 @@
 // Afterwards the screen is the same as before (snapshot slot 8), and so are the
 // cursor and the current attribute; the record is not changed.
 void PrintSingleAddress(Platform& platform, const std::string& file_name, const AddressRecord& record,
-                        const std::string& printer_kind);
+                        PrinterKind printer_kind);

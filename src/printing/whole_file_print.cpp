@@ -48,12 +48,12 @@ void PrintLabels(Platform& platform, AddressFile& file) {
 
 // The end of either command, after printing, after Esc, and when the file
 // could not be opened.
-void FinishJob(Platform& platform, const PrinterKind& kind, Layout layout) {
+void FinishJob(Platform& platform, PrinterKind kind, Layout layout) {
   if (layout == Layout::kNormal) SendLine(platform.printer, std::string(1, kFormFeed));
   else SetNormalPrint(platform.printer, kind);
 }
 
-void PrintWholeFile(Platform& platform, AddressFile& file, const std::string& file_name, const PrinterKind& kind,
+void PrintWholeFile(Platform& platform, AddressFile& file, const std::string& file_name, PrinterKind kind,
                     Layout layout) {
   Console& console = platform.console;
   console.SaveScreen(SnapshotSlot::kPrintJob);
@@ -84,10 +84,10 @@ void PrintWholeFile(Platform& platform, AddressFile& file, const std::string& fi
 
 }  // namespace
 
-void NormalPrint(Platform& platform, AddressFile& file, const std::string& file_name, const PrinterKind& kind) {
+void NormalPrint(Platform& platform, AddressFile& file, const std::string& file_name, PrinterKind kind) {
   PrintWholeFile(platform, file, file_name, kind, Layout::kNormal);
 }
 
-void LabelPrint(Platform& platform, AddressFile& file, const std::string& file_name, const PrinterKind& kind) {
+void LabelPrint(Platform& platform, AddressFile& file, const std::string& file_name, PrinterKind kind) {
   PrintWholeFile(platform, file, file_name, kind, Layout::kLabels);
 }

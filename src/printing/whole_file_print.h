@@ -16,5 +16,5 @@
 // the next address when the user presses Esc. When the printer is not ready
 // nothing is printed (the file stays open). A write that fails stops the job
 // at once with the printer's not-ready report.
-void NormalPrint(Platform& platform, AddressFile& file, const std::string& file_name, const PrinterKind& kind);
-void LabelPrint(Platform& platform, AddressFile& file, const std::string& file_name, const PrinterKind& kind);
+void NormalPrint(Platform& platform, AddressFile& file, const std::string& file_name, PrinterKind kind);
+void LabelPrint(Platform& platform, AddressFile& file, const std::string& file_name, PrinterKind kind);

@@ -114,7 +114,7 @@ std::vector<AddressRecord> SampleAddresses() {
 
 // The bytes a list print of NAME, VORNAME, PLZ and ORT sends to a printer of
 // the kind, as a list or on labels.
-std::string ListPrintStream(const char* kind, bool labels) {
+std::string ListPrintStream(PrinterKind kind, bool labels) {
   TestMachine m;
   m.state.printer_kind = kind;
   UseAddressFile(m, SampleAddresses());
@@ -128,9 +128,9 @@ std::string ListPrintStream(const char* kind, bool labels) {
 TEST(BrevantoPrint, ListAndLabelPrintsOfEveryKindBecomeAPdf) {
   if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed (scripts/install-deps installs it)";
   TempDrive scratch;
-  for (const char* kind : {"nadel", "laser", "deskjet"}) {
+  for (PrinterKind kind : {PrinterKind::kNadel, PrinterKind::kLaser, PrinterKind::kDeskjet}) {
     for (bool labels : {false, true}) {
-      const std::string label = std::string(kind) + (labels ? " labels" : " list");
+      const std::string label = std::string(PrinterKindText(kind)) + (labels ? " labels" : " list");
       const std::string pdf = scratch.HostPath("out.pdf");
       const ProgramRun run = RunBrevantoPrint({"-o", pdf}, ListPrintStream(kind, labels), scratch);
       ASSERT_EQ(run.exit_code, 0) << label << ": " << run.err;
@@ -179,7 +179,7 @@ TEST(BrevantoPrint, EveryCp437CharacterComesOutAsItsGlyph) {
 TEST(BrevantoPrint, PaperAndMargins) {
   if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
   TempDrive scratch;
-  const std::string stream = ListPrintStream("laser", true);
+  const std::string stream = ListPrintStream(PrinterKind::kLaser, true);
   const std::string pdf = scratch.HostPath("letter.pdf");
   ASSERT_EQ(RunBrevantoPrint({"--paper", "letter", "--margin", "5", "-o", pdf}, stream, scratch).exit_code, 0);
   const ProgramRun info = RunProgram({"/usr/bin/pdfinfo", pdf}, "", scratch);

@@ -8,6 +8,8 @@
 
 namespace {
 
+using enum PrinterKind;
+
 using namespace print_test;
 
 // Runs "Listendruck" (menu 3, item 1) with the keys given for the two pick lists.
@@ -25,7 +27,7 @@ const std::string kThree(3, ' ');
 TEST(ListPrint, ChosenFieldsAsListOrLabels) {
   struct Case {
     const char* name;
-    const char* kind;
+    PrinterKind kind;
     std::set<int> fields;
     bool labels;
     std::vector<AddressRecord> records;
@@ -43,23 +45,23 @@ TEST(ListPrint, ChosenFieldsAsListOrLabels) {
   std::string place_label = kCrLf + kThree + "1000 Berlin" + kCrLf + "\r\r\n";
   for (int filler = 0; filler < 6; ++filler) place_label += kCrLf;
   const Case cases[] = {
-      {"only VORNAME leaves its blank", "nadel", {kVorname}, false, {anna, meier},
+      {"only VORNAME leaves its blank", kNadel, {kVorname}, false, {anna, meier},
        kDc2 + kTen + "Anna " + kCrLf + "\r\r\n" + kTen + "Bernd " + kCrLf + "\r\r\n" + kDc2 + kFormFeedLine},
-      {"VORNAME and NAME share a line", "nadel", {kName, kVorname}, false, {meier},
+      {"VORNAME and NAME share a line", kNadel, {kName, kVorname}, false, {meier},
        kDc2 + kTen + "Bernd Meier" + kCrLf + "\r\r\n" + kDc2 + kFormFeedLine},
-      {"PLZ and ORT on labels: nine lines", "laser", {kPlz, kOrt}, true, {meier, meier},
+      {"PLZ and ORT on labels: nine lines", kLaser, {kPlz, kOrt}, true, {meier, meier},
        kPcl10 + kPcl10 + kPcl16 + place_label + place_label + kPcl10 + kPcl10},
-      {"six field lines on labels: one filler", "nadel", {kTitel, kName, kStrasse, kPlz, kTelPriv, kGeboren}, true,
+      {"six field lines on labels: one filler", kNadel, {kTitel, kName, kStrasse, kPlz, kTelPriv, kGeboren}, true,
        {full}, kSi + six_lines + kDc2},
-      {"the labelled fields of a list", "nadel", {kFirma, kBeruf, kFax, kTelBeruf, kBemerk1, kBemerk2}, false,
+      {"the labelled fields of a list", kNadel, {kFirma, kBeruf, kFax, kTelBeruf, kBemerk1, kBemerk2}, false,
        {Address({{kFirma, "ACME"}, {kBeruf, "Koch"}, {kFax, "12"}, {kTelBeruf, "34"}, {kBemerk1, "x"}, {kBemerk2, "y"}})},
        kDc2 + kTen + "Firma: " + Stored(kFirma, "ACME") + kCrLf + kTen + Stored(kBeruf, "Koch") + kCrLf + kTen +
            "BTX/FAX: " + Stored(kFax, "12") + kCrLf + kTen + "Tel.Firma: " + Stored(kTelBeruf, "34") + kCrLf + kTen +
            Stored(kBemerk1, "x") + kCrLf + kTen + Stored(kBemerk2, "y") + kCrLf + "\r\r\n" + kDc2 + kFormFeedLine},
-      {"empty file, list", "nadel", {kName}, false, {}, kDc2 + kDc2 + kFormFeedLine},
-      {"empty file, labels", "nadel", {kName}, true, {}, kSi + kDc2},
-      {"empty file, laser list", "laser", {kName}, false, {}, kPcl10 + kPcl10 + kPcl10 + kPcl10 + kPcl10 + kFormFeedLine},
-      {"empty file, deskjet labels", "deskjet", {kName}, true, {}, kPcl10 + kPcl10 + kPcl16 + kPcl10 + kPcl10},
+      {"empty file, list", kNadel, {kName}, false, {}, kDc2 + kDc2 + kFormFeedLine},
+      {"empty file, labels", kNadel, {kName}, true, {}, kSi + kDc2},
+      {"empty file, laser list", kLaser, {kName}, false, {}, kPcl10 + kPcl10 + kPcl10 + kPcl10 + kPcl10 + kFormFeedLine},
+      {"empty file, deskjet labels", kDeskjet, {kName}, true, {}, kPcl10 + kPcl10 + kPcl16 + kPcl10 + kPcl10},
   };
   for (const auto& c : cases) {
     TestMachine m;
@@ -138,18 +140,18 @@ TEST(ListPrint, TooManyLinesOnLabelsAsksFirst) {
 TEST(ListPrint, NothingPrintedWhenLeftOrEmpty) {
   struct Case {
     const char* name;
-    const char* kind;
+    PrinterKind kind;
     std::vector<std::string> keys;
     std::string bytes;
   };
   std::vector<std::string> no_field = PickFieldsKeys({});
   no_field.push_back("Return");
   const Case cases[] = {
-      {"Esc in the fields box", "nadel", {"Space", "Esc"}, ""},
-      {"Esc in the mode box", "nadel", {"Space", "Return", "Esc"}, ""},
-      {"no field chosen", "nadel", no_field, ""},
+      {"Esc in the fields box", kNadel, {"Space", "Esc"}, ""},
+      {"Esc in the mode box", kNadel, {"Space", "Return", "Esc"}, ""},
+      {"no field chosen", kNadel, no_field, ""},
       // The readiness check before the boxes has already sent its line to a PCL printer.
-      {"Esc in the fields box, laser", "laser", {"Esc"}, kPcl10},
+      {"Esc in the fields box, laser", kLaser, {"Esc"}, kPcl10},
   };
   for (const auto& c : cases) {
     TestMachine m;
@@ -179,16 +181,16 @@ TEST(ListPrint, EscBetweenAddressesStopsAfterTheOnePrinted) {
 
 TEST(ListPrint, PrinterNotReadyTellsAndPrintsNothing) {
   struct Case {
-    const char* kind;
+    PrinterKind kind;
     std::uint8_t status;
     std::string bytes;
   };
   const Case cases[] = {
-      {"nadel", kPrinterSelected, ""},                                  // busy
-      {"nadel", kPrinterReady | kPrinterOutOfPaper, ""},
-      {"deskjet", kPrinterReady | kPrinterIoError, kPcl10},
-      {"laser", kPrinterReady | kPrinterOutOfPaper, kPcl10},
-      {"laser", kPrinterIoError, ""},                                   // busy too: nothing at all
+      {kNadel, kPrinterSelected, ""},                                  // busy
+      {kNadel, kPrinterReady | kPrinterOutOfPaper, ""},
+      {kDeskjet, kPrinterReady | kPrinterIoError, kPcl10},
+      {kLaser, kPrinterReady | kPrinterOutOfPaper, kPcl10},
+      {kLaser, kPrinterIoError, ""},                                   // busy too: nothing at all
   };
   for (const auto& c : cases) {
     TestMachine m;
@@ -210,7 +212,7 @@ TEST(ListPrint, NoFileChosen) {
     AddressFile file(m.files);
     file.Bind(std::string("C:\\") + name);
     m.keys.Press("Esc");
-    auto outcome = RunJob(m, [&] { ListPrint(m.platform, file, name, "laser"); });
+    auto outcome = RunJob(m, [&] { ListPrint(m.platform, file, name, kLaser); });
     ASSERT_FALSE(outcome.waiting_for_key) << outcome;
     EXPECT_EQ(m.Text(51, 4, 21), " Keine Datei gewählt ") << name;
     EXPECT_EQ(m.sound.Frequencies(), std::vector<int>{2000});

@@ -48,7 +48,7 @@ RunOutcome RunCommand(TestMachine& m, const PrintCommand& command, std::initiali
   return RunJob(m, [&] { command.run(m); });
 }
 
-void Prepare(TestMachine& m, const char* kind) {
+void Prepare(TestMachine& m, PrinterKind kind) {
   m.state.printer_kind = kind;
   UseAddressFile(m, NumberedAddresses(12));
 }
@@ -56,9 +56,9 @@ void Prepare(TestMachine& m, const char* kind) {
 bool NotReadyBoxShown(const TestMachine& m) { return m.Text(31, 10, 22) == " Drucker nicht bereit!"; }
 
 TEST(PrintJob, EveryPrintIsOneJobEndedWhereItsBytesEnd) {
-  for (const char* kind : {"nadel", "laser"}) {
+  for (PrinterKind kind : {PrinterKind::kNadel, PrinterKind::kLaser}) {
     for (const auto& command : AllPrintCommands()) {
-      const std::string label = std::string(command.name) + " on " + kind;
+      const std::string label = std::string(command.name) + " on " + std::string(PrinterKindText(kind));
       TestMachine m;
       Prepare(m, kind);
       auto outcome = RunCommand(m, command);
@@ -72,7 +72,7 @@ TEST(PrintJob, EveryPrintIsOneJobEndedWhereItsBytesEnd) {
 
 TEST(PrintJob, TwoPrintsAreTwoJobs) {
   TestMachine m;
-  Prepare(m, "laser");
+  Prepare(m, PrinterKind::kLaser);
   const auto commands = AllPrintCommands();
   for (const auto& key : commands[0].keys) m.keys.Press(key);
   auto outcome = RunJob(m, [&] {
@@ -94,7 +94,7 @@ TEST(PrintJob, AJobEndsAlsoWhenItIsStoppedOrFails) {
       if (ending == Ending::kEscBetweenAddresses && !command.loops_over_the_file) continue;
       const std::string label = std::string(command.name) + " ending " + std::to_string(static_cast<int>(ending));
       TestMachine m;
-      Prepare(m, "laser");
+      Prepare(m, PrinterKind::kLaser);
       if (ending == Ending::kNotReady) m.printer.SetStatus(kPrinterSelected);  // busy
       if (ending == Ending::kWriteFails) m.printer.FailWrite(4);
       // Esc stops the job, or (not ready) closes the box the check put up;
@@ -136,7 +136,7 @@ TEST(PrintJob, APrintCancelledBeforeItPrintsStartsNoSpoolerJob) {
       {"editor, out of paper", {"Return", "Esc"}, FromTheEditor(), kPrinterReady | kPrinterOutOfPaper},
   };
   for (const auto& c : cases) {
-    for (const char* kind : {"laser", "deskjet"}) {
+    for (PrinterKind kind : {PrinterKind::kLaser, PrinterKind::kDeskjet}) {
       TestMachine m;
       Prepare(m, kind);
       m.printer.HoldUntilJobPrints();
@@ -156,7 +156,7 @@ TEST(PrintJob, TheHeldReadinessLineGoesWithThePrint) {
   for (const auto& command : AllPrintCommands()) {
     TestMachine direct, spooled;
     for (TestMachine* m : {&direct, &spooled}) {
-      Prepare(*m, "laser");
+      Prepare(*m, PrinterKind::kLaser);
       if (m == &spooled) m->printer.HoldUntilJobPrints();
       auto outcome = RunCommand(*m, command);
       ASSERT_FALSE(outcome.waiting_for_key) << command.name << ": " << outcome;
@@ -170,11 +170,11 @@ TEST(PrintJob, TheHeldReadinessLineGoesWithThePrint) {
 TEST(PrintJob, ASpoolerThatFailsTheJobIsReportedAsNotReady) {
   for (const auto& command : AllPrintCommands()) {
     TestMachine reference;
-    Prepare(reference, "nadel");
+    Prepare(reference, PrinterKind::kNadel);
     RunCommand(reference, command);
 
     TestMachine m;
-    Prepare(m, "nadel");
+    Prepare(m, PrinterKind::kNadel);
     m.printer.FailNextJobEnd();
     auto outcome = RunCommand(m, command);
     // The whole job went out, then the box waits for Esc.
@@ -191,12 +191,12 @@ TEST(PrintJob, ASpoolerThatFailsTheJobIsReportedAsNotReady) {
 TEST(PrintJob, EscReachesAStalledPrinter) {
   for (const auto& command : AllPrintCommands()) {
     TestMachine reference;
-    Prepare(reference, "nadel");
+    Prepare(reference, PrinterKind::kNadel);
     reference.printer.FailWrite(3);  // keeps what the first two writes sent
     RunCommand(reference, command);
 
     TestMachine m;
-    Prepare(m, "nadel");
+    Prepare(m, PrinterKind::kNadel);
     const std::string before = m.Screen();
     m.printer.StallWrite(3);
     for (const auto& key : command.keys) m.keys.Press(key);
@@ -221,7 +221,7 @@ TEST(PrintJob, EscReachesAStalledPrinter) {
 TEST(PrintJob, AStalledPrinterWithoutAKeyTimesOutAsNotReady) {
   for (const auto& command : AllPrintCommands()) {
     TestMachine m;
-    Prepare(m, "nadel");
+    Prepare(m, PrinterKind::kNadel);
     m.printer.StallWrite(3);
     auto outcome = RunCommand(m, command);
     ASSERT_TRUE(outcome.waiting_for_key) << command.name << ": " << outcome;

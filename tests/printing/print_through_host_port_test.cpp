@@ -32,14 +32,14 @@ std::pair<std::string, std::string> PrintBothWays(const std::string& setting, co
   std::string recorded;
   {
     TestMachine m;
-    m.state.printer_kind = "laser";
+    m.state.printer_kind = PrinterKind::kLaser;
     UseAddressFile(m, records);
     EXPECT_FALSE(RunJob(m, [&] { DispatchCommand(m.platform, m.state, 3, 2); }).waiting_for_key);
     recorded = m.printer.bytes();
   }
   {
     TestMachine m;
-    m.state.printer_kind = "laser";
+    m.state.printer_kind = PrinterKind::kLaser;
     UseAddressFile(m, records);
     auto port = HostPrinterPort::Open(setting);
     EXPECT_TRUE(port->IsOpen()) << setting;
@@ -102,7 +102,7 @@ TEST(PrintThroughHostPort, APipeRunsItsCommandOncePerPrint) {
   std::vector<std::string> recorded;
   {
     TestMachine m;
-    m.state.printer_kind = "laser";
+    m.state.printer_kind = PrinterKind::kLaser;
     UseAddressFile(m, records);
     for (const auto& key : list_keys) m.keys.Press(key);
     RunJob(m, [&] {
@@ -114,7 +114,7 @@ TEST(PrintThroughHostPort, APipeRunsItsCommandOncePerPrint) {
   }
   TempDrive scratch;
   TestMachine m;
-  m.state.printer_kind = "laser";
+  m.state.printer_kind = PrinterKind::kLaser;
   UseAddressFile(m, records);
   auto port = HostPrinterPort::Open("|" + JobKeeper(scratch));
   Platform platform{m.console, m.clock, m.files, *port, m.commands};
@@ -183,7 +183,7 @@ TEST(PrintThroughHostPort, AKeyTypedAheadOfAQuickSpoolerIsKept) {
   m.keys.Press({"Return", "q"});  // the address as a label, then q at once
   std::uint8_t after_the_print = 0;
   auto outcome = RunJob(m, [&] {
-    PrintSingleAddress(platform, "ADR.QMD", NumberedAddresses(1)[0], "nadel");
+    PrintSingleAddress(platform, "ADR.QMD", NumberedAddresses(1)[0], PrinterKind::kNadel);
     after_the_print = m.console.NextKeyByte();
   });
   ASSERT_FALSE(outcome.waiting_for_key) << outcome;

@@ -7,12 +7,14 @@
 
 namespace {
 
+using enum PrinterKind;
+
 using namespace print_test;
 
 enum class Operation { kCheck, kCondensed, kNormal };
 
 struct Case {
-  const char* kind;
+  PrinterKind kind;
   std::uint8_t status;
   Operation operation;
   std::string bytes;  // what the printer receives
@@ -24,29 +26,29 @@ constexpr std::uint8_t kBusy = kPrinterSelected;  // not-busy bit clear
 TEST(PrinterControl, ModeSwitchesAndChecksOfTheThreeKinds) {
   const Case cases[] = {
       // Ready printers.
-      {"nadel", kPrinterReady, Operation::kCheck, "", false},
-      {"nadel", kPrinterReady, Operation::kCondensed, "\x0f\r\n", false},
-      {"nadel", kPrinterReady, Operation::kNormal, "\x12\r\n", false},
-      {"laser", kPrinterReady, Operation::kCheck, kPcl10, false},
-      {"laser", kPrinterReady, Operation::kCondensed, kPcl10 + kPcl16, false},
-      {"laser", kPrinterReady, Operation::kNormal, kPcl10 + kPcl10, false},
-      {"deskjet", kPrinterReady, Operation::kCheck, kPcl10, false},
-      {"deskjet", kPrinterReady, Operation::kCondensed, kPcl10 + kPcl16, false},
-      {"deskjet", kPrinterReady, Operation::kNormal, kPcl10 + kPcl10, false},
+      {kNadel, kPrinterReady, Operation::kCheck, "", false},
+      {kNadel, kPrinterReady, Operation::kCondensed, "\x0f\r\n", false},
+      {kNadel, kPrinterReady, Operation::kNormal, "\x12\r\n", false},
+      {kLaser, kPrinterReady, Operation::kCheck, kPcl10, false},
+      {kLaser, kPrinterReady, Operation::kCondensed, kPcl10 + kPcl16, false},
+      {kLaser, kPrinterReady, Operation::kNormal, kPcl10 + kPcl10, false},
+      {kDeskjet, kPrinterReady, Operation::kCheck, kPcl10, false},
+      {kDeskjet, kPrinterReady, Operation::kCondensed, kPcl10 + kPcl16, false},
+      {kDeskjet, kPrinterReady, Operation::kNormal, kPcl10 + kPcl10, false},
       // Selected and acknowledge play no part: not busy alone is ready.
-      {"laser", kPrinterNotBusy, Operation::kCondensed, kPcl10 + kPcl16, false},
-      {"nadel", kPrinterNotBusy | kPrinterAcknowledge, Operation::kNormal, "\x12\r\n", false},
+      {kLaser, kPrinterNotBusy, Operation::kCondensed, kPcl10 + kPcl16, false},
+      {kNadel, kPrinterNotBusy | kPrinterAcknowledge, Operation::kNormal, "\x12\r\n", false},
       // Busy: nothing is sent, whatever the kind.
-      {"nadel", kBusy, Operation::kCondensed, "", true},
-      {"laser", kBusy, Operation::kCheck, "", true},
-      {"deskjet", 0, Operation::kNormal, "", true},
-      {"laser", kBusy | kPrinterOutOfPaper | kPrinterIoError, Operation::kCondensed, "", true},
+      {kNadel, kBusy, Operation::kCondensed, "", true},
+      {kLaser, kBusy, Operation::kCheck, "", true},
+      {kDeskjet, 0, Operation::kNormal, "", true},
+      {kLaser, kBusy | kPrinterOutOfPaper | kPrinterIoError, Operation::kCondensed, "", true},
       // Not busy but out of paper or faulty: a PCL printer still gets the 10-pitch line of the check.
-      {"laser", kPrinterReady | kPrinterOutOfPaper, Operation::kCheck, kPcl10, true},
-      {"laser", kPrinterReady | kPrinterOutOfPaper, Operation::kCondensed, kPcl10, true},
-      {"deskjet", kPrinterReady | kPrinterIoError, Operation::kNormal, kPcl10, true},
-      {"nadel", kPrinterReady | kPrinterOutOfPaper, Operation::kCondensed, "", true},
-      {"nadel", kPrinterReady | kPrinterIoError, Operation::kNormal, "", true},
+      {kLaser, kPrinterReady | kPrinterOutOfPaper, Operation::kCheck, kPcl10, true},
+      {kLaser, kPrinterReady | kPrinterOutOfPaper, Operation::kCondensed, kPcl10, true},
+      {kDeskjet, kPrinterReady | kPrinterIoError, Operation::kNormal, kPcl10, true},
+      {kNadel, kPrinterReady | kPrinterOutOfPaper, Operation::kCondensed, "", true},
+      {kNadel, kPrinterReady | kPrinterIoError, Operation::kNormal, "", true},
   };
   for (const auto& c : cases) {
     RecordingPrinter printer;
@@ -57,8 +59,8 @@ TEST(PrinterControl, ModeSwitchesAndChecksOfTheThreeKinds) {
       case Operation::kCondensed: SetCondensedPrint(printer, c.kind); break;
       case Operation::kNormal: SetNormalPrint(printer, c.kind); break;
     }
-    const std::string label = std::string(c.kind) + " status " + std::to_string(c.status) + " operation " +
-                              std::to_string(static_cast<int>(c.operation));
+    const std::string label = std::string(PrinterKindText(c.kind)) + " status " + std::to_string(c.status) +
+                              " operation " + std::to_string(static_cast<int>(c.operation));
     EXPECT_EQ(printer.bytes(), c.bytes) << label;
     if (c.operation == Operation::kCheck) {
       EXPECT_EQ(not_ready, c.not_ready) << label;
@@ -82,10 +84,10 @@ TEST(PrinterControl, AFailingWriteThrows) {
   RecordingPrinter printer;
   printer.FailWrite(1);
   EXPECT_THROW(SendLine(printer, "x"), PrinterWriteFailed);
-  EXPECT_THROW(CheckPrinter(printer, "laser"), PrinterWriteFailed);
-  EXPECT_THROW(SetNormalPrint(printer, "nadel"), PrinterWriteFailed);
+  EXPECT_THROW(CheckPrinter(printer, kLaser), PrinterWriteFailed);
+  EXPECT_THROW(SetNormalPrint(printer, kNadel), PrinterWriteFailed);
   // A dot-matrix check sends nothing, so it cannot fail.
-  EXPECT_FALSE(CheckPrinter(printer, "nadel"));
+  EXPECT_FALSE(CheckPrinter(printer, kNadel));
   EXPECT_EQ(printer.bytes(), "");
 }
 

@@ -6,6 +6,8 @@
 
 namespace {
 
+using enum PrinterKind;
+
 using namespace print_test;
 
 // The keys of the four-item print-mode box, from its start (Einzeldruck and
@@ -44,7 +46,7 @@ RunOutcome RunSinglePrint(TestMachine& m, const AddressRecord& record, const std
 TEST(SingleAddressPrint, TheAddressOnScreen) {
   struct Case {
     const char* name;
-    const char* kind;
+    PrinterKind kind;
     std::vector<std::string> keys;
     AddressRecord record;
     std::string bytes;
@@ -53,17 +55,17 @@ TEST(SingleAddressPrint, TheAddressOnScreen) {
                                        {kPlz, "1000"}, {kOrt, "Berlin"}});
   const AddressRecord nameless = Address({{kStrasse, "Weg 2"}});
   const Case cases[] = {
-      {"normal, nadel", "nadel", kSingleNormal, shown,
+      {"normal, nadel", kNadel, kSingleNormal, shown,
        kDc2 + AddressLines(kTen, "Meier Anna", shown) + kTen + "\r\n\r\n" + kDc2 + kDc2},
-      {"labels, nadel", "nadel", kSingleLabels, shown,
+      {"labels, nadel", kNadel, kSingleLabels, shown,
        kSi + AddressLines(kThree, "Meier Anna", shown) + kThree + "\r\n\r\n" + kDc2 + kDc2},
-      {"labels, laser", "laser", kSingleLabels, shown,
+      {"labels, laser", kLaser, kSingleLabels, shown,
        kPcl10 + kPcl10 + kPcl16 + AddressLines(kThree, "Meier Anna", shown) + kThree + "\r\n\r\n" + kPcl10 + kPcl10 +
            kPcl10 + kPcl10},
-      {"normal, deskjet", "deskjet", kSingleNormal, shown,
+      {"normal, deskjet", kDeskjet, kSingleNormal, shown,
        kPcl10 + kPcl10 + kPcl10 + AddressLines(kTen, "Meier Anna", shown) + kTen + "\r\n\r\n" + kPcl10 + kPcl10 +
            kPcl10 + kPcl10},
-      {"empty NAME and VORNAME", "nadel", kSingleNormal, nameless,
+      {"empty NAME and VORNAME", kNadel, kSingleNormal, nameless,
        kDc2 + AddressLines(kTen, " ", nameless) + kTen + "\r\n\r\n" + kDc2 + kDc2},
   };
   for (const auto& c : cases) {
@@ -142,7 +144,7 @@ TEST(SingleAddressPrint, EditorScreenCursorAndColoursComeBack) {
 
 TEST(SingleAddressPrint, EscInTheBoxPrintsNothing) {
   TestMachine m;
-  m.state.printer_kind = "laser";
+  m.state.printer_kind = kLaser;
   UseAddressFile(m, NumberedAddresses(3));
   ASSERT_FALSE(RunSinglePrint(m, MakeBlankRecord(), {"Space", "Esc"}).waiting_for_key);
   EXPECT_EQ(m.printer.bytes(), "");
@@ -177,7 +179,7 @@ TEST(SingleAddressPrint, PrinterNotReady) {
 TEST(SingleAddressPrint, PclPrinterOutOfPaperGetsOnlyTheLineOfTheCheck) {
   for (const auto& keys : {kSingleNormal, kSingleLabels, kFileNormal, kFileLabels}) {
     TestMachine m;
-    m.state.printer_kind = "laser";
+    m.state.printer_kind = kLaser;
     m.printer.SetStatus(kPrinterReady | kPrinterOutOfPaper);
     UseAddressFile(m, NumberedAddresses(3));
     std::vector<std::string> with_esc = keys;

@@ -8,6 +8,8 @@
 
 namespace {
 
+using enum PrinterKind;
+
 using namespace print_test;
 
 constexpr int kNormalItem = 2, kLabelItem = 3;
@@ -35,7 +37,7 @@ const std::string kLabelTail = "\r\n\r\n\n\r\n";
 TEST(NormalAndLabelPrint, ExactBytes) {
   struct Case {
     const char* name;
-    const char* kind;
+    PrinterKind kind;
     int item;
     std::vector<AddressRecord> records;
     std::string bytes;
@@ -45,20 +47,20 @@ TEST(NormalAndLabelPrint, ExactBytes) {
       Address({{kTitel, "Dr."}, {kName, "Meier"}, {kVorname, "Anna"}, {kStrasse, "Hauptstr. 1"}, {kPlz, "1000"}, {kOrt, "Berlin"}});
   const Case cases[] = {
       // Lines 1 and 3 are the indent and the blank fields as stored; lines 2 and 5 the indent and one blank between.
-      {"empty address, normal", "nadel", kNormalItem, {empty},
+      {"empty address, normal", kNadel, kNormalItem, {empty},
        kDc2 + kEight + std::string(15, ' ') + kCrLf + kEight + " " + kCrLf + kEight + std::string(30, ' ') + kCrLf +
            kCrLf + kEight + std::string(4, ' ') + " " + std::string(30, ' ') + kCrLf + kDashes29 + kFormFeedLine},
-      {"one address, normal, laser", "laser", kNormalItem, {meier},
+      {"one address, normal, laser", kLaser, kNormalItem, {meier},
        kPcl10 + kPcl10 + kPcl10 + kEight + Stored(kTitel, "Dr.") + kCrLf + kEight + "Meier Anna" + kCrLf + kEight +
            Stored(kStrasse, "Hauptstr. 1") + kCrLf + kCrLf + kEight + "1000 " + Stored(kOrt, "Berlin") + kCrLf +
            kDashes29 + kFormFeedLine},
-      {"one address, labels, nadel", "nadel", kLabelItem, {meier},
+      {"one address, labels, nadel", kNadel, kLabelItem, {meier},
        kSi + AddressLines(kFour, meier) + kLabelTail + kDc2},
-      {"one address, labels, deskjet", "deskjet", kLabelItem, {meier},
+      {"one address, labels, deskjet", kDeskjet, kLabelItem, {meier},
        kPcl10 + kPcl10 + kPcl16 + AddressLines(kFour, meier) + kLabelTail + kPcl10 + kPcl10},
-      {"empty file, normal", "nadel", kNormalItem, {}, kDc2 + kFormFeedLine},
-      {"empty file, labels", "nadel", kLabelItem, {}, kSi + kDc2},
-      {"empty file, labels, laser", "laser", kLabelItem, {}, kPcl10 + kPcl10 + kPcl16 + kPcl10 + kPcl10},
+      {"empty file, normal", kNadel, kNormalItem, {}, kDc2 + kFormFeedLine},
+      {"empty file, labels", kNadel, kLabelItem, {}, kSi + kDc2},
+      {"empty file, labels, laser", kLaser, kLabelItem, {}, kPcl10 + kPcl10 + kPcl16 + kPcl10 + kPcl10},
   };
   for (const auto& c : cases) {
     TestMachine m;
@@ -164,7 +166,7 @@ TEST(NormalAndLabelPrint, PrinterNotReadyPrintsNothing) {
 }
 
 TEST(NormalAndLabelPrint, PclPrinterOutOfPaperGetsOnlyTheLineOfTheCheck) {
-  for (const char* kind : {"laser", "deskjet"}) {
+  for (PrinterKind kind : {kLaser, kDeskjet}) {
     for (int item : {kNormalItem, kLabelItem}) {
       TestMachine m;
       m.state.printer_kind = kind;
@@ -184,8 +186,8 @@ TEST(NormalAndLabelPrint, NoFileChosenStillEndsTheJob) {
     file.Bind("C:\\FEHLT.QMD");
     m.keys.Press("Esc");
     auto outcome = RunJob(m, [&] {
-      if (item == kNormalItem) NormalPrint(m.platform, file, "FEHLT.QMD", "nadel");
-      else LabelPrint(m.platform, file, "FEHLT.QMD", "nadel");
+      if (item == kNormalItem) NormalPrint(m.platform, file, "FEHLT.QMD", kNadel);
+      else LabelPrint(m.platform, file, "FEHLT.QMD", kNadel);
     });
     ASSERT_FALSE(outcome.waiting_for_key) << outcome;
     EXPECT_EQ(m.sound.Frequencies(), std::vector<int>{2000});

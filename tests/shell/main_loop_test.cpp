@@ -8,10 +8,12 @@
 namespace {
 
 TEST(StartUp, PrinterKindFromTheFirstArgument) {
-  const std::pair<std::vector<std::string>, std::string> cases[] = {
-      {{}, "nadel"},          {{"/L"}, "laser"},  {{"/l"}, "laser"},   {{"/D"}, "deskjet"},
-      {{"/d"}, "deskjet"},    {{"/x"}, "nadel"},  {{"/LASER"}, "nadel"}, {{"/Laser"}, "nadel"},
-      {{"L"}, "nadel"},       {{"/d", "/l"}, "deskjet"},
+  const std::pair<std::vector<std::string>, PrinterKind> cases[] = {
+      {{}, PrinterKind::kNadel},         {{"/L"}, PrinterKind::kLaser},      {{"/l"}, PrinterKind::kLaser},
+      {{"/D"}, PrinterKind::kDeskjet},   {{"/d"}, PrinterKind::kDeskjet},    {{"/x"}, PrinterKind::kNadel},
+      {{"/LASER"}, PrinterKind::kNadel}, {{"/Laser"}, PrinterKind::kNadel},  {{"L"}, PrinterKind::kNadel},
+      {{"/"}, PrinterKind::kNadel},      {{""}, PrinterKind::kNadel},        {{"//"}, PrinterKind::kNadel},
+      {{"/d", "/l"}, PrinterKind::kDeskjet},
   };
   for (const auto& [args, kind] : cases) {
     TestMachine m;

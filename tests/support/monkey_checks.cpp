@@ -115,7 +115,7 @@ std::vector<std::string> StrayCharacters(const TempDrive& drive, const std::vect
 // The printer got the control bytes of its kind only; one out of paper got
 // nothing but the readiness line of a PCL printer.
 std::vector<std::string> PrinterFaults(const TestMachine& m, bool out_of_paper) {
-  const bool needle = m.state.printer_kind == "nadel";
+  const bool needle = m.state.printer_kind == PrinterKind::kNadel;
   const std::string& bytes = m.printer.bytes();
   if (out_of_paper) {
     const std::string readiness = "\x1b" "E" "\x1b" "(s10H\r\n";

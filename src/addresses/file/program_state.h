@@ -5,13 +5,14 @@
 #include "addresses/file/address_file.h"
 #include "addresses/file/address_record.h"
 #include "password/digest/password_digest.h"
+#include "platform/printer_kind.h"
 
 // The values that cross commands: set at start-up or by the main loop, handed
 // to every command.
 struct ProgramState {
   explicit ProgramState(DosFileSystem& files) : address_file(files) {}
 
-  std::string printer_kind = "nadel";  // "laser", "deskjet" or "nadel"
+  PrinterKind printer_kind = PrinterKind::kNadel;
   std::string start_directory;         // DOS path of the start directory, ending in "\"
   std::string password_file_path;      // start directory + "brevanto.cfg"
   DigestCost password_cost = DigestCost::Interactive();  // of the digest a password change stores
@@ -23,7 +24,3 @@ struct ProgramState {
   std::uint32_t record_position = 0;
   int menu_number = 1;                 // the drop-down menu the menu bar opens next
 };
-
-// The printer kind of the first command-line argument: "/L" or "/l" laser,
-// "/D" or "/d" deskjet, anything else or nothing "nadel".
-std::string PrinterKindFromArgument(const char* argument);
