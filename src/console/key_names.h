@@ -41,11 +41,9 @@ enum class KeyName : std::uint8_t {
   kInsertOn, kInsertOff,
 };
 
-// The key's short lower-case text: "esc", "return", "back", "up", "down",
-// "left", "right", "pgup", "pgdown", "ctrlup", "ctrldown", "f1".."f10", "sf3",
-// "sf4", "altx", "altq", ... "altb", "del", "ins1" (kInsertOn), "ins0". It is
-// what an input ended by the key stands for (LineInput's callers) and how test
-// messages and traces name the key.
+// The key's short lower-case text ("esc", "pgdown", "sf3", "ins1" for
+// kInsertOn, ...): what an input ended by the key stands for (LineInput's
+// callers) and how test messages and traces name the key.
 std::string_view KeyNameText(KeyName key);
 
 // Writes KeyNameText(key), so that test failures name the key.
