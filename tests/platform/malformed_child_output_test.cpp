@@ -70,6 +70,12 @@ TEST_F(MalformedChildOutput, EscapeSequencesOfEveryKindShowNothing) {
       {"a\x1b]0;t\x1a" "b", "ab"},           // and SUB
       {"a\x1b[?25lb", "ab"},
       {"a\x1b[38;2;1;2;3mb", "ab"},
+      {"a\x1bXsos\x1b\\b", "ab"},            // start of string
+      {"a\x1b]0;t\x1bxy\x07" "b", "ab"},       // an ESC inside a string that is no terminator
+      {"a\x1b\x18" "b", "ab"},                // CAN right after ESC
+      {"a\x1b(\x1a" "b", "ab"},               // SUB after an intermediate byte
+      {"a\x1bP\x1b\x18" "b", "ab"},           // CAN after an ESC inside a string
+      {"a\x18" "b\x1a" "c", "abc"},           // outside a sequence they show nothing
   };
   for (const auto& [output, shown] : cases) {
     console.ClearScreen();

@@ -17,17 +17,23 @@ void ChildOutputWriter::Write(std::string_view bytes) {
 }
 
 void ChildOutputWriter::Byte(unsigned char byte) {
+  if (state_ != State::kText) {
+    SequenceByte(byte);
+    return;
+  }
+  if (missing_ > 0 && ContinueCharacter(byte)) return;
+  StartCharacter(byte);
+}
+
+void ChildOutputWriter::SequenceByte(unsigned char byte) {
   // CAN and SUB break off any sequence, as on a terminal.
-  if (state_ != State::kText && (byte == kCancel || byte == kSubstitute)) {
+  if (byte == kCancel || byte == kSubstitute) {
     state_ = State::kText;
     return;
   }
   switch (state_) {
     case State::kEscape:
-      if (byte == '[') state_ = State::kControlSequence;
-      else if (byte == ']' || byte == 'P' || byte == 'X' || byte == '^' || byte == '_') state_ = State::kString;
-      else if (byte >= 0x20 && byte <= 0x2F) state_ = State::kEscapeIntermediate;
-      else state_ = State::kText;  // the final byte of a two-byte sequence
+      state_ = AfterEscape(byte);
       return;
     case State::kEscapeIntermediate:
       if (byte < 0x20 || byte > 0x2F) state_ = State::kText;  // the final byte
@@ -43,22 +49,34 @@ void ChildOutputWriter::Byte(unsigned char byte) {
       state_ = byte == '\\' ? State::kText : State::kString;
       return;
     case State::kText:
-      break;
-  }
-  if (missing_ > 0) {
-    if ((byte & 0xC0) == 0x80) {
-      pending_ = (pending_ << 6) | (byte & 0x3F);
-      if (--missing_ == 0) {
-        // An overlong form is not UTF-8: it shows as "?", like any other byte
-        // that is not, rather than as the character it spells a second way.
-        static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};  // by continuation bytes
-        Character(pending_ < kLeast[length_] ? U'?' : pending_);
-      }
       return;
-    }
+  }
+}
+
+ChildOutputWriter::State ChildOutputWriter::AfterEscape(unsigned char byte) {
+  if (byte == '[') return State::kControlSequence;
+  if (byte == ']' || byte == 'P' || byte == 'X' || byte == '^' || byte == '_') return State::kString;
+  if (byte >= 0x20 && byte <= 0x2F) return State::kEscapeIntermediate;
+  return State::kText;  // the final byte of a two-byte sequence
+}
+
+bool ChildOutputWriter::ContinueCharacter(unsigned char byte) {
+  if ((byte & 0xC0) != 0x80) {
     missing_ = 0;
     Character(U'?');  // a sequence cut short; the byte starts afresh
+    return false;
   }
+  pending_ = (pending_ << 6) | (byte & 0x3F);
+  if (--missing_ == 0) {
+    // An overlong form is not UTF-8: it shows as "?", like any other byte
+    // that is not, rather than as the character it spells a second way.
+    static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};  // by continuation bytes
+    Character(pending_ < kLeast[length_] ? U'?' : pending_);
+  }
+  return true;
+}
+
+void ChildOutputWriter::StartCharacter(unsigned char byte) {
   if (byte < 0x80) {
     if (byte < 0x20 || byte == 0x7F) Control(byte);
     else Character(byte);

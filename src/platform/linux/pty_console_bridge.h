@@ -23,11 +23,26 @@ class ChildOutputWriter {
   void Write(std::string_view bytes);
 
  private:
+  enum class State { kText, kEscape, kEscapeIntermediate, kControlSequence, kString, kStringEscape };
+
+  // One byte of the output, in whatever state the writer is.
   void Byte(unsigned char byte);
+  // A byte inside a terminal control sequence or string (state_ is not kText):
+  // moves the state on, back to kText after the sequence's last byte.
+  void SequenceByte(unsigned char byte);
+  // The state the byte that follows ESC begins.
+  static State AfterEscape(unsigned char byte);
+  // A byte while a UTF-8 character waits for continuation bytes: a continuation
+  // byte is taken (the character written once complete) and gives true; any
+  // other ends the cut-short character as "?" and gives false, for the byte to
+  // be read afresh.
+  bool ContinueCharacter(unsigned char byte);
+  // A byte in plain text with no character pending: a character, a control
+  // character, or the first byte of a multi-byte character.
+  void StartCharacter(unsigned char byte);
   void Character(char32_t code_point);
   void Control(unsigned char byte);
 
-  enum class State { kText, kEscape, kEscapeIntermediate, kControlSequence, kString, kStringEscape };
   Console& console_;
   State state_ = State::kText;
   char32_t pending_ = 0;  // the bits of a UTF-8 sequence so far
