@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <map>
+#include <dirent.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
 
 #include "platform/text/cp437.h"
 #include "platform/dos_error.h"
@@ -299,6 +305,30 @@ TEST(HostDriveMap, StartsOnTheDeepestDriveHoldingTheStartDirectory) {
   EXPECT_EQ(c, "C:\\");
 }
 
+// A start directory that no drive holds starts at the root of C:, or of the
+// first mapped drive when C: is not mapped, or on C: when none is.
+TEST(HostDriveMap, StartsOnCOrTheFirstMappedDriveWhenNoDriveHoldsTheStartDirectory) {
+  TempDrive base("DE");
+  TempDrive elsewhere;
+  struct Case {
+    std::string mapped;  // drive letters
+    int drive;
+  };
+  const Case cases[] = {{"CDE", 3}, {"E", 5}, {"DE", 4}, {"", 3}};
+  for (const Case& c : cases) {
+    HostDriveConfig config;
+    for (char letter : c.mapped) config.roots[letter - 'A'] = base.RootOf(letter);
+    config.start_directory = elsewhere.root();
+    HostFileSystem fs(config);
+    EXPECT_EQ(fs.CurrentDrive(), c.drive) << c.mapped;
+    std::string current;
+    if (!c.mapped.empty()) {
+      EXPECT_EQ(fs.CurrentDirectoryOf(0, current), dos::kOk) << c.mapped;
+      EXPECT_EQ(current, std::string(1, static_cast<char>('A' + c.drive - 1)) + ":\\") << c.mapped;
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -354,6 +384,123 @@ TEST_F(HostFs, ReplaceMovesOnlyTheWorkFileItMade) {
   ASSERT_EQ(fs.Rename("ANDERS.$$$", "PRIVAT.$$$"), dos::kOk);
   EXPECT_EQ(fs.Replace("PRIVAT.$$$", "PRIVAT.QMD"), dos::kAccessDenied);
   EXPECT_EQ(drive.ReadFile("PRIVAT.QMD"), "neu");
+}
+
+}  // namespace
+
+namespace {
+
+// Runs `check` in a child process as the user "nobody" when this one is root
+// (root may list every directory, so one that cannot be listed exists only for
+// other users) and hands back the lines it returns; nullopt when the child
+// could not take on that user.
+std::optional<std::vector<std::string>> LinesAsAnotherUser(const std::function<std::vector<std::string>()>& check) {
+  constexpr int kCannotSwitch = 3;
+  int pipe_ends[2];
+  if (pipe(pipe_ends) != 0) return std::nullopt;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipe_ends[0]);
+    const uid_t nobody = 65534;
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
+      _exit(kCannotSwitch);
+    std::string text;
+    for (const std::string& line : check()) text += line + "\n";
+    std::size_t written = 0;
+    while (written < text.size()) {
+      ssize_t n = write(pipe_ends[1], text.data() + written, text.size() - written);
+      if (n <= 0) _exit(1);
+      written += static_cast<std::size_t>(n);
+    }
+    _exit(0);
+  }
+  close(pipe_ends[1]);
+  std::string text;
+  char buffer[512];
+  ssize_t n;
+  while ((n = read(pipe_ends[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+  close(pipe_ends[0]);
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return std::nullopt;
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
+// A directory that may be passed but not listed ("geheim", mode 0711) beside
+// a listable root: others reach what lies in it by its plain name in upper or
+// lower case, and nothing else.
+struct UnlistableDirectory : ::testing::Test {
+  TempDrive drive;
+  void SetUp() override {
+    drive.MakeDir("geheim/akte");
+    drive.MakeDir("geheim/Lang Name");
+    drive.WriteFile("geheim/brief.txt", "b");
+    drive.WriteFile("geheim/NOTIZ.TXT", "n");
+    drive.WriteFile("geheim/Gemischt.txt", "g");
+    drive.WriteFile("geheim/akte/x.txt", "x");
+    for (const std::string& dir : {drive.HostPath("../"), drive.root(), drive.HostPath("geheim/akte")})
+      chmod(dir.c_str(), 0755);
+    chmod(drive.HostPath("geheim").c_str(), 0711);
+  }
+  // The file system as it is made at start in host directory `start` below C:.
+  HostFileSystem StartedIn(std::string_view start) const {
+    HostDriveConfig config;
+    config.roots[2] = drive.root();
+    config.start_directory = drive.HostPath(start);
+    return HostFileSystem(config);
+  }
+};
+
+TEST_F(UnlistableDirectory, NamesInsideAreReachedAsTheyAreWritten) {
+  auto lines = LinesAsAnotherUser([this] {
+    HostFileSystem fs = StartedIn("");
+    std::vector<std::string> out;
+    DIR* listing = opendir(drive.HostPath("geheim").c_str());
+    out.push_back("can list: " + std::to_string(listing != nullptr));
+    if (listing) closedir(listing);
+    out.push_back("brief: " + ReadAll(fs, "GEHEIM\\BRIEF.TXT"));
+    out.push_back("notiz: " + ReadAll(fs, "geheim\\notiz.txt"));
+    out.push_back("gemischt: " + ReadAll(fs, "GEHEIM\\GEMISCHT.TXT"));  // neither upper nor lower case
+    out.push_back("fehlt: " + ReadAll(fs, "GEHEIM\\FEHLT.TXT"));
+    out.push_back("fehlt unterwegs: " + ReadAll(fs, "GEHEIM\\FEHLT\\X.TXT"));
+    out.push_back("in akte: " + ReadAll(fs, "GEHEIM\\AKTE\\X.TXT"));
+    const int changed = fs.ChangeDirectory("GEHEIM\\AKTE");
+    out.push_back("cd: " + std::to_string(changed) + " " + fs.CurrentDirectory());
+    std::string full;
+    const int full_path = fs.FullPath("..\\BRIEF.TXT", full);
+    out.push_back("zurueck: " + std::to_string(full_path) + " " + full);
+    return out;
+  });
+  if (!lines) GTEST_SKIP() << "cannot run as another user";
+  EXPECT_EQ(*lines, (std::vector<std::string>{
+                        "can list: 0",
+                        "brief: b",
+                        "notiz: n",
+                        "gemischt: error 5",
+                        "fehlt: error 5",
+                        "fehlt unterwegs: error 3",
+                        "in akte: x",
+                        "cd: 0 C:\\GEHEIM\\AKTE",
+                        "zurueck: 0 C:\\GEHEIM\\BRIEF.TXT",
+                    }));
+}
+
+// Starting inside such a directory, the program names the way there as far
+// as the plain 8.3 names go, and starts at the last directory it could name.
+TEST_F(UnlistableDirectory, TheStartDirectoryIsNamedAsFarAsPlainNamesGo) {
+  auto lines = LinesAsAnotherUser([this] {
+    std::vector<std::string> out;
+    for (const char* start : {"geheim/akte", "geheim/Lang Name"}) {
+      out.push_back(StartedIn(start).CurrentDirectory());
+    }
+    return out;
+  });
+  if (!lines) GTEST_SKIP() << "cannot run as another user";
+  EXPECT_EQ(*lines, (std::vector<std::string>{"C:\\GEHEIM\\AKTE", "C:\\GEHEIM"}));
 }
 
 }  // namespace
