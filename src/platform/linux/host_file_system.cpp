@@ -101,56 +101,71 @@ int HostFileSystem::Resolve(std::string_view path, Resolved& out) const {
   out.drive = parsed.drive ? parsed.drive : current_drive_;
   std::string root;
   if (int code = ReadyRoot(out.drive, root)) return code;
-  std::vector<std::string> hosts, doses;
-  if (!parsed.absolute) {
-    hosts = drives_[out.drive - 1].host_dirs;
-    doses = drives_[out.drive - 1].dos_dirs;
-  }
+  PathWalk walk;
+  if (!parsed.absolute) walk = {drives_[out.drive - 1].host_dirs, drives_[out.drive - 1].dos_dirs};
   for (std::size_t i = 0; i < parsed.components.size(); ++i) {
-    bool last = i + 1 == parsed.components.size();
+    const bool last = i + 1 == parsed.components.size();
     auto name = CanonicalDosName(parsed.components[i]);
     if (!name) return dos::kPathNotFound;
     if (*name == "." || *name == "..") {
-      if (*name == "..") {
-        if (hosts.empty()) return dos::kPathNotFound;  // never above the root
-        hosts.pop_back();
-        doses.pop_back();
-      }
+      if (*name == ".." && !walk.Up()) return dos::kPathNotFound;  // never above the root
       out.dotted = last;
       continue;
     }
-    std::string dir = HostDir(out.drive, hosts);
-    std::vector<HostEntry> entries;
-    const HostEntry* entry = nullptr;
-    if (int error = ListHostDirectory(dir, entries)) {
-      if (error != EACCES) return error == ENOENT || error == ENOTDIR ? dos::kPathNotFound : DosErrorFromErrno(error);
-      // A directory that may be passed but not listed: try the name as it is written.
-      entries = ProbeUnlistable(dir, *name);
-      if (entries.empty()) return last ? dos::kAccessDenied : dos::kPathNotFound;
-    }
-    entry = FindByDosName(entries, *name);
-    if (!entry) {
-      if (!last) return dos::kPathNotFound;
-      out.host_dirs = std::move(hosts);
-      out.dos_dirs = std::move(doses);
+    bool found = false;
+    if (int code = StepInto(out.drive, *name, last, walk, found)) return code;
+    if (!found) {  // the last name does not exist yet
+      out.host_dirs = std::move(walk.hosts);
+      out.dos_dirs = std::move(walk.doses);
       out.dos_name = *name;
       return dos::kOk;
     }
-    if (!last && !IsHostDirectory(JoinHostPath(dir, entry->host_name))) return dos::kPathNotFound;
-    hosts.push_back(entry->host_name);
-    doses.push_back(entry->dos_name);
   }
-  if (hosts.empty()) {
-    out.is_root = true;
-    return dos::kOk;
-  }
-  out.host_name = hosts.back();
-  out.dos_name = doses.back();
+  EndWalk(std::move(walk), out);
+  return dos::kOk;
+}
+
+bool HostFileSystem::PathWalk::Up() {
+  if (hosts.empty()) return false;
   hosts.pop_back();
   doses.pop_back();
-  out.host_dirs = std::move(hosts);
-  out.dos_dirs = std::move(doses);
+  return true;
+}
+
+int HostFileSystem::StepInto(int drive, const std::string& name, bool last, PathWalk& walk, bool& found) const {
+  const std::string dir = HostDir(drive, walk.hosts);
+  std::vector<HostEntry> entries;
+  if (int code = EntriesToLookUp(dir, name, last, entries)) return code;
+  const HostEntry* entry = FindByDosName(entries, name);
+  found = entry != nullptr;
+  if (!entry) return last ? dos::kOk : dos::kPathNotFound;
+  if (!last && !IsHostDirectory(JoinHostPath(dir, entry->host_name))) return dos::kPathNotFound;
+  walk.hosts.push_back(entry->host_name);
+  walk.doses.push_back(entry->dos_name);
   return dos::kOk;
+}
+
+int HostFileSystem::EntriesToLookUp(const std::string& host_dir, const std::string& name, bool last,
+                                    std::vector<HostEntry>& entries) const {
+  const int error = ListHostDirectory(host_dir, entries);
+  if (error == 0) return dos::kOk;
+  if (error != EACCES) return error == ENOENT || error == ENOTDIR ? dos::kPathNotFound : DosErrorFromErrno(error);
+  // A directory that may be passed but not listed: try the name as it is written.
+  entries = ProbeUnlistable(host_dir, name);
+  if (entries.empty()) return last ? dos::kAccessDenied : dos::kPathNotFound;
+  return dos::kOk;
+}
+
+void HostFileSystem::EndWalk(PathWalk walk, Resolved& out) {
+  if (walk.hosts.empty()) {
+    out.is_root = true;
+    return;
+  }
+  out.host_name = std::move(walk.hosts.back());
+  out.dos_name = std::move(walk.doses.back());
+  walk.Up();
+  out.host_dirs = std::move(walk.hosts);
+  out.dos_dirs = std::move(walk.doses);
 }
 
 int HostFileSystem::ListHostDirectory(const std::string& host_dir, std::vector<HostEntry>& entries) const {

@@ -109,6 +109,27 @@ class HostFileSystem : public DosFileSystem {
   // kPathNotFound, a drive that does not exist kInvalidDrive, one without its
   // disk kDriveNotReady.
   int Resolve(std::string_view path, Resolved& out) const;
+  // The directories a resolution has passed so far, below the drive's root.
+  struct PathWalk {
+    std::vector<std::string> hosts;  // host names
+    std::vector<std::string> doses;  // and their DOS names
+    // Goes back to the parent; false at the root.
+    bool Up();
+  };
+  // Takes one step of a resolution into `name` (a canonical DOS name, not "."
+  // or "..") of the directory the walk has reached. An existing entry is added
+  // to the walk (on the way it must be a directory) and sets found; a last
+  // name that does not exist leaves found false and gives kOk; a missing
+  // directory on the way gives kPathNotFound.
+  int StepInto(int drive, const std::string& name, bool last, PathWalk& walk, bool& found) const;
+  // The entries of a host directory in which to look for `name`: its listing,
+  // or, in a directory that may be passed but not listed, the entry the name
+  // stands for as it is written (none gives kAccessDenied for the last name,
+  // kPathNotFound on the way). Other failures give their DOS code.
+  int EntriesToLookUp(const std::string& host_dir, const std::string& name, bool last,
+                      std::vector<HostEntry>& entries) const;
+  // Ends a resolution that reached an existing entry (or the root) with `walk`.
+  static void EndWalk(PathWalk walk, Resolved& out);
   // Resolves a path that must name an existing directory.
   int ResolveDirectory(std::string_view path, Resolved& out) const;
   int ReadyRoot(int drive, std::string& root) const;
