@@ -78,40 +78,58 @@ HostFileSystem::HostFileSystem(HostDriveConfig config) {
 }
 
 void HostFileSystem::PlaceAtStart(const std::string& start_directory) {
-  std::vector<std::string> start = Components(start_directory);
+  const std::vector<std::string> start = Components(start_directory);
+  std::size_t root_depth = 0;
+  const int drive = DeepestDriveHolding(start, root_depth);
+  if (drive == 0) {
+    current_drive_ = FirstMappedDrive();
+    return;
+  }
+  current_drive_ = drive;
+  WalkDownTo(drives_[drive - 1], start, root_depth);
+}
+
+int HostFileSystem::DeepestDriveHolding(const std::vector<std::string>& start, std::size_t& root_depth) const {
   int best = 0;
-  std::size_t best_depth = 0;
   for (int d = 1; d <= 26; ++d) {
     const std::string& root = drives_[d - 1].root;
     if (root.empty()) continue;
     std::vector<std::string> parts = Components(root);
-    if (LiesInside(start, parts) && (best == 0 || parts.size() > best_depth)) {
+    if (LiesInside(start, parts) && (best == 0 || parts.size() > root_depth)) {
       best = d;
-      best_depth = parts.size();
+      root_depth = parts.size();
     }
   }
-  if (best == 0) {
-    current_drive_ = DriveExists(3) && !drives_[2].root.empty() ? 3 : 0;
-    for (int d = 1; d <= 26 && current_drive_ == 0; ++d)
-      if (!drives_[d - 1].root.empty()) current_drive_ = d;
-    if (current_drive_ == 0) current_drive_ = 3;
-    return;
-  }
-  current_drive_ = best;
-  Drive& drive = drives_[best - 1];
+  return best;
+}
+
+int HostFileSystem::FirstMappedDrive() const {
+  if (DriveExists(3) && !drives_[2].root.empty()) return 3;
+  for (int d = 1; d <= 26; ++d)
+    if (!drives_[d - 1].root.empty()) return d;
+  return 3;
+}
+
+void HostFileSystem::WalkDownTo(Drive& drive, const std::vector<std::string>& start, std::size_t root_depth) {
   std::string dir = drive.root;
-  for (std::size_t i = best_depth; i < start.size(); ++i) {
-    std::vector<HostEntry> entries;
-    std::string dos_name;
-    if (ReadHostDirectory(dir, entries) == 0) {
-      for (const auto& e : entries)
-        if (e.host_name == start[i]) dos_name = e.dos_name;
-    } else if (auto plain = HostNameToCp437(start[i]); plain && CanonicalDosName(*plain) == DosUpper(*plain)) {
-      dos_name = DosUpper(*plain);  // a directory that cannot be listed: its plain 8.3 name
-    }
+  for (std::size_t i = root_depth; i < start.size(); ++i) {
+    const std::string dos_name = StartDosName(dir, start[i]);
     if (dos_name.empty()) break;  // unreadable on the way: stay at what could be named
     drive.host_dirs.push_back(start[i]);
     drive.dos_dirs.push_back(dos_name);
     dir += (dir == "/" ? "" : "/") + start[i];
   }
+}
+
+std::string HostFileSystem::StartDosName(const std::string& host_dir, const std::string& host_name) {
+  std::vector<HostEntry> entries;
+  if (ReadHostDirectory(host_dir, entries) == 0) {
+    std::string dos_name;
+    for (const auto& e : entries)
+      if (e.host_name == host_name) dos_name = e.dos_name;
+    return dos_name;
+  }
+  if (auto plain = HostNameToCp437(host_name); plain && CanonicalDosName(*plain) == DosUpper(*plain))
+    return DosUpper(*plain);  // a directory that cannot be listed: its plain 8.3 name
+  return "";
 }

@@ -138,7 +138,22 @@ class HostFileSystem : public DosFileSystem {
   std::string HostDir(int drive, const std::vector<std::string>& host_dirs) const;
   std::string HostPathOf(const Resolved& r) const;
   std::string DosPathOf(int drive, const std::vector<std::string>& dos_dirs, const std::string& last) const;
+  // Makes the drive whose root holds the start directory current, with the
+  // start directory as its current directory (see the class comment).
   void PlaceAtStart(const std::string& start_directory);
+  // The mapped drive with the deepest root that holds the host path `start`
+  // (its components), and that root's depth; 0 when none does.
+  int DeepestDriveHolding(const std::vector<std::string>& start, std::size_t& root_depth) const;
+  // The drive to start on when none holds the start directory: C: when it is
+  // mapped, else the first mapped drive, else C:.
+  int FirstMappedDrive() const;
+  // Sets the current directory of `drive` to the host path `start` below its
+  // root (at depth root_depth), as far as its directories can be named.
+  static void WalkDownTo(Drive& drive, const std::vector<std::string>& start, std::size_t root_depth);
+  // The DOS name of a host directory's entry: the one its listing gives, or,
+  // when the directory cannot be listed, the name itself in upper case if it
+  // is a plain 8.3 name in CP437; empty when it has none.
+  static std::string StartDosName(const std::string& host_dir, const std::string& host_name);
   void FollowRename(const Resolved& from, const Resolved& to, const std::string& new_host, const std::string& new_dos);
 
   // The entries of a host directory under their DOS names, each keeping the
