@@ -17,7 +17,7 @@
 #include "password/digest/password_digest.h"
 #include "platform/program_options.h"
 #include "password/password_setup.h"
-#include "password/secret_text.h"
+#include "password/password_file.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include "password/missing_password_file.h"
 #include "password/password_file.h"
 #include "password/password_prompt.h"
-#include "password/secret_text.h"
 #include "platform/dos_error.h"
 
 namespace {

@@ -7,7 +7,6 @@
 #include "password/missing_password_file.h"
 #include "password/password_file.h"
 #include "password/password_prompt.h"
-#include "password/secret_text.h"
 #include "platform/program_exit.h"
 
 namespace {

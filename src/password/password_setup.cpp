@@ -10,8 +10,6 @@
 #include "console/key_names.h"
 #include "console/dos_error_text.h"
 #include "password/password_file.h"
-#include "password/password_record.h"
-#include "password/secret_text.h"
 #include "platform/dos_error.h"
 #include "platform/dos_names.h"
 #include "platform/linux/host_file_system.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/text/cp437.h"
-#include "password/password_record.h"
+#include "password/password_file.h"
 #include "support/test_machine.h"
 
 // Password files for tests, as bytes: record 0 alone.

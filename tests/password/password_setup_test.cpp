@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "platform/text/cp437.h"
-#include "password/password_record.h"
+#include "password/password_file.h"
 #include "support/temp_drive.h"
 
 namespace {

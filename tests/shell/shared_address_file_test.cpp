@@ -16,7 +16,6 @@
 #include "platform/record_file.h"
 #include "platform/safe_rewrite.h"
 #include "password/password_file.h"
-#include "password/password_record.h"
 #include "shell/main_loop.h"
 #include "support/address_files.h"
 #include "support/test_machine.h"

@@ -14,7 +14,7 @@
 #include "shell/common/main_screen.h"
 #include "shell/menu_bar.h"
 #include "password/login.h"
-#include "password/password_record.h"
+#include "password/password_file.h"
 #include "support/address_files.h"
 #include "support/drive_checks.h"
 #include "support/monkey_run.h"

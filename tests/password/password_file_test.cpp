@@ -1,4 +1,4 @@
-#include "password/password_record.h"
+#include "password/password_file.h"
 
 #include <gtest/gtest.h>
 
