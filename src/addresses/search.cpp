@@ -3,13 +3,28 @@
 #include <algorithm>
 #include <vector>
 
-#include "addresses/match_score.h"
 #include "addresses/file/record_scan.h"
 #include "console/messages.h"
 #include "platform/text/cp437.h"
 #include "console/line_input.h"
 #include "console/message_boxes.h"
 #include "addresses/file/field_pick_lists.h"
+
+int MatchScore(std::string_view field_text, std::string_view term) {
+  const std::string_view field = field_text.substr(0, kSearchTextLength);
+  const int length = static_cast<int>(field.size());
+  if (length <= 2) return 0;
+  const int term_length = static_cast<int>(term.size());
+  int best = 0;
+  for (int offset = 0; offset <= length - 3; ++offset) {
+    const int compared = std::min(length - offset, term_length);
+    int agreeing = 0;
+    for (int j = 0; j < compared; ++j)
+      if (field[static_cast<std::size_t>(offset + j)] == term[static_cast<std::size_t>(j)]) ++agreeing;
+    best = std::max(best, agreeing);
+  }
+  return best;
+}
 
 namespace {
 
