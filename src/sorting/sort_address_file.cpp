@@ -1,12 +1,14 @@
 #include "sorting/sort_address_file.h"
 
+#include <algorithm>
+
 #include "addresses/file/address_file.h"
 #include "addresses/file/record_scan.h"
 #include "console/messages.h"
 #include "platform/text/cp437.h"
 #include "console/message_boxes.h"
 #include "addresses/file/field_pick_lists.h"
-#include "sorting/load_sort_keys.h"
+#include "sorting/sort_keys.h"
 #include "sorting/write_sorted_file.h"
 
 namespace {
@@ -22,6 +24,35 @@ bool RefuseOverlongFile(Platform& platform, AddressFile& file) {
   if (count <= kMaxAddresses) return false;
   AlertAndWait(platform.console, cp437(message::kOver2000Addresses));
   return true;
+}
+
+// Reads the sort key (the first 10 characters of the field) of every address of
+// the bound file, sorts the keys with QuickSortKeys and fills the order with
+// their record numbers, -1 behind the last. Shows the wait box while it
+// works; the file is closed afterwards.
+// REQUIRES: 1 <= field <= 12; the file holds at most 2000 addresses (only the
+// first 2000 are ever taken into the table).
+// Throws IoError when the file cannot be opened or a record cannot be read.
+void LoadSortKeys(Platform& platform, AddressFile& file, int field, OrderTable& order) {
+  InfoBoxLow(platform.console, cp437(message::kPleaseWait));
+  OpenOrThrow(file);
+  file.SetBuffered();  // one pass from the first record to the last
+  SortKeyTable table;
+  const int count = static_cast<int>(std::min<std::int64_t>(file.RecordCount(), SortKeyTable::kSize));
+  AddressRecord record;
+  for (int r = 0; r < count; ++r) {
+    ReadOrThrow(file, record);
+    NormaliseRecord(record);
+    SortKeyEntry& entry = table.Entry(r + 1);
+    // The field is full length now: its first characters are the key.
+    const FieldLayout& layout = FieldInfo(field);
+    const auto* characters = reinterpret_cast<const char*>(record.bytes.data() + layout.offset + 1);
+    entry.key.assign(characters, static_cast<std::size_t>(std::min(layout.capacity, kSortKeyLength)));
+    entry.record = static_cast<std::int16_t>(r);
+  }
+  file.Close();
+  if (count >= 2) QuickSortKeys(table, 1, count);
+  order = OrderOf(table);
 }
 
 }  // namespace
