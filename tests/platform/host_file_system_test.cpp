@@ -40,6 +40,48 @@ std::map<std::string, int> Listing(DosFileSystem& fs, std::string_view pattern, 
 
 bool RunningAsRoot() { return geteuid() == 0; }
 
+// The user and group "nobody".
+constexpr uid_t kNobody = 65534;
+
+// Runs `check` in a child process as the user "nobody" when this one is root
+// (root passes every permission check, so what permissions refuse is seen only
+// by other users) and hands back the lines it returns; nullopt when the child
+// could not take on that user.
+std::optional<std::vector<std::string>> LinesAsAnotherUser(const std::function<std::vector<std::string>()>& check) {
+  constexpr int kCannotSwitch = 3;
+  int pipe_ends[2];
+  if (pipe(pipe_ends) != 0) return std::nullopt;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipe_ends[0]);
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+      _exit(kCannotSwitch);
+    std::string text;
+    for (const std::string& line : check()) text += line + "\n";
+    std::size_t written = 0;
+    while (written < text.size()) {
+      ssize_t n = write(pipe_ends[1], text.data() + written, text.size() - written);
+      if (n <= 0) _exit(1);
+      written += static_cast<std::size_t>(n);
+    }
+    _exit(0);
+  }
+  close(pipe_ends[1]);
+  std::string text;
+  char buffer[512];
+  ssize_t n;
+  while ((n = read(pipe_ends[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+  close(pipe_ends[0]);
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return std::nullopt;
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
 struct HostFs : ::testing::Test {
   TempDrive drive{"AD"};
   HostFileSystem& fs = drive.fs();
@@ -199,13 +241,23 @@ TEST_F(HostFs, ErrorCodesOfFailedOperations) {
   EXPECT_TRUE(drive.Exists("leer"));
 }
 
+// Root may write everything, so the refusal is seen by another user whose own
+// directory it is.
 TEST_F(HostFs, WritingIntoAReadOnlyDirectoryIsRefused) {
-  if (RunningAsRoot()) GTEST_SKIP() << "root may write everything";
   drive.MakeDir("zu");
+  for (const std::string& dir : {drive.HostPath("../"), drive.root()}) chmod(dir.c_str(), 0755);
+  if (RunningAsRoot()) {
+    ASSERT_EQ(chown(drive.HostPath("zu").c_str(), kNobody, kNobody), 0);
+  }
   chmod(drive.HostPath("zu").c_str(), 0555);
-  std::unique_ptr<DosFile> file;
-  EXPECT_EQ(fs.Create("ZU\\NEU.QMD", file), dos::kAccessDenied);
-  EXPECT_EQ(fs.MakeDirectory("ZU\\NEU"), dos::kAccessDenied);
+  auto lines = LinesAsAnotherUser([this] {
+    std::unique_ptr<DosFile> file;
+    return std::vector<std::string>{std::to_string(fs.Create("ZU\\NEU.QMD", file)),
+                                    std::to_string(fs.MakeDirectory("ZU\\NEU"))};
+  });
+  if (!lines) GTEST_SKIP() << "cannot run as another user";
+  EXPECT_EQ(*lines, (std::vector<std::string>{std::to_string(dos::kAccessDenied), std::to_string(dos::kAccessDenied)}));
+  EXPECT_EQ(drive.List("zu"), std::vector<std::string>{});
 }
 
 TEST_F(HostFs, RenameMovesAndRenamesAndTheCurrentDirectoryFollows) {
@@ -389,46 +441,6 @@ TEST_F(HostFs, ReplaceMovesOnlyTheWorkFileItMade) {
 }  // namespace
 
 namespace {
-
-// Runs `check` in a child process as the user "nobody" when this one is root
-// (root may list every directory, so one that cannot be listed exists only for
-// other users) and hands back the lines it returns; nullopt when the child
-// could not take on that user.
-std::optional<std::vector<std::string>> LinesAsAnotherUser(const std::function<std::vector<std::string>()>& check) {
-  constexpr int kCannotSwitch = 3;
-  int pipe_ends[2];
-  if (pipe(pipe_ends) != 0) return std::nullopt;
-  const pid_t child = fork();
-  if (child == 0) {
-    close(pipe_ends[0]);
-    const uid_t nobody = 65534;
-    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
-      _exit(kCannotSwitch);
-    std::string text;
-    for (const std::string& line : check()) text += line + "\n";
-    std::size_t written = 0;
-    while (written < text.size()) {
-      ssize_t n = write(pipe_ends[1], text.data() + written, text.size() - written);
-      if (n <= 0) _exit(1);
-      written += static_cast<std::size_t>(n);
-    }
-    _exit(0);
-  }
-  close(pipe_ends[1]);
-  std::string text;
-  char buffer[512];
-  ssize_t n;
-  while ((n = read(pipe_ends[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
-  close(pipe_ends[0]);
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    return std::nullopt;
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-    lines.push_back(text.substr(start, end - start));
-  return lines;
-}
 
 // A directory that may be passed but not listed ("geheim", mode 0711) beside
 // a listable root: others reach what lies in it by its plain name in upper or
