@@ -13,6 +13,8 @@
 #include "backup/command/backup_archive.h"
 #include "backup/command/backup_walk.h"
 #include "backup/command/command_interpreter.h"
+#include "platform/dos_error.h"
+#include "platform/linux/host_file.h"
 #include "support/scripted_command_io.h"
 #include "support/temp_drive.h"
 
@@ -267,7 +269,7 @@ TEST_F(BackupRestoreTest, AnInterruptionStopsTheWalkOfTheTree) {
   walk.pattern = "*.QMD";
   walk.subdirectories = true;
   walk.stopped = [&] { return ++asked > 2; };
-  auto found = FindBackupSources(walk, [](const std::vector<std::string>&) {});
+  auto found = FindBackupSources(drive.fs(), walk, [](const std::vector<std::string>&) {});
   ASSERT_EQ(found.size(), 2u) << "the root and its first directory only";
   EXPECT_EQ(found[1].components, (std::vector<std::string>{"DREI", "B.QMD"}));
 
@@ -335,15 +337,15 @@ TEST_F(BackupRestoreTest, ADamagedFileInTheArchiveLeavesItsFileAlone) {
 TEST_F(BackupRestoreTest, EntriesLeadingOutsideTheTargetAreRefused) {
   {
     std::string path = ArchivePath();
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ASSERT_GE(fd, 0);
+    std::unique_ptr<DosFile> file;
+    ASSERT_EQ(OpenHostFile(path, O_WRONLY | O_CREAT | O_TRUNC, file, 0600), dos::kOk);
     ArchiveWriter writer;
-    ASSERT_EQ(writer.Open(fd), 0);
+    ASSERT_EQ(writer.Open(*file), 0);
     timespec now{1700000000, 0};
     for (const char* name : {"../EVIL.QMD", "FIRMA/../../EVIL2.QMD", "/tmp/EVIL3.QMD", "GUT.QMD"})
       ASSERT_EQ(writer.Add(name, "daten", now, 0644), 0);
     ASSERT_EQ(writer.Close(), 0);
-    close(fd);
+    ASSERT_EQ(file->Close(), dos::kOk);
   }
   EXPECT_EQ(Command("restore a: C:\\*.qmd /s"), 2) << output;
   EXPECT_NE(output.find("Eintrag abgewiesen, sein Pfad führt aus dem Ziel hinaus: ../EVIL.QMD"), std::string::npos)

@@ -89,6 +89,21 @@ int FaultyFileSystem::CreateWorkFile(std::string_view path, FileAccess access, s
   return code;
 }
 
+int FaultyFileSystem::OpenHostForReading(std::string_view host_path, std::unique_ptr<DosFile>& file) {
+  std::unique_ptr<DosFile> inner;
+  int code = inner_.OpenHostForReading(host_path, inner);
+  if (code == dos::kOk) file = std::make_unique<FaultyFile>(*this, std::move(inner));
+  return code;
+}
+
+int FaultyFileSystem::CreateHostWorkFile(std::string_view host_target, std::string& work_host_path,
+                                         std::unique_ptr<DosFile>& file) {
+  std::unique_ptr<DosFile> inner;
+  int code = inner_.CreateHostWorkFile(host_target, work_host_path, inner);
+  if (code == dos::kOk) file = std::make_unique<FaultyFile>(*this, std::move(inner));
+  return code;
+}
+
 int FaultyFileSystem::FreeSpace(std::uint64_t& bytes) {
   if (free_space_) {
     bytes = *free_space_;

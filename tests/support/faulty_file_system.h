@@ -23,6 +23,8 @@ class FaultyFileSystem : public DosFileSystem {
   // The free space FreeSpace and FreeSpaceAt report from now on; nullopt reports the real one.
   void SetFreeSpace(std::optional<std::uint64_t> bytes) { free_space_ = bytes; }
   int writes() const { return counts_[static_cast<int>(Fault::kWrite)]; }
+  // The operations of a kind done so far (the failed one counted).
+  int operations(Fault kind) const { return counts_[static_cast<int>(kind)]; }
   // Called before every write with its number (1 for the first write from the
   // start): lets a test send a signal in the middle of a command's writes.
   std::function<void(int write_number)> before_write;
@@ -54,6 +56,24 @@ class FaultyFileSystem : public DosFileSystem {
   int Rename(std::string_view from, std::string_view to) override { return inner_.Rename(from, to); }
   int Replace(std::string_view work, std::string_view target) override { return inner_.Replace(work, target); }
   int Erase(std::string_view path) override { return inner_.Erase(path); }
+  int StatHost(std::string_view host_path, bool follow_link, HostEntryStatus& status) override {
+    return inner_.StatHost(host_path, follow_link, status);
+  }
+  int ListHost(std::string_view host_dir, std::vector<HostListingEntry>& entries) override {
+    return inner_.ListHost(host_dir, entries);
+  }
+  int OpenHostForReading(std::string_view host_path, std::unique_ptr<DosFile>& file) override;
+  int MakeHostDirectory(std::string_view host_path) override { return inner_.MakeHostDirectory(host_path); }
+  int CreateHostWorkFile(std::string_view host_target, std::string& work_host_path,
+                         std::unique_ptr<DosFile>& file) override;
+  int ReplaceWithHostWorkFile(std::string_view work_host_path, std::string_view host_target,
+                              std::optional<std::uint32_t> permissions, const timespec* modified) override {
+    return inner_.ReplaceWithHostWorkFile(work_host_path, host_target, permissions, modified);
+  }
+  int DiscardHostWorkFile(std::string_view work_host_path) override {
+    return inner_.DiscardHostWorkFile(work_host_path);
+  }
+  std::uint32_t NewFilePermissions() const override { return inner_.NewFilePermissions(); }
   int FreeSpace(std::uint64_t& bytes) override;
   // The set free space too, for every directory.
   int FreeSpaceAt(std::string_view directory, std::uint64_t& bytes) override;

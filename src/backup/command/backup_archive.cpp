@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "backup/command/command_messages.h"
-#include "backup/command/host_files.h"
 
 namespace {
 
@@ -19,6 +18,27 @@ constexpr std::size_t kBlockBytes = std::size_t{64} * 1024;
 struct EntryDeleter {
   void operator()(archive_entry* entry) const { archive_entry_free(entry); }
 };
+
+// Writes all bytes into the file; 0 or the errno of the failure.
+int WriteWhole(DosFile& file, const char* data, std::size_t size) {
+  while (size > 0) {
+    std::size_t count = 0;
+    if (int code = file.Write(data, size, count)) return HostErrnoOf(file, code);
+    if (count == 0) return EIO;
+    data += count;
+    size -= count;
+  }
+  return 0;
+}
+
+// The library's write callback: one block into the DosFile that is its client data.
+la_ssize_t WriteBlock(archive* a, void* data, const void* buffer, std::size_t size) {
+  if (int error = WriteWhole(*static_cast<DosFile*>(data), static_cast<const char*>(buffer), size)) {
+    archive_set_error(a, error, "Schreibfehler (%s)", HostErrorReason(error).c_str());
+    return -1;
+  }
+  return static_cast<la_ssize_t>(size);
+}
 
 }  // namespace
 
@@ -35,8 +55,8 @@ int ArchiveWriter::Failure() {
   return error > 0 ? error : EIO;
 }
 
-int ArchiveWriter::Open(int fd) {
-  if (archive_write_open_fd(archive_, fd) != ARCHIVE_OK) return Failure();
+int ArchiveWriter::Open(DosFile& file) {
+  if (archive_write_open(archive_, &file, nullptr, &WriteBlock, nullptr) != ARCHIVE_OK) return Failure();
   open_ = true;
   return 0;
 }
@@ -142,7 +162,7 @@ ArchiveReader::Result ArchiveReader::Next(ArchivedFile& file) {
   return Result::kOk;
 }
 
-ArchiveReader::Result ArchiveReader::CopyData(int fd, std::int64_t undeclared_limit, int& write_error) {
+ArchiveReader::Result ArchiveReader::CopyData(DosFile& into, std::int64_t undeclared_limit, int& write_error) {
   write_error = 0;
   const bool declared = expected_size_ >= 0;
   const std::int64_t limit = declared ? expected_size_ : undeclared_limit;
@@ -154,7 +174,7 @@ ArchiveReader::Result ArchiveReader::CopyData(int fd, std::int64_t undeclared_li
     if (n < 0) return Result::kDamaged;  // a bad checksum or broken data
     // Data beyond what may come is never written: the entry stops here.
     if (n > limit - copied) return declared ? Result::kDamaged : Result::kTooLarge;
-    if ((write_error = WriteAll(fd, buffer.data(), static_cast<std::size_t>(n)))) return Result::kNotWritten;
+    if ((write_error = WriteWhole(into, buffer.data(), static_cast<std::size_t>(n)))) return Result::kNotWritten;
     copied += n;
   }
   return declared && copied != expected_size_ ? Result::kDamaged : Result::kOk;

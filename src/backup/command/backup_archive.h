@@ -23,7 +23,8 @@ class ArchiveWriter {
   ArchiveWriter(const ArchiveWriter&) = delete;
   ArchiveWriter& operator=(const ArchiveWriter&) = delete;
 
-  int Open(int fd);
+  // Writes into `file`, which must stay open until Close.
+  int Open(DosFile& file);
   int Add(const std::string& name, std::string_view data, const timespec& modified, mode_t mode);
   // Writes the archive's directory; the archive is complete only after this.
   int Close();
@@ -62,14 +63,14 @@ class ArchiveReader {
   Result Next(ArchivedFile& file);
   // The uncompressed size the current entry declares; -1 when it declares none.
   std::int64_t DeclaredSize() const { return expected_size_; }
-  // Streams the current entry's contents into fd, from where it stands, never
+  // Streams the current entry's contents into `into`, from where it stands, never
   // holding more than one buffer of them. Never writes more than the entry
   // declares, nor, when it declares no size, more than undeclared_limit bytes.
   // kOk when exactly the declared bytes came, their checksum verified; kDamaged
   // for a bad checksum, broken data, or more or fewer bytes than declared;
   // kTooLarge for an entry without a size that goes beyond the limit;
   // kNotWritten when a write fails (write_error gets its errno).
-  Result CopyData(int fd, std::int64_t undeclared_limit, int& write_error);
+  Result CopyData(DosFile& into, std::int64_t undeclared_limit, int& write_error);
   // What went wrong last, in the library's words.
   std::string Error() const;
 

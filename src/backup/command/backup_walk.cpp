@@ -2,44 +2,43 @@
 
 #include <algorithm>
 #include <set>
-#include <sys/stat.h>
 #include <utility>
 
 #include "platform/dos_names.h"
-#include "platform/linux/host_directory.h"
+#include "platform/linux/host_directory.h"  // JoinHostPath
 
 namespace {
 
 struct Walker {
+  DosFileSystem& fs;
   const BackupWalk& walk;
   const std::function<void(const std::vector<std::string>&)>& unreadable;
-  dev_t device = 0;
-  std::set<std::pair<dev_t, ino_t>> visited;  // against loops through bind mounts
+  std::uint64_t device = 0;
+  std::set<std::pair<std::uint64_t, std::uint64_t>> visited;  // against loops through bind mounts
   std::vector<BackupSource> found;
 
   void Visit(const std::string& dir, std::vector<std::string>& components) {
     if (walk.stopped && walk.stopped()) return;
-    std::vector<HostEntry> entries;
-    if (ReadHostDirectory(dir, entries) != 0) {
+    std::vector<HostListingEntry> entries;
+    if (fs.ListHost(dir, entries) != 0) {
       unreadable(components);
       return;
     }
     std::sort(entries.begin(), entries.end(),
-              [](const HostEntry& a, const HostEntry& b) { return a.dos_name < b.dos_name; });
+              [](const HostListingEntry& a, const HostListingEntry& b) { return a.dos_name < b.dos_name; });
     std::vector<std::string> subdirectories;
-    for (const HostEntry& entry : entries) {
+    using Kind = HostEntryStatus::Kind;
+    for (const HostListingEntry& entry : entries) {
       if (entry.host_name.empty() || entry.host_name[0] == '.') continue;
-      std::string path = JoinHostPath(dir, entry.host_name);
-      struct stat st {};
-      if (lstat(path.c_str(), &st) != 0) continue;
-      if (S_ISREG(st.st_mode)) {
+      const HostEntryStatus& st = entry.status;
+      if (st.kind == Kind::kFile) {
         if (!MatchesDosPattern(entry.dos_name, walk.pattern)) continue;
         components.push_back(entry.host_name);
-        found.push_back({components, path});
+        found.push_back({components, JoinHostPath(dir, entry.host_name), st});
         components.pop_back();
-      } else if (S_ISDIR(st.st_mode) && walk.subdirectories && st.st_dev == device) {
-        if (walk.has_skip && st.st_dev == walk.skip_device && st.st_ino == walk.skip_inode) continue;
-        if (!visited.insert({st.st_dev, st.st_ino}).second) continue;
+      } else if (st.kind == Kind::kDirectory && walk.subdirectories && st.device == device) {
+        if (walk.has_skip && st.device == walk.skip_device && st.inode == walk.skip_inode) continue;
+        if (!visited.insert({st.device, st.inode}).second) continue;
         subdirectories.push_back(entry.host_name);
       }
     }
@@ -53,18 +52,18 @@ struct Walker {
 
 }  // namespace
 
-std::vector<BackupSource> FindBackupSources(const BackupWalk& walk,
+std::vector<BackupSource> FindBackupSources(DosFileSystem& fs, const BackupWalk& walk,
                                             const std::function<void(const std::vector<std::string>&)>& unreadable) {
-  Walker walker{walk, unreadable, 0, {}, {}};
+  Walker walker{fs, walk, unreadable, 0, {}, {}};
   std::string start = walk.root;
   for (const std::string& dir : walk.host_dirs) start = JoinHostPath(start, dir);
-  struct stat st {};
-  if (stat(start.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+  HostEntryStatus st;
+  if (fs.StatHost(start, true, st) != 0 || st.kind != HostEntryStatus::Kind::kDirectory) {
     unreadable(walk.host_dirs);
     return {};
   }
-  walker.device = st.st_dev;
-  walker.visited.insert({st.st_dev, st.st_ino});
+  walker.device = st.device;
+  walker.visited.insert({st.device, st.inode});
   std::vector<std::string> components = walk.host_dirs;
   walker.Visit(start, components);
   return std::move(walker.found);

@@ -1,13 +1,16 @@
 #pragma once
 #include <functional>
 #include <string>
-#include <sys/types.h>
+#include <cstdint>
 #include <vector>
+
+#include "platform/dos_file_system.h"
 
 // One file a backup saves.
 struct BackupSource {
   std::vector<std::string> components;  // host names below the drive root, the file's last
   std::string host_path;                // absolute
+  HostEntryStatus status;               // as the walk found it
 };
 
 struct BackupWalk {
@@ -16,8 +19,8 @@ struct BackupWalk {
   std::string pattern;                 // DOS pattern the files' DOS names must match
   bool subdirectories = false;
   // A directory never entered (the backup's own target), by device and inode.
-  dev_t skip_device = 0;
-  ino_t skip_inode = 0;
+  std::uint64_t skip_device = 0;
+  std::uint64_t skip_inode = 0;
   bool has_skip = false;
   // Asked before each directory is read: true ends the walk there (the user
   // broke the run off), with the files found so far.
@@ -30,5 +33,6 @@ struct BackupWalk {
 // hidden entries (names beginning with a dot), and passes over directories it
 // cannot read, telling `unreadable` their components. A walk of a large tree
 // can be stopped between directories (see `stopped`).
-std::vector<BackupSource> FindBackupSources(const BackupWalk& walk,
+// The walk reads the directories through fs.
+std::vector<BackupSource> FindBackupSources(DosFileSystem& fs, const BackupWalk& walk,
                                             const std::function<void(const std::vector<std::string>&)>& unreadable);

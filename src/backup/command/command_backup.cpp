@@ -1,16 +1,14 @@
 #include "backup/command/command_interpreter.h"
 
 #include <cerrno>
+#include <memory>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "backup/command/archive_names.h"
 #include "backup/command/backup_archive.h"
 #include "backup/command/backup_walk.h"
 #include "backup/command/command_messages.h"
 #include "backup/command/command_paths.h"
-#include "backup/command/host_files.h"
 #include "platform/dos_error.h"
 
 namespace {
@@ -51,19 +49,37 @@ struct BackupRun {
   // archive_path only once it is complete and on the disk; counts what was saved.
   int WriteArchive(const std::vector<BackupSource>& sources, const std::string& archive_path, long& saved,
                    long& left_out, unsigned long long& bytes);
+  // Reads a file to save whole, through the file system and under its shared
+  // read lock, with the status of what was read. False, the reason told, when
+  // it cannot be read or another program is writing it.
+  bool ReadSource(const BackupSource& file, std::string& data, HostEntryStatus& status);
   int Run(const ResolvedPattern& source, bool subdirectories, int target_drive);
 };
 
-// A work file that is closed, and removed unless kept, when it goes.
-struct WorkFile {
+// The archive's work file through the file system: closed, and removed unless
+// kept, when it goes.
+struct ArchiveWork {
+  DosFileSystem& fs;
   std::string path;
-  int fd;
+  std::unique_ptr<DosFile> file;
   bool keep = false;
-  ~WorkFile() {
-    if (fd >= 0) close(fd);
-    if (!keep) unlink(path.c_str());
+  ~ArchiveWork() {
+    if (file) (void)file->Close();
+    if (!keep && !path.empty()) (void)fs.DiscardHostWorkFile(path);
   }
 };
+
+// Reads an open file whole; 0 or the DOS code of the failed read.
+int ReadWhole(DosFile& file, std::string& data) {
+  data.clear();
+  std::string block(std::size_t{64} * 1024, '\0');
+  for (;;) {
+    std::size_t count = 0;
+    if (int code = file.Read(block.data(), block.size(), count)) return code;
+    if (count == 0) return 0;
+    data.append(block, 0, count);
+  }
+}
 
 std::vector<BackupSource> BackupRun::FindSources(const ResolvedPattern& source, bool subdirectories,
                                                  int target_drive) {
@@ -73,39 +89,61 @@ std::vector<BackupSource> BackupRun::FindSources(const ResolvedPattern& source, 
   walk.pattern = source.pattern;
   walk.subdirectories = subdirectories;
   walk.stopped = [this] { return io.Interrupted(); };
-  struct stat target_root {};
-  if (stat(DriveHostRoot(fs, target_drive).c_str(), &target_root) == 0) {
-    walk.skip_device = target_root.st_dev;
-    walk.skip_inode = target_root.st_ino;
+  HostEntryStatus target_root;
+  if (fs.StatHost(DriveHostRoot(fs, target_drive), true, target_root) == 0) {
+    walk.skip_device = target_root.device;
+    walk.skip_inode = target_root.inode;
     walk.has_skip = true;
   }
   auto unreadable = [&](const std::vector<std::string>& dirs) {
     io.Write("Verzeichnis nicht lesbar, übergangen: " + ShownPath(DosPathOf(dirs)) + "\n");
   };
-  return FindBackupSources(walk, unreadable);
+  return FindBackupSources(fs, walk, unreadable);
+}
+
+bool BackupRun::ReadSource(const BackupSource& file, std::string& data, HostEntryStatus& status) {
+  const std::string shown = ShownPath(DosPathOf(file.components));
+  std::unique_ptr<DosFile> opened;
+  int code = fs.OpenHostForReading(file.host_path, opened);
+  if (code == dos::kSharingViolation) {
+    // Another BREVANTO is writing it: a copy now could be half old, half new.
+    io.Write(shown + ": nicht gesichert (" + ErrorReason(code) + ")\n");
+    return false;
+  }
+  if (code == dos::kOk) {
+    code = ReadWhole(*opened, data);
+    if (code != dos::kOk) code = DosErrorFromErrno(HostErrnoOf(*opened, code));
+    // The status of the very contents read, while the lock keeps writers out.
+    if (code == dos::kOk && fs.StatHost(file.host_path, false, status) != 0) status = file.status;
+    (void)opened->Close();
+  }
+  if (code != dos::kOk) {
+    io.Write("Datei nicht lesbar, übergangen: " + shown + " (" + ErrorReason(code) + ")\n");
+    return false;
+  }
+  return true;
 }
 
 int BackupRun::WriteArchive(const std::vector<BackupSource>& sources, const std::string& archive_path, long& saved,
                             long& left_out, unsigned long long& bytes) {
-  std::string work_path;
-  int fd = -1;
-  if (int error = MakeWorkFile(archive_path, work_path, fd)) return WriteFailed(error);
-  WorkFile work{work_path, fd};
+  ArchiveWork work{fs, "", nullptr};
+  if (int code = fs.CreateHostWorkFile(archive_path, work.path, work.file)) {
+    work.path.clear();
+    return WriteFailed(HostErrnoOf(code));
+  }
 
   ArchiveWriter writer;
-  if (int error = writer.Open(work.fd)) return WriteFailed(error);
+  if (int error = writer.Open(*work.file)) return WriteFailed(error);
   for (const BackupSource& file : sources) {
     if (io.Interrupted()) break;
     std::string data;
-    struct stat st {};
-    if (int error = ReadWholeFile(file.host_path, data, st)) {
-      io.Write("Datei nicht lesbar, übergangen: " + ShownPath(DosPathOf(file.components)) + " (" +
-               HostErrorReason(error) + ")\n");
+    HostEntryStatus status;
+    if (!ReadSource(file, data, status)) {
       ++left_out;
       continue;
     }
     io.Write(ShownPath(DosPathOf(file.components)) + "\n");
-    if (int error = writer.Add(EntryName(file.components), data, st.st_mtim, st.st_mode)) {
+    if (int error = writer.Add(EntryName(file.components), data, status.modified, status.permissions)) {
       return io.Interrupted() ? kInterrupted : WriteFailed(error);
     }
     ++saved;
@@ -113,13 +151,14 @@ int BackupRun::WriteArchive(const std::vector<BackupSource>& sources, const std:
   }
   if (io.Interrupted()) return Interrupted();
   if (int error = writer.Close()) return WriteFailed(error);
-  if (fsync(work.fd) != 0) return WriteFailed(errno);
-  const int closed = close(work.fd);
-  work.fd = -1;
-  if (closed != 0) return WriteFailed(errno);
-  if (rename(work.path.c_str(), archive_path.c_str()) != 0) return WriteFailed(errno);
+  if (int code = work.file->Sync()) return WriteFailed(HostErrnoOf(*work.file, code));
+  const int closed = work.file->Close();
+  const int close_errno = closed ? HostErrnoOf(*work.file, closed) : 0;
+  work.file.reset();
+  if (closed != 0) return WriteFailed(close_errno);
+  if (int code = fs.ReplaceWithHostWorkFile(work.path, archive_path, std::nullopt, nullptr))
+    return WriteFailed(HostErrnoOf(code));
   work.keep = true;
-  SyncDirectoryOf(archive_path);
   return kDone;
 }
 

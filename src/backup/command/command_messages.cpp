@@ -1,9 +1,12 @@
 #include "backup/command/command_messages.h"
 
+#include <cerrno>
+
 #include "backup/command/command_line.h"
 #include "platform/text/cp437.h"
 #include "console/dos_error_text.h"
 #include "platform/dos_error.h"
+#include "platform/dos_file_system.h"
 #include "platform/dos_names.h"
 
 std::string ErrorReason(int dos_code) {
@@ -14,6 +17,15 @@ std::string ErrorReason(int dos_code) {
 }
 
 std::string HostErrorReason(int host_errno) { return ErrorReason(DosErrorFromErrno(host_errno)); }
+
+int HostErrnoOf(int dos_code) {
+  const int error = ErrnoForDosError(dos_code);
+  return error > 0 ? error : EIO;
+}
+
+int HostErrnoOf(const DosFile& file, int dos_code) {
+  return file.LastHostError() > 0 ? file.LastHostError() : HostErrnoOf(dos_code);
+}
 
 std::string FileCount(long count) { return std::to_string(count) + (count == 1 ? " Datei" : " Dateien"); }
 

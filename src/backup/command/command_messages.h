@@ -4,6 +4,7 @@
 #include <string_view>
 
 struct DosCommand;
+class DosFile;
 
 // Exit codes of BACKUP and RESTORE, as DOS gives them.
 namespace command_exit {
@@ -19,6 +20,10 @@ inline constexpr int kFailed = 4;        // an error ended the command
 std::string ErrorReason(int dos_code);
 // The same for a host errno.
 std::string HostErrorReason(int host_errno);
+// The host errno behind a failed DOS call: for a file, its own last one where
+// it has one; else the errno the code stands for (EIO for none in particular).
+int HostErrnoOf(int dos_code);
+int HostErrnoOf(const DosFile& file, int dos_code);
 // "1 Datei", "3 Dateien".
 std::string FileCount(long count);
 // A DOS path (CP437) for a message line (UTF-8).

@@ -2,22 +2,18 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <fcntl.h>
 #include <memory>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "backup/command/archive_names.h"
 #include "backup/command/backup_archive.h"
 #include "backup/command/command_messages.h"
 #include "backup/command/command_paths.h"
-#include "backup/command/host_files.h"
 #include "platform/dos_error.h"
 #include "platform/dos_names.h"
-#include "platform/linux/host_directory.h"
+#include "platform/linux/host_directory.h"  // JoinHostPath
 
 namespace {
 
@@ -25,15 +21,17 @@ using namespace command_exit;
 
 enum class Outcome { kRestored, kDeclined, kRefused, kNotWritten, kDiskFull, kDamaged };
 
+using Kind = HostEntryStatus::Kind;
+
 // The host name under which `name` stands in dir: the exact one, else one that
 // names the same entry the DOS way; empty when there is none.
-std::string ExistingName(const std::string& dir, const std::string& name) {
-  struct stat st {};
-  if (lstat(JoinHostPath(dir, name).c_str(), &st) == 0) return name;
-  std::vector<HostEntry> entries;
-  if (ReadHostDirectory(dir, entries) != 0) return "";
+std::string ExistingName(DosFileSystem& fs, const std::string& dir, const std::string& name) {
+  HostEntryStatus st;
+  if (fs.StatHost(JoinHostPath(dir, name), false, st) == 0) return name;
+  std::vector<HostListingEntry> entries;
+  if (fs.ListHost(dir, entries) != 0) return "";
   const std::string key = NameKey(name);
-  for (const HostEntry& e : entries)
+  for (const HostListingEntry& e : entries)
     if (NameKey(e.host_name) == key) return e.host_name;
   return "";
 }
@@ -42,19 +40,46 @@ std::string ExistingName(const std::string& dir, const std::string& name) {
 // those of the file it replaces (less set-id bits and write for others). The
 // archive only says whether its copy was read-only, as DOS keeps files: then
 // nobody may write the restored file, else its owner may.
-mode_t RestoredMode(const ArchivedFile& file, const struct stat* replaced) {
-  const mode_t mode = replaced ? replaced->st_mode & 0777 & ~static_cast<mode_t>(S_IWOTH) : NewFileMode();
-  return (file.mode & S_IWUSR) == 0 ? mode & ~static_cast<mode_t>(0222) : mode | S_IWUSR;
+std::uint32_t RestoredMode(DosFileSystem& fs, const ArchivedFile& file, const HostEntryStatus* replaced) {
+  constexpr std::uint32_t kWriteOthers = 0002, kWriteOwner = 0200, kWriteAll = 0222;
+  const std::uint32_t mode = replaced ? replaced->permissions & 0777 & ~kWriteOthers : fs.NewFilePermissions();
+  return (file.mode & kWriteOwner) == 0 ? mode & ~kWriteAll : mode | kWriteOwner;
 }
 
-// A work file beside the file it will replace: closed, and removed unless kept.
+// Whether an open file holds the same bytes as another, both read from their start.
+bool SameContents(DosFile& a, DosFile& b) {
+  if (a.Seek(0) != 0 || b.Seek(0) != 0) return false;
+  constexpr std::size_t kChunk = std::size_t{64} * 1024;
+  std::string block_a(kChunk, '\0'), block_b(kChunk, '\0');
+  // Fills a block as far as the file goes; false on a read error.
+  auto fill = [](DosFile& from, std::string& block, std::size_t& got) {
+    got = 0;
+    while (got < block.size()) {
+      std::size_t count = 0;
+      if (from.Read(block.data() + got, block.size() - got, count) != 0) return false;
+      if (count == 0) break;
+      got += count;
+    }
+    return true;
+  };
+  for (;;) {
+    std::size_t got_a = 0, got_b = 0;
+    if (!fill(a, block_a, got_a) || !fill(b, block_b, got_b)) return false;
+    if (got_a != got_b || block_a.compare(0, got_a, block_b, 0, got_b) != 0) return false;
+    if (got_a < kChunk) return true;
+  }
+}
+
+// A work file beside the file it will replace, made through the file system:
+// closed, and removed unless kept, when it goes.
 struct WorkFile {
+  DosFileSystem& fs;
   std::string path;
-  int fd = -1;
+  std::unique_ptr<DosFile> file;
   bool keep = false;
   ~WorkFile() {
-    if (fd >= 0) close(fd);
-    if (!keep && !path.empty()) unlink(path.c_str());
+    if (file) (void)file->Close();
+    if (!keep && !path.empty()) (void)fs.DiscardHostWorkFile(path);
   }
 };
 
@@ -70,14 +95,15 @@ struct RestoreRun {
   std::string DirectoryFor(const std::string& root, const std::vector<std::string>& dirs, int& error) {
     std::string dir = root;
     for (const std::string& name : dirs) {
-      std::string existing = ExistingName(dir, name);
+      std::string existing = ExistingName(fs, dir, name);
       std::string path = JoinHostPath(dir, existing.empty() ? name : existing);
-      if (existing.empty() && mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
-        error = errno;
-        return "";
-      }
-      struct stat st {};
-      if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+      HostEntryStatus st;
+      if (existing.empty())
+        if (int code = fs.MakeHostDirectory(path); code != 0 && fs.StatHost(path, false, st) != 0) {
+          error = HostErrnoOf(code);
+          return "";
+        }
+      if (fs.StatHost(path, false, st) != 0 || st.kind != Kind::kDirectory) {
         error = ENOTDIR;
         return "";
       }
@@ -89,11 +115,12 @@ struct RestoreRun {
   // Whether an existing file may be replaced by the archived copy in the work
   // file: without /P always, with /P when it holds the same bytes and is
   // writable, or when the user says so.
-  bool MayReplace(const std::string& path, const std::string& shown, int work_fd, const struct stat& st) {
+  bool MayReplace(const std::string& path, const std::string& shown, DosFile& work, const HostEntryStatus& st) {
     if (!ask) return true;
-    bool same = false;
-    bool changed = SameContents(path, work_fd, same) != 0 || !same;
-    bool read_only = (st.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0;
+    std::unique_ptr<DosFile> existing;
+    bool changed = fs.OpenHostForReading(path, existing) != 0 || !SameContents(work, *existing);
+    if (existing) (void)existing->Close();
+    bool read_only = st.read_only;
     if (!changed && !read_only) return true;
     std::string why = read_only ? " ist schreibgeschützt." : " wurde seit der Sicherung geändert.";
     return AskYesNo(io, shown + why + " Ersetzen (J/N)? ");
@@ -127,7 +154,7 @@ struct RestoreRun {
     std::string shown;  // its DOS path, for the messages
     std::string path;   // the host path of the file
     bool exists = false;  // a file stands there, which it replaces
-    struct stat st {};    // and that file's status
+    HostEntryStatus st;   // and that file's status
     bool free_known = false;
     std::uint64_t free = 0;  // the space free in its directory
   };
@@ -149,10 +176,10 @@ struct RestoreRun {
                HostErrorReason(error) + ")\n");
       return Outcome::kRefused;
     }
-    std::string existing = ExistingName(dir, components.back());
+    std::string existing = ExistingName(fs, dir, components.back());
     place.exists = !existing.empty();
     place.path = JoinHostPath(dir, place.exists ? existing : components.back());
-    if (place.exists && (lstat(place.path.c_str(), &place.st) != 0 || !S_ISREG(place.st.st_mode))) {
+    if (place.exists && (fs.StatHost(place.path, false, place.st) != 0 || place.st.kind != Kind::kFile)) {
       io.Write(place.shown + ": auf dem Laufwerk steht dort keine Datei - nicht zurückgeschrieben\n");
       return Outcome::kRefused;
     }
@@ -165,19 +192,18 @@ struct RestoreRun {
     return std::nullopt;
   }
 
-  // Makes the work file beside the place and streams the entry's contents into
-  // it, then gives it the entry's permissions and time stamp. The outcome when
-  // the contents did not come whole, else nullopt; a failure to set the
-  // permissions or the time goes to error.
-  std::optional<Outcome> FillWorkFile(WorkFile& work, const ArchivedFile& file, const Place& place, int& error) {
-    if ((error = MakeWorkFile(place.path, work.path, work.fd))) {
+  // Makes the work file beside the place and streams the entry's contents
+  // into it. The outcome when the contents did not come whole, else nullopt.
+  std::optional<Outcome> FillWorkFile(WorkFile& work, const Place& place) {
+    int error = 0;
+    if (int code = fs.CreateHostWorkFile(place.path, work.path, work.file)) {
       work.path.clear();
       io.Write(place.shown + "\n");
-      return NotWritten(place.shown, error);
+      return NotWritten(place.shown, HostErrnoOf(code));
     }
     std::int64_t room = ArchiveReader::kMaximumFileSize;
     if (place.free_known && place.free < static_cast<std::uint64_t>(room)) room = static_cast<std::int64_t>(place.free);
-    switch (reader.CopyData(work.fd, room, error)) {
+    switch (reader.CopyData(*work.file, room, error)) {
       case ArchiveReader::Result::kOk: break;
       case ArchiveReader::Result::kNotWritten:
         io.Write(place.shown + "\n");
@@ -189,27 +215,26 @@ struct RestoreRun {
         io.Write(place.shown + ": in der Sicherung beschädigt - nicht zurückgeschrieben\n");
         return Outcome::kDamaged;
     }
-    if (fchmod(work.fd, RestoredMode(file, place.exists ? &place.st : nullptr)) != 0) error = errno;
-    if (!error && file.has_time) {
-      timespec times[2] = {file.modified, file.modified};
-      if (futimens(work.fd, times) != 0) error = errno;
-    }
     return std::nullopt;
   }
 
   // Puts the filled work file in the place's stead (with /P only when the user
-  // agrees to replace a changed file), flushed to the disk first; error is a
-  // failure of the filling that ends it here.
-  Outcome PutInPlace(WorkFile& work, const Place& place, int error) {
-    if (!error && place.exists && !MayReplace(place.path, place.shown, work.fd, place.st)) return Outcome::kDeclined;
+  // agrees to replace a changed file), flushed to the disk first, with the
+  // entry's permissions and time stamp.
+  Outcome PutInPlace(WorkFile& work, const ArchivedFile& file, const Place& place) {
+    if (place.exists && !MayReplace(place.path, place.shown, *work.file, place.st)) return Outcome::kDeclined;
     io.Write(place.shown + "\n");
-    if (!error && fsync(work.fd) != 0) error = errno;
-    if (close(work.fd) != 0 && !error) error = errno;
-    work.fd = -1;
-    if (!error && rename(work.path.c_str(), place.path.c_str()) != 0) error = errno;
+    int error = 0;
+    if (int code = work.file->Sync()) error = HostErrnoOf(*work.file, code);
+    if (int code = work.file->Close(); code != 0 && !error) error = HostErrnoOf(*work.file, code);
+    work.file.reset();
+    if (!error) {
+      const std::uint32_t mode = RestoredMode(fs, file, place.exists ? &place.st : nullptr);
+      if (int code = fs.ReplaceWithHostWorkFile(work.path, place.path, mode, file.has_time ? &file.modified : nullptr))
+        error = HostErrnoOf(code);
+    }
     if (error) return NotWritten(place.shown, error);
     work.keep = true;
-    SyncDirectoryOf(place.path);
     return Outcome::kRestored;
   }
 
@@ -226,10 +251,9 @@ struct RestoreRun {
       io.Write(place.shown + ": nicht zurückgeschrieben (" + ErrorReason(dos::kSharingViolation) + ")\n");
       return Outcome::kNotWritten;
     }
-    WorkFile work;
-    int error = 0;
-    if (std::optional<Outcome> failed = FillWorkFile(work, file, place, error)) return *failed;
-    return PutInPlace(work, place, error);
+    WorkFile work{fs, "", nullptr};
+    if (std::optional<Outcome> failed = FillWorkFile(work, place)) return *failed;
+    return PutInPlace(work, file, place);
   }
 };
 
@@ -270,8 +294,8 @@ int StartRestore(DosFileSystem& fs, const DosCommand& command, CommandIo& io, Re
   std::string archive_path;
   if (int code = fs.HostPath(archive_name, archive_path))
     return Refuse(io, "Laufwerk " + source + " nicht bereit: " + ErrorReason(code));
-  struct stat st {};
-  if (stat(archive_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+  HostEntryStatus st;
+  if (fs.StatHost(archive_path, true, st) != 0 || st.kind != Kind::kFile)
     return Refuse(io, "Keine Sicherung auf Laufwerk " + source + " gefunden (" + archive_name + ").", kNothingFound);
   std::unique_ptr<DosFile> archive_file;
   if (fs.Open(archive_name, OpenMode::kRead, archive_file) != dos::kOk ||

@@ -30,6 +30,9 @@ const HostEntry* FindByDosName(const std::vector<HostEntry>& entries, std::strin
 std::optional<DosDirEntry> DescribeHostEntry(const std::string& host_path, const std::string& host_name,
                                              std::string dos_name);
 
+// The directory part of a host path ("/" for "/x", "." for a bare name).
+std::string HostDirectoryOf(const std::string& host_path);
+
 // dir + "/" + name, without doubling the slash of the root "/".
 std::string JoinHostPath(const std::string& dir, const std::string& name);
 

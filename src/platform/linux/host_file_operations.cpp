@@ -271,19 +271,25 @@ int HostFileSystem::Replace(std::string_view work_path, std::string_view target_
     if (!entry || (entry->attributes & (kAttrDirectory | kAttrReadOnly))) return dos::kAccessDenied;
     KeepPermissionsNarrow(work_host, target_host);
   }
+  return MoveWorkFile(made, target_host, target.exists(), HostDir(target.drive, target.host_dirs));
+}
+
+int HostFileSystem::MoveWorkFile(std::map<std::string, HeldWorkFile>::iterator made, const std::string& target_host,
+                                 bool target_is_file, const std::string& target_dir) {
   // Neither file may be open in another program. The work file is locked
   // before it takes the target's place, and while this program holds the
   // target that lock goes on with it: a reopen of the target then finds the new
   // file already held, and no other program gets in between.
+  const std::string& work_host = made->first;
   std::shared_ptr<FileLock> target_lock, work_lock;
-  if (target.exists())
+  if (target_is_file)
     if (int code = LockForReplace(locks_, target_host, true, target_lock)) return code;
   if (int code = LockForReplace(locks_, work_host, false, work_lock)) return code;
   if (rename(work_host.c_str(), target_host.c_str()) != 0) return DosErrorFromErrno(errno);
   if (target_lock) target_lock->Carry(std::move(work_lock));
   work_files_.erase(made);
   // The new contents are in place; a directory that cannot be flushed does not undo that.
-  SyncDirectory(HostDir(target.drive, target.host_dirs));
+  SyncDirectory(target_dir);
   return dos::kOk;
 }
 

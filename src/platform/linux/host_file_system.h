@@ -72,6 +72,17 @@ class HostFileSystem : public DosFileSystem {
   int Replace(std::string_view work, std::string_view target) override;
   int Erase(std::string_view path) override;
 
+  int StatHost(std::string_view host_path, bool follow_link, HostEntryStatus& status) override;
+  int ListHost(std::string_view host_dir, std::vector<HostListingEntry>& entries) override;
+  int OpenHostForReading(std::string_view host_path, std::unique_ptr<DosFile>& file) override;
+  int MakeHostDirectory(std::string_view host_path) override;
+  int CreateHostWorkFile(std::string_view host_target, std::string& work_host_path,
+                         std::unique_ptr<DosFile>& file) override;
+  int ReplaceWithHostWorkFile(std::string_view work_host_path, std::string_view host_target,
+                              std::optional<std::uint32_t> permissions, const timespec* modified) override;
+  int DiscardHostWorkFile(std::string_view work_host_path) override;
+  std::uint32_t NewFilePermissions() const override;
+
   int FreeSpace(std::uint64_t& bytes) override;
   // HostFreeSpace of the directory's host path.
   int FreeSpaceAt(std::string_view directory, std::uint64_t& bytes) override;
@@ -179,6 +190,8 @@ class HostFileSystem : public DosFileSystem {
     ~HeldWorkFile();
     // Whether the host entry with this status is the very work file.
     bool Is(const struct stat& st) const { return st.st_dev == device_ && st.st_ino == inode_; }
+    // A descriptor of the work file (read-only), for its mode, time and flush.
+    int fd() const { return fd_; }
 
    private:
     int fd_;
@@ -187,6 +200,12 @@ class HostFileSystem : public DosFileSystem {
   };
   // By host path.
   std::map<std::string, HeldWorkFile> work_files_;
+  // The last steps of a replacement: locks the target (when it is a regular
+  // file) and the work file, moves the work file over the target and flushes
+  // the directory. The work file is the one CreateWorkFile or
+  // CreateHostWorkFile made; it leaves work_files_ once moved.
+  int MoveWorkFile(std::map<std::string, HeldWorkFile>::iterator made, const std::string& target_host,
+                   bool target_is_file, const std::string& target_dir);
 
   std::array<Drive, 26> drives_;
   FileLockTable locks_;

@@ -1,9 +1,18 @@
 #include "platform/linux/host_work_file.h"
 
+#include <cctype>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
+
+#include "platform/linux/host_directory.h"
 
 namespace {
 
@@ -30,6 +39,8 @@ void MarkWorkFileInUse(int fd) {
   // moves the file it made itself.
   LockWholeFile(fd, F_WRLCK);
 }
+
+void UnmarkWorkFile(int fd) { LockWholeFile(fd, F_UNLCK); }
 
 int RemoveLeftoverWorkFile(const std::string& host_path) {
   struct stat entry {};
@@ -59,3 +70,71 @@ int RemoveLeftoverWorkFile(const std::string& host_path) {
   close(fd);
   return error;
 }
+
+namespace {
+
+constexpr std::string_view kRandomTail = "XXXXXX";
+
+// Whether a directory entry is a work file of the given prefix: the prefix and
+// the random tail mkostemp puts in place of kRandomTail.
+bool IsWorkFileOf(std::string_view entry, std::string_view prefix) {
+  if (entry.size() != prefix.size() + kRandomTail.size() || !entry.starts_with(prefix)) return false;
+  for (char c : entry.substr(prefix.size()))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+// Removes the work files of the prefix that a run cut off (a kill, a power
+// loss) left in the directory. A work file of a run still going holds its lock
+// and stays, as does anything that is no regular file; failures leave the
+// leftover to the next run.
+void RemoveLeftoverWorkFiles(const std::string& dir, std::string_view prefix) {
+  DIR* listing = opendir(dir.c_str());
+  if (listing == nullptr) return;
+  std::vector<std::string> leftovers;
+  while (const dirent* entry = readdir(listing))
+    if (IsWorkFileOf(entry->d_name, prefix)) leftovers.emplace_back(entry->d_name);
+  closedir(listing);
+  for (const std::string& name : leftovers) RemoveLeftoverWorkFile(JoinHostPath(dir, name));
+}
+
+}  // namespace
+
+int MakeWorkFile(const std::string& target, std::string& work_path, int& fd) {
+  // The dot and the random tail make the work name 8 bytes longer than the
+  // target's: a name as long as the directory allows is cut to leave room.
+  constexpr std::size_t kWorkNameExtra = 8;
+  std::string name = target.substr(target.rfind('/') + 1);
+  if (name.size() + kWorkNameExtra > NAME_MAX) name.resize(NAME_MAX - kWorkNameExtra);
+  const std::string dir = HostDirectoryOf(target);
+  const std::string prefix = "." + name + "-";
+  RemoveLeftoverWorkFiles(dir, prefix);
+  // mkostemp creates exclusively: a link under the name fails it, never leads it elsewhere.
+  work_path = JoinHostPath(dir, prefix + std::string(kRandomTail));
+  fd = mkostemp(work_path.data(), O_CLOEXEC);
+  if (fd < 0) return errno;
+  MarkWorkFileInUse(fd);
+  return 0;
+}
+
+mode_t NewFileMode() {
+  // The umask can only be read by setting it; /proc tells it without that
+  // (the process may have threads that create files meanwhile).
+  mode_t mask = 0;
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  bool found = false;
+  while (std::getline(status, line)) {
+    if (line.rfind("Umask:", 0) == 0) {
+      mask = static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+      found = true;
+      break;
+    }
+  }
+  if (!found) {
+    mask = umask(022);
+    umask(mask);
+  }
+  return 0666 & ~mask & ~static_cast<mode_t>(S_IWOTH);
+}
+

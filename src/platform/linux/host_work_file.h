@@ -11,6 +11,8 @@
 // of its own open file description, which RemoveLeftoverWorkFile respects);
 // best effort, a host without such locks leaves it unmarked.
 void MarkWorkFileInUse(int fd);
+// Takes the mark off again, just before the work file is locked for its move.
+void UnmarkWorkFile(int fd);
 
 // Removes what an interrupted rewrite left under a work file's name, so that
 // a new one can be made there. Only a regular file goes, and
@@ -19,3 +21,14 @@ void MarkWorkFileInUse(int fd);
 // a pipe), which stays untouched; EBUSY when another program is writing that
 // file or the entry changed under the check; else the errno of the failure.
 int RemoveLeftoverWorkFile(const std::string& host_path);
+
+// Makes a new hidden work file beside the host file `target` (mode 0600),
+// exclusively, and opens it for reading and writing, marked as in use while it
+// stays open; its name is the target's, cut where it would grow too long,
+// after a dot, with a random tail. Work files of the same target that an
+// interrupted run left behind are removed first.
+int MakeWorkFile(const std::string& target, std::string& work_path, int& fd);
+
+// The permission bits a new file of the user gets: 0666 less the umask, and
+// never writable by others, whatever the umask allows.
+mode_t NewFileMode();
