@@ -40,13 +40,6 @@ struct BackupFileSystemTest : ::testing::Test {
   const std::string kPrivat = Contents('p', 150000);
   const std::string kKunden = Contents('k', 90000);
 
-  // Another program on drive C: of this one.
-  std::unique_ptr<HostFileSystem> OtherProgram() const {
-    HostDriveConfig config;
-    config.roots[2] = drive.root();
-    config.start_directory = drive.root();
-    return std::make_unique<HostFileSystem>(config);
-  }
   int Command(DosFileSystem& files, const std::string& line, std::string_view answers = "") {
     ScriptedCommandIo io(answers);
     const int code = RunInterpreter({"/C", line}, files, io);
@@ -70,7 +63,7 @@ struct BackupFileSystemTest : ::testing::Test {
 };
 
 TEST_F(BackupFileSystemTest, AFileAnotherProgramIsWritingIsLeftOutAndTheRestSaved) {
-  auto other = OtherProgram();
+  auto other = drive.OtherProgram();
   std::unique_ptr<DosFile> writing;
   ASSERT_EQ(other->Open("PRIVAT.QMD", OpenMode::kReadWrite, writing), dos::kOk);
   EXPECT_EQ(Command(drive.fs(), "backup C:\\*.qmd a: /s"), 2) << output;

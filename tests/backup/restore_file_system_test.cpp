@@ -19,13 +19,6 @@ struct RestoreFileSystemTest : ::testing::Test {
   TempDrive drive{"A"};
   std::string output;
 
-  // Another program on drive C: of this one.
-  std::unique_ptr<HostFileSystem> OtherProgram() const {
-    HostDriveConfig config;
-    config.roots[2] = drive.root();
-    config.start_directory = drive.root();
-    return std::make_unique<HostFileSystem>(config);
-  }
   int Command(DosFileSystem& fs, const std::string& line, std::string_view answers = "") {
     ScriptedCommandIo io(answers);
     const int code = RunInterpreter({"/C", line}, fs, io);
@@ -45,7 +38,7 @@ TEST_F(RestoreFileSystemTest, AFileAnotherProgramHasOpenStaysAsItIs) {
   for (OpenMode mode : {OpenMode::kReadWrite, OpenMode::kRead}) {
     SCOPED_TRACE(mode == OpenMode::kRead ? "open for reading" : "open for writing");
     drive.WriteFile("KUNDEN.QMD", "kunden, geändert");
-    auto other = OtherProgram();
+    auto other = drive.OtherProgram();
     std::unique_ptr<DosFile> held;
     ASSERT_EQ(other->Open("PRIVAT.QMD", mode, held), dos::kOk);
     for (const char* line : {"restore a: C:\\*.qmd", "restore a: C:\\*.qmd /s/p"}) {

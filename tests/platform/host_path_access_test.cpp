@@ -26,12 +26,6 @@ struct HostPathAccessTest : ::testing::Test {
   HostFileSystem& files = drive.fs();
 
   std::string Path(const std::string& name) const { return drive.HostPath(name); }
-  std::unique_ptr<HostFileSystem> OtherProgram() const {
-    HostDriveConfig config;
-    config.roots[2] = drive.root();
-    config.start_directory = drive.root();
-    return std::make_unique<HostFileSystem>(config);
-  }
   // Makes a work file for the target and writes the bytes into it, closed.
   std::string FilledWorkFile(const std::string& target, const std::string& bytes) {
     std::string work;
@@ -75,7 +69,7 @@ TEST_F(HostPathAccessTest, ReadingOpensOnlyRegularFilesAndRespectsAWriter) {
   for (const char* name : {"VERWEIS.QMD", "ROHR", "KUNDEN"}) {
     EXPECT_EQ(files.OpenHostForReading(Path(name), file), dos::kAccessDenied) << name;
   }
-  auto other = OtherProgram();
+  auto other = drive.OtherProgram();
   std::unique_ptr<DosFile> theirs;
   ASSERT_EQ(other->Open("DATEN.QMD", OpenMode::kRead, theirs), dos::kOk);
   EXPECT_EQ(files.OpenHostForReading(Path("DATEN.QMD"), file), dos::kOk) << "readers share";
@@ -91,7 +85,7 @@ TEST_F(HostPathAccessTest, AWorkFileIsHiddenNewAndTakesThePlaceWithItsModeAndTim
   drive.WriteFile(".DATEN.QMD-abc123", "übrig");
   std::string running_work;
   std::unique_ptr<DosFile> running;
-  auto other = OtherProgram();
+  auto other = drive.OtherProgram();
   ASSERT_EQ(other->CreateHostWorkFile(Path("DATEN.QMD"), running_work, running), dos::kOk);
 
   const std::string work = FilledWorkFile(Path("DATEN.QMD"), "neu");
@@ -143,7 +137,7 @@ TEST_F(HostPathAccessTest, OnlyTheVeryWorkFileMovesAndNeverThroughALink) {
   work = FilledWorkFile(Path("ORDNER"), "neu");
   EXPECT_EQ(files.ReplaceWithHostWorkFile(work, Path("ORDNER"), std::nullopt, nullptr), dos::kAccessDenied);
   EXPECT_EQ(files.DiscardHostWorkFile(work), dos::kOk);
-  auto other = OtherProgram();
+  auto other = drive.OtherProgram();
   std::unique_ptr<DosFile> theirs;
   ASSERT_EQ(other->Open("DATEN.QMD", OpenMode::kRead, theirs), dos::kOk);
   work = FilledWorkFile(Path("DATEN.QMD"), "neu");

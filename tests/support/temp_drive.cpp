@@ -35,6 +35,13 @@ TempDrive::~TempDrive() {
   fs::remove_all(base_, ignored);
 }
 
+std::unique_ptr<HostFileSystem> TempDrive::OtherProgram() const {
+  HostDriveConfig config;
+  config.roots[2] = c_root_;
+  config.start_directory = c_root_;
+  return std::make_unique<HostFileSystem>(config);
+}
+
 std::string TempDrive::RootOf(char letter) const {
   char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
   return lower == 'c' ? c_root_ : base_ + "/" + lower;

@@ -17,6 +17,9 @@ class TempDrive {
   TempDrive& operator=(const TempDrive&) = delete;
 
   HostFileSystem& fs() { return *fs_; }
+  // A file system of another program on drive C: (its own lock table), for
+  // tests of what one program's open files mean to the other.
+  std::unique_ptr<HostFileSystem> OtherProgram() const;
   // Host root of drive C: (or of the given letter).
   const std::string& root() const { return c_root_; }
   std::string RootOf(char letter) const;

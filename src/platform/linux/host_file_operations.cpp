@@ -142,6 +142,11 @@ int HostFileSystem::DiscardWorkFile(std::string_view path) {
   const std::string host_path = HostPathOf(r);
   auto made = work_files_.find(host_path);
   if (made == work_files_.end()) return r.exists() ? dos::kAccessDenied : dos::kOk;
+  return DiscardMadeWorkFile(made);
+}
+
+int HostFileSystem::DiscardMadeWorkFile(std::map<std::string, HeldWorkFile>::iterator made) {
+  const std::string& host_path = made->first;
   struct stat st {};
   int code = dos::kOk;
   if (lstat(host_path.c_str(), &st) != 0)

@@ -206,6 +206,9 @@ class HostFileSystem : public DosFileSystem {
   // CreateHostWorkFile made; it leaves work_files_ once moved.
   int MoveWorkFile(std::map<std::string, HeldWorkFile>::iterator made, const std::string& target_host,
                    bool target_is_file, const std::string& target_dir);
+  // Erases a work file not moved, if it is still the very one made (else it
+  // stays: kAccessDenied), and forgets it.
+  int DiscardMadeWorkFile(std::map<std::string, HeldWorkFile>::iterator made);
 
   std::array<Drive, 26> drives_;
   FileLockTable locks_;

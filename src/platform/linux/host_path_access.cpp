@@ -107,19 +107,9 @@ int HostFileSystem::ReplaceWithHostWorkFile(std::string_view work_host_path, std
 }
 
 int HostFileSystem::DiscardHostWorkFile(std::string_view work_host_path) {
-  const std::string work_host(work_host_path);
-  auto made = work_files_.find(work_host);
+  auto made = work_files_.find(std::string(work_host_path));
   if (made == work_files_.end()) return dos::kAccessDenied;
-  struct stat st {};
-  int code = dos::kOk;
-  if (lstat(work_host.c_str(), &st) != 0)
-    code = errno == ENOENT ? dos::kOk : DosErrorFromErrno(errno);
-  else if (!S_ISREG(st.st_mode) || !made->second.Is(st))
-    code = dos::kAccessDenied;
-  else if (unlink(work_host.c_str()) != 0 && errno != ENOENT)
-    code = DosErrorFromErrno(errno);
-  work_files_.erase(made);
-  return code;
+  return DiscardMadeWorkFile(made);
 }
 
 std::uint32_t HostFileSystem::NewFilePermissions() const { return NewFileMode(); }
