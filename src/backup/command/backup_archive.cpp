@@ -31,15 +31,6 @@ int WriteWhole(DosFile& file, const char* data, std::size_t size) {
   return 0;
 }
 
-// The library's write callback: one block into the DosFile that is its client data.
-la_ssize_t WriteBlock(archive* a, void* data, const void* buffer, std::size_t size) {
-  if (int error = WriteWhole(*static_cast<DosFile*>(data), static_cast<const char*>(buffer), size)) {
-    archive_set_error(a, error, "Schreibfehler (%s)", HostErrorReason(error).c_str());
-    return -1;
-  }
-  return static_cast<la_ssize_t>(size);
-}
-
 }  // namespace
 
 ArchiveWriter::ArchiveWriter() : archive_(archive_write_new()) {
@@ -51,17 +42,28 @@ ArchiveWriter::ArchiveWriter() : archive_(archive_write_new()) {
 ArchiveWriter::~ArchiveWriter() { archive_write_free(archive_); }
 
 int ArchiveWriter::Failure() {
+  if (write_error_) return write_error_;
   int error = archive_errno(archive_);
   return error > 0 ? error : EIO;
 }
 
+la_ssize_t ArchiveWriter::WriteBlock(archive*, void* data, const void* buffer, std::size_t size) {
+  auto& writer = *static_cast<ArchiveWriter*>(data);
+  if (writer.write_error_ == 0)
+    writer.write_error_ = WriteWhole(*writer.file_, static_cast<const char*>(buffer), size);
+  return static_cast<la_ssize_t>(size);
+}
+
 int ArchiveWriter::Open(DosFile& file) {
-  if (archive_write_open(archive_, &file, nullptr, &WriteBlock, nullptr) != ARCHIVE_OK) return Failure();
+  file_ = &file;
+  write_error_ = 0;
+  if (archive_write_open(archive_, this, nullptr, &WriteBlock, nullptr) != ARCHIVE_OK) return Failure();
   open_ = true;
   return 0;
 }
 
 int ArchiveWriter::Add(const std::string& name, std::string_view data, const timespec& modified, mode_t mode) {
+  if (write_error_) return write_error_;
   std::unique_ptr<archive_entry, EntryDeleter> entry(archive_entry_new());
   archive_entry_set_pathname_utf8(entry.get(), name.c_str());
   archive_entry_set_filetype(entry.get(), AE_IFREG);
@@ -76,13 +78,13 @@ int ArchiveWriter::Add(const std::string& name, std::string_view data, const tim
     done += static_cast<std::size_t>(n);
   }
   if (archive_write_finish_entry(archive_) != ARCHIVE_OK) return Failure();
-  return 0;
+  return write_error_;
 }
 
 int ArchiveWriter::Close() {
   if (!open_) return 0;
   open_ = false;
-  return archive_write_close(archive_) == ARCHIVE_OK ? 0 : Failure();
+  return archive_write_close(archive_) == ARCHIVE_OK ? write_error_ : Failure();
 }
 
 struct ArchiveReader::Source {

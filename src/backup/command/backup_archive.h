@@ -6,6 +6,8 @@
 #include <string_view>
 #include <sys/types.h>
 
+#include <archive.h>
+
 #include "platform/dos_file_system.h"
 
 struct archive;
@@ -31,7 +33,13 @@ class ArchiveWriter {
 
  private:
   int Failure();
+  // The library's write callback. A failed write is kept in write_error_ and
+  // the rest of the bytes are dropped, never reported to the library, which
+  // would otherwise leave its compressor unfinished (and its memory held).
+  static la_ssize_t WriteBlock(archive* a, void* writer, const void* buffer, std::size_t size);
   archive* archive_;
+  DosFile* file_ = nullptr;
+  int write_error_ = 0;
   bool open_ = false;
 };
 
