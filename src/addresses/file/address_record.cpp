@@ -36,10 +36,12 @@ AddressRecord MakeBlankRecord() {
   return record;
 }
 
-std::string StoredField(const AddressRecord& record, int number) {
+std::string StoredField(const AddressRecord& record, int number) { return std::string(StoredFieldView(record, number)); }
+
+std::string_view StoredFieldView(const AddressRecord& record, int number) {
   const auto& f = FieldInfo(number);
-  int length = std::min<int>(record.bytes[f.offset], f.capacity);
-  return std::string(record.bytes.begin() + f.offset + 1, record.bytes.begin() + f.offset + 1 + length);
+  const int length = std::min<int>(record.bytes[f.offset], f.capacity);
+  return {reinterpret_cast<const char*>(record.bytes.data()) + f.offset + 1, static_cast<std::size_t>(length)};
 }
 
 std::string FullField(const AddressRecord& record, int number) {
@@ -50,8 +52,10 @@ std::string FullField(const AddressRecord& record, int number) {
 void SetField(AddressRecord& record, int number, std::string_view text) {
   const auto& f = FieldInfo(number);
   record.bytes[f.offset] = static_cast<std::uint8_t>(f.capacity);
-  for (int i = 0; i < f.capacity; ++i)
-    record.bytes[f.offset + 1 + i] = i < static_cast<int>(text.size()) ? static_cast<std::uint8_t>(text[i]) : ' ';
+  const std::size_t kept = std::min<std::size_t>(text.size(), static_cast<std::size_t>(f.capacity));
+  std::uint8_t* field = record.bytes.data() + f.offset + 1;
+  std::copy_n(reinterpret_cast<const std::uint8_t*>(text.data()), kept, field);
+  std::fill(field + kept, field + f.capacity, static_cast<std::uint8_t>(' '));
 }
 
 void NormaliseRecord(AddressRecord& record) {

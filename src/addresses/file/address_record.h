@@ -36,6 +36,8 @@ AddressRecord MakeBlankRecord();
 // The field as stored: the characters its length byte counts, never more than the
 // capacity (a length byte above the capacity reads as the capacity).
 std::string StoredField(const AddressRecord& record, int number);
+// The same characters as StoredField, as a view into the record.
+std::string_view StoredFieldView(const AddressRecord& record, int number);
 // All capacity characters of the field, whatever its length byte says.
 std::string FullField(const AddressRecord& record, int number);
 // Stores a text blank-padded (or cut) to the capacity; the length byte becomes the capacity.

@@ -7,6 +7,12 @@
 
 namespace {
 
+// The last two decimal digits of a number that is not negative.
+void AppendTwoDigits(std::string& out, int n) {
+  out += static_cast<char>('0' + n / 10 % 10);
+  out += static_cast<char>('0' + n % 10);
+}
+
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 bool IsValidDate(const BirthDate& d) {
@@ -79,12 +85,13 @@ std::optional<BirthDate> BirthDateFromGeboren(std::string_view text, const Calen
 }
 
 std::string GeborenText(const BirthDate& date) {
-  char text[16];
-  if (date.year == 0) {
-    std::snprintf(text, sizeof text, "%02d.%02d.", date.day, date.month);
-  } else {
-    std::snprintf(text, sizeof text, "%02d.%02d.%02d", date.day, date.month, date.year % 100);
-  }
+  // Day and month of a valid date have two digits; the year is given by its last two.
+  std::string text;
+  AppendTwoDigits(text, date.day);
+  text += '.';
+  AppendTwoDigits(text, date.month);
+  text += '.';
+  if (date.year != 0) AppendTwoDigits(text, date.year % 100);
   return text;
 }
 
@@ -116,10 +123,7 @@ std::optional<BirthDate> BirthDateFromContact(std::string_view text, const Calen
 }
 
 std::string IsoDate(const BirthDate& date, bool basic) {
-  auto two = [](std::string& out, int n) {
-    out += static_cast<char>('0' + n / 10 % 10);
-    out += static_cast<char>('0' + n % 10);
-  };
+  auto two = AppendTwoDigits;
   std::string text;
   if (date.year == 0) {
     text = "--";

@@ -1,5 +1,6 @@
 // brevanto-convert export: an address file in one of the contact formats or in
 // one of the formats of the program's own export menu.
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 
@@ -18,7 +19,12 @@
 namespace {
 
 ExportFormat FormatNamed(const std::string& name, const CalendarDate& today) {
-  auto contact = [today](const AddressRecord& record) { return ContactFromRecord(record, today); };
+  // One contact, filled anew for each address, so that its strings keep their storage.
+  auto scratch = std::make_shared<Contact>();
+  auto contact = [today, scratch](const AddressRecord& record) -> const Contact& {
+    FillContactFromRecord(record, today, *scratch);
+    return *scratch;
+  };
   if (name == "vcard3")
     return {".vcf", nullptr, [contact](const AddressRecord& r) { return VCardOf(contact(r), VCardVersion::k30); }};
   if (name == "vcard4")

@@ -137,20 +137,35 @@ struct PostalAddress {
   std::string Text() const { return JoinedNonEmpty({street, JoinedNonEmpty({postcode, city}, " "), region, country, po_box}, ", "); }
 };
 
+// A column of the header row as every row's cells are taken by it: its name,
+// and the numbered group or the slot that name gives.
+struct CsvColumn {
+  explicit CsvColumn(const std::string& name) : header(name), group(GoogleGroupColumn(Folded(name))) {
+    if (group) {
+      group_key = group->kind + " " + std::to_string(group->number);
+    } else if (auto it = ColumnSlots().find(Folded(name)); it != ColumnSlots().end()) {
+      slot = it->second;
+    }
+  }
+  std::string header;
+  std::optional<GroupColumn> group;
+  std::string group_key;  // "phone 2": the group a label and its value share
+  std::optional<Slot> slot;
+};
+
 class RowBuilder {
  public:
   RowBuilder(CsvLayout layout, int line) : layout_(layout) { contact_.line = line; }
 
-  void Take(const std::string& header, const std::string& value) {
+  void Take(const CsvColumn& column, const std::string& value) {
     if (Trimmed(value).empty()) return;
-    const std::string folded = Folded(header);
-    if (auto group = GoogleGroupColumn(folded)) return TakeGroup(*group, header, value);
-    auto it = ColumnSlots().find(folded);
-    if (it == ColumnSlots().end()) {
+    const std::string& header = column.header;
+    if (column.group) return TakeGroup(*column.group, column.group_key, header, value);
+    if (!column.slot) {
       if (!IsEmptyDefault(value)) Extra(std::string(Trimmed(header)), value, kRankOther);
       return;
     }
-    Slot slot = it->second;
+    Slot slot = *column.slot;
     // Thunderbird's German export calls the day of the month "Geburtstag".
     if (slot == Slot::kBirthday && layout_ == CsvLayout::kThunderbird) slot = Slot::kBirthDayOfMonth;
     TakeSlot(slot, header, value);
@@ -260,8 +275,8 @@ class RowBuilder {
     for (std::string& line : TextLines(value)) contact_.note_lines.push_back(std::move(line));
   }
 
-  void TakeGroup(const GroupColumn& column, const std::string& header, const std::string& value) {
-    const std::string key = column.kind + " " + std::to_string(column.number);
+  void TakeGroup(const GroupColumn& column, const std::string& key, const std::string& header,
+                 const std::string& value) {
     if (column.part == "label" || column.part == "type") {
       labels_[key] = value;
       // A label may stand after its value: phones and e-mails wait for it.
@@ -362,19 +377,22 @@ const char* LayoutName(CsvLayout layout) {
 // The note of an export row: the remark lines, and a GEBOREN the row cannot
 // hold as a date.
 std::string CsvNote(const Contact& c, bool birthday_written) {
-  std::vector<std::string> lines = c.note_lines;
   std::string geboren = c.birthday_text;
   if (geboren.empty() && !birthday_written && !c.birthday.empty()) {
     if (auto date = BirthDateFromContact(c.birthday, CalendarDate{9999, 12, 31, 0})) geboren = GeborenText(*date);
   }
-  if (!geboren.empty()) {
-    while (lines.size() < 2) lines.emplace_back();
-    lines.push_back(kGeborenNotePrefix + geboren);
-  }
   std::string note;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
+  for (std::size_t i = 0; i < c.note_lines.size(); ++i) {
     if (i > 0) note += '\n';
-    note += lines[i];
+    note += c.note_lines[i];
+  }
+  if (!geboren.empty()) {
+    // The GEBOREN line follows at least two remark lines, empty ones where there are fewer.
+    const std::size_t written = c.note_lines.size();
+    const std::size_t added = std::max<std::size_t>(written, 2) + 1 - written;  // lines, the GEBOREN line included
+    note.append(written == 0 ? added - 1 : added, '\n');
+    note += kGeborenNotePrefix;
+    note += geboren;
   }
   return note;
 }
@@ -424,7 +442,10 @@ bool ReadCsvContacts(std::string_view text, std::optional<CsvLayout> wanted, std
     }
   }
   found = *layout;
+  // Each column's name is looked at once, not once in every row.
+  std::vector<CsvColumn> columns(header.fields.begin(), header.fields.end());
   contacts.clear();
+  contacts.reserve(rows.size() - 1);
   for (std::size_t r = 1; r < rows.size(); ++r) {
     const CsvRow& row = rows[r];
     if (std::all_of(row.fields.begin(), row.fields.end(), [](const std::string& f) { return Trimmed(f).empty(); }))
@@ -435,7 +456,7 @@ bool ReadCsvContacts(std::string_view text, std::optional<CsvLayout> wanted, std
       return false;
     }
     RowBuilder builder(*layout, row.line);
-    for (std::size_t c = 0; c < row.fields.size(); ++c) builder.Take(header.fields[c], row.fields[c]);
+    for (std::size_t c = 0; c < row.fields.size(); ++c) builder.Take(columns[c], row.fields[c]);
     builder.FlushPending();
     contacts.push_back(builder.Finish());
   }
@@ -452,7 +473,7 @@ std::string GoogleCsvHeader() {
 std::string GoogleCsvRow(const Contact& c) {
   std::string birthday;
   if (auto date = BirthDateFromContact(c.birthday, CalendarDate{9999, 12, 31, 0})) birthday = IsoDate(*date, false);
-  auto labelled = [](const std::string& value, const char* label) { return value.empty() ? "" : std::string(label); };
+  auto labelled = [](const std::string& value, const char* label) { return value.empty() ? "" : label; };
   const bool has_address = !c.street.empty() || !c.city.empty() || !c.postcode.empty();
   return CsvLine({c.given, c.additional, c.family, c.prefix, c.suffix, c.organisation, c.job_title, birthday,
                   CsvNote(c, !birthday.empty()), labelled(c.home_phone, "Home"), c.home_phone,

@@ -12,16 +12,21 @@ struct ParseState {
   std::vector<CsvRow>* rows;
   CsvRow current;
   int line = 1;
+  std::size_t width = 0;  // the number of fields of the last row
 };
 
 void OnField(void* data, std::size_t size, void* state_pointer) {
   auto& state = *static_cast<ParseState*>(state_pointer);
-  if (state.current.fields.empty()) state.current.line = state.line;
+  if (state.current.fields.empty()) {
+    state.current.line = state.line;
+    state.current.fields.reserve(state.width);  // rows are mostly as wide as the one before
+  }
   state.current.fields.emplace_back(data == nullptr ? "" : std::string(static_cast<const char*>(data), size));
 }
 
 void OnRowEnd(int, void* state_pointer) {
   auto& state = *static_cast<ParseState*>(state_pointer);
+  state.width = state.current.fields.size();
   state.rows->push_back(std::move(state.current));
   state.current = CsvRow{};
 }
@@ -58,7 +63,7 @@ bool ReadCsvRows(std::string_view text, char separator, std::vector<CsvRow>& row
   }
   csv_set_delim(&parser, static_cast<unsigned char>(separator));
   csv_set_space_func(&parser, NoSpace);
-  ParseState state{&rows, {}, 1};
+  ParseState state{&rows, {}, 1, 0};
   bool ok = true;
   std::size_t start = 0;
   while (start < text.size()) {
@@ -90,15 +95,21 @@ bool ReadCsvRows(std::string_view text, char separator, std::vector<CsvRow>& row
   return ok;
 }
 
-std::string CsvLine(const std::vector<std::string>& fields) {
-  std::string out;
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) out += ',';
-    const std::string& field = fields[i];
-    std::string quoted(field.size() * 2 + 2, '\0');
-    quoted.resize(csv_write(quoted.data(), quoted.size(), field.data(), field.size()));
-    out += quoted;
+void AppendCsvLine(std::string& out, std::initializer_list<std::string_view> fields) {
+  bool first = true;
+  for (std::string_view field : fields) {
+    if (!first) out += ',';
+    first = false;
+    // Room for the quotes around the field and a second quote for each inside it.
+    const std::size_t start = out.size();
+    out.resize(start + field.size() * 2 + 2);
+    out.resize(start + csv_write(out.data() + start, out.size() - start, field.data(), field.size()));
   }
   out += "\r\n";
+}
+
+std::string CsvLine(std::initializer_list<std::string_view> fields) {
+  std::string out;
+  AppendCsvLine(out, fields);
   return out;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,4 +24,6 @@ bool ReadCsvRows(std::string_view text, char separator, std::vector<CsvRow>& row
 
 // One row: every field in double quotes (quotes inside doubled), separated by
 // commas, ending in CR LF.
-std::string CsvLine(const std::vector<std::string>& fields);
+std::string CsvLine(std::initializer_list<std::string_view> fields);
+// Appends the same row to out.
+void AppendCsvLine(std::string& out, std::initializer_list<std::string_view> fields);

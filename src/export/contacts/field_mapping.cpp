@@ -10,13 +10,22 @@
 
 namespace {
 
-// The field's text without the blanks that pad it, as UTF-8.
-std::string FieldText(const AddressRecord& record, int number) {
-  std::string stored = StoredField(record, number);
-  while (!stored.empty() && stored.back() == ' ') stored.pop_back();
+bool IsPrintableAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
+// Sets text to the field's text without the blanks that pad it, as UTF-8,
+// reusing the storage text already has.
+void AssignFieldText(const AddressRecord& record, int number, std::string& text) {
+  std::string_view stored = StoredFieldView(record, number);
+  while (!stored.empty() && stored.back() == ' ') stored.remove_suffix(1);
+  text.clear();
   // Most fields are plain ASCII, whose bytes are their own UTF-8.
-  const bool ascii = std::all_of(stored.begin(), stored.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
-  return ascii ? stored : Utf8FromCp437(stored);
+  if (IsPrintableAscii(stored)) {
+    text.assign(stored);
+  } else {
+    AppendUtf8FromCp437(text, stored);
+  }
 }
 
 // A value for a one-line field: line breaks inside it become ", ".
@@ -41,8 +50,15 @@ class RecordBuilder {
 
   // Stores a value in a field, reporting replaced characters and a cut.
   void Put(int number, std::string_view value) {
-    const std::string text = OneLine(TrimmedRight(value));
-    if (text.empty()) return;
+    value = TrimmedRight(value);
+    if (value.empty()) return;
+    if (IsPrintableAscii(value)) {
+      // Its own CP437 text, on one line, without blanks at its end.
+      if (value.size() > static_cast<std::size_t>(FieldInfo(number).capacity)) Cut(number, std::string(value));
+      SetField(record_, number, value);
+      return;
+    }
+    const std::string text = OneLine(value);
     bool replaced = false;
     std::string cp437_text = Cp437FromUtf8(text, replaced);
     while (!cp437_text.empty() && cp437_text.back() == ' ') cp437_text.pop_back();
@@ -53,7 +69,7 @@ class RecordBuilder {
     SetField(record_, number, cp437_text);
   }
 
-  bool IsEmpty(int number) const { return StoredField(record_, number).find_first_not_of(' ') == std::string::npos; }
+  bool IsEmpty(int number) const { return StoredFieldView(record_, number).find_first_not_of(' ') == std::string::npos; }
 
   // Puts a value into the field only when it fits whole; false otherwise.
   bool PutWhole(int number, std::string_view value) {
@@ -86,16 +102,18 @@ std::string JoinedName(const std::string& first, const std::string& second) {
   return first + " " + second;
 }
 
-void PutBirthday(RecordBuilder& out, const Contact& contact, const CalendarDate& today) {
-  if (!contact.birthday_text.empty()) {
-    out.Put(kGeboren, contact.birthday_text);
-  } else if (!Trimmed(contact.birthday).empty()) {
-    if (auto date = BirthDateFromContact(contact.birthday, today)) {
+// GEBOREN from the text a date-of-birth field held as it stood, or else from the birthday.
+void PutBirthday(RecordBuilder& out, std::string_view birthday_text, std::string_view birthday,
+                 const CalendarDate& today) {
+  if (!birthday_text.empty()) {
+    out.Put(kGeboren, birthday_text);
+  } else if (!Trimmed(birthday).empty()) {
+    if (auto date = BirthDateFromContact(birthday, today)) {
       out.Put(kGeboren, GeborenText(*date));
       // Two digits keep the year only where the century rule finds it again.
-      if (!CenturyComesBack(*date, today)) out.Cut(kGeboren, std::string(Trimmed(contact.birthday)));
+      if (!CenturyComesBack(*date, today)) out.Cut(kGeboren, std::string(Trimmed(birthday)));
     } else {
-      out.Put(kGeboren, Trimmed(contact.birthday));
+      out.Put(kGeboren, Trimmed(birthday));
     }
   }
 }
@@ -104,36 +122,46 @@ void PutBirthday(RecordBuilder& out, const Contact& contact, const CalendarDate&
 
 Contact ContactFromRecord(const AddressRecord& record, const CalendarDate& today) {
   Contact c;
-  c.prefix = FieldText(record, kTitel);
-  c.family = FieldText(record, kName);
-  c.given = FieldText(record, kVorname);
-  c.street = FieldText(record, kStrasse);
-  c.postcode = FieldText(record, kPlz);
-  c.city = FieldText(record, kOrt);
-  c.home_phone = FieldText(record, kTelPriv);
-  c.organisation = FieldText(record, kFirma);
-  c.job_title = FieldText(record, kBeruf);
-  c.fax = FieldText(record, kFax);
-  c.work_phone = FieldText(record, kTelBeruf);
-  const std::string first_note = FieldText(record, kBemerk1);
-  const std::string second_note = FieldText(record, kBemerk2);
-  if (!second_note.empty()) {
-    c.note_lines = {first_note, second_note};
-  } else if (!first_note.empty()) {
-    c.note_lines = {first_note};
-  }
-  const std::string geboren = FieldText(record, kGeboren);
+  FillContactFromRecord(record, today, c);
+  return c;
+}
+
+void FillContactFromRecord(const AddressRecord& record, const CalendarDate& today, Contact& c) {
+  AssignFieldText(record, kTitel, c.prefix);
+  AssignFieldText(record, kName, c.family);
+  AssignFieldText(record, kVorname, c.given);
+  c.additional.clear();
+  c.suffix.clear();
+  AssignFieldText(record, kStrasse, c.street);
+  AssignFieldText(record, kPlz, c.postcode);
+  AssignFieldText(record, kOrt, c.city);
+  AssignFieldText(record, kTelPriv, c.home_phone);
+  AssignFieldText(record, kFirma, c.organisation);
+  AssignFieldText(record, kBeruf, c.job_title);
+  AssignFieldText(record, kFax, c.fax);
+  AssignFieldText(record, kTelBeruf, c.work_phone);
+  // The note has both lines when the second is filled, the first alone otherwise.
+  c.note_lines.resize(2);
+  AssignFieldText(record, kBemerk1, c.note_lines[0]);
+  AssignFieldText(record, kBemerk2, c.note_lines[1]);
+  if (c.note_lines[1].empty()) c.note_lines.resize(c.note_lines[0].empty() ? 0 : 1);
+  c.extras.clear();
+  c.birthday.clear();
+  c.birthday_text.clear();
+  std::string& geboren = c.birthday_text;  // kept there unless it is a date written as it comes back
+  AssignFieldText(record, kGeboren, geboren);
   if (!geboren.empty()) {
     if (auto date = BirthDateFromGeboren(geboren, today)) {
       c.birthday = IsoDate(*date, false);
-      if (GeborenText(*date) != geboren) c.birthday_text = geboren;
-    } else {
-      c.birthday_text = geboren;
+      if (GeborenText(*date) == geboren) geboren.clear();
     }
   }
-  c.formatted_name = JoinedName(c.given, c.family);
+  c.formatted_name.clear();
+  if (!c.given.empty()) c.formatted_name += c.given;
+  if (!c.given.empty() && !c.family.empty()) c.formatted_name += ' ';
+  c.formatted_name += c.family;
   if (c.formatted_name.empty()) c.formatted_name = c.organisation;
-  return c;
+  c.line = 0;
 }
 
 AddressRecord RecordFromContact(const Contact& contact, int address_number, const CalendarDate& today,
@@ -164,23 +192,28 @@ AddressRecord RecordFromContact(const Contact& contact, int address_number, cons
   out.Put(kFax, contact.fax);
   out.Put(kTelBeruf, contact.work_phone);
 
-  std::vector<std::string> lines = contact.note_lines;
-  while (!lines.empty() && Trimmed(lines.back()).empty()) lines.pop_back();
-  std::string note_birthday;
-  if (!lines.empty() && lines.back().rfind(kGeborenNotePrefix, 0) == 0) {
-    note_birthday = lines.back().substr(std::string_view(kGeborenNotePrefix).size());
-    lines.pop_back();
-    while (!lines.empty() && Trimmed(lines.back()).empty()) lines.pop_back();
+  // The note lines without empty ones at the end.
+  const std::vector<std::string>& lines = contact.note_lines;
+  std::size_t line_count = lines.size();
+  auto drop_empty_lines = [&] {
+    while (line_count > 0 && Trimmed(lines[line_count - 1]).empty()) --line_count;
+  };
+  drop_empty_lines();
+  std::string_view note_birthday;
+  if (line_count > 0 && lines[line_count - 1].rfind(kGeborenNotePrefix, 0) == 0) {
+    note_birthday = std::string_view(lines[line_count - 1]).substr(std::string_view(kGeborenNotePrefix).size());
+    --line_count;
+    drop_empty_lines();
   }
   // The note line keeps GEBOREN exactly as it stood, so it goes before a birthday column.
-  Contact dated = contact;
-  if (!note_birthday.empty() && dated.birthday_text.empty()) dated.birthday_text = note_birthday;
-  PutBirthday(out, dated, today);
+  PutBirthday(out, contact.birthday_text.empty() ? note_birthday : std::string_view(contact.birthday_text),
+              contact.birthday, today);
 
-  if (lines.size() > 0) out.Put(kBemerk1, lines[0]);
-  if (lines.size() > 1) out.Put(kBemerk2, lines[1]);
+  if (line_count > 0) out.Put(kBemerk1, lines[0]);
+  if (line_count > 1) out.Put(kBemerk2, lines[1]);
+  if (contact.extras.empty() && line_count <= 2) return out.Record();
   std::vector<ContactExtra> extras = contact.extras;
-  for (std::size_t i = 2; i < lines.size(); ++i) extras.push_back({"Notiz", lines[i], kRankOther});
+  for (std::size_t i = 2; i < line_count; ++i) extras.push_back({"Notiz", lines[i], kRankOther});
   std::stable_sort(extras.begin(), extras.end(), [](const ContactExtra& a, const ContactExtra& b) { return a.rank < b.rank; });
   for (const ContactExtra& extra : extras) {
     if (Trimmed(extra.value).empty()) continue;

@@ -17,6 +17,9 @@
 // kept as it stands in birthday_text, so it comes back unchanged. The
 // formatted name is first name and name, or the firm when both are empty.
 Contact ContactFromRecord(const AddressRecord& record, const CalendarDate& today);
+// The same contact, written over `contact` so that its storage serves one
+// address after the other.
+void FillContactFromRecord(const AddressRecord& record, const CalendarDate& today, Contact& contact);
 
 // The address record of an imported contact, every field blank-padded to its
 // capacity. Values are converted to CP437; a character without a CP437 form

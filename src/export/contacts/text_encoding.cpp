@@ -57,6 +57,10 @@ std::string_view WithoutByteOrderMark(std::string_view text) {
 bool IsValidUtf8(std::string_view bytes) {
   char32_t cp = 0;
   for (std::size_t pos = 0; pos < bytes.size();) {
+    if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
+      ++pos;
+      continue;
+    }
     std::size_t length = DecodeUtf8(bytes, pos, cp);
     if (length == 0) return false;
     pos += length;
@@ -111,34 +115,39 @@ std::string InputTextAsUtf8(std::string_view bytes, bool& guessed) {
 std::string Cp437FromUtf8(std::string_view utf8, bool& replaced) {
   // Printable ASCII is the same in both.
   if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) return std::string(utf8);
-  std::string out;
-  out.reserve(utf8.size());
+  // Every character gives one byte, so the text never grows.
+  std::string out(utf8.size(), '\0');
+  char* next = out.data();
   for (std::size_t pos = 0; pos < utf8.size();) {
     char32_t cp = 0;
     std::size_t length = DecodeUtf8(utf8, pos, cp);
     if (length == 0) {
-      out += '?';
+      *next++ = '?';
       replaced = true;
       ++pos;
       continue;
     }
     pos += length;
-    char32_t accent = 0;
-    std::size_t accent_length = pos < utf8.size() ? DecodeUtf8(utf8, pos, accent) : 0;
-    if (accent_length > 0 && accent >= 0x300 && accent <= 0x36F) {
-      if (char32_t composed = Composed(cp, accent)) {
-        cp = composed;
-        pos += accent_length;
+    // A combining accent (U+0300 to U+036F, led by the octet CC or CD) may follow.
+    if (pos < utf8.size() && (utf8[pos] == '\xCC' || utf8[pos] == '\xCD')) {
+      char32_t accent = 0;
+      const std::size_t accent_length = DecodeUtf8(utf8, pos, accent);
+      if (accent_length > 0 && accent >= 0x300 && accent <= 0x36F) {
+        if (char32_t composed = Composed(cp, accent)) {
+          cp = composed;
+          pos += accent_length;
+        }
       }
     }
-    int byte = Cp437FromCodePoint(cp);
+    const int byte = Cp437FromCodePoint(cp);
     if (byte < 0) {
-      out += '?';
+      *next++ = '?';
       replaced = true;
     } else {
-      out += static_cast<char>(byte);
+      *next++ = static_cast<char>(byte);
     }
   }
+  out.resize(static_cast<std::size_t>(next - out.data()));
   return out;
 }
 

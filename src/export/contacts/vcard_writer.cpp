@@ -1,88 +1,118 @@
 #include "export/contacts/vcard_writer.h"
 
+#include <initializer_list>
 #include <string_view>
-#include <vector>
 
 #include "export/contacts/birthday.h"
 
 namespace {
 
-// A text value with the vCard escapes.
-std::string Escaped(std::string_view text) {
-  if (text.find_first_of("\\,;\n\r") == std::string_view::npos) return std::string(text);
-  std::string out;
-  out.reserve(text.size() + 8);
+// Appends a text value with the vCard escapes.
+void AppendEscaped(std::string& out, std::string_view text) {
+  // Room for every character escaped, given back at the end.
+  const std::size_t start = out.size();
+  out.resize(start + text.size() * 2);
+  char* next = out.data() + start;
   for (char c : text) {
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case ',': out += "\\,"; break;
-      case ';': out += "\\;"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': break;
-      default: out += c;
+      case '\\': *next++ = '\\'; *next++ = '\\'; break;
+      case ',': *next++ = '\\'; *next++ = ','; break;
+      case ';': *next++ = '\\'; *next++ = ';'; break;
+      case '\n': *next++ = '\\'; *next++ = 'n'; break;
+      case '\r': break;  // a carriage return is dropped
+      default: *next++ = c;
     }
   }
-  return out;
+  out.resize(static_cast<std::size_t>(next - out.data()));
 }
 
-std::string Components(const std::vector<std::string>& parts) {
-  std::string out;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) out += ';';
-    out += Escaped(parts[i]);
+// Appends the parts of a structured value, escaped, separated by semicolons.
+void AppendComponents(std::string& out, std::initializer_list<std::string_view> parts) {
+  bool first = true;
+  for (std::string_view part : parts) {
+    if (!first) out += ';';
+    first = false;
+    AppendEscaped(out, part);
   }
-  return out;
 }
 
-// Appends a content line, folded so that no line passes 75 octets: a fold is
-// CR LF and one blank, and never splits a UTF-8 sequence.
-void AppendLine(std::string& out, std::string_view line) {
+// Ends the content line that begins at `start` in out: folded so that no line
+// passes 75 octets (a fold is CR LF and one blank, and never splits a UTF-8
+// sequence), then CR LF.
+void EndLine(std::string& out, std::size_t start) {
   constexpr std::size_t kMaxOctets = 75;
   std::size_t limit = kMaxOctets;
-  while (line.size() > limit) {
-    std::size_t cut = limit;
-    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
-    out.append(line.substr(0, cut));
-    out += "\r\n ";
-    line.remove_prefix(cut);
+  std::size_t line = start;  // where the rest of the content line begins
+  while (out.size() - line > limit) {
+    std::size_t cut = line + limit;
+    while (cut > line && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+    out.insert(cut, "\r\n ");
+    line = cut + 3;
     limit = kMaxOctets - 1;  // the blank that opens a continuation counts
   }
-  out.append(line);
   out += "\r\n";
+}
+
+// Appends a content line of a name and an escaped text value.
+void AppendTextLine(std::string& out, std::string_view name, std::string_view value) {
+  const std::size_t start = out.size();
+  out.append(name);
+  AppendEscaped(out, value);
+  EndLine(out, start);
 }
 
 }  // namespace
 
 std::string VCardOf(const Contact& c, VCardVersion version) {
-  const bool v4 = version == VCardVersion::k40;
   std::string out;
   out.reserve(512);
-  AppendLine(out, "BEGIN:VCARD");
-  AppendLine(out, v4 ? "VERSION:4.0" : "VERSION:3.0");
-  AppendLine(out, "N:" + Components({c.family, c.given, c.additional, c.prefix, c.suffix}));
-  AppendLine(out, "FN:" + Escaped(c.formatted_name));
-  if (!c.organisation.empty()) AppendLine(out, "ORG:" + Escaped(c.organisation));
-  if (!c.job_title.empty()) AppendLine(out, "TITLE:" + Escaped(c.job_title));
-  if (!c.street.empty() || !c.postcode.empty() || !c.city.empty())
-    AppendLine(out, std::string(v4 ? "ADR;TYPE=home:" : "ADR;TYPE=HOME:") +
-                        Components({"", "", c.street, c.city, "", c.postcode, ""}));
-  if (!c.home_phone.empty()) AppendLine(out, std::string(v4 ? "TEL;TYPE=home,voice:" : "TEL;TYPE=HOME,VOICE:") + Escaped(c.home_phone));
-  if (!c.work_phone.empty()) AppendLine(out, std::string(v4 ? "TEL;TYPE=work,voice:" : "TEL;TYPE=WORK,VOICE:") + Escaped(c.work_phone));
-  if (!c.fax.empty()) AppendLine(out, std::string(v4 ? "TEL;TYPE=fax:" : "TEL;TYPE=FAX:") + Escaped(c.fax));
+  AppendVCard(out, c, version);
+  return out;
+}
+
+void AppendVCard(std::string& out, const Contact& c, VCardVersion version) {
+  const bool v4 = version == VCardVersion::k40;
+  out += "BEGIN:VCARD\r\n";
+  out += v4 ? "VERSION:4.0\r\n" : "VERSION:3.0\r\n";
+  std::size_t start = out.size();
+  out += "N:";
+  AppendComponents(out, {c.family, c.given, c.additional, c.prefix, c.suffix});
+  EndLine(out, start);
+  AppendTextLine(out, "FN:", c.formatted_name);
+  if (!c.organisation.empty()) AppendTextLine(out, "ORG:", c.organisation);
+  if (!c.job_title.empty()) AppendTextLine(out, "TITLE:", c.job_title);
+  if (!c.street.empty() || !c.postcode.empty() || !c.city.empty()) {
+    start = out.size();
+    out += v4 ? "ADR;TYPE=home:" : "ADR;TYPE=HOME:";
+    AppendComponents(out, {"", "", c.street, c.city, "", c.postcode, ""});
+    EndLine(out, start);
+  }
+  if (!c.home_phone.empty()) AppendTextLine(out, v4 ? "TEL;TYPE=home,voice:" : "TEL;TYPE=HOME,VOICE:", c.home_phone);
+  if (!c.work_phone.empty()) AppendTextLine(out, v4 ? "TEL;TYPE=work,voice:" : "TEL;TYPE=WORK,VOICE:", c.work_phone);
+  if (!c.fax.empty()) AppendTextLine(out, v4 ? "TEL;TYPE=fax:" : "TEL;TYPE=FAX:", c.fax);
   if (!c.birthday.empty()) {
     if (auto date = BirthDateFromContact(c.birthday, CalendarDate{9999, 12, 31, 0})) {
-      AppendLine(out, "BDAY:" + IsoDate(*date, v4));
+      start = out.size();
+      out += "BDAY:";
+      out += IsoDate(*date, v4);
+      EndLine(out, start);
     }
   }
-  if (!c.birthday_text.empty()) AppendLine(out, std::string(kGeborenProperty) + ":" + Escaped(c.birthday_text));
+  if (!c.birthday_text.empty()) {
+    start = out.size();
+    out += kGeborenProperty;
+    out += ':';
+    AppendEscaped(out, c.birthday_text);
+    EndLine(out, start);
+  }
   if (!c.note_lines.empty()) {
-    std::string note;
+    start = out.size();
+    out += "NOTE:";
     for (std::size_t i = 0; i < c.note_lines.size(); ++i) {
-      if (i > 0) note += '\n';
-      note += c.note_lines[i];
+      if (i > 0) out += "\\n";
+      AppendEscaped(out, c.note_lines[i]);
     }
-    AppendLine(out, "NOTE:" + Escaped(note));
+    EndLine(out, start);
   }
-  AppendLine(out, "END:VCARD");
-  return out;
+  out += "END:VCARD\r\n";
 }

@@ -17,6 +17,8 @@ enum class VCardVersion { k30, k40 };
 // Version 3.0 writes upper-case types and BDAY as 1990-03-15, version 4.0
 // lower-case types and BDAY as 19900315.
 std::string VCardOf(const Contact& contact, VCardVersion version);
+// Appends the same vCard to out.
+void AppendVCard(std::string& out, const Contact& contact, VCardVersion version);
 
 // The name of the property that keeps GEBOREN as it stood.
 inline constexpr const char* kGeborenProperty = "X-BREVANTO-GEBOREN";

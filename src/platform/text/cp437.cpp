@@ -1,7 +1,9 @@
 #include "platform/text/cp437.h"
 
 #include <array>
-#include <unordered_map>
+#include <algorithm>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -41,16 +43,63 @@ constexpr std::array<char32_t, 256> kGlyphs = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-const std::unordered_map<char32_t, std::uint8_t>& ByteOfGlyph() {
-  static const std::unordered_map<char32_t, std::uint8_t> map = [] {
-    std::unordered_map<char32_t, std::uint8_t> m;
+// The UTF-8 form of every byte's glyph (no glyph needs more than three octets).
+struct Utf8Glyph {
+  char octets[3];
+  std::uint8_t length;
+};
+
+constexpr std::array<Utf8Glyph, 256> MakeUtf8Glyphs() {
+  std::array<Utf8Glyph, 256> table{};
+  for (std::size_t b = 0; b < 256; ++b) {
+    const char32_t cp = kGlyphs[b];
+    Utf8Glyph& g = table[b];
+    if (cp < 0x80) {
+      g = {{static_cast<char>(cp), 0, 0}, 1};
+    } else if (cp < 0x800) {
+      g = {{static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F)), 0}, 2};
+    } else {
+      g = {{static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+            static_cast<char>(0x80 | (cp & 0x3F))},
+           3};
+    }
+  }
+  return table;
+}
+
+constexpr std::array<Utf8Glyph, 256> kUtf8Glyphs = MakeUtf8Glyphs();
+
+// The byte of a glyph: a direct table below U+0100, a sorted list above it.
+struct GlyphBytes {
+  std::array<std::int16_t, 0x100> below_0100;  // -1 where no byte has the glyph
+  struct Entry {
+    char32_t code_point;
+    std::uint8_t byte;
+  };
+  std::vector<Entry> above;  // sorted by code point
+};
+
+const GlyphBytes& ByteOfGlyph() {
+  static const GlyphBytes table = [] {
+    // Where two bytes share a glyph the lower byte wins; the blank is 0x20,
+    // the no-break space 0xFF, and Greek beta goes to the sharp s that looks like it.
+    std::map<char32_t, std::uint8_t> m;
     for (int b = 255; b >= 1; --b) m[kGlyphs[b]] = static_cast<std::uint8_t>(b);
     m[U' '] = 0x20;
     m[0x00A0] = 0xFF;
-    m[0x03B2] = 0xE1;  // Greek beta looks like the sharp s that shares its byte
-    return m;
+    m[0x03B2] = 0xE1;
+    GlyphBytes t;
+    t.below_0100.fill(-1);
+    for (const auto& [cp, byte] : m) {
+      if (cp < 0x100) {
+        t.below_0100[cp] = byte;
+      } else {
+        t.above.push_back({cp, byte});
+      }
+    }
+    return t;
   }();
-  return map;
+  return table;
 }
 
 }  // namespace
@@ -59,9 +108,11 @@ char32_t Cp437Glyph(std::uint8_t byte) { return kGlyphs[byte]; }
 
 int Cp437FromCodePoint(char32_t code_point) {
   if (code_point < 0x80 && code_point >= 0x20 && code_point != 0x7F) return static_cast<int>(code_point);
-  const auto& map = ByteOfGlyph();
-  auto it = map.find(code_point);
-  return it == map.end() ? -1 : it->second;
+  const GlyphBytes& table = ByteOfGlyph();
+  if (code_point < 0x100) return table.below_0100[code_point];
+  auto it = std::lower_bound(table.above.begin(), table.above.end(), code_point,
+                             [](const GlyphBytes::Entry& e, char32_t cp) { return e.code_point < cp; });
+  return it == table.above.end() || it->code_point != code_point ? -1 : it->byte;
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {
@@ -103,9 +154,24 @@ std::string cp437(std::string_view utf8) {
   return out;
 }
 
+void AppendUtf8FromCp437(std::string& out, std::string_view bytes) {
+  // Room for the longest form of every byte, given back at the end.
+  const std::size_t start = out.size();
+  out.resize(start + bytes.size() * 3);
+  char* next = out.data() + start;
+  for (char c : bytes) {
+    const Utf8Glyph& g = kUtf8Glyphs[static_cast<unsigned char>(c)];
+    next[0] = g.octets[0];
+    next[1] = g.octets[1];
+    next[2] = g.octets[2];
+    next += g.length;
+  }
+  out.resize(static_cast<std::size_t>(next - out.data()));
+}
+
 std::string Utf8FromCp437(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() * 2);
-  for (char c : bytes) AppendUtf8(out, kGlyphs[static_cast<unsigned char>(c)]);
+  AppendUtf8FromCp437(out, bytes);
   return out;
 }

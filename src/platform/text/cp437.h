@@ -17,6 +17,8 @@ int Cp437FromCodePoint(char32_t code_point);
 
 // CP437 bytes as UTF-8 text, each byte by its glyph.
 std::string Utf8FromCp437(std::string_view bytes);
+// Appends the UTF-8 form of CP437 bytes, as Utf8FromCp437 gives it.
+void AppendUtf8FromCp437(std::string& out, std::string_view bytes);
 
 // Appends the UTF-8 form of a code point.
 void AppendUtf8(std::string& out, char32_t code_point);
