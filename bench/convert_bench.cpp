@@ -1,10 +1,12 @@
 // brevanto-convert on a full address file of 2000 addresses: the export to
-// vCard 3.0 and to Google CSV, and the import of those files into a fresh
-// address file, each beside one plain read of the same input file in the same
-// run (the I/O floor), and reported as a ratio to it. Export and import write
-// their target as the program does: a work file, flushed to the disk, renamed.
+// vCard 3.0 and 4.0 and to Google and Outlook CSV, and the import of those
+// files into a fresh address file, each beside one plain read of its input
+// file in the same run (the I/O floor), and reported as a ratio to it, in wall
+// and in processor time. Export and import write their target as the program
+// does: a work file, flushed to the disk, renamed. One export goes to standard
+// output (a no-op here) to show the conversion without the write of its file.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,15 +16,22 @@
 #include <vector>
 
 #include "addresses/file/address_record.h"
+#include "bench_platform.h"
 #include "platform/text/cp437.h"
 #include "export/contacts/contact_files.h"
 #include "export/contacts/convert_command.h"
 
 namespace {
 
+// The temporary directory and the files in it, removed with it at the end of the run.
 struct BenchFiles {
-  std::string dir;
-  std::string address_file, vcard, google;
+  bench::TemporaryDriveC dir{"brevanto-convert-bench"};
+  std::string address_file = dir.directory() + "/PRIVAT.QMD";
+  std::string vcard3 = dir.directory() + "/privat3.vcf";
+  std::string vcard4 = dir.directory() + "/privat4.vcf";
+  std::string google = dir.directory() + "/google.csv";
+  std::string outlook = dir.directory() + "/outlook.csv";
+  std::string Target(const char* name) const { return dir.directory() + "/" + name; }
 };
 
 // 2000 addresses with every field filled, umlauts and punctuation among the letters.
@@ -52,18 +61,16 @@ int RunQuietly(const std::vector<std::string>& args) {
 }
 
 const BenchFiles& Files() {
-  static const BenchFiles files = [] {
-    char pattern[] = "/tmp/brevanto-convert-bench-XXXXXX";
-    BenchFiles f;
-    f.dir = mkdtemp(pattern);
-    f.address_file = f.dir + "/PRIVAT.QMD";
-    f.vcard = f.dir + "/privat.vcf";
-    f.google = f.dir + "/google.csv";
-    std::ofstream(f.address_file, std::ios::binary) << AddressFileBytes();
-    RunQuietly({"export", f.address_file, "--to", "vcard3", "-o", f.vcard});
-    RunQuietly({"export", f.address_file, "--to", "google", "-o", f.google});
-    return f;
+  static const BenchFiles files;
+  static const bool written = [] {
+    std::ofstream(files.address_file, std::ios::binary) << AddressFileBytes();
+    RunQuietly({"export", files.address_file, "--to", "vcard3", "-o", files.vcard3});
+    RunQuietly({"export", files.address_file, "--to", "vcard4", "-o", files.vcard4});
+    RunQuietly({"export", files.address_file, "--to", "google", "-o", files.google});
+    RunQuietly({"export", files.address_file, "--to", "outlook", "-o", files.outlook});
+    return true;
   }();
+  (void)written;
   return files;
 }
 
@@ -76,53 +83,89 @@ void PlainRead(benchmark::State& state, const std::string& path) {
   state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 
-// The best of a few plain reads of a file, in seconds.
-double ReadOnce(const std::string& path) {
+double ProcessorSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The best of a few plain reads of a file, in wall and processor seconds.
+struct ReadFloor {
+  double wall = 1e9, processor = 1e9;
+};
+
+ReadFloor ReadOnce(const std::string& path) {
   std::string bytes;
-  double best = 1e9;
+  ReadFloor best;
   for (int i = 0; i < 20; ++i) {
     const auto start = std::chrono::steady_clock::now();
+    const double processor_start = ProcessorSeconds();
     ReadHostFile(path, bytes);
     benchmark::DoNotOptimize(bytes.data());
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    best.processor = std::min(best.processor, ProcessorSeconds() - processor_start);
+    best.wall = std::min(best.wall, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   return best;
 }
 
-// Runs the conversion; its counter is the ratio of its time to one plain read of its input.
+// Runs the conversion; its counters are the ratios of its wall and processor
+// time to one plain read of its input.
 void Convert(benchmark::State& state, const std::vector<std::string>& args, const std::string& input) {
-  const double floor_seconds = ReadOnce(input);
-  double seconds = 0;
+  const ReadFloor floor = ReadOnce(input);
+  double wall = 0, processor = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
+    const double processor_start = ProcessorSeconds();
     if (RunQuietly(args) != kConvertDone) state.SkipWithError("the conversion failed");
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    processor += ProcessorSeconds() - processor_start;
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
-  state.counters["ratio_to_read_once"] = seconds / static_cast<double>(state.iterations()) / floor_seconds;
+  const auto runs = static_cast<double>(state.iterations());
+  state.counters["ratio_to_read_once"] = wall / runs / floor.wall;
+  state.counters["cpu_ratio_to_read_once"] = processor / runs / std::max(floor.processor, 1e-9);
+}
+
+void Export(benchmark::State& state, const char* format, const char* target) {
+  std::vector<std::string> args = {"export", Files().address_file, "--to", format};
+  if (target != nullptr) {
+    args.push_back("-o");
+    args.push_back(Files().Target(target));
+  }
+  Convert(state, args, Files().address_file);
+}
+
+void Import(benchmark::State& state, const std::string& input) {
+  Convert(state, {"import", input, Files().Target("NEU.QMD"), "--replace"}, input);
 }
 
 void BM_PlainReadOfTheAddressFile(benchmark::State& state) { PlainRead(state, Files().address_file); }
-void BM_ExportToVCard3(benchmark::State& state) {
-  Convert(state, {"export", Files().address_file, "--to", "vcard3", "-o", Files().dir + "/out.vcf"}, Files().address_file);
-}
-void BM_ExportToGoogleCsv(benchmark::State& state) {
-  Convert(state, {"export", Files().address_file, "--to", "google", "-o", Files().dir + "/out.csv"}, Files().address_file);
-}
-void BM_PlainReadOfTheVCardFile(benchmark::State& state) { PlainRead(state, Files().vcard); }
-void BM_ImportFromVCard3(benchmark::State& state) {
-  Convert(state, {"import", Files().vcard, Files().dir + "/NEU.QMD", "--replace"}, Files().vcard);
-}
+void BM_ExportToVCard3(benchmark::State& state) { Export(state, "vcard3", "out.vcf"); }
+void BM_ExportToVCard3OnStandardOutput(benchmark::State& state) { Export(state, "vcard3", nullptr); }
+void BM_ExportToVCard4(benchmark::State& state) { Export(state, "vcard4", "out.vcf"); }
+void BM_ExportToGoogleCsv(benchmark::State& state) { Export(state, "google", "out.csv"); }
+void BM_ExportToOutlookCsv(benchmark::State& state) { Export(state, "outlook", "out.csv"); }
+void BM_PlainReadOfTheVCard3File(benchmark::State& state) { PlainRead(state, Files().vcard3); }
+void BM_ImportFromVCard3(benchmark::State& state) { Import(state, Files().vcard3); }
+void BM_PlainReadOfTheVCard4File(benchmark::State& state) { PlainRead(state, Files().vcard4); }
+void BM_ImportFromVCard4(benchmark::State& state) { Import(state, Files().vcard4); }
 void BM_PlainReadOfTheGoogleFile(benchmark::State& state) { PlainRead(state, Files().google); }
-void BM_ImportFromGoogleCsv(benchmark::State& state) {
-  Convert(state, {"import", Files().google, Files().dir + "/NEU.QMD", "--replace"}, Files().google);
-}
+void BM_ImportFromGoogleCsv(benchmark::State& state) { Import(state, Files().google); }
+void BM_PlainReadOfTheOutlookFile(benchmark::State& state) { PlainRead(state, Files().outlook); }
+void BM_ImportFromOutlookCsv(benchmark::State& state) { Import(state, Files().outlook); }
 
 BENCHMARK(BM_PlainReadOfTheAddressFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportToVCard3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportToVCard3OnStandardOutput)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportToVCard4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportToGoogleCsv)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainReadOfTheVCardFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportToOutlookCsv)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainReadOfTheVCard3File)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportFromVCard3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainReadOfTheVCard4File)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportFromVCard4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainReadOfTheGoogleFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportFromGoogleCsv)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainReadOfTheOutlookFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportFromOutlookCsv)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -29,7 +29,12 @@ void AssignFieldText(const AddressRecord& record, int number, std::string& text)
 }
 
 // A value for a one-line field: line breaks inside it become ", ".
+bool HasLineBreak(std::string_view value) {
+  return std::any_of(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n'; });
+}
+
 std::string OneLine(std::string_view value) {
+  if (!HasLineBreak(value)) return std::string(value);
   std::string out;
   for (std::size_t i = 0; i < value.size(); ++i) {
     if (value[i] == '\r' || value[i] == '\n') {
@@ -58,14 +63,17 @@ class RecordBuilder {
       SetField(record_, number, value);
       return;
     }
-    const std::string text = OneLine(value);
+    const bool several_lines = HasLineBreak(value);
+    if (several_lines) one_line_ = OneLine(value);
+    const std::string_view text = several_lines ? std::string_view(one_line_) : value;
     bool replaced = false;
-    std::string cp437_text = Cp437FromUtf8(text, replaced);
-    while (!cp437_text.empty() && cp437_text.back() == ' ') cp437_text.pop_back();
+    Cp437FromUtf8(text, cp437_, replaced);
+    std::string_view cp437_text = cp437_;
+    while (!cp437_text.empty() && cp437_text.back() == ' ') cp437_text.remove_suffix(1);
     const FieldLayout& info = FieldInfo(number);
-    if (replaced) report_.Add(ConvertReport::Kind::kReplaced, address_, line_, info.name, text);
+    if (replaced) report_.Add(ConvertReport::Kind::kReplaced, address_, line_, info.name, std::string(text));
     if (static_cast<int>(cp437_text.size()) > info.capacity)
-      report_.Add(ConvertReport::Kind::kCut, address_, line_, info.name, text);
+      report_.Add(ConvertReport::Kind::kCut, address_, line_, info.name, std::string(text));
     SetField(record_, number, cp437_text);
   }
 
@@ -94,6 +102,7 @@ class RecordBuilder {
   int line_;
   ConvertReport& report_;
   AddressRecord record_;
+  std::string one_line_, cp437_;  // the value being put, on one line and in CP437
 };
 
 std::string JoinedName(const std::string& first, const std::string& second) {
@@ -167,13 +176,14 @@ void FillContactFromRecord(const AddressRecord& record, const CalendarDate& toda
 AddressRecord RecordFromContact(const Contact& contact, int address_number, const CalendarDate& today,
                                 ConvertReport& report) {
   RecordBuilder out(address_number, contact.line, report);
-  std::string family = contact.family;
-  std::string given = JoinedName(contact.given, contact.additional);
-  const std::string formatted(Trimmed(contact.formatted_name));
+  std::string_view family = contact.family;
+  const std::string joined_given = contact.additional.empty() ? std::string() : JoinedName(contact.given, contact.additional);
+  std::string_view given = contact.additional.empty() ? std::string_view(contact.given) : joined_given;
+  const std::string_view formatted = Trimmed(contact.formatted_name);
   if (Trimmed(family).empty() && Trimmed(given).empty() && !formatted.empty() &&
       formatted != Trimmed(contact.organisation)) {
     std::size_t blank = formatted.rfind(' ');
-    if (blank == std::string::npos) {
+    if (blank == std::string_view::npos) {
       family = formatted;
     } else {
       given = formatted.substr(0, blank);

@@ -113,14 +113,24 @@ std::string InputTextAsUtf8(std::string_view bytes, bool& guessed) {
 }
 
 std::string Cp437FromUtf8(std::string_view utf8, bool& replaced) {
+  std::string out;
+  Cp437FromUtf8(utf8, out, replaced);
+  return out;
+}
+
+void Cp437FromUtf8(std::string_view utf8, std::string& out, bool& replaced) {
   // Printable ASCII is the same in both.
-  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) return std::string(utf8);
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+    out.assign(utf8);
+    return;
+  }
   // Every character gives one byte, so the text never grows.
-  std::string out(utf8.size(), '\0');
+  out.resize(utf8.size());
   char* next = out.data();
   for (std::size_t pos = 0; pos < utf8.size();) {
-    char32_t cp = 0;
-    std::size_t length = DecodeUtf8(utf8, pos, cp);
+    char32_t cp = static_cast<unsigned char>(utf8[pos]);
+    // ASCII needs no decoding; a control character has no CP437 form here.
+    std::size_t length = cp < 0x80 ? 1 : DecodeUtf8(utf8, pos, cp);
     if (length == 0) {
       *next++ = '?';
       replaced = true;
@@ -148,7 +158,6 @@ std::string Cp437FromUtf8(std::string_view utf8, bool& replaced) {
     }
   }
   out.resize(static_cast<std::size_t>(next - out.data()));
-  return out;
 }
 
 std::string VisibleText(std::string_view text) {

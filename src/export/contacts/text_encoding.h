@@ -27,6 +27,8 @@ std::string InputTextAsUtf8(std::string_view bytes, bool& guessed);
 // a combining accent) are put together first; every character without a CP437
 // form, and every control character, becomes "?" and sets `replaced`.
 std::string Cp437FromUtf8(std::string_view utf8, bool& replaced);
+// The same text written over out, whose storage it reuses.
+void Cp437FromUtf8(std::string_view utf8, std::string& out, bool& replaced);
 
 // A value from an input file as it may be shown on a terminal: control
 // characters (C0, DEL, C1) and bytes that are not UTF-8 appear as \xNN, so no

@@ -6,24 +6,28 @@
 
 namespace {
 
+// Upper case of an ASCII letter; every other byte stays (as std::toupper does in the C locale).
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 std::string Upper(std::string_view text) {
   std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : out) c = UpperAscii(c);
   return out;
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
   return true;
 }
 
 // Whether text holds part, without regard to case; part is upper case.
 bool ContainsNoCase(std::string_view text, std::string_view part) {
+  if (part.empty()) return true;
   if (part.size() > text.size()) return false;
   for (std::size_t i = 0; i + part.size() <= text.size(); ++i)
-    if (EqualsNoCase(text.substr(i, part.size()), part)) return true;
+    if (UpperAscii(text[i]) == part[0] && EqualsNoCase(text.substr(i, part.size()), part)) return true;
   return false;
 }
 
@@ -104,6 +108,7 @@ std::vector<std::string_view> ParamParts(std::string_view text) {
 }
 
 std::string Unquoted(std::string_view value) {
+  if (value.find('"') == std::string_view::npos) return std::string(value);
   std::string out;
   for (char c : value)
     if (c != '"') out += c;
@@ -140,21 +145,20 @@ bool ParseLine(std::string_view line, int number, VCardProperty& property, VCard
       }
     }
   }
-  std::string raw(line.substr(colon + 1));
-  const std::string encoding = Upper(property.Param("ENCODING"));
-  if (encoding == "B" || encoding == "BASE64") {
+  const std::string_view raw = line.substr(colon + 1);
+  const std::string_view encoding = property.Param("ENCODING");
+  if (EqualsNoCase(encoding, "B") || EqualsNoCase(encoding, "BASE64")) {
     property.value = raw;
     return true;
   }
-  if (encoding == "QUOTED-PRINTABLE") raw = QuotedPrintableDecoded(raw);
-  property.value = raw;
-  const std::string charset = property.Param("CHARSET");
+  property.value = EqualsNoCase(encoding, "QUOTED-PRINTABLE") ? QuotedPrintableDecoded(raw) : std::string(raw);
+  const std::string charset(property.Param("CHARSET"));
   std::string utf8;
-  if (!charset.empty() && !EqualsNoCase(charset, "UTF-8") && ConvertToUtf8(raw, charset, utf8)) {
-    property.value = utf8;
-  } else if (!IsValidUtf8(raw)) {
+  if (!charset.empty() && !EqualsNoCase(charset, "UTF-8") && ConvertToUtf8(property.value, charset, utf8)) {
+    property.value = std::move(utf8);
+  } else if (!IsValidUtf8(property.value)) {
     bool guessed = false;
-    property.value = InputTextAsUtf8(raw, guessed);
+    property.value = InputTextAsUtf8(property.value, guessed);
     guessed_charset = true;
   }
   return true;
@@ -176,10 +180,10 @@ bool VCardProperty::HasType(std::string_view type) const {
   return false;
 }
 
-std::string VCardProperty::Param(std::string_view name) const {
+std::string_view VCardProperty::Param(std::string_view name) const {
   for (const auto& [param, value] : params)
     if (param == name) return value;
-  return "";
+  return {};
 }
 
 bool ReadVCardLines(std::string_view bytes, std::vector<VCardProperty>& properties, VCardSyntaxError& error,
@@ -194,6 +198,8 @@ bool ReadVCardLines(std::string_view bytes, std::vector<VCardProperty>& properti
   bytes = WithoutByteOrderMark(bytes);
   const std::vector<std::string_view> lines = PhysicalLines(bytes);
   properties.clear();
+  properties.reserve(lines.size());
+  std::string joined;
   bool in_base64 = false;
   for (std::size_t i = 0; i < lines.size();) {
     const int number = static_cast<int>(i) + 1;
@@ -202,27 +208,38 @@ bool ReadVCardLines(std::string_view bytes, std::vector<VCardProperty>& properti
       ++i;
       continue;
     }
-    std::string line(lines[i++]);
-    while (i < lines.size() && !lines[i].empty() && (lines[i][0] == ' ' || lines[i][0] == '\t'))
-      line.append(lines[i++].substr(1));
-    while (IsQuotedPrintable(line) && !line.empty() && line.back() == '=' && i < lines.size()) {
-      line.pop_back();  // the soft line break
-      line.append(lines[i++]);
+    // The content line: the physical line itself unless folded lines or soft
+    // line breaks go on it, then those put together in `joined`.
+    std::string_view line = lines[i++];
+    auto goes_on = [&] { return i < lines.size() && !lines[i].empty() && (lines[i][0] == ' ' || lines[i][0] == '\t'); };
+    auto soft_break = [&] { return !line.empty() && line.back() == '=' && i < lines.size() && IsQuotedPrintable(line); };
+    if (goes_on() || soft_break()) {
+      joined.assign(line);
+      while (goes_on()) joined.append(lines[i++].substr(1));
+      line = joined;
+      while (soft_break()) {
+        joined.pop_back();  // the soft line break
+        joined.append(lines[i++]);
+        line = joined;
+      }
     }
     if (in_base64 && ValueColon(line) == std::string::npos) {
       properties.back().value += std::string(Trimmed(line));  // a version 2.1 BASE64 line without indent
       continue;
     }
-    VCardProperty property;
-    if (!ParseLine(line, number, property, error, guessed_charset)) return false;
-    const std::string encoding = Upper(property.Param("ENCODING"));
-    in_base64 = encoding == "B" || encoding == "BASE64";
-    properties.push_back(std::move(property));
+    VCardProperty& property = properties.emplace_back();
+    if (!ParseLine(line, number, property, error, guessed_charset)) {
+      properties.pop_back();
+      return false;
+    }
+    const std::string_view encoding = property.Param("ENCODING");
+    in_base64 = EqualsNoCase(encoding, "B") || EqualsNoCase(encoding, "BASE64");
   }
   return true;
 }
 
 std::string UnescapedText(std::string_view value) {
+  if (value.find('\\') == std::string_view::npos) return std::string(value);
   std::string out;
   out.reserve(value.size());
   for (std::size_t i = 0; i < value.size(); ++i) {

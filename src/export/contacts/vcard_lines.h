@@ -22,7 +22,7 @@ struct VCardProperty {
   // Whether a TYPE parameter lists the type (case does not matter).
   bool HasType(std::string_view type) const;
   // The value of the first parameter of that name (upper case), "" when there is none.
-  std::string Param(std::string_view name) const;
+  std::string_view Param(std::string_view name) const;
 };
 
 struct VCardSyntaxError {

@@ -12,21 +12,35 @@
 
 namespace {
 
+// Upper and lower case of the ASCII letters; every other byte stays (as in the C locale).
 std::string Upper(std::string_view text) {
   std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return out;
 }
 
 std::string Lower(std::string_view text) {
   std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return out;
+}
+
+// Whether a property is BEGIN:VCARD or END:VCARD.
+bool IsCardMark(const VCardProperty& p) {
+  return (p.name == "BEGIN" || p.name == "END") && Upper(Trimmed(p.value)) == "VCARD";
 }
 
 // The name parts of one N component: several values (separated by commas)
 // joined by blanks.
 std::string NamePart(const std::string& raw) {
+  if (raw.find(',') == std::string::npos) {
+    // One value: no comma, escaped or not, to split at.
+    std::string value = UnescapedText(raw);
+    if (Trimmed(value).empty()) value.clear();
+    return value;
+  }
   std::string out;
   for (const std::string& value : SplitValue(raw, ',')) {
     if (Trimmed(value).empty()) continue;
@@ -60,7 +74,11 @@ class CardBuilder {
   explicit CardBuilder(int line) { contact_.line = line; }
 
   void Take(const VCardProperty& p, const std::map<std::string, std::string>& labels) {
-    const std::string label = p.group.empty() || !labels.count(Lower(p.group)) ? "" : labels.at(Lower(p.group));
+    std::string label;
+    if (!p.group.empty()) {
+      auto it = labels.find(Lower(p.group));
+      if (it != labels.end()) label = it->second;
+    }
     const std::string& name = p.name;
     if (kPassedOver.count(name)) return;
     if (name == "N") {
@@ -113,7 +131,7 @@ class CardBuilder {
         Extra(it->label.empty() ? "Adresse" : "Adresse (" + it->label + ")", AddressText(*it), kRankAddress);
         continue;
       }
-      std::vector<std::string> parts = it->parts;
+      std::vector<std::string>& parts = it->parts;  // the contact is finished once: the parts may change
       parts.resize(std::max<std::size_t>(parts.size(), 7));
       contact_.street = JoinedNonEmpty({parts[2], parts[1]}, ", ");
       contact_.city = parts[3];
@@ -122,7 +140,7 @@ class CardBuilder {
       if (!Trimmed(parts[4]).empty()) Extra("Region", parts[4], kRankOther);
       if (!Trimmed(parts[6]).empty()) Extra("Land", parts[6], kRankOther);
     }
-    return contact_;
+    return std::move(contact_);
   }
 
  private:
@@ -147,7 +165,7 @@ class CardBuilder {
 
   void TakePhone(const VCardProperty& p, const std::string& label) {
     std::string number = UnescapedText(p.value);
-    if (Lower(number).rfind("tel:", 0) == 0) number = number.substr(4);
+    if (Lower(std::string_view(number).substr(0, 4)) == "tel:") number.erase(0, 4);
     if (Trimmed(number).empty()) return;
     const std::string lower_label = Lower(label);
     const bool mobile = p.HasType("CELL") || p.HasType("MOBILE") || lower_label.find("mobil") != std::string::npos;
@@ -190,7 +208,7 @@ bool ReadVCards(std::string_view bytes, std::vector<Contact>& contacts, ImportEr
   int depth = 0;
   for (std::size_t i = 0; i < properties.size(); ++i) {
     const VCardProperty& p = properties[i];
-    const bool card_mark = (p.name == "BEGIN" || p.name == "END") && Upper(Trimmed(p.value)) == "VCARD";
+    const bool card_mark = IsCardMark(p);
     if (p.name == "BEGIN" && card_mark) {
       if (depth++ == 0) begin = i;
       continue;
@@ -210,7 +228,7 @@ bool ReadVCards(std::string_view bytes, std::vector<Contact>& contacts, ImportEr
       int inner = 0;
       for (std::size_t k = begin + 1; k < i; ++k) {
         const VCardProperty& q = properties[k];
-        const bool mark = (q.name == "BEGIN" || q.name == "END") && Upper(Trimmed(q.value)) == "VCARD";
+        const bool mark = IsCardMark(q);
         if (q.name == "BEGIN" && mark) ++inner;
         if (inner == 0) card.Take(q, labels);
         if (q.name == "END" && mark) --inner;
