@@ -1,7 +1,7 @@
 #include "export/contacts/birthday.h"
 
+#include <array>
 #include <cstdio>
-#include <vector>
 
 #include "export/contacts/text_encoding.h"
 
@@ -37,13 +37,23 @@ int FullYear(int two_digits, int month, int day, const CalendarDate& today) {
   return century - 100 + two_digits;
 }
 
-// Splits text at the separator into runs of digits; false when something else stands there.
-bool DigitParts(std::string_view text, char separator, std::vector<std::string_view>& parts) {
-  parts.clear();
+// Up to three runs of digits of a date, without a heap allocation.
+struct DigitRuns {
+  std::array<std::string_view, 3> runs;
+  std::size_t count = 0;
+  std::size_t size() const { return count; }
+  std::string_view operator[](std::size_t i) const { return runs[i]; }
+};
+
+// Splits text at the separator into runs of digits; false when something else
+// stands there, or when there are more than three runs (no date has them).
+bool DigitParts(std::string_view text, char separator, DigitRuns& parts) {
+  parts.count = 0;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= text.size(); ++i) {
     if (i == text.size() || text[i] == separator) {
-      parts.push_back(text.substr(start, i - start));
+      if (parts.count == parts.runs.size()) return false;
+      parts.runs[parts.count++] = text.substr(start, i - start);
       start = i + 1;
     } else if (text[i] < '0' || text[i] > '9') {
       return false;
@@ -79,7 +89,7 @@ std::optional<BirthDate> FromParts(std::string_view day, std::string_view month,
 
 std::optional<BirthDate> BirthDateFromGeboren(std::string_view text, const CalendarDate& today) {
   text = Trimmed(text);
-  std::vector<std::string_view> parts;
+  DigitRuns parts;
   if (!DigitParts(text, '.', parts) || parts.size() != 3) return std::nullopt;
   return FromParts(parts[0], parts[1], parts[2], today);
 }
@@ -104,7 +114,7 @@ std::optional<BirthDate> BirthDateFromContact(std::string_view text, const Calen
   text = Trimmed(text);
   // A timestamp: only its date counts.
   if (std::size_t t = text.find('T'); t != std::string_view::npos) text = text.substr(0, t);
-  std::vector<std::string_view> parts;
+  DigitRuns parts;
   if (text.substr(0, 2) == "--") {
     std::string_view rest = text.substr(2);
     if (DigitParts(rest, '-', parts) && parts.size() == 2) return FromParts(parts[1], parts[0], "", today);

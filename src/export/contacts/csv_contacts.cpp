@@ -277,7 +277,8 @@ class RowBuilder {
 
   void TakeGroup(const GroupColumn& column, const std::string& key, const std::string& header,
                  const std::string& value) {
-    if (column.part == "label" || column.part == "type") {
+    const std::string_view kind = column.kind, part = column.part;
+    if (part == "label" || part == "type") {
       labels_[key] = value;
       // A label may stand after its value: phones and e-mails wait for it.
       auto pending = pending_.find(key);
@@ -286,29 +287,29 @@ class RowBuilder {
         pending_.erase(pending);
         for (const std::string& v : values) TakeGroupValue(column.kind, key, v);
       }
-      if (column.kind == "address") google_addresses_[column.number].label = value;
+      if (kind == "address") google_addresses_[column.number].label = value;
       return;
     }
-    if (column.kind == "address") {
+    if (kind == "address") {
       PostalAddress& a = google_addresses_[column.number];
       if (auto label = labels_.find(key); label != labels_.end()) a.label = label->second;
       const std::string& v = value;
-      if (column.part == "street") a.street = v;
-      else if (column.part == "city") a.city = v;
-      else if (column.part == "postal code") a.postcode = v;
-      else if (column.part == "region") a.region = v;
-      else if (column.part == "country") a.country = v;
-      else if (column.part == "po box") a.po_box = v;
-      else if (column.part == "extended address") a.street = JoinedNonEmpty({a.street, v}, ", ");
+      if (part == "street") a.street = v;
+      else if (part == "city") a.city = v;
+      else if (part == "postal code") a.postcode = v;
+      else if (part == "region") a.region = v;
+      else if (part == "country") a.country = v;
+      else if (part == "po box") a.po_box = v;
+      else if (part == "extended address") a.street = JoinedNonEmpty({a.street, v}, ", ");
       return;  // "Formatted" repeats the parts
     }
-    if (column.kind == "organization") {
-      if (column.part == "name") SetOrExtra(contact_.organisation, value, "Firma", kRankOther);
-      else if (column.part == "title") SetOrExtra(contact_.job_title, value, "Position", kRankOther);
-      else if (column.part != "yomi name") Extra(std::string(Trimmed(header)), value, kRankOther);
+    if (kind == "organization") {
+      if (part == "name") SetOrExtra(contact_.organisation, value, "Firma", kRankOther);
+      else if (part == "title") SetOrExtra(contact_.job_title, value, "Position", kRankOther);
+      else if (part != "yomi name") Extra(std::string(Trimmed(header)), value, kRankOther);
       return;
     }
-    if (column.part != "value") return Extra(std::string(Trimmed(header)), value, kRankOther);
+    if (part != "value") return Extra(std::string(Trimmed(header)), value, kRankOther);
     if (!labels_.count(key)) {
       pending_[key] = GoogleValues(value);  // resolved when the label comes, or at the end
       pending_order_.push_back(key);

@@ -1,6 +1,8 @@
 #include "export/contacts/text_encoding.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cerrno>
 #include <iconv.h>
 #include <map>
@@ -45,6 +47,16 @@ char32_t Composed(char32_t base, char32_t accent) {
   };
   auto it = table.find({base, accent});
   return it == table.end() ? 0 : it->second;
+}
+
+// The CP437 byte of every code point below U+0100, -1 where it has none.
+const std::array<std::int16_t, 0x100>& Latin1Bytes() {
+  static const std::array<std::int16_t, 0x100> table = [] {
+    std::array<std::int16_t, 0x100> t{};
+    for (char32_t cp = 0; cp < 0x100; ++cp) t[cp] = static_cast<std::int16_t>(Cp437FromCodePoint(cp));
+    return t;
+  }();
+  return table;
 }
 
 }  // namespace
@@ -124,13 +136,24 @@ void Cp437FromUtf8(std::string_view utf8, std::string& out, bool& replaced) {
     out.assign(utf8);
     return;
   }
+  const std::array<std::int16_t, 0x100>& latin1 = Latin1Bytes();
   // Every character gives one byte, so the text never grows.
   out.resize(utf8.size());
   char* next = out.data();
   for (std::size_t pos = 0; pos < utf8.size();) {
-    char32_t cp = static_cast<unsigned char>(utf8[pos]);
-    // ASCII needs no decoding; a control character has no CP437 form here.
-    std::size_t length = cp < 0x80 ? 1 : DecodeUtf8(utf8, pos, cp);
+    // ASCII and the two-octet sequences of the Latin letters are decoded here, the rest by DecodeUtf8.
+    const auto lead = static_cast<unsigned char>(utf8[pos]);
+    char32_t cp = lead;
+    std::size_t length = 1;
+    if (lead >= 0x80) {
+      const auto second = pos + 1 < utf8.size() ? static_cast<unsigned char>(utf8[pos + 1]) : 0;
+      if (lead >= 0xC2 && lead < 0xE0 && (second & 0xC0) == 0x80) {
+        cp = ((lead & 0x1Fu) << 6) | (second & 0x3Fu);
+        length = 2;
+      } else {
+        length = DecodeUtf8(utf8, pos, cp);
+      }
+    }
     if (length == 0) {
       *next++ = '?';
       replaced = true;
@@ -149,7 +172,7 @@ void Cp437FromUtf8(std::string_view utf8, std::string& out, bool& replaced) {
         }
       }
     }
-    const int byte = Cp437FromCodePoint(cp);
+    const int byte = cp < 0x100 ? latin1[cp] : Cp437FromCodePoint(cp);
     if (byte < 0) {
       *next++ = '?';
       replaced = true;

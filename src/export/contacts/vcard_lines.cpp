@@ -1,5 +1,6 @@
 #include "export/contacts/vcard_lines.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "export/contacts/text_encoding.h"
@@ -166,18 +167,23 @@ bool ParseLine(std::string_view line, int number, VCardProperty& property, VCard
 
 }  // namespace
 
-bool VCardProperty::HasType(std::string_view type) const {
+void VCardProperty::ForEachType(const std::function<void(std::string_view)>& visit) const {
   for (const auto& [param, value] : params) {
     if (param != "TYPE") continue;
     std::string_view rest = value;
     while (true) {
       const std::size_t comma = rest.find(',');
-      if (EqualsNoCase(Trimmed(rest.substr(0, comma)), type)) return true;
+      visit(Trimmed(rest.substr(0, comma)));
       if (comma == std::string_view::npos) break;
       rest.remove_prefix(comma + 1);
     }
   }
-  return false;
+}
+
+bool VCardProperty::HasType(std::string_view type) const {
+  bool found = false;
+  ForEachType([&](std::string_view listed) { found = found || EqualsNoCase(listed, type); });
+  return found;
 }
 
 std::string_view VCardProperty::Param(std::string_view name) const {
@@ -240,29 +246,32 @@ bool ReadVCardLines(std::string_view bytes, std::vector<VCardProperty>& properti
 
 std::string UnescapedText(std::string_view value) {
   if (value.find('\\') == std::string_view::npos) return std::string(value);
-  std::string out;
-  out.reserve(value.size());
+  // The text never grows: room for all of it, given back at the end.
+  std::string out(value.size(), '\0');
+  char* next = out.data();
   for (std::size_t i = 0; i < value.size(); ++i) {
     if (value[i] == '\\' && i + 1 < value.size()) {
-      const char next = value[i + 1];
-      if (next == 'n' || next == 'N') {
-        out += '\n';
+      const char escaped = value[i + 1];
+      if (escaped == 'n' || escaped == 'N') {
+        *next++ = '\n';
         ++i;
         continue;
       }
-      if (next == '\\' || next == ',' || next == ';' || next == ':') {
-        out += next;
+      if (escaped == '\\' || escaped == ',' || escaped == ';' || escaped == ':') {
+        *next++ = escaped;
         ++i;
         continue;
       }
     }
-    out += value[i];
+    *next++ = value[i];
   }
+  out.resize(static_cast<std::size_t>(next - out.data()));
   return out;
 }
 
 std::vector<std::string> SplitValue(std::string_view value, char separator, bool unescape) {
   std::vector<std::string> parts;
+  parts.reserve(static_cast<std::size_t>(std::count(value.begin(), value.end(), separator)) + 1);
   std::size_t start = 0;
   for (std::size_t i = 0; i <= value.size(); ++i) {
     if (i < value.size() && value[i] == '\\') {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,6 +22,8 @@ struct VCardProperty {
 
   // Whether a TYPE parameter lists the type (case does not matter).
   bool HasType(std::string_view type) const;
+  // Calls visit with each type the TYPE parameters list, without blanks around it.
+  void ForEachType(const std::function<void(std::string_view)>& visit) const;
   // The value of the first parameter of that name (upper case), "" when there is none.
   std::string_view Param(std::string_view name) const;
 };

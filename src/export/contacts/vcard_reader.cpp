@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
-#include <set>
 #include <string>
 
 #include "export/contacts/text_encoding.h"
@@ -68,6 +67,23 @@ std::string AddressText(const Address& a) {
   return JoinedNonEmpty({part(0), part(1), part(2), JoinedNonEmpty({part(5), part(3)}, " "), part(4), part(6)}, ", ");
 }
 
+// The kinds of telephone a TEL property's types name, as bits.
+constexpr unsigned kMobilePhone = 1, kPagerPhone = 2, kFaxPhone = 4, kWorkPhone = 8, kOtherPhone = 16;
+
+unsigned PhoneTypes(const VCardProperty& p) {
+  static constexpr std::pair<std::string_view, unsigned> kTypes[] = {
+      {"CELL", kMobilePhone}, {"MOBILE", kMobilePhone}, {"PAGER", kPagerPhone}, {"FAX", kFaxPhone},
+      {"WORK", kWorkPhone},   {"CAR", kOtherPhone},     {"ISDN", kOtherPhone},  {"VIDEO", kOtherPhone},
+      {"TEXTPHONE", kOtherPhone}, {"OTHER", kOtherPhone}};
+  unsigned types = 0;
+  p.ForEachType([&](std::string_view listed) {
+    const std::string type = Upper(listed);
+    for (const auto& [name, bit] : kTypes)
+      if (type == name) types |= bit;
+  });
+  return types;
+}
+
 // Builds one contact from the properties of its card.
 class CardBuilder {
  public:
@@ -79,8 +95,8 @@ class CardBuilder {
       auto it = labels.find(Lower(p.group));
       if (it != labels.end()) label = it->second;
     }
-    const std::string& name = p.name;
-    if (kPassedOver.count(name)) return;
+    const std::string_view name = p.name;
+    if (IsPassedOver(name)) return;
     if (name == "N") {
       std::vector<std::string> parts = SplitValue(p.value, ';', false);
       parts.resize(std::max<std::size_t>(parts.size(), 5));
@@ -117,9 +133,9 @@ class CardBuilder {
         if (group != "myContacts" && group != "starred" && !Trimmed(group).empty()) kept.push_back(group);
       Extra("Gruppen", JoinedNonEmpty(kept, ", "), kRankOther);
     } else if (name == "PHOTO" || name == "LOGO" || name == "SOUND" || name == "KEY") {
-      Extra(name == "PHOTO" ? "Foto" : name, "(Daten)", kRankReportOnly);
+      Extra(name == "PHOTO" ? "Foto" : p.name, "(Daten)", kRankReportOnly);
     } else {
-      Extra(label.empty() ? name : name + " (" + label + ")", UnescapedText(p.value), kRankOther);
+      Extra(label.empty() ? p.name : p.name + " (" + label + ")", UnescapedText(p.value), kRankOther);
     }
   }
 
@@ -145,9 +161,12 @@ class CardBuilder {
 
  private:
   // Properties that describe the card rather than the person.
-  static inline const std::set<std::string> kPassedOver = {
-      "VERSION", "PRODID", "REV", "UID", "KIND", "X-ABLABEL", "LABEL", "SOURCE", "NAME", "PROFILE",
-      "SORT-STRING", "CLASS", "X-ABUID", "X-ABSHOWAS", "X-ABADR", "BEGIN", "END"};
+  static bool IsPassedOver(std::string_view name) {
+    static constexpr std::string_view kPassedOver[] = {
+        "VERSION", "PRODID", "REV", "UID", "KIND", "X-ABLABEL", "LABEL", "SOURCE", "NAME", "PROFILE",
+        "SORT-STRING", "CLASS", "X-ABUID", "X-ABSHOWAS", "X-ABADR", "BEGIN", "END"};
+    return std::find(std::begin(kPassedOver), std::end(kPassedOver), name) != std::end(kPassedOver);
+  }
 
   void Extra(std::string label, std::string value, int rank) {
     if (Trimmed(value).empty()) return;
@@ -168,15 +187,14 @@ class CardBuilder {
     if (Lower(std::string_view(number).substr(0, 4)) == "tel:") number.erase(0, 4);
     if (Trimmed(number).empty()) return;
     const std::string lower_label = Lower(label);
-    const bool mobile = p.HasType("CELL") || p.HasType("MOBILE") || lower_label.find("mobil") != std::string::npos;
+    const unsigned types = PhoneTypes(p);
+    const bool mobile = (types & kMobilePhone) != 0 || lower_label.find("mobil") != std::string::npos;
     if (mobile) return Extra("Mobil", number, kRankMobile);
-    if (p.HasType("PAGER")) return Extra("Pager", number, kRankPhone);
+    if (types & kPagerPhone) return Extra("Pager", number, kRankPhone);
     const std::string named = label.empty() ? "Telefon" : label;
-    if (p.HasType("FAX")) return SetOrExtraPhone(contact_.fax, number, label.empty() ? "Fax" : label);
-    if (p.HasType("WORK")) return SetOrExtraPhone(contact_.work_phone, number, named);
-    const bool other_type = p.HasType("CAR") || p.HasType("ISDN") || p.HasType("VIDEO") || p.HasType("TEXTPHONE") ||
-                            p.HasType("OTHER");
-    if (other_type) return Extra(named, number, kRankPhone);
+    if (types & kFaxPhone) return SetOrExtraPhone(contact_.fax, number, label.empty() ? "Fax" : label);
+    if (types & kWorkPhone) return SetOrExtraPhone(contact_.work_phone, number, named);
+    if (types & kOtherPhone) return Extra(named, number, kRankPhone);
     SetOrExtraPhone(contact_.home_phone, number, named);
   }
 

@@ -1,5 +1,6 @@
 #include "export/contacts/vcard_writer.h"
 
+#include <array>
 #include <initializer_list>
 #include <string_view>
 
@@ -7,23 +8,26 @@
 
 namespace {
 
+// The characters a text value escapes (or drops, the carriage return).
+constexpr std::array<bool, 256> kEscaped = [] {
+  std::array<bool, 256> table{};
+  for (unsigned char c : {'\\', ',', ';', '\n', '\r'}) table[c] = true;
+  return table;
+}();
+
 // Appends a text value with the vCard escapes.
 void AppendEscaped(std::string& out, std::string_view text) {
-  // Room for every character escaped, given back at the end.
-  const std::size_t start = out.size();
-  out.resize(start + text.size() * 2);
-  char* next = out.data() + start;
-  for (char c : text) {
-    switch (c) {
-      case '\\': *next++ = '\\'; *next++ = '\\'; break;
-      case ',': *next++ = '\\'; *next++ = ','; break;
-      case ';': *next++ = '\\'; *next++ = ';'; break;
-      case '\n': *next++ = '\\'; *next++ = 'n'; break;
-      case '\r': break;  // a carriage return is dropped
-      default: *next++ = c;
-    }
+  std::size_t run = 0;  // the start of the characters not yet appended
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (!kEscaped[static_cast<unsigned char>(c)]) continue;
+    out.append(text.data() + run, i - run);
+    run = i + 1;
+    if (c == '\r') continue;  // a carriage return is dropped
+    const char escaped[2] = {'\\', c == '\n' ? 'n' : c};
+    out.append(escaped, 2);
   }
-  out.resize(static_cast<std::size_t>(next - out.data()));
+  out.append(text.data() + run, text.size() - run);
 }
 
 // Appends the parts of a structured value, escaped, separated by semicolons.
