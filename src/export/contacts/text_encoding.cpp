@@ -131,48 +131,51 @@ std::string Cp437FromUtf8(std::string_view utf8, bool& replaced) {
 }
 
 void Cp437FromUtf8(std::string_view utf8, std::string& out, bool& replaced) {
-  // Printable ASCII is the same in both.
-  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
-    out.assign(utf8);
-    return;
-  }
   const std::array<std::int16_t, 0x100>& latin1 = Latin1Bytes();
+  auto byte_of = [&](char32_t cp) { return cp < 0x100 ? latin1[cp] : Cp437FromCodePoint(cp); };
   // Every character gives one byte, so the text never grows.
   out.resize(utf8.size());
   char* next = out.data();
+  // Whether the byte written last is a printable ASCII character as it stood,
+  // the only kind of letter a combining accent is put together with.
+  bool plain_before = false;
   for (std::size_t pos = 0; pos < utf8.size();) {
-    // ASCII and the two-octet sequences of the Latin letters are decoded here, the rest by DecodeUtf8.
+    // Printable ASCII is the same in both.
+    const std::size_t run = pos;
+    while (pos < utf8.size() && utf8[pos] >= 0x20 && utf8[pos] < 0x7F) *next++ = utf8[pos++];
+    if (pos > run) plain_before = true;
+    if (pos == utf8.size()) break;
+    // The two-octet sequences of the Latin letters are decoded here, the rest by DecodeUtf8.
     const auto lead = static_cast<unsigned char>(utf8[pos]);
+    const auto second = pos + 1 < utf8.size() ? static_cast<unsigned char>(utf8[pos + 1]) : 0;
     char32_t cp = lead;
     std::size_t length = 1;
-    if (lead >= 0x80) {
-      const auto second = pos + 1 < utf8.size() ? static_cast<unsigned char>(utf8[pos + 1]) : 0;
-      if (lead >= 0xC2 && lead < 0xE0 && (second & 0xC0) == 0x80) {
-        cp = ((lead & 0x1Fu) << 6) | (second & 0x3Fu);
-        length = 2;
-      } else {
-        length = DecodeUtf8(utf8, pos, cp);
-      }
+    if (lead >= 0xC2 && lead < 0xE0 && (second & 0xC0) == 0x80) {
+      cp = ((lead & 0x1Fu) << 6) | (second & 0x3Fu);
+      length = 2;
+    } else if (lead >= 0x80) {
+      length = DecodeUtf8(utf8, pos, cp);
     }
     if (length == 0) {
       *next++ = '?';
       replaced = true;
       ++pos;
+      plain_before = false;
       continue;
     }
     pos += length;
-    // A combining accent (U+0300 to U+036F, led by the octet CC or CD) may follow.
-    if (pos < utf8.size() && (utf8[pos] == '\xCC' || utf8[pos] == '\xCD')) {
-      char32_t accent = 0;
-      const std::size_t accent_length = DecodeUtf8(utf8, pos, accent);
-      if (accent_length > 0 && accent >= 0x300 && accent <= 0x36F) {
-        if (char32_t composed = Composed(cp, accent)) {
-          cp = composed;
-          pos += accent_length;
-        }
+    if (plain_before && cp >= 0x300 && cp <= 0x36F) {
+      // A base letter and a combining accent: the precomposed letter in place of the letter.
+      if (char32_t composed = Composed(static_cast<unsigned char>(next[-1]), cp)) {
+        const int byte = byte_of(composed);
+        next[-1] = byte < 0 ? '?' : static_cast<char>(byte);
+        replaced = replaced || byte < 0;
+        plain_before = false;
+        continue;
       }
     }
-    const int byte = cp < 0x100 ? latin1[cp] : Cp437FromCodePoint(cp);
+    plain_before = false;
+    const int byte = byte_of(cp);
     if (byte < 0) {
       *next++ = '?';
       replaced = true;

@@ -1,0 +1,117 @@
+// UTF-8 to the record's CP437: every character one byte, decomposed letters put
+// together, and everything without a CP437 form a visible "?" that is reported.
+// Held against a plain character-by-character form over many mixed texts.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+
+#include "export/contacts/text_encoding.h"
+#include "platform/text/cp437.h"
+
+namespace {
+
+// Decodes one well-formed UTF-8 sequence at pos; 0 when it is malformed.
+std::size_t PlainDecode(std::string_view s, std::size_t pos, char32_t& cp) {
+  const auto b0 = static_cast<unsigned char>(s[pos]);
+  const std::size_t length = b0 < 0x80 ? 1 : b0 >= 0xC2 && b0 < 0xE0 ? 2 : b0 >= 0xE0 && b0 < 0xF0 ? 3 : b0 >= 0xF0 && b0 < 0xF5 ? 4 : 0;
+  if (length == 0 || pos + length > s.size()) return 0;
+  cp = length == 1 ? b0 : b0 & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto b = static_cast<unsigned char>(s[pos + i]);
+    if ((b & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return length;
+}
+
+// Character by character: a letter with a combining accent after it becomes the
+// precomposed letter where CP437 has it.
+std::string PlainCp437(std::string_view utf8, bool& replaced) {
+  static const std::map<std::pair<char32_t, char32_t>, char32_t> composed = {
+      {{U'a', 0x308}, U'ä'}, {{U'o', 0x308}, U'ö'}, {{U'u', 0x308}, U'ü'}, {{U'A', 0x308}, U'Ä'},
+      {{U'O', 0x308}, U'Ö'}, {{U'U', 0x308}, U'Ü'}, {{U'e', 0x308}, U'ë'}, {{U'i', 0x308}, U'ï'},
+      {{U'y', 0x308}, U'ÿ'}, {{U'a', 0x301}, U'á'}, {{U'e', 0x301}, U'é'}, {{U'i', 0x301}, U'í'},
+      {{U'o', 0x301}, U'ó'}, {{U'u', 0x301}, U'ú'}, {{U'E', 0x301}, U'É'}, {{U'a', 0x300}, U'à'},
+      {{U'e', 0x300}, U'è'}, {{U'i', 0x300}, U'ì'}, {{U'o', 0x300}, U'ò'}, {{U'u', 0x300}, U'ù'},
+      {{U'a', 0x302}, U'â'}, {{U'e', 0x302}, U'ê'}, {{U'i', 0x302}, U'î'}, {{U'o', 0x302}, U'ô'},
+      {{U'u', 0x302}, U'û'}, {{U'a', 0x30A}, U'å'}, {{U'A', 0x30A}, U'Å'}, {{U'c', 0x327}, U'ç'},
+      {{U'C', 0x327}, U'Ç'}, {{U'n', 0x303}, U'ñ'}, {{U'N', 0x303}, U'Ñ'},
+  };
+  std::string out;
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    char32_t cp = 0;
+    const std::size_t length = PlainDecode(utf8, pos, cp);
+    if (length == 0) {
+      out += '?';
+      replaced = true;
+      ++pos;
+      continue;
+    }
+    pos += length;
+    char32_t accent = 0;
+    if (pos < utf8.size() && PlainDecode(utf8, pos, accent) > 0) {
+      auto it = composed.find({cp, accent});
+      if (it != composed.end()) {
+        cp = it->second;
+        pos += PlainDecode(utf8, pos, accent);
+      }
+    }
+    const int byte = Cp437FromCodePoint(cp);
+    out += byte < 0 ? '?' : static_cast<char>(byte);
+    replaced = replaced || byte < 0;
+  }
+  return out;
+}
+
+TEST(TextEncoding, Cp437OfTypicalValues) {
+  struct Case {
+    const char* utf8;
+    const char* cp437;
+    bool replaced;
+  } cases[] = {
+      {"Hans Meier", "Hans Meier", false},
+      {"Müller-Lüdenscheidt", "M\x81ller-L\x81" "denscheidt", false},
+      {"Stra\xC3\x9F" "e", "Stra\xE1" "e", false},
+      {"Mu\xCC\x88ller", "M\x81ller", false},            // u and a combining diaeresis
+      {"\xCC\x88" "a", "?a", true},                       // an accent with nothing before it
+      {"\xC3\xA9\xCC\x81", "\x82?", true},                // an accent after a letter that has one already
+      {"a\xCC\x88\xCC\x88", "\x84?", true},               // a second accent
+      {"x\xCC\x88", "x?", true},                          // a letter CP437 has no form of with the accent
+      {"\xC5\x81ukasz", "?ukasz", true},                  // Ł
+      {"Tab\there", "Tab?here", true},                    // a control character
+      {"\xFF\xC3", "??", true},                           // bytes that are not UTF-8
+      {"\xC0\xAF", "??", true},                           // an overlong form
+      {"\xE2\x82\xAC 5", "? 5", true},                    // the euro sign
+      {"\xE2\x96\x91\xF0\x9F\x98\x80", "\xB0?", true},    // a shade block, an emoji
+      {"", "", false},
+  };
+  for (const Case& c : cases) {
+    bool replaced = false;
+    EXPECT_EQ(Cp437FromUtf8(c.utf8, replaced), c.cp437) << c.utf8;
+    EXPECT_EQ(replaced, c.replaced) << c.utf8;
+  }
+}
+
+TEST(TextEncoding, Cp437AgreesWithThePlainFormOnMixedTexts) {
+  const char* pieces[] = {"a", "U", "c", "n", " ", ",", "\t", "\n", "\x7F", "\xC3\xA4", "\xC3\x9F", "\xC3\xA9",
+                          "\xCC\x88", "\xCC\x81", "\xCC\xA7", "\xCD\x8F", "\xCD\xB0", "\xC5\x81", "\xE2\x82\xAC",
+                          "\xE2\x95\x90", "\xF0\x9F\x98\x80", "\xC3", "\x80", "\xFF", "\xE0\x80\x80", "\xED\xA0\x80"};
+  std::mt19937 random(7);
+  std::string reused = "left over from before";
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    const int count = static_cast<int>(random() % 12);
+    for (int i = 0; i < count; ++i) text += pieces[random() % std::size(pieces)];
+    bool plain_replaced = false, replaced = false, reused_replaced = false;
+    const std::string expected = PlainCp437(text, plain_replaced);
+    ASSERT_EQ(Cp437FromUtf8(text, replaced), expected) << VisibleText(text);
+    ASSERT_EQ(replaced, plain_replaced) << VisibleText(text);
+    Cp437FromUtf8(text, reused, reused_replaced);
+    ASSERT_EQ(reused, expected) << VisibleText(text);
+  }
+}
+
+}  // namespace
