@@ -16,9 +16,17 @@ namespace {
 // "Straße Privat" and "straße privat" are one name.
 std::string Folded(std::string_view text) {
   std::string out(Trimmed(text));
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (auto [upper, lower] : {std::pair{"\xC3\x84", "\xC3\xA4"}, {"\xC3\x96", "\xC3\xB6"}, {"\xC3\x9C", "\xC3\xBC"}}) {
-    for (std::size_t at = out.find(upper); at != std::string::npos; at = out.find(upper, at)) out.replace(at, 2, lower);
+  bool umlauts = false;  // whether a two-octet sequence of the Latin letters stands in it
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    umlauts = umlauts || c == '\xC3';
+  }
+  if (!umlauts) return out;
+  // Ä Ö Ü to ä ö ü: the second octet of each is 0x20 lower than that of its small letter.
+  for (std::size_t at = 0; at + 1 < out.size(); ++at) {
+    if (out[at] != '\xC3') continue;
+    const char second = out[at + 1];
+    if (second == '\x84' || second == '\x96' || second == '\x9C') out[at + 1] = static_cast<char>(second + 0x20);
   }
   return out;
 }
@@ -316,6 +324,7 @@ class RowBuilder {
       pending_kind_[key] = column.kind;
       return;
     }
+    if (value.find(" ::: ") == std::string::npos) return TakeGroupValue(column.kind, key, value);  // one value
     for (const std::string& v : GoogleValues(value)) TakeGroupValue(column.kind, key, v);
   }
 

@@ -268,4 +268,22 @@ TEST(ConvertCommand, TheFormatIsToldFromTheContent) {
   }
 }
 
+TEST(ConvertCommand, ColumnNamesAreFoundWhateverTheirCaseUmlautsIncluded) {
+  // An Outlook export whose header a spreadsheet wrote in capitals: "STRASSE
+  // PRIVAT" is no column name, "STRAßE PRIVAT" and "TELEFON GESCHÄFTLICH" are.
+  TempDrive drive;
+  drive.WriteFile("gross.csv",
+                  "VORNAME;NACHNAME;STRAßE PRIVAT;TELEFON GESCHÄFTLICH;MOBILTELEFON;STRASSE PRIVAT\r\n"
+                  "Jörg;Ärmel;Weg 1;0301;0171;Gasse 2\r\n");
+  const ConvertRun run = Convert({"import", drive.HostPath("gross.csv"), drive.HostPath("GROSS.QMD")});
+  EXPECT_EQ(run.code, kConvertDone) << run.errors;
+  auto records = address_files::RecordsOf(drive.ReadFile("GROSS.QMD"));
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(FilledFields(records[0]),
+            (std::map<std::string, std::string>{{"NAME", "Ärmel"}, {"VORNAME", "Jörg"}, {"STRASSE", "Weg 1"},
+                                                {"TELBERUF", "0301"}, {"BEMERK1", "Mobil: 0171"},
+                                                {"BEMERK2", "STRASSE PRIVAT: Gasse 2"}}));
+}
+
+
 }  // namespace
