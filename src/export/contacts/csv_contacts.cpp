@@ -186,26 +186,28 @@ class RowBuilder {
     } else {
       Extra("Geburtstag", JoinedNonEmpty({birth_day_, birth_month_, birth_year_}, "."), kRankOther);
     }
-    // The home address, or the first other one when there is none.
-    std::vector<PostalAddress> addresses;
-    if (!home_.Empty()) addresses.push_back(home_);
+    // The home address, or the first other one when there is none. The row is
+    // finished once, so the addresses give up their texts.
+    std::vector<PostalAddress*> addresses;
+    addresses.reserve(google_addresses_.size() + 2);
+    if (!home_.Empty()) addresses.push_back(&home_);
     for (auto& [number, address] : google_addresses_) {
       if (address.Empty()) continue;
       const bool home = Folded(GoogleLabel(address.label)) == "home";
       if (home && home_.Empty() && !first_is_home_) {
-        addresses.insert(addresses.begin(), address);
+        addresses.insert(addresses.begin(), &address);
         first_is_home_ = true;
       } else {
-        addresses.push_back(address);
+        addresses.push_back(&address);
       }
     }
-    if (!work_.Empty()) addresses.push_back(work_);
+    if (!work_.Empty()) addresses.push_back(&work_);
     for (std::size_t i = 0; i < addresses.size(); ++i) {
-      const PostalAddress& a = addresses[i];
+      PostalAddress& a = *addresses[i];
       if (i == 0) {
-        contact_.street = a.street;
-        contact_.city = a.city;
-        contact_.postcode = a.postcode;
+        contact_.street = std::move(a.street);
+        contact_.city = std::move(a.city);
+        contact_.postcode = std::move(a.postcode);
         if (!a.region.empty()) Extra("Region", a.region, kRankOther);
         if (!a.country.empty()) Extra("Land", a.country, kRankOther);
         if (!a.po_box.empty()) Extra("Postfach", a.po_box, kRankAddress);
@@ -213,7 +215,7 @@ class RowBuilder {
         Extra(a.label.empty() ? "Adresse" : "Adresse (" + GoogleLabel(a.label) + ")", a.Text(), kRankAddress);
       }
     }
-    return contact_;
+    return std::move(contact_);
   }
 
  private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <cerrno>
 #include <iconv.h>
 #include <map>
@@ -69,6 +70,15 @@ std::string_view WithoutByteOrderMark(std::string_view text) {
 bool IsValidUtf8(std::string_view bytes) {
   char32_t cp = 0;
   for (std::size_t pos = 0; pos < bytes.size();) {
+    // ASCII, eight bytes at a time where it can.
+    std::uint64_t eight = 0;
+    if (pos + sizeof eight <= bytes.size()) {
+      std::memcpy(&eight, bytes.data() + pos, sizeof eight);
+      if ((eight & 0x8080808080808080u) == 0) {
+        pos += sizeof eight;
+        continue;
+      }
+    }
     if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
       ++pos;
       continue;
