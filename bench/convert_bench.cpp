@@ -1,6 +1,6 @@
 // brevanto-convert on a full address file of 2000 addresses: the export to
 // vCard 3.0 and 4.0 and to Google and Outlook CSV, and the import of those
-// files into a fresh address file, each beside one plain read of its input
+// files (and of 2000 vCards 2.1 with character sets) into a fresh address file, each beside one plain read of its input
 // file in the same run (the I/O floor), and reported as a ratio to it, in wall
 // and in processor time. Export and import write their target as the program
 // does: a work file, flushed to the disk, renamed. One export goes to standard
@@ -31,6 +31,7 @@ struct BenchFiles {
   std::string vcard4 = dir.directory() + "/privat4.vcf";
   std::string google = dir.directory() + "/google.csv";
   std::string outlook = dir.directory() + "/outlook.csv";
+  std::string vcard21 = dir.directory() + "/android21.vcf";
   std::string Target(const char* name) const { return dir.directory() + "/" + name; }
 };
 
@@ -52,6 +53,23 @@ std::string AddressFileBytes() {
   return bytes;
 }
 
+// 2000 vCards 2.1 as older phones write them: values in ISO-8859-1 or
+// Windows-1252 named by a CHARSET parameter, some quoted-printable.
+std::string VCard21Bytes() {
+  std::string bytes;
+  for (int k = 0; k < 2000; ++k) {
+    const std::string n = std::to_string(k);
+    bytes += "BEGIN:VCARD\r\nVERSION:2.1\r\n";
+    bytes += "N;CHARSET=ISO-8859-1:M\xFCller" + n + ";J\xF6rg;;Dr.;\r\n";
+    bytes += "FN;CHARSET=ISO-8859-1:J\xF6rg M\xFCller" + n + "\r\n";
+    bytes += "ADR;HOME;CHARSET=ISO-8859-1:;;Stra\xDF" "e " + n + ";K\xF6ln;;5067;\r\n";
+    bytes += "TEL;HOME;VOICE:0221 " + n + "\r\nTEL;WORK;VOICE:0221 9" + n + "\r\n";
+    bytes += "NOTE;CHARSET=WINDOWS-1252;ENCODING=QUOTED-PRINTABLE:Gr=FC=DF" "e=0D=0Aaus K=F6ln\r\n";
+    bytes += "END:VCARD\r\n";
+  }
+  return bytes;
+}
+
 int RunQuietly(const std::vector<std::string>& args) {
   ConvertIo io;
   io.write_out = [](std::string_view) { return true; };
@@ -68,6 +86,7 @@ const BenchFiles& Files() {
     RunQuietly({"export", files.address_file, "--to", "vcard4", "-o", files.vcard4});
     RunQuietly({"export", files.address_file, "--to", "google", "-o", files.google});
     RunQuietly({"export", files.address_file, "--to", "outlook", "-o", files.outlook});
+    std::ofstream(files.vcard21, std::ios::binary) << VCard21Bytes();
     return true;
   }();
   (void)written;
@@ -152,6 +171,8 @@ void BM_PlainReadOfTheGoogleFile(benchmark::State& state) { PlainRead(state, Fil
 void BM_ImportFromGoogleCsv(benchmark::State& state) { Import(state, Files().google); }
 void BM_PlainReadOfTheOutlookFile(benchmark::State& state) { PlainRead(state, Files().outlook); }
 void BM_ImportFromOutlookCsv(benchmark::State& state) { Import(state, Files().outlook); }
+void BM_PlainReadOfTheVCard21File(benchmark::State& state) { PlainRead(state, Files().vcard21); }
+void BM_ImportFromVCard21WithCharsets(benchmark::State& state) { Import(state, Files().vcard21); }
 
 BENCHMARK(BM_PlainReadOfTheAddressFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportToVCard3)->Unit(benchmark::kMillisecond);
@@ -167,5 +188,7 @@ BENCHMARK(BM_PlainReadOfTheGoogleFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportFromGoogleCsv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainReadOfTheOutlookFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportFromOutlookCsv)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainReadOfTheVCard21File)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportFromVCard21WithCharsets)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -91,15 +91,30 @@ bool IsValidUtf8(std::string_view bytes) {
 }
 
 bool ConvertToUtf8(std::string_view bytes, const std::string& charset, std::string& utf8) {
-  iconv_t cd = iconv_open("UTF-8", charset.c_str());
-  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  Utf8Converter converter;
+  return converter.Convert(bytes, charset, utf8);
+}
+
+Utf8Converter::~Utf8Converter() {
+  for (const auto& [charset, descriptor] : opened_)
+    if (descriptor != nullptr) iconv_close(static_cast<iconv_t>(descriptor));
+}
+
+bool Utf8Converter::Convert(std::string_view bytes, const std::string& charset, std::string& utf8) {
+  auto found = opened_.find(charset);
+  if (found == opened_.end()) {
+    iconv_t opened = iconv_open("UTF-8", charset.c_str());
+    found = opened_.emplace(charset, opened == reinterpret_cast<iconv_t>(-1) ? nullptr : opened).first;
+  }
+  if (found->second == nullptr) return false;
+  iconv_t cd = static_cast<iconv_t>(found->second);
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);  // the initial state, whatever the value before left
   std::string out;
   out.resize(bytes.size() * 4 + 16);
   char* in_ptr = const_cast<char*>(bytes.data());
   std::size_t in_left = bytes.size();
   char* out_ptr = out.data();
   std::size_t out_left = out.size();
-  bool ok = true;
   while (in_left > 0) {
     if (iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) == static_cast<std::size_t>(-1)) {
       if (errno == E2BIG) {
@@ -109,28 +124,30 @@ bool ConvertToUtf8(std::string_view bytes, const std::string& charset, std::stri
         out_left = out.size() - used;
         continue;
       }
-      ok = false;
-      break;
+      return false;
     }
   }
-  iconv_close(cd);
-  if (!ok) return false;
   out.resize(out.size() - out_left);
   utf8 = std::move(out);
   return true;
 }
 
 std::string InputTextAsUtf8(std::string_view bytes, bool& guessed) {
+  Utf8Converter converter;
+  return InputTextAsUtf8(bytes, guessed, converter);
+}
+
+std::string InputTextAsUtf8(std::string_view bytes, bool& guessed, Utf8Converter& converter) {
   guessed = false;
   std::string utf8;
-  if (bytes.substr(0, 2) == "\xFF\xFE" && ConvertToUtf8(bytes.substr(2), "UTF-16LE", utf8)) return utf8;
-  if (bytes.substr(0, 2) == "\xFE\xFF" && ConvertToUtf8(bytes.substr(2), "UTF-16BE", utf8)) return utf8;
+  if (bytes.substr(0, 2) == "\xFF\xFE" && converter.Convert(bytes.substr(2), "UTF-16LE", utf8)) return utf8;
+  if (bytes.substr(0, 2) == "\xFE\xFF" && converter.Convert(bytes.substr(2), "UTF-16BE", utf8)) return utf8;
   bytes = WithoutByteOrderMark(bytes);
   if (IsValidUtf8(bytes)) return std::string(bytes);
   guessed = true;
-  if (ConvertToUtf8(bytes, "WINDOWS-1252", utf8)) return utf8;
+  if (converter.Convert(bytes, "WINDOWS-1252", utf8)) return utf8;
   // Windows-1252 leaves five bytes undefined; ISO-8859-1 takes every byte.
-  ConvertToUtf8(bytes, "ISO-8859-1", utf8);
+  converter.Convert(bytes, "ISO-8859-1", utf8);
   return utf8;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,10 +19,28 @@ bool IsValidUtf8(std::string_view bytes);
 // or bytes that are not valid in it; utf8 is then unchanged.
 bool ConvertToUtf8(std::string_view bytes, const std::string& charset, std::string& utf8);
 
+// Converts many values to UTF-8 as ConvertToUtf8 does, opening each character
+// set through iconv once (opening one costs far more than converting a value).
+class Utf8Converter {
+ public:
+  Utf8Converter() = default;
+  ~Utf8Converter();
+  Utf8Converter(const Utf8Converter&) = delete;
+  Utf8Converter& operator=(const Utf8Converter&) = delete;
+
+  // As ConvertToUtf8.
+  bool Convert(std::string_view bytes, const std::string& charset, std::string& utf8);
+
+ private:
+  std::map<std::string, void*> opened_;  // iconv descriptors by character set, null where it has none
+};
+
 // The text of an input file as UTF-8: without a byte-order mark; UTF-16 with
 // its byte-order mark is converted; bytes that are not UTF-8 are read as
 // Windows-1252 (what older Windows exports write), and `guessed` says so.
 std::string InputTextAsUtf8(std::string_view bytes, bool& guessed);
+// The same, with the character sets opened by converter.
+std::string InputTextAsUtf8(std::string_view bytes, bool& guessed, Utf8Converter& converter);
 
 // UTF-8 text in CP437 for a record field. Decomposed letters (a base letter and
 // a combining accent) are put together first; every character without a CP437

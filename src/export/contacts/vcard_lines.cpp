@@ -117,7 +117,7 @@ std::string Unquoted(std::string_view value) {
 }
 
 bool ParseLine(std::string_view line, int number, VCardProperty& property, VCardSyntaxError& error,
-               bool& guessed_charset) {
+               bool& guessed_charset, Utf8Converter& converter) {
   const std::size_t colon = ValueColon(line);
   std::string_view head = colon == std::string_view::npos ? line : line.substr(0, colon);
   const std::size_t name_end = head.find(';');
@@ -155,11 +155,11 @@ bool ParseLine(std::string_view line, int number, VCardProperty& property, VCard
   property.value = EqualsNoCase(encoding, "QUOTED-PRINTABLE") ? QuotedPrintableDecoded(raw) : std::string(raw);
   const std::string charset(property.Param("CHARSET"));
   std::string utf8;
-  if (!charset.empty() && !EqualsNoCase(charset, "UTF-8") && ConvertToUtf8(property.value, charset, utf8)) {
+  if (!charset.empty() && !EqualsNoCase(charset, "UTF-8") && converter.Convert(property.value, charset, utf8)) {
     property.value = std::move(utf8);
   } else if (!IsValidUtf8(property.value)) {
     bool guessed = false;
-    property.value = InputTextAsUtf8(property.value, guessed);
+    property.value = InputTextAsUtf8(property.value, guessed, converter);
     guessed_charset = true;
   }
   return true;
@@ -195,10 +195,11 @@ std::string_view VCardProperty::Param(std::string_view name) const {
 bool ReadVCardLines(std::string_view bytes, std::vector<VCardProperty>& properties, VCardSyntaxError& error,
                     bool& guessed_charset) {
   guessed_charset = false;
+  Utf8Converter converter;  // the character sets of the values, each opened once
   std::string converted;
   if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
     bool guessed = false;
-    converted = InputTextAsUtf8(bytes, guessed);
+    converted = InputTextAsUtf8(bytes, guessed, converter);
     bytes = converted;
   }
   bytes = WithoutByteOrderMark(bytes);
@@ -234,7 +235,7 @@ bool ReadVCardLines(std::string_view bytes, std::vector<VCardProperty>& properti
       continue;
     }
     VCardProperty& property = properties.emplace_back();
-    if (!ParseLine(line, number, property, error, guessed_charset)) {
+    if (!ParseLine(line, number, property, error, guessed_charset, converter)) {
       properties.pop_back();
       return false;
     }

@@ -114,4 +114,24 @@ TEST(TextEncoding, Cp437AgreesWithThePlainFormOnMixedTexts) {
   }
 }
 
+TEST(TextEncoding, OneConverterServesManyValuesEachFromTheInitialState) {
+  Utf8Converter converter;
+  std::string out;
+  // ISO-2022-JP is stateful: the first value ends shifted to JIS X 0208.
+  ASSERT_TRUE(converter.Convert("\x1B$B\x30\x21", "ISO-2022-JP", out));
+  EXPECT_EQ(out, "\xE4\xBA\x9C");
+  ASSERT_TRUE(converter.Convert("abc", "ISO-2022-JP", out));
+  EXPECT_EQ(out, "abc");
+  // A value that is not valid leaves out as it was, and the next one converts again.
+  EXPECT_FALSE(converter.Convert("\xFF", "UTF-8", out));
+  EXPECT_EQ(out, "abc");
+  ASSERT_TRUE(converter.Convert("\xC3\xA4", "UTF-8", out));
+  EXPECT_EQ(out, "\xC3\xA4");
+  ASSERT_TRUE(converter.Convert("\xE4", "ISO-8859-1", out));
+  EXPECT_EQ(out, "\xC3\xA4");
+  EXPECT_FALSE(converter.Convert("abc", "NO-SUCH-CHARSET", out));
+  EXPECT_FALSE(converter.Convert("abc", "NO-SUCH-CHARSET", out));
+  EXPECT_EQ(out, "\xC3\xA4");
+}
+
 }  // namespace
