@@ -21,7 +21,11 @@ void OnField(void* data, std::size_t size, void* state_pointer) {
     state.current.line = state.line;
     state.current.fields.reserve(state.width);  // rows are mostly as wide as the one before
   }
-  state.current.fields.emplace_back(data == nullptr ? "" : std::string(static_cast<const char*>(data), size));
+  if (data == nullptr) {
+    state.current.fields.emplace_back();
+  } else {
+    state.current.fields.emplace_back(static_cast<const char*>(data), size);
+  }
 }
 
 void OnRowEnd(int, void* state_pointer) {

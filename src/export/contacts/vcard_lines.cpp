@@ -93,19 +93,18 @@ std::string QuotedPrintableDecoded(std::string_view text) {
   return out;
 }
 
-// Splits the parameter part at the semicolons outside quotes.
-std::vector<std::string_view> ParamParts(std::string_view text) {
-  std::vector<std::string_view> parts;
+// Calls take with each part of the parameter text, split at the semicolons outside quotes.
+template <typename Take>
+void ForEachParamPart(std::string_view text, Take take) {
   bool quoted = false;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= text.size(); ++i) {
     if (i < text.size() && text[i] == '"') quoted = !quoted;
     if (i == text.size() || (text[i] == ';' && !quoted)) {
-      parts.push_back(text.substr(start, i - start));
+      take(text.substr(start, i - start));
       start = i + 1;
     }
   }
-  return parts;
 }
 
 std::string Unquoted(std::string_view value) {
@@ -134,9 +133,9 @@ bool ParseLine(std::string_view line, int number, VCardProperty& property, VCard
   }
   property.name = Upper(Trimmed(name));
   if (name_end != std::string_view::npos) {
-    for (std::string_view part : ParamParts(head.substr(name_end + 1))) {
+    ForEachParamPart(head.substr(name_end + 1), [&](std::string_view part) {
       part = Trimmed(part);
-      if (part.empty()) continue;
+      if (part.empty()) return;
       std::size_t equals = part.find('=');
       if (equals == std::string_view::npos) {
         std::string bare = Upper(part);
@@ -144,7 +143,7 @@ bool ParseLine(std::string_view line, int number, VCardProperty& property, VCard
       } else {
         property.params.emplace_back(Upper(Trimmed(part.substr(0, equals))), Unquoted(part.substr(equals + 1)));
       }
-    }
+    });
   }
   const std::string_view raw = line.substr(colon + 1);
   const std::string_view encoding = property.Param("ENCODING");

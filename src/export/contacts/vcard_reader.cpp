@@ -28,7 +28,8 @@ std::string Lower(std::string_view text) {
 
 // Whether a property is BEGIN:VCARD or END:VCARD.
 bool IsCardMark(const VCardProperty& p) {
-  return (p.name == "BEGIN" || p.name == "END") && Upper(Trimmed(p.value)) == "VCARD";
+  const std::string_view name = p.name;
+  return (name == "BEGIN" || name == "END") && Upper(Trimmed(p.value)) == "VCARD";
 }
 
 // The name parts of one N component: several values (separated by commas)
@@ -222,6 +223,8 @@ bool ReadVCards(std::string_view bytes, std::vector<Contact>& contacts, ImportEr
     return false;
   }
   contacts.clear();
+  contacts.reserve(static_cast<std::size_t>(
+      std::count_if(properties.begin(), properties.end(), [](const VCardProperty& p) { return p.name == "BEGIN"; })));
   std::size_t begin = 0;
   int depth = 0;
   for (std::size_t i = 0; i < properties.size(); ++i) {
@@ -240,7 +243,7 @@ bool ReadVCards(std::string_view bytes, std::vector<Contact>& contacts, ImportEr
       // The labels of the card's groups, for its grouped properties.
       std::map<std::string, std::string> labels;
       for (std::size_t k = begin + 1; k < i; ++k)
-        if (properties[k].name == "X-ABLABEL" && !properties[k].group.empty())
+        if (std::string_view(properties[k].name) == "X-ABLABEL" && !properties[k].group.empty())
           labels[Lower(properties[k].group)] = PlainLabel(UnescapedText(properties[k].value));
       CardBuilder card(properties[begin].line);
       int inner = 0;
