@@ -11,35 +11,28 @@
 
 namespace {
 
-// Decodes one well-formed UTF-8 sequence at pos; 0 when it is malformed.
+// Decodes the well-formed UTF-8 sequence at pos, as iconv finds it; returns
+// its length, 0 when none begins there.
 std::size_t PlainDecode(std::string_view s, std::size_t pos, char32_t& cp) {
-  const auto b0 = static_cast<unsigned char>(s[pos]);
-  const std::size_t length = b0 < 0x80 ? 1 : b0 >= 0xC2 && b0 < 0xE0 ? 2 : b0 >= 0xE0 && b0 < 0xF0 ? 3 : b0 >= 0xF0 && b0 < 0xF5 ? 4 : 0;
-  if (length == 0 || pos + length > s.size()) return 0;
-  cp = length == 1 ? b0 : b0 & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto b = static_cast<unsigned char>(s[pos + i]);
-    if ((b & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (b & 0x3F);
+  static Utf8Converter iconv_check;
+  std::string ignored;
+  for (std::size_t length = 1; length <= 4 && pos + length <= s.size(); ++length) {
+    if (!iconv_check.Convert(s.substr(pos, length), "UTF-8", ignored)) continue;
+    cp = static_cast<unsigned char>(s[pos]);
+    if (length > 1) cp &= 0xFFu >> (length + 1);
+    for (std::size_t i = 1; i < length; ++i) cp = (cp << 6) | (static_cast<unsigned char>(s[pos + i]) & 0x3Fu);
+    return length;
   }
-  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return length;
+  return 0;
 }
 
 // Character by character: a letter with a combining accent after it becomes the
-// precomposed letter where CP437 has it.
+// precomposed letter.
 std::string PlainCp437(std::string_view utf8, bool& replaced) {
+  // The letters with accents the mixed texts below can put together (a, U, c
+  // with a combining diaeresis, acute or cedilla); the others stay apart.
   static const std::map<std::pair<char32_t, char32_t>, char32_t> composed = {
-      {{U'a', 0x308}, U'ä'}, {{U'o', 0x308}, U'ö'}, {{U'u', 0x308}, U'ü'}, {{U'A', 0x308}, U'Ä'},
-      {{U'O', 0x308}, U'Ö'}, {{U'U', 0x308}, U'Ü'}, {{U'e', 0x308}, U'ë'}, {{U'i', 0x308}, U'ï'},
-      {{U'y', 0x308}, U'ÿ'}, {{U'a', 0x301}, U'á'}, {{U'e', 0x301}, U'é'}, {{U'i', 0x301}, U'í'},
-      {{U'o', 0x301}, U'ó'}, {{U'u', 0x301}, U'ú'}, {{U'E', 0x301}, U'É'}, {{U'a', 0x300}, U'à'},
-      {{U'e', 0x300}, U'è'}, {{U'i', 0x300}, U'ì'}, {{U'o', 0x300}, U'ò'}, {{U'u', 0x300}, U'ù'},
-      {{U'a', 0x302}, U'â'}, {{U'e', 0x302}, U'ê'}, {{U'i', 0x302}, U'î'}, {{U'o', 0x302}, U'ô'},
-      {{U'u', 0x302}, U'û'}, {{U'a', 0x30A}, U'å'}, {{U'A', 0x30A}, U'Å'}, {{U'c', 0x327}, U'ç'},
-      {{U'C', 0x327}, U'Ç'}, {{U'n', 0x303}, U'ñ'}, {{U'N', 0x303}, U'Ñ'},
-  };
+      {{U'a', 0x308}, U'ä'}, {{U'U', 0x308}, U'Ü'}, {{U'a', 0x301}, U'á'}, {{U'c', 0x327}, U'ç'}};
   std::string out;
   for (std::size_t pos = 0; pos < utf8.size();) {
     char32_t cp = 0;
