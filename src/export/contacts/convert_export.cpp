@@ -72,7 +72,10 @@ int RunExport(const ExportRequest& request, ConvertIo& io) {
   addresses.Bind(location.dos_path);
   std::string bytes;
   int code = addresses.Open(OpenMode::kRead);
-  if (code == 0) code = ExportBytes(addresses, FormatNamed(request.format, io.today), bytes);
+  if (code == 0) {
+    addresses.SetBuffered();  // one pass from the first address to the last, in blocks, not a read per address
+    code = ExportBytes(addresses, FormatNamed(request.format, io.today), bytes);
+  }
   addresses.Close();
   if (code != 0) {
     io.errors += "brevanto-convert: " + shown + " kann nicht gelesen werden: " + DosReason(code) + "\n";

@@ -98,6 +98,7 @@ int RunImport(const ImportRequest& request, ConvertIo& io) {
       io.errors += "brevanto-convert: " + shown_target + " kann nicht gelesen werden: " + DosReason(code) + "\n";
       return kConvertBadInput;
     }
+    original.SetBuffered();  // the addresses there are copied in one pass
     DosDirEntry entry;
     kept = original.RecordCount();
     if (LookupEntry(fs, location.dos_path, entry) == 0 && entry.size % kAddressRecordSize != 0) {
@@ -109,6 +110,7 @@ int RunImport(const ImportRequest& request, ConvertIo& io) {
 
   ConvertReport report;
   std::vector<AddressRecord> records;
+  records.reserve(contacts.size());
   const std::int64_t room = std::max<std::int64_t>(0, kMaxAddresses - kept);
   for (std::size_t i = 0; i < contacts.size(); ++i) {
     const int number = static_cast<int>(i) + 1;
@@ -122,6 +124,7 @@ int RunImport(const ImportRequest& request, ConvertIo& io) {
 
   bool read_failed = false;
   const int code = SafeRewrite(fs, location.dos_path, kAddressRecordSize, [&](RecordFile& work) {
+    work.SetBuffered();  // the records reach the host in large pieces, not one call each
     AddressRecord record;
     for (std::int64_t k = 0; k < kept; ++k) {
       // The addresses already there are copied as they stand, byte for byte.
@@ -133,7 +136,7 @@ int RunImport(const ImportRequest& request, ConvertIo& io) {
     }
     for (const AddressRecord& r : records)
       if (work.Write(r.bytes.data()) != 0) return false;
-    return true;
+    return work.Flush() == 0;  // the last records reach the host here
   });
   original.Close();
   if (code != 0) {
