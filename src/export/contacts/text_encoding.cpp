@@ -50,6 +50,18 @@ char32_t Composed(char32_t base, char32_t accent) {
   return it == table.end() ? 0 : it->second;
 }
 
+// Decodes the character at pos as DecodeUtf8 does, the two-octet sequences of
+// the Latin letters (the most frequent after ASCII) without a call.
+std::size_t DecodeCharacter(std::string_view s, std::size_t pos, char32_t& cp) {
+  const auto lead = static_cast<unsigned char>(s[pos]);
+  const auto second = pos + 1 < s.size() ? static_cast<unsigned char>(s[pos + 1]) : 0;
+  if (lead >= 0xC2 && lead < 0xE0 && (second & 0xC0) == 0x80) {
+    cp = ((lead & 0x1Fu) << 6) | (second & 0x3Fu);
+    return 2;
+  }
+  return DecodeUtf8(s, pos, cp);
+}
+
 // The CP437 byte of every code point below U+0100, -1 where it has none.
 const std::array<std::int16_t, 0x100>& Latin1Bytes() {
   static const std::array<std::int16_t, 0x100> table = [] {
@@ -159,7 +171,12 @@ std::string Cp437FromUtf8(std::string_view utf8, bool& replaced) {
 
 void Cp437FromUtf8(std::string_view utf8, std::string& out, bool& replaced) {
   const std::array<std::int16_t, 0x100>& latin1 = Latin1Bytes();
-  auto byte_of = [&](char32_t cp) { return cp < 0x100 ? latin1[cp] : Cp437FromCodePoint(cp); };
+  // The CP437 byte of a character, "?" (and `replaced`) where it has none.
+  auto shown = [&](char32_t cp) {
+    const int byte = cp < 0x100 ? latin1[cp] : Cp437FromCodePoint(cp);
+    replaced = replaced || byte < 0;
+    return byte < 0 ? '?' : static_cast<char>(byte);
+  };
   // Every character gives one byte, so the text never grows.
   out.resize(utf8.size());
   char* next = out.data();
@@ -172,42 +189,18 @@ void Cp437FromUtf8(std::string_view utf8, std::string& out, bool& replaced) {
     while (pos < utf8.size() && utf8[pos] >= 0x20 && utf8[pos] < 0x7F) *next++ = utf8[pos++];
     if (pos > run) plain_before = true;
     if (pos == utf8.size()) break;
-    // The two-octet sequences of the Latin letters are decoded here, the rest by DecodeUtf8.
-    const auto lead = static_cast<unsigned char>(utf8[pos]);
-    const auto second = pos + 1 < utf8.size() ? static_cast<unsigned char>(utf8[pos + 1]) : 0;
-    char32_t cp = lead;
-    std::size_t length = 1;
-    if (lead >= 0xC2 && lead < 0xE0 && (second & 0xC0) == 0x80) {
-      cp = ((lead & 0x1Fu) << 6) | (second & 0x3Fu);
-      length = 2;
-    } else if (lead >= 0x80) {
-      length = DecodeUtf8(utf8, pos, cp);
-    }
-    if (length == 0) {
-      *next++ = '?';
-      replaced = true;
-      ++pos;
-      plain_before = false;
-      continue;
-    }
-    pos += length;
-    if (plain_before && cp >= 0x300 && cp <= 0x36F) {
-      // A base letter and a combining accent: the precomposed letter in place of the letter.
-      if (char32_t composed = Composed(static_cast<unsigned char>(next[-1]), cp)) {
-        const int byte = byte_of(composed);
-        next[-1] = byte < 0 ? '?' : static_cast<char>(byte);
-        replaced = replaced || byte < 0;
-        plain_before = false;
-        continue;
-      }
-    }
+    char32_t cp = 0;
+    const std::size_t length = DecodeCharacter(utf8, pos, cp);
+    pos += length == 0 ? 1 : length;
+    const bool accent_after_letter = plain_before && length > 0 && cp >= 0x300 && cp <= 0x36F;
     plain_before = false;
-    const int byte = byte_of(cp);
-    if (byte < 0) {
-      *next++ = '?';
+    if (length == 0) {
+      *next++ = '?';  // a byte that is not UTF-8
       replaced = true;
+    } else if (char32_t composed = accent_after_letter ? Composed(static_cast<unsigned char>(next[-1]), cp) : 0) {
+      next[-1] = shown(composed);  // the precomposed letter in place of the letter
     } else {
-      *next++ = static_cast<char>(byte);
+      *next++ = shown(cp);
     }
   }
   out.resize(static_cast<std::size_t>(next - out.data()));
