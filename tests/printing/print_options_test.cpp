@@ -31,6 +31,13 @@ TEST(PrintOptions, WhatTheCommandLineSets) {
   EXPECT_EQ(bare_lp.options.lp, Args{});
   EXPECT_EQ(bare_lp.options.setup.margin_bottom, 12.5);
 
+  const ParsedOptions attached = ParsePrintOptions({"--output=a.pdf", "--paper", "letter", "--margin=3"});
+  ASSERT_EQ(attached.problem, "");
+  EXPECT_EQ(attached.options.output, "a.pdf");
+  EXPECT_EQ(attached.options.setup.paper, PageSetup::Paper::kLetter);
+  EXPECT_EQ(attached.options.setup.margin_top, 3);
+  EXPECT_EQ(attached.options.setup.margin_left, 3);
+
   EXPECT_EQ(ParsePrintOptions({"--help", "--bogus"}).options.action, PrintOptions::Action::kHelp);
   EXPECT_EQ(ParsePrintOptions({"-h"}).options.action, PrintOptions::Action::kHelp);
   EXPECT_EQ(ParsePrintOptions({"--version"}).options.action, PrintOptions::Action::kVersion);
@@ -51,7 +58,13 @@ TEST(PrintOptions, WrongCommandLinesAreRefusedWithAReason) {
       {{"--margin", "100", "-o", "x.pdf"}, "Die Ränder lassen auf dem Papier keinen Platz für den Druck."},
       {{"-x", "-o", "x.pdf"}, "Unbekannte Option oder überzähliges Wort \"-x\"."},
       {{"-o", "a.pdf", "b.pdf"}, "Unbekannte Option oder überzähliges Wort \"b.pdf\"."},
-      {{"--lp=-d"}, nullptr},
+      {{"--lp=-d"}, "Die Optionen für lp folgen --lp als eigene Wörter, ohne \"=\"."},
+      {{"--output="}, "Der Name der Ausgabedatei ist leer."},
+      {{"--output"}, "Die Option -o braucht einen Wert."},
+      {{"-o", "x.pdf", "--paper"}, "Die Option --paper braucht einen Wert."},
+      {{"-o", "x.pdf", "--margin"}, "Die Option --margin braucht einen Wert."},
+      {{"--paper=", "-o", "x.pdf"}, "Unbekanntes Papierformat \"\": a4 oder letter."},
+      {{"--bogus=1", "-o", "x.pdf"}, "Unbekannte Option oder überzähliges Wort \"--bogus=1\"."},
   };
   for (const auto& [args, reason] : cases) {
     const ParsedOptions parsed = ParsePrintOptions(args);
