@@ -33,66 +33,100 @@ bool SetMargins(PageSetup& setup, const std::string& text) {
   return true;
 }
 
+// A word of the command line, a long option's "=value" split off.
+struct OptionWord {
+  std::string name;                     // "--paper" of "--paper=a4"
+  std::optional<std::string> attached;  // "a4" of "--paper=a4"
+};
+
+// Splits "--name=value" at its first "="; any other word is a name alone.
+OptionWord SplitAttachedValue(const std::string& argument) {
+  const std::size_t equals = argument.find('=');
+  if (argument.rfind("--", 0) != 0 || equals == std::string::npos) return {argument, std::nullopt};
+  return {argument.substr(0, equals), argument.substr(equals + 1)};
+}
+
+// Whether the option is one of those that take a value (-o, --paper, --margin).
+bool TakesValue(const std::string& name) {
+  return name == "-o" || name == "--output" || name == "--paper" || name == "--margin";
+}
+
+// The name a value option is called by when its value is missing.
+const char* ShownOptionName(const std::string& name) {
+  if (name == "--paper") return "--paper";
+  if (name == "--margin") return "--margin";
+  return "-o";
+}
+
+// Sets the value option `name` (one TakesValue accepts) to `value`: empty on
+// success, otherwise the German reason why the value is wrong.
+std::string SetValueOption(PrintOptions& options, const std::string& name, const std::string& value) {
+  if (name == "--paper") {
+    const std::optional<PageSetup::Paper> paper = PaperFromName(value);
+    if (!paper) return "Unbekanntes Papierformat \"" + value + "\": a4 oder letter.";
+    options.setup.paper = *paper;
+    return "";
+  }
+  if (name == "--margin") {
+    if (!SetMargins(options.setup, value))
+      return "Ränder in Millimetern (0 bis 100): --margin MM oder --margin OBEN,RECHTS,UNTEN,LINKS.";
+    return "";
+  }
+  if (value.empty()) return "Der Name der Ausgabedatei ist leer.";
+  options.output = value;
+  return "";
+}
+
+// The options of a command line read to its end, with the reason why they
+// cannot print set in `problem`: no destination, or margins that leave no room.
+ParsedOptions WithCompletenessChecked(ParsedOptions parsed) {
+  const PrintOptions& options = parsed.options;
+  if (!options.output && !options.lp) {
+    parsed.problem = "Bitte -o DATEI.pdf oder --lp angeben.";
+    return parsed;
+  }
+  const PrintableArea area = options.setup.Area();
+  if (area.lines < 1 || area.width < 1.0) parsed.problem = "Die Ränder lassen auf dem Papier keinen Platz für den Druck.";
+  return parsed;
+}
+
 }  // namespace
 
 ParsedOptions ParsePrintOptions(const std::vector<std::string>& arguments) {
   ParsedOptions parsed;
   PrintOptions& options = parsed.options;
-  auto fail = [&parsed](std::string problem) {
-    parsed.problem = std::move(problem);
-    return parsed;
-  };
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    std::string argument = arguments[i];
-    std::optional<std::string> attached;  // --name=value
-    if (argument.rfind("--", 0) == 0 && argument.find('=') != std::string::npos) {
-      attached = argument.substr(argument.find('=') + 1);
-      argument = argument.substr(0, argument.find('='));
-    }
-    auto value = [&](const char* name) -> std::optional<std::string> {
-      if (attached) return attached;
-      if (i + 1 < arguments.size()) return arguments[++i];
-      parsed.problem = std::string("Die Option ") + name + " braucht einen Wert.";
-      return std::nullopt;
-    };
-    if (argument == "-h" || argument == "--help") {
+    const OptionWord word = SplitAttachedValue(arguments[i]);
+    if (word.name == "-h" || word.name == "--help") {
       options.action = PrintOptions::Action::kHelp;
       return parsed;
     }
-    if (argument == "--version") {
+    if (word.name == "--version") {
       options.action = PrintOptions::Action::kVersion;
       return parsed;
     }
-    if (argument == "--lp") {
-      if (attached) return fail("Die Optionen für lp folgen --lp als eigene Wörter, ohne \"=\".");
+    if (word.name == "--lp") {
+      if (word.attached) {
+        parsed.problem = "Die Optionen für lp folgen --lp als eigene Wörter, ohne \"=\".";
+        return parsed;
+      }
       options.lp = std::vector<std::string>(arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1, arguments.end());
       break;
     }
-    if (argument == "-o" || argument == "--output") {
-      std::optional<std::string> file = value("-o");
-      if (!file) return parsed;
-      if (file->empty()) return fail("Der Name der Ausgabedatei ist leer.");
-      options.output = *file;
-    } else if (argument == "--paper") {
-      std::optional<std::string> name = value("--paper");
-      if (!name) return parsed;
-      std::optional<PageSetup::Paper> paper = PaperFromName(*name);
-      if (!paper) return fail("Unbekanntes Papierformat \"" + *name + "\": a4 oder letter.");
-      options.setup.paper = *paper;
-    } else if (argument == "--margin") {
-      std::optional<std::string> margins = value("--margin");
-      if (!margins) return parsed;
-      if (!SetMargins(options.setup, *margins))
-        return fail("Ränder in Millimetern (0 bis 100): --margin MM oder --margin OBEN,RECHTS,UNTEN,LINKS.");
-    } else {
-      return fail("Unbekannte Option oder überzähliges Wort \"" + arguments[i] + "\".");
+    if (!TakesValue(word.name)) {
+      parsed.problem = "Unbekannte Option oder überzähliges Wort \"" + arguments[i] + "\".";
+      return parsed;
     }
+    std::optional<std::string> value = word.attached;
+    if (!value && i + 1 < arguments.size()) value = arguments[++i];
+    if (!value) {
+      parsed.problem = std::string("Die Option ") + ShownOptionName(word.name) + " braucht einen Wert.";
+      return parsed;
+    }
+    parsed.problem = SetValueOption(options, word.name, *value);
+    if (!parsed.problem.empty()) return parsed;
   }
-  if (!options.output && !options.lp) return fail("Bitte -o DATEI.pdf oder --lp angeben.");
-  const PrintableArea area = options.setup.Area();
-  if (area.lines < 1 || area.width < 1.0)
-    return fail("Die Ränder lassen auf dem Papier keinen Platz für den Druck.");
-  return parsed;
+  return WithCompletenessChecked(std::move(parsed));
 }
 
 std::string PrintHelpText() {

@@ -36,53 +36,59 @@ void PrinterStream::Feed(std::string_view bytes) {
     const auto byte = static_cast<unsigned char>(c);
     switch (state_) {
       case State::kText:
-        if (byte == kEscape) {
-          state_ = State::kEscape;
-        } else if (IsPrintable(byte)) {
-          Text(byte);
-        } else {
-          Control(byte);
-        }
+        Plain(byte);
         break;
       case State::kEscape:
         Escape(byte);
         break;
       case State::kPclGroup:
       case State::kPclValue:
-        if (state_ == State::kPclGroup && IsPclGroupByte(byte)) {
-          pcl_group_ = static_cast<char>(byte);
-          state_ = State::kPclValue;
-        } else if (IsPclValueByte(byte)) {
-          pcl_value_ += static_cast<char>(byte);
-          state_ = State::kPclValue;
-        } else if (IsPclFinalByte(byte) || (state_ == State::kPclValue && IsPclGroupByte(byte))) {
-          // An upper-case terminator ends the sequence, a lower-case one lets
-          // another parameter of the same group follow.
-          const bool last = IsPclFinalByte(byte);
-          const char terminator = static_cast<char>(last ? byte : byte - 32);
-          const std::string value = std::move(pcl_value_);
-          pcl_value_.clear();
-          state_ = last ? State::kText : State::kPclValue;
-          if (terminator == 'W') {
-            pcl_data_left_ = std::max(0L, std::atol(value.c_str()));
-            pcl_data_continues_ = !last;
-            if (pcl_data_left_ > 0) state_ = State::kPclData;
-          } else {
-            PclParameter(pcl_group_, terminator, value);
-          }
-        } else {
-          // Not PCL after all: the sequence is dropped and the byte counts as usual.
-          state_ = State::kText;
-          pcl_value_.clear();
-          if (byte == kEscape) state_ = State::kEscape;
-          else if (IsPrintable(byte)) Text(byte);
-          else Control(byte);
-        }
+        PclSequence(byte);
         break;
       case State::kPclData:
         if (--pcl_data_left_ == 0) state_ = pcl_data_continues_ ? State::kPclValue : State::kText;
         break;
     }
+  }
+}
+
+void PrinterStream::Plain(unsigned char byte) {
+  if (byte == kEscape) state_ = State::kEscape;
+  else if (IsPrintable(byte)) Text(byte);
+  else Control(byte);
+}
+
+void PrinterStream::PclSequence(unsigned char byte) {
+  if (state_ == State::kPclGroup && IsPclGroupByte(byte)) {
+    pcl_group_ = static_cast<char>(byte);
+    state_ = State::kPclValue;
+  } else if (IsPclValueByte(byte)) {
+    pcl_value_ += static_cast<char>(byte);
+    state_ = State::kPclValue;
+  } else if (IsPclFinalByte(byte) || (state_ == State::kPclValue && IsPclGroupByte(byte))) {
+    PclTerminator(byte);
+  } else {
+    // Not PCL after all: the sequence is dropped and the byte counts as usual.
+    state_ = State::kText;
+    pcl_value_.clear();
+    Plain(byte);
+  }
+}
+
+void PrinterStream::PclTerminator(unsigned char byte) {
+  // An upper-case terminator ends the sequence, a lower-case one lets
+  // another parameter of the same group follow.
+  const bool last = IsPclFinalByte(byte);
+  const char terminator = static_cast<char>(last ? byte : byte - 32);
+  const std::string value = std::move(pcl_value_);
+  pcl_value_.clear();
+  state_ = last ? State::kText : State::kPclValue;
+  if (terminator == 'W') {
+    pcl_data_left_ = std::max(0L, std::atol(value.c_str()));
+    pcl_data_continues_ = !last;
+    if (pcl_data_left_ > 0) state_ = State::kPclData;
+  } else {
+    PclParameter(pcl_group_, terminator, value);
   }
 }
 
@@ -108,9 +114,7 @@ void PrinterStream::Escape(unsigned char byte) {
     return;
   }
   // ESC before a byte that begins no sequence: the ESC alone is passed over.
-  if (byte == kEscape) state_ = State::kEscape;
-  else if (IsPrintable(byte)) Text(byte);
-  else Control(byte);
+  Plain(byte);
 }
 
 void PrinterStream::PclParameter(char group, char terminator, const std::string& value) {

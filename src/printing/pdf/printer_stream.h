@@ -61,6 +61,17 @@ class PrinterStream {
  private:
   enum class State { kText, kEscape, kPclGroup, kPclValue, kPclData };
 
+  // A byte outside any escape sequence (state kText): ESC begins one, a
+  // printable byte prints, a control byte does its work.
+  void Plain(unsigned char byte);
+  // A byte of a parameterized PCL sequence (state kPclGroup or kPclValue):
+  // its group, a value byte, a terminator, or a byte that ends the sequence
+  // as broken and is then taken as a plain byte.
+  void PclSequence(unsigned char byte);
+  // A PCL terminator (upper case: the sequence's last, lower case: another
+  // parameter follows): applies the parameter, or starts passing over the
+  // data bytes of a ...W.
+  void PclTerminator(unsigned char byte);
   void Text(unsigned char byte);
   void Control(unsigned char byte);
   void Escape(unsigned char byte);
