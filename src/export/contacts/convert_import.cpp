@@ -66,49 +66,46 @@ std::string NameOf(const Contact& c) {
   return name;
 }
 
-}  // namespace
-
-int RunImport(const ImportRequest& request, ConvertIo& io) {
-  const std::string shown_target = VisibleText(request.address_file);
-  std::string bytes;
+// The bytes of the input file or the standard input; false with the error reported.
+bool ReadInput(const ImportRequest& request, std::string& bytes, ConvertIo& io) {
   if (request.input == "-") {
-    if (!io.read_in(bytes)) {
-      io.errors += "brevanto-convert: die Standardeingabe kann nicht gelesen werden\n";
-      return kConvertBadInput;
-    }
-  } else if (int error = ReadHostFile(request.input, bytes)) {
+    if (io.read_in(bytes)) return true;
+    io.errors += "brevanto-convert: die Standardeingabe kann nicht gelesen werden\n";
+    return false;
+  }
+  if (int error = ReadHostFile(request.input, bytes)) {
     io.errors += "brevanto-convert: " + VisibleText(request.input) + " kann nicht gelesen werden: " + HostReason(error) + "\n";
-    return kConvertBadInput;
+    return false;
   }
-  std::vector<Contact> contacts;
-  if (!ReadContacts(request, bytes, contacts, io)) return kConvertBadInput;
+  return true;
+}
 
-  AddressFileLocation location;
-  std::string problem;
-  if (!LocateAddressFile(request.address_file, location, problem)) {
-    io.errors += "brevanto-convert: " + shown_target + ": " + problem + "\n";
-    return kConvertBadInput;
-  }
+// Opens the address file whose addresses are kept (unless they are replaced) and counts them
+// into kept; false with the error reported.
+bool OpenKeptAddresses(const ImportRequest& request, const AddressFileLocation& location, AddressFile& original,
+                       std::int64_t& kept, ConvertIo& io) {
   DosFileSystem& fs = *location.fs;
-  AddressFile original(fs);
-  original.Bind(location.dos_path);
-  std::int64_t kept = 0;
-  if (!request.replace && FileExists(fs, location.dos_path)) {
-    if (int code = original.Open(OpenMode::kRead)) {
-      io.errors += "brevanto-convert: " + shown_target + " kann nicht gelesen werden: " + DosReason(code) + "\n";
-      return kConvertBadInput;
-    }
-    original.SetBuffered();  // the addresses there are copied in one pass
-    DosDirEntry entry;
-    kept = original.RecordCount();
-    if (LookupEntry(fs, location.dos_path, entry) == 0 && entry.size % kAddressRecordSize != 0) {
-      io.errors += "brevanto-convert: " + shown_target +
-                   " endet mit einem unvollständigen Datensatz; sie wird nicht verändert\n";
-      return kConvertBadInput;
-    }
+  kept = 0;
+  if (request.replace || !FileExists(fs, location.dos_path)) return true;
+  const std::string shown_target = VisibleText(request.address_file);
+  if (int code = original.Open(OpenMode::kRead)) {
+    io.errors += "brevanto-convert: " + shown_target + " kann nicht gelesen werden: " + DosReason(code) + "\n";
+    return false;
   }
+  original.SetBuffered();  // the addresses there are copied in one pass
+  DosDirEntry entry;
+  kept = original.RecordCount();
+  if (LookupEntry(fs, location.dos_path, entry) == 0 && entry.size % kAddressRecordSize != 0) {
+    io.errors += "brevanto-convert: " + shown_target +
+                 " endet mit einem unvollständigen Datensatz; sie wird nicht verändert\n";
+    return false;
+  }
+  return true;
+}
 
-  ConvertReport report;
+// The records of the contacts that fit beside the kept addresses; the rest are reported.
+std::vector<AddressRecord> RecordsOf(const std::vector<Contact>& contacts, std::int64_t kept,
+                                     const CalendarDate& today, ConvertReport& report) {
   std::vector<AddressRecord> records;
   records.reserve(contacts.size());
   const std::int64_t room = std::max<std::int64_t>(0, kMaxAddresses - kept);
@@ -119,24 +116,67 @@ int RunImport(const ImportRequest& request, ConvertIo& io) {
                  "Adresse (eine Adressdatei hält höchstens 2000)", NameOf(contacts[i]));
       continue;
     }
-    records.push_back(RecordFromContact(contacts[i], number, io.today, report));
+    records.push_back(RecordFromContact(contacts[i], number, today, report));
   }
+  return records;
+}
 
-  bool read_failed = false;
-  const int code = SafeRewrite(fs, location.dos_path, kAddressRecordSize, [&](RecordFile& work) {
-    work.SetBuffered();  // the records reach the host in large pieces, not one call each
-    AddressRecord record;
-    for (std::int64_t k = 0; k < kept; ++k) {
-      // The addresses already there are copied as they stand, byte for byte.
-      if (original.Seek(k) != 0 || original.Read(record.bytes.data()) != 0) {
-        read_failed = true;
-        return false;
-      }
-      if (work.Write(record.bytes.data()) != 0) return false;
+// Copies the kept addresses byte for byte, then the new records, into the work file.
+bool WriteRecords(RecordFile& work, AddressFile& original, std::int64_t kept,
+                  const std::vector<AddressRecord>& records, bool& read_failed) {
+  work.SetBuffered();  // the records reach the host in large pieces, not one call each
+  AddressRecord record;
+  for (std::int64_t k = 0; k < kept; ++k) {
+    if (original.Seek(k) != 0 || original.Read(record.bytes.data()) != 0) {
+      read_failed = true;
+      return false;
     }
-    for (const AddressRecord& r : records)
-      if (work.Write(r.bytes.data()) != 0) return false;
-    return work.Flush() == 0;  // the last records reach the host here
+    if (work.Write(record.bytes.data()) != 0) return false;
+  }
+  for (const AddressRecord& r : records)
+    if (work.Write(r.bytes.data()) != 0) return false;
+  return work.Flush() == 0;  // the last records reach the host here
+}
+
+// The closing line: how many addresses were taken, the file's count, and the losses.
+std::string SummaryLine(std::size_t taken, std::int64_t kept, const std::string& shown_target,
+                        const ConvertReport& report) {
+  std::string line = "brevanto-convert: " + std::to_string(taken) + (taken == 1 ? " Adresse" : " Adressen") +
+                     " übernommen, " + shown_target + " hält jetzt " +
+                     std::to_string(kept + static_cast<std::int64_t>(taken)) + ".";
+  if (!report.Empty()) {
+    line += " Gekürzt: " + std::to_string(report.Count(ConvertReport::Kind::kCut)) +
+            ", Zeichen ersetzt: " + std::to_string(report.Count(ConvertReport::Kind::kReplaced)) +
+            ", nicht übernommen: " + std::to_string(report.Count(ConvertReport::Kind::kNotTaken)) + ".";
+  }
+  return line + "\n";
+}
+
+}  // namespace
+
+int RunImport(const ImportRequest& request, ConvertIo& io) {
+  const std::string shown_target = VisibleText(request.address_file);
+  std::string bytes;
+  if (!ReadInput(request, bytes, io)) return kConvertBadInput;
+  std::vector<Contact> contacts;
+  if (!ReadContacts(request, bytes, contacts, io)) return kConvertBadInput;
+
+  AddressFileLocation location;
+  std::string problem;
+  if (!LocateAddressFile(request.address_file, location, problem)) {
+    io.errors += "brevanto-convert: " + shown_target + ": " + problem + "\n";
+    return kConvertBadInput;
+  }
+  AddressFile original(*location.fs);
+  original.Bind(location.dos_path);
+  std::int64_t kept = 0;
+  if (!OpenKeptAddresses(request, location, original, kept, io)) return kConvertBadInput;
+
+  ConvertReport report;
+  const std::vector<AddressRecord> records = RecordsOf(contacts, kept, io.today, report);
+  bool read_failed = false;
+  const int code = SafeRewrite(*location.fs, location.dos_path, kAddressRecordSize, [&](RecordFile& work) {
+    return WriteRecords(work, original, kept, records, read_failed);
   });
   original.Close();
   if (code != 0) {
@@ -145,14 +185,6 @@ int RunImport(const ImportRequest& request, ConvertIo& io) {
     return kConvertNotWritten;
   }
   io.errors += report.Lines();
-  io.errors += "brevanto-convert: " + std::to_string(records.size()) + (records.size() == 1 ? " Adresse" : " Adressen") +
-               " übernommen, " + shown_target + " hält jetzt " +
-               std::to_string(kept + static_cast<std::int64_t>(records.size())) + ".";
-  if (!report.Empty()) {
-    io.errors += " Gekürzt: " + std::to_string(report.Count(ConvertReport::Kind::kCut)) +
-                 ", Zeichen ersetzt: " + std::to_string(report.Count(ConvertReport::Kind::kReplaced)) +
-                 ", nicht übernommen: " + std::to_string(report.Count(ConvertReport::Kind::kNotTaken)) + ".";
-  }
-  io.errors += "\n";
+  io.errors += SummaryLine(records.size(), kept, shown_target, report);
   return report.Empty() ? kConvertDone : kConvertDoneWithLosses;
 }

@@ -180,14 +180,33 @@ class RowBuilder {
   }
 
   Contact Finish() {
+    TakeBirthday();
+    std::vector<PostalAddress*> addresses = AddressesHomeFirst();
+    for (std::size_t i = 0; i < addresses.size(); ++i) {
+      PostalAddress& a = *addresses[i];
+      if (i == 0) {
+        TakeFirstAddress(a);
+      } else {
+        Extra(a.label.empty() ? "Adresse" : "Adresse (" + GoogleLabel(a.label) + ")", a.Text(), kRankAddress);
+      }
+    }
+    return std::move(contact_);
+  }
+
+ private:
+  // The birthday of the day, month and year columns; without day and month their text goes on as an extra.
+  void TakeBirthday() {
     if (!birth_month_.empty() && !birth_day_.empty()) {
       auto pad = [](const std::string& part) { return part.size() == 1 ? "0" + part : part; };
       contact_.birthday = (birth_year_.empty() ? "-" : birth_year_) + "-" + pad(birth_month_) + "-" + pad(birth_day_);
     } else {
       Extra("Geburtstag", JoinedNonEmpty({birth_day_, birth_month_, birth_year_}, "."), kRankOther);
     }
-    // The home address, or the first other one when there is none. The row is
-    // finished once, so the addresses give up their texts.
+  }
+
+  // The row's addresses that are not empty: the home address, or the first other one when
+  // there is none, first.
+  std::vector<PostalAddress*> AddressesHomeFirst() {
     std::vector<PostalAddress*> addresses;
     addresses.reserve(google_addresses_.size() + 2);
     if (!home_.Empty()) addresses.push_back(&home_);
@@ -202,23 +221,20 @@ class RowBuilder {
       }
     }
     if (!work_.Empty()) addresses.push_back(&work_);
-    for (std::size_t i = 0; i < addresses.size(); ++i) {
-      PostalAddress& a = *addresses[i];
-      if (i == 0) {
-        contact_.street = std::move(a.street);
-        contact_.city = std::move(a.city);
-        contact_.postcode = std::move(a.postcode);
-        if (!a.region.empty()) Extra("Region", a.region, kRankOther);
-        if (!a.country.empty()) Extra("Land", a.country, kRankOther);
-        if (!a.po_box.empty()) Extra("Postfach", a.po_box, kRankAddress);
-      } else {
-        Extra(a.label.empty() ? "Adresse" : "Adresse (" + GoogleLabel(a.label) + ")", a.Text(), kRankAddress);
-      }
-    }
-    return std::move(contact_);
+    return addresses;
   }
 
- private:
+  // The first address fills the record's address fields. The row is finished once, so the
+  // address gives up its texts.
+  void TakeFirstAddress(PostalAddress& a) {
+    contact_.street = std::move(a.street);
+    contact_.city = std::move(a.city);
+    contact_.postcode = std::move(a.postcode);
+    if (!a.region.empty()) Extra("Region", a.region, kRankOther);
+    if (!a.country.empty()) Extra("Land", a.country, kRankOther);
+    if (!a.po_box.empty()) Extra("Postfach", a.po_box, kRankAddress);
+  }
+
   void Extra(std::string label, std::string value, int rank) {
     if (Trimmed(value).empty()) return;
     contact_.extras.push_back({std::move(label), std::string(Trimmed(value)), rank});
@@ -288,37 +304,9 @@ class RowBuilder {
   void TakeGroup(const GroupColumn& column, const std::string& key, const std::string& header,
                  const std::string& value) {
     const std::string_view kind = column.kind, part = column.part;
-    if (part == "label" || part == "type") {
-      labels_[key] = value;
-      // A label may stand after its value: phones and e-mails wait for it.
-      auto pending = pending_.find(key);
-      if (pending != pending_.end()) {
-        const auto values = pending->second;
-        pending_.erase(pending);
-        for (const std::string& v : values) TakeGroupValue(column.kind, key, v);
-      }
-      if (kind == "address") google_addresses_[column.number].label = value;
-      return;
-    }
-    if (kind == "address") {
-      PostalAddress& a = google_addresses_[column.number];
-      if (auto label = labels_.find(key); label != labels_.end()) a.label = label->second;
-      const std::string& v = value;
-      if (part == "street") a.street = v;
-      else if (part == "city") a.city = v;
-      else if (part == "postal code") a.postcode = v;
-      else if (part == "region") a.region = v;
-      else if (part == "country") a.country = v;
-      else if (part == "po box") a.po_box = v;
-      else if (part == "extended address") a.street = JoinedNonEmpty({a.street, v}, ", ");
-      return;  // "Formatted" repeats the parts
-    }
-    if (kind == "organization") {
-      if (part == "name") SetOrExtra(contact_.organisation, value, "Firma", kRankOther);
-      else if (part == "title") SetOrExtra(contact_.job_title, value, "Position", kRankOther);
-      else if (part != "yomi name") Extra(std::string(Trimmed(header)), value, kRankOther);
-      return;
-    }
+    if (part == "label" || part == "type") return TakeGroupLabel(column, key, value);
+    if (kind == "address") return TakeAddressPart(column, key, value);
+    if (kind == "organization") return TakeOrganisationPart(part, header, value);
     if (part != "value") return Extra(std::string(Trimmed(header)), value, kRankOther);
     if (!labels_.count(key)) {
       pending_[key] = GoogleValues(value);  // resolved when the label comes, or at the end
@@ -328,6 +316,39 @@ class RowBuilder {
     }
     if (value.find(" ::: ") == std::string::npos) return TakeGroupValue(column.kind, key, value);  // one value
     for (const std::string& v : GoogleValues(value)) TakeGroupValue(column.kind, key, v);
+  }
+
+
+  void TakeGroupLabel(const GroupColumn& column, const std::string& key, const std::string& value) {
+    labels_[key] = value;
+    // A label may stand after its value: phones and e-mails wait for it.
+    auto pending = pending_.find(key);
+    if (pending != pending_.end()) {
+      const auto values = pending->second;
+      pending_.erase(pending);
+      for (const std::string& v : values) TakeGroupValue(column.kind, key, v);
+    }
+    if (column.kind == "address") google_addresses_[column.number].label = value;
+  }
+
+  void TakeAddressPart(const GroupColumn& column, const std::string& key, const std::string& v) {
+    PostalAddress& a = google_addresses_[column.number];
+    if (auto label = labels_.find(key); label != labels_.end()) a.label = label->second;
+    const std::string_view part = column.part;
+    if (part == "street") a.street = v;
+    else if (part == "city") a.city = v;
+    else if (part == "postal code") a.postcode = v;
+    else if (part == "region") a.region = v;
+    else if (part == "country") a.country = v;
+    else if (part == "po box") a.po_box = v;
+    else if (part == "extended address") a.street = JoinedNonEmpty({a.street, v}, ", ");
+    // "Formatted" repeats the parts
+  }
+
+  void TakeOrganisationPart(std::string_view part, const std::string& header, const std::string& value) {
+    if (part == "name") SetOrExtra(contact_.organisation, value, "Firma", kRankOther);
+    else if (part == "title") SetOrExtra(contact_.job_title, value, "Position", kRankOther);
+    else if (part != "yomi name") Extra(std::string(Trimmed(header)), value, kRankOther);
   }
 
   void TakeGroupValue(const std::string& kind, const std::string& key, const std::string& value) {

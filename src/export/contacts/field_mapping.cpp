@@ -173,26 +173,79 @@ void FillContactFromRecord(const AddressRecord& record, const CalendarDate& toda
   c.line = 0;
 }
 
+namespace {
+
+// The family and given name a record gets: a contact with neither takes them from its
+// formatted name (the last word the family name), unless that is only its organisation.
+struct RecordName {
+  std::string joined_given;  // given and additional names, when there are additional ones
+  std::string_view family, given;
+};
+
+void FillRecordName(const Contact& contact, RecordName& name) {
+  name.family = contact.family;
+  if (!contact.additional.empty()) name.joined_given = JoinedName(contact.given, contact.additional);
+  name.given = contact.additional.empty() ? std::string_view(contact.given) : std::string_view(name.joined_given);
+  const std::string_view formatted = Trimmed(contact.formatted_name);
+  if (!Trimmed(name.family).empty() || !Trimmed(name.given).empty() || formatted.empty() ||
+      formatted == Trimmed(contact.organisation))
+    return;
+  const std::size_t blank = formatted.rfind(' ');
+  if (blank == std::string_view::npos) {
+    name.family = formatted;
+  } else {
+    name.given = formatted.substr(0, blank);
+    name.family = formatted.substr(blank + 1);
+  }
+}
+
+// The number of note lines that count (without empty ones at the end), and the birthday text
+// of a GEBOREN note line at their end, which is then not counted.
+std::size_t NoteLinesCounted(const std::vector<std::string>& lines, std::string_view& note_birthday) {
+  std::size_t line_count = lines.size();
+  auto drop_empty_lines = [&] {
+    while (line_count > 0 && Trimmed(lines[line_count - 1]).empty()) --line_count;
+  };
+  drop_empty_lines();
+  if (line_count > 0 && lines[line_count - 1].rfind(kGeborenNotePrefix, 0) == 0) {
+    note_birthday = std::string_view(lines[line_count - 1]).substr(std::string_view(kGeborenNotePrefix).size());
+    --line_count;
+    drop_empty_lines();
+  }
+  return line_count;
+}
+
+// Puts "label: value" into the first empty remark field it fits whole; false when none takes it.
+bool PlaceInRemark(RecordBuilder& out, const ContactExtra& extra) {
+  if (extra.rank >= kRankReportOnly) return false;
+  const std::string text = extra.label + ": " + std::string(Trimmed(extra.value));
+  for (int remark : {kBemerk1, kBemerk2})
+    if (out.IsEmpty(remark) && out.PutWhole(remark, text)) return true;
+  return false;
+}
+
+// The extras and the note lines past the second, by rank, into the free remark fields; the
+// rest are reported as not taken.
+void PlaceExtras(RecordBuilder& out, const Contact& contact, std::size_t line_count) {
+  std::vector<ContactExtra> extras = contact.extras;
+  for (std::size_t i = 2; i < line_count; ++i) extras.push_back({"Notiz", contact.note_lines[i], kRankOther});
+  std::stable_sort(extras.begin(), extras.end(), [](const ContactExtra& a, const ContactExtra& b) { return a.rank < b.rank; });
+  for (const ContactExtra& extra : extras) {
+    if (Trimmed(extra.value).empty()) continue;
+    if (!PlaceInRemark(out, extra)) out.NotTaken(extra.label, std::string(Trimmed(extra.value)));
+  }
+}
+
+}  // namespace
+
 AddressRecord RecordFromContact(const Contact& contact, int address_number, const CalendarDate& today,
                                 ConvertReport& report) {
   RecordBuilder out(address_number, contact.line, report);
-  std::string_view family = contact.family;
-  const std::string joined_given = contact.additional.empty() ? std::string() : JoinedName(contact.given, contact.additional);
-  std::string_view given = contact.additional.empty() ? std::string_view(contact.given) : joined_given;
-  const std::string_view formatted = Trimmed(contact.formatted_name);
-  if (Trimmed(family).empty() && Trimmed(given).empty() && !formatted.empty() &&
-      formatted != Trimmed(contact.organisation)) {
-    std::size_t blank = formatted.rfind(' ');
-    if (blank == std::string_view::npos) {
-      family = formatted;
-    } else {
-      given = formatted.substr(0, blank);
-      family = formatted.substr(blank + 1);
-    }
-  }
+  RecordName name;
+  FillRecordName(contact, name);
   out.Put(kTitel, contact.prefix);
-  out.Put(kName, family);
-  out.Put(kVorname, given);
+  out.Put(kName, name.family);
+  out.Put(kVorname, name.given);
   out.Put(kStrasse, contact.street);
   out.Put(kPlz, contact.postcode);
   out.Put(kOrt, contact.city);
@@ -202,19 +255,9 @@ AddressRecord RecordFromContact(const Contact& contact, int address_number, cons
   out.Put(kFax, contact.fax);
   out.Put(kTelBeruf, contact.work_phone);
 
-  // The note lines without empty ones at the end.
   const std::vector<std::string>& lines = contact.note_lines;
-  std::size_t line_count = lines.size();
-  auto drop_empty_lines = [&] {
-    while (line_count > 0 && Trimmed(lines[line_count - 1]).empty()) --line_count;
-  };
-  drop_empty_lines();
   std::string_view note_birthday;
-  if (line_count > 0 && lines[line_count - 1].rfind(kGeborenNotePrefix, 0) == 0) {
-    note_birthday = std::string_view(lines[line_count - 1]).substr(std::string_view(kGeborenNotePrefix).size());
-    --line_count;
-    drop_empty_lines();
-  }
+  const std::size_t line_count = NoteLinesCounted(lines, note_birthday);
   // The note line keeps GEBOREN exactly as it stood, so it goes before a birthday column.
   PutBirthday(out, contact.birthday_text.empty() ? note_birthday : std::string_view(contact.birthday_text),
               contact.birthday, today);
@@ -222,22 +265,6 @@ AddressRecord RecordFromContact(const Contact& contact, int address_number, cons
   if (line_count > 0) out.Put(kBemerk1, lines[0]);
   if (line_count > 1) out.Put(kBemerk2, lines[1]);
   if (contact.extras.empty() && line_count <= 2) return out.Record();
-  std::vector<ContactExtra> extras = contact.extras;
-  for (std::size_t i = 2; i < line_count; ++i) extras.push_back({"Notiz", lines[i], kRankOther});
-  std::stable_sort(extras.begin(), extras.end(), [](const ContactExtra& a, const ContactExtra& b) { return a.rank < b.rank; });
-  for (const ContactExtra& extra : extras) {
-    if (Trimmed(extra.value).empty()) continue;
-    const std::string text = extra.label + ": " + std::string(Trimmed(extra.value));
-    bool placed = false;
-    if (extra.rank < kRankReportOnly) {
-      for (int remark : {kBemerk1, kBemerk2}) {
-        if (out.IsEmpty(remark) && out.PutWhole(remark, text)) {
-          placed = true;
-          break;
-        }
-      }
-    }
-    if (!placed) out.NotTaken(extra.label, std::string(Trimmed(extra.value)));
-  }
+  PlaceExtras(out, contact, line_count);
   return out.Record();
 }

@@ -91,76 +91,93 @@ class CardBuilder {
   explicit CardBuilder(int line) { contact_.line = line; }
 
   void Take(const VCardProperty& p, const std::map<std::string, std::string>& labels) {
-    std::string label;
-    if (!p.group.empty()) {
-      auto it = labels.find(Lower(p.group));
-      if (it != labels.end()) label = it->second;
-    }
     const std::string_view name = p.name;
     if (IsPassedOver(name)) return;
-    if (name == "N") {
-      std::vector<std::string> parts = SplitValue(p.value, ';', false);
-      parts.resize(std::max<std::size_t>(parts.size(), 5));
-      contact_.family = NamePart(parts[0]);
-      contact_.given = NamePart(parts[1]);
-      contact_.additional = NamePart(parts[2]);
-      contact_.prefix = NamePart(parts[3]);
-      if (!Trimmed(parts[4]).empty()) Extra("Namenszusatz", NamePart(parts[4]), kRankOther);
-    } else if (name == "FN") {
-      contact_.formatted_name = UnescapedText(p.value);
-    } else if (name == "ORG") {
-      SetOrExtra(contact_.organisation, JoinedNonEmpty(SplitValue(p.value, ';'), ", "), "Firma");
-    } else if (name == "TITLE") {
-      SetOrExtra(contact_.job_title, UnescapedText(p.value), "Position");
-    } else if (name == "ADR") {
-      addresses_.push_back({SplitValue(p.value, ';'), p.HasType("HOME"), label});
-    } else if (name == "TEL") {
-      TakePhone(p, label);
-    } else if (name == "EMAIL") {
-      Extra(label.empty() ? "E-Mail" : "E-Mail (" + label + ")", UnescapedText(p.value), kRankEmail);
-    } else if (name == "URL") {
-      Extra("Web", UnescapedText(p.value), kRankWeb);
-    } else if (name == "BDAY") {
-      contact_.birthday = UnescapedText(p.value);
-    } else if (name == kGeborenProperty) {
-      contact_.birthday_text = UnescapedText(p.value);
-    } else if (name == "NOTE") {
-      for (std::string& line : TextLines(UnescapedText(p.value))) contact_.note_lines.push_back(std::move(line));
-    } else if (name == "NICKNAME") {
-      Extra("Spitzname", UnescapedText(p.value), kRankOther);
-    } else if (name == "CATEGORIES") {
-      std::vector<std::string> kept;
-      for (const std::string& group : SplitValue(p.value, ','))
-        if (group != "myContacts" && group != "starred" && !Trimmed(group).empty()) kept.push_back(group);
-      Extra("Gruppen", JoinedNonEmpty(kept, ", "), kRankOther);
-    } else if (name == "PHOTO" || name == "LOGO" || name == "SOUND" || name == "KEY") {
-      Extra(name == "PHOTO" ? "Foto" : p.name, "(Daten)", kRankReportOnly);
-    } else {
-      Extra(label.empty() ? p.name : p.name + " (" + label + ")", UnescapedText(p.value), kRankOther);
-    }
+    const std::string label = GroupLabel(p, labels);
+    if (name == "N") return TakeName(p);
+    if (name == "ADR") return addresses_.push_back({SplitValue(p.value, ';'), p.HasType("HOME"), label});
+    if (name == "TEL") return TakePhone(p, label);
+    if (name == "ORG") return SetOrExtra(contact_.organisation, JoinedNonEmpty(SplitValue(p.value, ';'), ", "), "Firma");
+    if (name == "CATEGORIES") return TakeCategories(p);
+    if (name == "PHOTO" || name == "LOGO" || name == "SOUND" || name == "KEY")
+      return Extra(name == "PHOTO" ? "Foto" : p.name, "(Daten)", kRankReportOnly);
+    std::string text = UnescapedText(p.value);
+    if (!TakeText(name, text, label)) Extra(label.empty() ? p.name : p.name + " (" + label + ")", std::move(text), kRankOther);
   }
 
   Contact Finish() {
     auto home = std::find_if(addresses_.begin(), addresses_.end(), [](const Address& a) { return a.home; });
     if (home == addresses_.end()) home = addresses_.begin();
     for (auto it = addresses_.begin(); it != addresses_.end(); ++it) {
-      if (it != home) {
+      if (it == home) {
+        TakeHomeAddress(it->parts);
+      } else {
         Extra(it->label.empty() ? "Adresse" : "Adresse (" + it->label + ")", AddressText(*it), kRankAddress);
-        continue;
       }
-      std::vector<std::string>& parts = it->parts;  // the contact is finished once: the parts may change
-      parts.resize(std::max<std::size_t>(parts.size(), 7));
-      contact_.street = JoinedNonEmpty({parts[2], parts[1]}, ", ");
-      contact_.city = parts[3];
-      contact_.postcode = parts[5];
-      if (!Trimmed(parts[0]).empty()) Extra("Postfach", parts[0], kRankAddress);
-      if (!Trimmed(parts[4]).empty()) Extra("Region", parts[4], kRankOther);
-      if (!Trimmed(parts[6]).empty()) Extra("Land", parts[6], kRankOther);
     }
     return std::move(contact_);
   }
 
  private:
+  // The label an X-ABLABEL gave the property's group, "" when none did.
+  static std::string GroupLabel(const VCardProperty& p, const std::map<std::string, std::string>& labels) {
+    if (p.group.empty()) return "";
+    auto it = labels.find(Lower(p.group));
+    return it != labels.end() ? it->second : "";
+  }
+
+  void TakeName(const VCardProperty& p) {
+    std::vector<std::string> parts = SplitValue(p.value, ';', false);
+    parts.resize(std::max<std::size_t>(parts.size(), 5));
+    contact_.family = NamePart(parts[0]);
+    contact_.given = NamePart(parts[1]);
+    contact_.additional = NamePart(parts[2]);
+    contact_.prefix = NamePart(parts[3]);
+    if (!Trimmed(parts[4]).empty()) Extra("Namenszusatz", NamePart(parts[4]), kRankOther);
+  }
+
+  void TakeCategories(const VCardProperty& p) {
+    std::vector<std::string> kept;
+    for (const std::string& group : SplitValue(p.value, ','))
+      if (group != "myContacts" && group != "starred" && !Trimmed(group).empty()) kept.push_back(group);
+    Extra("Gruppen", JoinedNonEmpty(kept, ", "), kRankOther);
+  }
+
+  // Takes a property whose value is one text (moved from when taken); false when the name is none of those.
+  bool TakeText(std::string_view name, std::string& text, const std::string& label) {
+    if (name == "FN") {
+      contact_.formatted_name = std::move(text);
+    } else if (name == "TITLE") {
+      SetOrExtra(contact_.job_title, std::move(text), "Position");
+    } else if (name == "EMAIL") {
+      Extra(label.empty() ? "E-Mail" : "E-Mail (" + label + ")", std::move(text), kRankEmail);
+    } else if (name == "URL") {
+      Extra("Web", std::move(text), kRankWeb);
+    } else if (name == "BDAY") {
+      contact_.birthday = std::move(text);
+    } else if (name == kGeborenProperty) {
+      contact_.birthday_text = std::move(text);
+    } else if (name == "NOTE") {
+      for (std::string& line : TextLines(text)) contact_.note_lines.push_back(std::move(line));
+    } else if (name == "NICKNAME") {
+      Extra("Spitzname", std::move(text), kRankOther);
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  // The first (home) address fills the record's address fields.
+  void TakeHomeAddress(std::vector<std::string>& parts) {
+    parts.resize(std::max<std::size_t>(parts.size(), 7));  // the contact is finished once: the parts may change
+    contact_.street = JoinedNonEmpty({parts[2], parts[1]}, ", ");
+    contact_.city = parts[3];
+    contact_.postcode = parts[5];
+    if (!Trimmed(parts[0]).empty()) Extra("Postfach", parts[0], kRankAddress);
+    if (!Trimmed(parts[4]).empty()) Extra("Region", parts[4], kRankOther);
+    if (!Trimmed(parts[6]).empty()) Extra("Land", parts[6], kRankOther);
+  }
+
   // Properties that describe the card rather than the person.
   static bool IsPassedOver(std::string_view name) {
     static constexpr std::string_view kPassedOver[] = {
@@ -213,6 +230,60 @@ class CardBuilder {
 
 std::string LineText(int line) { return "Zeile " + std::to_string(line) + ": "; }
 
+// The labels of the card's groups (X-ABLABEL), for its grouped properties; first and last bound its properties.
+std::map<std::string, std::string> GroupLabels(const std::vector<VCardProperty>& properties, std::size_t first,
+                                               std::size_t last) {
+  std::map<std::string, std::string> labels;
+  for (std::size_t k = first; k < last; ++k)
+    if (std::string_view(properties[k].name) == "X-ABLABEL" && !properties[k].group.empty())
+      labels[Lower(properties[k].group)] = PlainLabel(UnescapedText(properties[k].value));
+  return labels;
+}
+
+// The contact of the card whose BEGIN is at begin and END at end; the properties of cards
+// nested in it are passed over.
+Contact CardContact(const std::vector<VCardProperty>& properties, std::size_t begin, std::size_t end) {
+  const std::map<std::string, std::string> labels = GroupLabels(properties, begin + 1, end);
+  CardBuilder card(properties[begin].line);
+  int inner = 0;
+  for (std::size_t k = begin + 1; k < end; ++k) {
+    const VCardProperty& q = properties[k];
+    const bool mark = IsCardMark(q);
+    if (q.name == "BEGIN" && mark) ++inner;
+    if (inner == 0) card.Take(q, labels);
+    if (q.name == "END" && mark) --inner;
+  }
+  return card.Finish();
+}
+
+// Groups the properties into cards, one contact each; false with the error set.
+bool CardsOf(const std::vector<VCardProperty>& properties, std::vector<Contact>& contacts, ImportError& error) {
+  std::size_t begin = 0;
+  int depth = 0;
+  for (std::size_t i = 0; i < properties.size(); ++i) {
+    const VCardProperty& p = properties[i];
+    const bool card_mark = IsCardMark(p);
+    if (p.name == "BEGIN" && card_mark) {
+      if (depth++ == 0) begin = i;
+    } else if (p.name == "END" && card_mark) {
+      if (depth == 0) {
+        error = {p.line, LineText(p.line) + "END:VCARD ohne BEGIN:VCARD"};
+        return false;
+      }
+      if (--depth == 0) contacts.push_back(CardContact(properties, begin, i));
+    } else if (depth == 0) {
+      error = {p.line, LineText(p.line) + "Angabe außerhalb einer vCard (BEGIN:VCARD fehlt)"};
+      return false;
+    }
+  }
+  if (depth > 0) {
+    const int line = properties[begin].line;
+    error = {line, LineText(line) + "die vCard, die hier beginnt, endet nicht (END:VCARD fehlt)"};
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ReadVCards(std::string_view bytes, std::vector<Contact>& contacts, ImportError& error, bool& guessed_charset) {
@@ -225,48 +296,7 @@ bool ReadVCards(std::string_view bytes, std::vector<Contact>& contacts, ImportEr
   contacts.clear();
   contacts.reserve(static_cast<std::size_t>(
       std::count_if(properties.begin(), properties.end(), [](const VCardProperty& p) { return p.name == "BEGIN"; })));
-  std::size_t begin = 0;
-  int depth = 0;
-  for (std::size_t i = 0; i < properties.size(); ++i) {
-    const VCardProperty& p = properties[i];
-    const bool card_mark = IsCardMark(p);
-    if (p.name == "BEGIN" && card_mark) {
-      if (depth++ == 0) begin = i;
-      continue;
-    }
-    if (p.name == "END" && card_mark) {
-      if (depth == 0) {
-        error = {p.line, LineText(p.line) + "END:VCARD ohne BEGIN:VCARD"};
-        return false;
-      }
-      if (--depth > 0) continue;
-      // The labels of the card's groups, for its grouped properties.
-      std::map<std::string, std::string> labels;
-      for (std::size_t k = begin + 1; k < i; ++k)
-        if (std::string_view(properties[k].name) == "X-ABLABEL" && !properties[k].group.empty())
-          labels[Lower(properties[k].group)] = PlainLabel(UnescapedText(properties[k].value));
-      CardBuilder card(properties[begin].line);
-      int inner = 0;
-      for (std::size_t k = begin + 1; k < i; ++k) {
-        const VCardProperty& q = properties[k];
-        const bool mark = IsCardMark(q);
-        if (q.name == "BEGIN" && mark) ++inner;
-        if (inner == 0) card.Take(q, labels);
-        if (q.name == "END" && mark) --inner;
-      }
-      contacts.push_back(card.Finish());
-      continue;
-    }
-    if (depth == 0) {
-      error = {p.line, LineText(p.line) + "Angabe außerhalb einer vCard (BEGIN:VCARD fehlt)"};
-      return false;
-    }
-  }
-  if (depth > 0) {
-    const int line = properties[begin].line;
-    error = {line, LineText(line) + "die vCard, die hier beginnt, endet nicht (END:VCARD fehlt)"};
-    return false;
-  }
+  if (!CardsOf(properties, contacts, error)) return false;
   if (contacts.empty()) {
     error = {0, "Die Datei enthält keine vCard."};
     return false;

@@ -65,6 +65,50 @@ void AppendTextLine(std::string& out, std::string_view name, std::string_view va
   EndLine(out, start);
 }
 
+void AppendHomeAddress(std::string& out, const Contact& c, bool v4) {
+  if (c.street.empty() && c.postcode.empty() && c.city.empty()) return;
+  const std::size_t start = out.size();
+  out += v4 ? "ADR;TYPE=home:" : "ADR;TYPE=HOME:";
+  AppendComponents(out, {"", "", c.street, c.city, "", c.postcode, ""});
+  EndLine(out, start);
+}
+
+void AppendPhones(std::string& out, const Contact& c, bool v4) {
+  if (!c.home_phone.empty()) AppendTextLine(out, v4 ? "TEL;TYPE=home,voice:" : "TEL;TYPE=HOME,VOICE:", c.home_phone);
+  if (!c.work_phone.empty()) AppendTextLine(out, v4 ? "TEL;TYPE=work,voice:" : "TEL;TYPE=WORK,VOICE:", c.work_phone);
+  if (!c.fax.empty()) AppendTextLine(out, v4 ? "TEL;TYPE=fax:" : "TEL;TYPE=FAX:", c.fax);
+}
+
+// BDAY for a birthday that reads as a date, and the GEBOREN text as it stands.
+void AppendBirthday(std::string& out, const Contact& c, bool v4) {
+  if (!c.birthday.empty()) {
+    if (auto date = BirthDateFromContact(c.birthday, CalendarDate{9999, 12, 31, 0})) {
+      const std::size_t start = out.size();
+      out += "BDAY:";
+      out += IsoDate(*date, v4);
+      EndLine(out, start);
+    }
+  }
+  if (!c.birthday_text.empty()) {
+    const std::size_t start = out.size();
+    out += kGeborenProperty;
+    out += ':';
+    AppendEscaped(out, c.birthday_text);
+    EndLine(out, start);
+  }
+}
+
+void AppendNote(std::string& out, const Contact& c) {
+  if (c.note_lines.empty()) return;
+  const std::size_t start = out.size();
+  out += "NOTE:";
+  for (std::size_t i = 0; i < c.note_lines.size(); ++i) {
+    if (i > 0) out += "\\n";
+    AppendEscaped(out, c.note_lines[i]);
+  }
+  EndLine(out, start);
+}
+
 }  // namespace
 
 std::string VCardOf(const Contact& c, VCardVersion version) {
@@ -78,45 +122,16 @@ void AppendVCard(std::string& out, const Contact& c, VCardVersion version) {
   const bool v4 = version == VCardVersion::k40;
   out += "BEGIN:VCARD\r\n";
   out += v4 ? "VERSION:4.0\r\n" : "VERSION:3.0\r\n";
-  std::size_t start = out.size();
+  const std::size_t start = out.size();
   out += "N:";
   AppendComponents(out, {c.family, c.given, c.additional, c.prefix, c.suffix});
   EndLine(out, start);
   AppendTextLine(out, "FN:", c.formatted_name);
   if (!c.organisation.empty()) AppendTextLine(out, "ORG:", c.organisation);
   if (!c.job_title.empty()) AppendTextLine(out, "TITLE:", c.job_title);
-  if (!c.street.empty() || !c.postcode.empty() || !c.city.empty()) {
-    start = out.size();
-    out += v4 ? "ADR;TYPE=home:" : "ADR;TYPE=HOME:";
-    AppendComponents(out, {"", "", c.street, c.city, "", c.postcode, ""});
-    EndLine(out, start);
-  }
-  if (!c.home_phone.empty()) AppendTextLine(out, v4 ? "TEL;TYPE=home,voice:" : "TEL;TYPE=HOME,VOICE:", c.home_phone);
-  if (!c.work_phone.empty()) AppendTextLine(out, v4 ? "TEL;TYPE=work,voice:" : "TEL;TYPE=WORK,VOICE:", c.work_phone);
-  if (!c.fax.empty()) AppendTextLine(out, v4 ? "TEL;TYPE=fax:" : "TEL;TYPE=FAX:", c.fax);
-  if (!c.birthday.empty()) {
-    if (auto date = BirthDateFromContact(c.birthday, CalendarDate{9999, 12, 31, 0})) {
-      start = out.size();
-      out += "BDAY:";
-      out += IsoDate(*date, v4);
-      EndLine(out, start);
-    }
-  }
-  if (!c.birthday_text.empty()) {
-    start = out.size();
-    out += kGeborenProperty;
-    out += ':';
-    AppendEscaped(out, c.birthday_text);
-    EndLine(out, start);
-  }
-  if (!c.note_lines.empty()) {
-    start = out.size();
-    out += "NOTE:";
-    for (std::size_t i = 0; i < c.note_lines.size(); ++i) {
-      if (i > 0) out += "\\n";
-      AppendEscaped(out, c.note_lines[i]);
-    }
-    EndLine(out, start);
-  }
+  AppendHomeAddress(out, c, v4);
+  AppendPhones(out, c, v4);
+  AppendBirthday(out, c, v4);
+  AppendNote(out, c);
   out += "END:VCARD\r\n";
 }
