@@ -352,7 +352,8 @@ class RowBuilder {
   }
 
   void TakeGroupValue(const std::string& kind, const std::string& key, const std::string& value) {
-    const std::string label = GoogleLabel(labels_.count(key) ? labels_[key] : "");
+    const auto given = labels_.find(key);
+    const std::string label = given == labels_.end() ? std::string() : GoogleLabel(given->second);
     const std::string folded = Folded(label);
     if (kind == "e-mail") return Extra(label.empty() ? "E-Mail" : "E-Mail (" + label + ")", value, kRankEmail);
     if (kind == "website") return Extra("Web", value, kRankWeb);

@@ -115,6 +115,7 @@ std::string Unquoted(std::string_view value) {
   return out;
 }
 
+// Reads one content line into property, which must be freshly made; false with the error set.
 bool ParseLine(std::string_view line, int number, VCardProperty& property, VCardSyntaxError& error,
                bool& guessed_charset, Utf8Converter& converter) {
   const std::size_t colon = ValueColon(line);
@@ -125,8 +126,7 @@ bool ParseLine(std::string_view line, int number, VCardProperty& property, VCard
     error = {number, "Zeile " + std::to_string(number) + ": keine vCard-Zeile: \"" + VisibleText(line) + "\""};
     return false;
   }
-  property = VCardProperty{};
-  property.line = number;
+  property.line = number;  // the property is a fresh one: everything else is still empty
   if (std::size_t dot = name.rfind('.'); dot != std::string_view::npos) {
     property.group = std::string(name.substr(0, dot));
     name = name.substr(dot + 1);
@@ -269,8 +269,8 @@ std::string UnescapedText(std::string_view value) {
   return out;
 }
 
-std::vector<std::string> SplitValue(std::string_view value, char separator, bool unescape) {
-  std::vector<std::string> parts;
+std::vector<std::string_view> SplitValueViews(std::string_view value, char separator) {
+  std::vector<std::string_view> parts;
   parts.reserve(static_cast<std::size_t>(std::count(value.begin(), value.end(), separator)) + 1);
   std::size_t start = 0;
   for (std::size_t i = 0; i <= value.size(); ++i) {
@@ -279,10 +279,17 @@ std::vector<std::string> SplitValue(std::string_view value, char separator, bool
       continue;
     }
     if (i == value.size() || value[i] == separator) {
-      std::string_view part = value.substr(start, i - start);
-      parts.push_back(unescape ? UnescapedText(part) : std::string(part));
+      parts.push_back(value.substr(start, i - start));
       start = i + 1;
     }
   }
+  return parts;
+}
+
+std::vector<std::string> SplitValue(std::string_view value, char separator, bool unescape) {
+  std::vector<std::string> parts;
+  const std::vector<std::string_view> views = SplitValueViews(value, separator);
+  parts.reserve(views.size());
+  for (std::string_view part : views) parts.push_back(unescape ? UnescapedText(part) : std::string(part));
   return parts;
 }

@@ -46,3 +46,7 @@ std::string UnescapedText(std::string_view value);
 // The parts of a structured value (N, ADR) split at the separators that are
 // not escaped, each with its escapes resolved (or kept, for a further split).
 std::vector<std::string> SplitValue(std::string_view value, char separator, bool unescape = true);
+
+// The parts of a structured value as views into it, split at the separators
+// that are not escaped, with their escapes kept.
+std::vector<std::string_view> SplitValueViews(std::string_view value, char separator);

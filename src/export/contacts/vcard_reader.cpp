@@ -11,14 +11,7 @@
 
 namespace {
 
-// Upper and lower case of the ASCII letters; every other byte stays (as in the C locale).
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
+// Lower case of the ASCII letters; every other byte stays (as in the C locale).
 std::string Lower(std::string_view text) {
   std::string out(text);
   for (char& c : out)
@@ -26,16 +19,26 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Whether text is upper, without regard to the case of ASCII letters; upper is upper case.
+bool EqualsUpper(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (UpperAscii(text[i]) != upper[i]) return false;
+  return true;
+}
+
 // Whether a property is BEGIN:VCARD or END:VCARD.
 bool IsCardMark(const VCardProperty& p) {
   const std::string_view name = p.name;
-  return (name == "BEGIN" || name == "END") && Upper(Trimmed(p.value)) == "VCARD";
+  return (name == "BEGIN" || name == "END") && EqualsUpper(Trimmed(p.value), "VCARD");
 }
 
 // The name parts of one N component: several values (separated by commas)
 // joined by blanks.
-std::string NamePart(const std::string& raw) {
-  if (raw.find(',') == std::string::npos) {
+std::string NamePart(std::string_view raw) {
+  if (raw.find(',') == std::string_view::npos) {
     // One value: no comma, escaped or not, to split at.
     std::string value = UnescapedText(raw);
     if (Trimmed(value).empty()) value.clear();
@@ -78,9 +81,8 @@ unsigned PhoneTypes(const VCardProperty& p) {
       {"TEXTPHONE", kOtherPhone}, {"OTHER", kOtherPhone}};
   unsigned types = 0;
   p.ForEachType([&](std::string_view listed) {
-    const std::string type = Upper(listed);
     for (const auto& [name, bit] : kTypes)
-      if (type == name) types |= bit;
+      if (EqualsUpper(listed, name)) types |= bit;
   });
   return types;
 }
@@ -127,7 +129,7 @@ class CardBuilder {
   }
 
   void TakeName(const VCardProperty& p) {
-    std::vector<std::string> parts = SplitValue(p.value, ';', false);
+    std::vector<std::string_view> parts = SplitValueViews(p.value, ';');
     parts.resize(std::max<std::size_t>(parts.size(), 5));
     contact_.family = NamePart(parts[0]);
     contact_.given = NamePart(parts[1]);
@@ -202,11 +204,10 @@ class CardBuilder {
 
   void TakePhone(const VCardProperty& p, const std::string& label) {
     std::string number = UnescapedText(p.value);
-    if (Lower(std::string_view(number).substr(0, 4)) == "tel:") number.erase(0, 4);
+    if (EqualsUpper(std::string_view(number).substr(0, 4), "TEL:")) number.erase(0, 4);
     if (Trimmed(number).empty()) return;
-    const std::string lower_label = Lower(label);
     const unsigned types = PhoneTypes(p);
-    const bool mobile = (types & kMobilePhone) != 0 || lower_label.find("mobil") != std::string::npos;
+    const bool mobile = (types & kMobilePhone) != 0 || (!label.empty() && Lower(label).find("mobil") != std::string::npos);
     if (mobile) return Extra("Mobil", number, kRankMobile);
     if (types & kPagerPhone) return Extra("Pager", number, kRankPhone);
     const std::string named = label.empty() ? "Telefon" : label;
