@@ -13,6 +13,8 @@
 #include "platform/display.h"
 #include "platform/sound.h"
 
+namespace brevanto {
+
 namespace bench {
 
 class NoDisplay final : public Display {
@@ -81,3 +83,5 @@ class TemporaryDriveC {
 };
 
 }  // namespace bench
+
+}  // namespace brevanto

@@ -21,6 +21,8 @@
 #include "export/contacts/contact_files.h"
 #include "export/contacts/convert_command.h"
 
+namespace brevanto {
+
 namespace {
 
 // The temporary directory and the files in it, removed with it at the end of the run.
@@ -192,3 +194,5 @@ BENCHMARK(BM_PlainReadOfTheVCard21File)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportFromVCard21WithCharsets)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace brevanto

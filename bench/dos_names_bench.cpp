@@ -9,6 +9,8 @@
 
 #include "platform/dos_names.h"
 
+namespace brevanto {
+
 namespace {
 
 // count host names from a printf format with one number.
@@ -37,3 +39,5 @@ void BM_AliasesOfDistinctStems(benchmark::State& state) {
 BENCHMARK(BM_AliasesOfDistinctStems)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace brevanto

@@ -30,6 +30,8 @@
 
 extern char** environ;
 
+namespace brevanto {
+
 namespace {
 
 using bench::NoDisplay;
@@ -179,3 +181,5 @@ void BM_BrevantoPrintProgram(benchmark::State& run) {
 BENCHMARK(BM_BrevantoPrintProgram)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace brevanto

@@ -29,6 +29,8 @@
 
 #include "bench_platform.h"
 
+namespace brevanto {
+
 namespace {
 
 using bench::NoDisplay;
@@ -219,3 +221,5 @@ void BM_SearchNextFromTheFirst(benchmark::State& run) {
 BENCHMARK(BM_SearchNextFromTheFirst)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace brevanto

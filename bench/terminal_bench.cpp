@@ -21,6 +21,8 @@
 #include "platform/platform.h"
 #include "addresses/file/program_state.h"
 
+namespace brevanto {
+
 namespace {
 
 // The main loop pauses 20 ms per pass; the benchmark measures the terminal
@@ -129,3 +131,5 @@ void BM_MainLoopPass_NextMenu(benchmark::State& run) { RunPasses<&ProgramOnPty::
 BENCHMARK(BM_MainLoopPass_Unchanged)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MainLoopPass_HighlightMove)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MainLoopPass_NextMenu)->Unit(benchmark::kMicrosecond);
+
+}  // namespace brevanto

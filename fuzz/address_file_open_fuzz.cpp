@@ -14,6 +14,8 @@
 #include "shell/common/main_screen.h"
 #include "support/test_machine.h"
 
+namespace brevanto {
+
 namespace {
 
 constexpr int kFormColumn = 18;
@@ -35,7 +37,7 @@ std::string ShownField(const Console& console, int number) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+int FuzzOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
   static constexpr const char* kBrowsingKeys[] = {"PgDn", "PgUp", "Ctrl+PgUp", "Ctrl+PgDn", "Up", "Down", "Return"};
   const int key_count = input.ConsumeIntegralInRange(0, 24);
@@ -84,4 +86,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(after.substr(count * kAddressRecordSize) == bytes.substr(count * kAddressRecordSize),
              "the incomplete tail keeps its bytes");
   return 0;
+}
+
+}  // namespace brevanto
+
+// libFuzzer's entry point stays global; the target itself is brevanto::FuzzOneInput.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return brevanto::FuzzOneInput(data, size);
 }

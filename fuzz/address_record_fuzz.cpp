@@ -11,6 +11,8 @@
 #include "support/temp_drive.h"
 #include "console/console.h"
 
+namespace brevanto {
+
 namespace {
 
 std::string BytesOf(const AddressRecord& record) { return std::string(record.bytes.begin(), record.bytes.end()); }
@@ -40,7 +42,7 @@ struct World {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+int FuzzOneInput(const std::uint8_t* data, std::size_t size) {
   static World world;
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   world.drive.WriteFile("A.QMD", bytes);
@@ -94,4 +96,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                "the other records keep their bytes");
   FUZZ_CHECK(after.substr(whole) == BytesOf(appended), "the appended record follows the whole ones");
   return 0;
+}
+
+}  // namespace brevanto
+
+// libFuzzer's entry point stays global; the target itself is brevanto::FuzzOneInput.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return brevanto::FuzzOneInput(data, size);
 }

@@ -12,6 +12,8 @@
 #include "fuzz_check.h"
 #include "platform/dos_names.h"
 
+namespace brevanto {
+
 namespace {
 
 std::string AsciiUpper(std::string text) {
@@ -42,7 +44,7 @@ bool SteersNoTerminal(const std::string& text) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+int FuzzOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
   const std::string name = input.ConsumeRandomLengthString(200);
   const auto components = EntryComponents(name);
@@ -82,4 +84,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Names that differ only in the case of ASCII letters name one entry.
   FUZZ_CHECK(NameKey(name) == NameKey(AsciiUpper(name)), "case counts in " + Visible(name));
   return 0;
+}
+
+}  // namespace brevanto
+
+// libFuzzer's entry point stays global; the target itself is brevanto::FuzzOneInput.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return brevanto::FuzzOneInput(data, size);
 }

@@ -14,6 +14,8 @@
 #include "platform/linux/pty_console_bridge.h"
 #include "support/fakes.h"
 
+namespace brevanto {
+
 namespace {
 
 struct World {
@@ -41,7 +43,7 @@ void WriteInPieces(ChildOutputWriter& writer, FuzzedDataProvider& cuts, const st
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+int FuzzOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
   const std::string printed = input.ConsumeRandomLengthString(4096);
   World w;
@@ -85,4 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(Row(w.console, row, 1, static_cast<int>(text.size())) == text,
              "control sequences show nothing: " + Visible(mixed));
   return 0;
+}
+
+}  // namespace brevanto
+
+// libFuzzer's entry point stays global; the target itself is brevanto::FuzzOneInput.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return brevanto::FuzzOneInput(data, size);
 }

@@ -12,6 +12,8 @@
 #include "fuzz_check.h"
 #include "platform/dos_names.h"
 
+namespace brevanto {
+
 namespace {
 
 // A DOS name as the file system keeps it: base of 1..8 and extension of 0..3
@@ -103,7 +105,7 @@ void CheckDirectory(std::vector<std::string> hosts, std::size_t drop) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+int FuzzOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
   const std::string component = input.ConsumeRandomLengthString(40);
   CheckCanonicalName(component);
@@ -120,4 +122,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string> hosts = HostNames(input);
   if (!hosts.empty()) CheckDirectory(hosts, drop);
   return 0;
+}
+
+}  // namespace brevanto
+
+// libFuzzer's entry point stays global; the target itself is brevanto::FuzzOneInput.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return brevanto::FuzzOneInput(data, size);
 }

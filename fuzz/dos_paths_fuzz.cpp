@@ -15,6 +15,8 @@
 #include "platform/dos_names.h"
 #include "support/temp_drive.h"
 
+namespace brevanto {
+
 namespace {
 
 struct Tree {
@@ -107,7 +109,7 @@ void CheckAliases(Tree& tree, FuzzedDataProvider& input) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+int FuzzOneInput(const std::uint8_t* data, std::size_t size) {
   static Tree tree;
   HostFileSystem& fs = tree.drive.fs();
   fs.ChangeDirectory("D:\\");
@@ -116,4 +118,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckAliases(tree, input);
   while (input.remaining_bytes() > 0) CheckPath(fs, input.ConsumeRandomLengthString(48));
   return 0;
+}
+
+}  // namespace brevanto
+
+// libFuzzer's entry point stays global; the target itself is brevanto::FuzzOneInput.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return brevanto::FuzzOneInput(data, size);
 }

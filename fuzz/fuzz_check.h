@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace brevanto {
+
 // A property a fuzz target holds its code to: when it fails, the target says
 // which and aborts, and libFuzzer keeps the input as a crash.
 #define FUZZ_CHECK(condition, what)                                                              \
@@ -28,3 +30,5 @@ inline std::string Visible(const std::string& bytes) {
   }
   return out;
 }
+
+}  // namespace brevanto

@@ -15,6 +15,8 @@
 #include "fuzz_check.h"
 #include "platform/linux/terminal_keys.h"
 
+namespace brevanto {
+
 namespace {
 
 // The events of the script; a gap (nullopt) answers one wait with nothing.
@@ -48,7 +50,7 @@ std::string TypedBytes(char32_t c) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+int FuzzOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
   static const ScanCodeMap codes = StandardScanCodes();
   static const std::set<int> known = KnownScanCodes(codes);
@@ -109,4 +111,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (plain) FUZZ_CHECK(out == plain_expected, "typed " + Visible(plain_expected) + ", got " + Visible(out));
   return 0;
+}
+
+}  // namespace brevanto
+
+// libFuzzer's entry point stays global; the target itself is brevanto::FuzzOneInput.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return brevanto::FuzzOneInput(data, size);
 }

@@ -9,7 +9,9 @@
 #include "platform/dos_error.h"
 #include "support/temp_drive.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+namespace brevanto {
+
+int FuzzOneInput(const std::uint8_t* data, std::size_t size) {
   static TempDrive drive;
   const std::string bytes(reinterpret_cast<const char*>(data), size);
 
@@ -43,4 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(LoadNotepadPage(drive.fs(), "C:\\notiz.blk", again) == dos::kOk && again.lines == page.lines,
              "the saved page loads back");
   return 0;
+}
+
+}  // namespace brevanto
+
+// libFuzzer's entry point stays global; the target itself is brevanto::FuzzOneInput.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return brevanto::FuzzOneInput(data, size);
 }

@@ -343,6 +343,8 @@ with open(target, "w") as f:
 
 #include "platform/text/cp437.h"
 
+namespace brevanto {
+
 namespace {
 
 std::vector<HelpPage> ToCp437(const std::vector<std::array<const char*, kHelpLinesPerPage>>& pages) {
@@ -361,4 +363,5 @@ std::vector<HelpPage> ToCp437(const std::vector<std::array<const char*, kHelpLin
     f.write(cpp_text("MainHelp", main) + "\n\n")
     f.write(cpp_text("NotepadHelp", notepad) + "\n\n")
     f.write(cpp_text("FileManagerHelp", filemanager) + "\n")
+    f.write("\n}  // namespace brevanto\n")
 print("pages:", len(main), len(notepad), len(filemanager))

@@ -11,6 +11,8 @@
 #include "platform/io_error.h"
 #include "platform/safe_rewrite.h"
 
+namespace brevanto {
+
 namespace {
 
 bool ConfirmDelete(Console& console) {
@@ -97,3 +99,5 @@ DeleteOutcome DeleteCurrentAddress(Platform& platform, AddressFile& file, Addres
   ReadRecordAt(file, record, static_cast<int>(deleted < count ? deleted : count - 1));
   return DeleteOutcome::kDeleted;
 }
+
+}  // namespace brevanto

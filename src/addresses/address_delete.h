@@ -6,6 +6,8 @@
 #include "addresses/file/address_record.h"
 #include "platform/platform.h"
 
+namespace brevanto {
+
 enum class DeleteOutcome {
   kKept,         // declined, or the file could not be rewritten: nothing changed
   kDeleted,      // the record buffer holds the address to show next
@@ -32,3 +34,5 @@ DeleteOutcome DeleteCurrentAddress(Platform& platform, AddressFile& file, Addres
 
 // The work file of the deletion: "C:\DATEN\PRIVAT.QMD" gives "C:\DATEN\PRIVAT.bak".
 std::string DeletionWorkFileName(std::string_view path);
+
+}  // namespace brevanto

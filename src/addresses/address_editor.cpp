@@ -17,6 +17,8 @@
 #include "printing/single_address_print.h"
 #include "shell/common/orderly_exit.h"
 
+namespace brevanto {
+
 namespace {
 
 // What comes after a key: the next inner pass, a redraw of the whole screen
@@ -269,3 +271,5 @@ void EditAddressFile(Platform& platform, ProgramState& state) {
     throw;
   }
 }
+
+}  // namespace brevanto

@@ -5,6 +5,8 @@
 #include "platform/platform.h"
 #include "addresses/file/program_state.h"
 
+namespace brevanto {
+
 // The address editor and browser on the address file of the state (bound to its
 // full path, not yet open), with the working record as the address on screen and
 // the record position set to the number of the current address in every pass.
@@ -26,3 +28,5 @@ void EditAddressFile(Platform& platform, ProgramState& state);
 // " Speicher zu klein ! " and nothing is written. Either way the file stands
 // behind that record afterwards. Throws IoError when a seek or the write fails.
 void SaveCurrentAddress(Console& console, AddressFile& file, const AddressRecord& record);
+
+}  // namespace brevanto

@@ -9,6 +9,8 @@
 #include "platform/dos_error.h"
 #include "shell/common/orderly_exit.h"
 
+namespace brevanto {
+
 namespace {
 
 // The entry form: the menu bar line gives way, the blinking title shows what is going on.
@@ -122,3 +124,5 @@ char AppendAddress(Platform& platform, AddressFile& file, AddressRecord& record,
   console.Pause(200);
   return 'j';
 }
+
+}  // namespace brevanto

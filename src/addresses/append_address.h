@@ -5,6 +5,8 @@
 #include "addresses/file/address_file.h"
 #include "platform/platform.h"
 
+namespace brevanto {
+
 // Takes one new address on the empty form and appends it to the file (bound to
 // its path; opened here and left open). Return in the last field writes it.
 //
@@ -24,3 +26,5 @@
 // caller had open fails, or a seek or the write fails.
 char AppendAddress(Platform& platform, AddressFile& file, AddressRecord& record, std::uint32_t& position,
                    const std::string& file_name);
+
+}  // namespace brevanto

@@ -4,6 +4,8 @@
 
 #include "platform/text/cp437.h"
 
+namespace brevanto {
+
 namespace {
 
 struct Command {
@@ -43,3 +45,5 @@ void DrawEditorStatusLine(Console& console, std::int64_t current, std::int64_t c
   console.WriteText(" von");
   console.WriteField(std::to_string(count), 4);
 }
+
+}  // namespace brevanto

@@ -4,6 +4,8 @@
 #include "console/field_edit.h"
 #include "shell/common/main_screen.h"
 
+namespace brevanto {
+
 KeyName EditFormField(Console& console, AddressRecord& record, FormCursor& cursor) {
   const FieldLayout& layout = FieldInfo(cursor.field);
   const int last_column = kFormFirstColumn - 1 + layout.capacity;
@@ -48,3 +50,5 @@ void RedrawMainScreen(Console& console, const AddressRecord& record, std::string
   console.RestoreScreen(SnapshotSlot::kMainScreen);
   RefreshHeader(console, record, file_name);
 }
+
+}  // namespace brevanto

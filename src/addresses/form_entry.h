@@ -7,6 +7,8 @@
 #include "console/console.h"
 #include "console/key_names.h"
 
+namespace brevanto {
+
 // The pieces the address editor and appending share: editing one field of the
 // address form, the insert indicator, the answer keys of their questions.
 
@@ -43,3 +45,5 @@ std::uint8_t ReadAnswerKey(Console& console);
 
 // The main screen from slot 0, its header refreshed with the record and name.
 void RedrawMainScreen(Console& console, const AddressRecord& record, std::string_view file_name);
+
+}  // namespace brevanto

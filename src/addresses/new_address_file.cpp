@@ -8,6 +8,8 @@
 #include "platform/dos_file_system.h"
 #include "platform/record_file.h"
 
+namespace brevanto {
+
 namespace {
 
 constexpr int kFirstColumn = 35;
@@ -80,3 +82,5 @@ std::optional<std::string> AskNewAddressFile(Platform& platform) {
   created.Close();
   return name + ".QMD";
 }
+
+}  // namespace brevanto

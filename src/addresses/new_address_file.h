@@ -6,6 +6,8 @@
 #include "console/key_names.h"
 #include "platform/platform.h"
 
+namespace brevanto {
+
 // Asks for the name of a new address file and creates it empty in the current
 // directory (or where a typed path says). Returns no name when nothing was
 // created (Esc, a name that exists, a failed creation; the refusals are shown
@@ -25,3 +27,5 @@ void NameDialog(Console& console);
 // abandons, every other one confirms. insert_mode is the field editor's insert
 // flag, read and switched by Ins.
 KeyName ReadNameInput(Console& console, std::string& text, bool& insert_mode);
+
+}  // namespace brevanto

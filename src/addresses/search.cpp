@@ -10,6 +10,8 @@
 #include "console/message_boxes.h"
 #include "addresses/file/field_pick_lists.h"
 
+namespace brevanto {
+
 int MatchScore(std::string_view field_text, std::string_view term) {
   const std::string_view field = field_text.substr(0, kSearchTextLength);
   const int length = static_cast<int>(field.size());
@@ -158,3 +160,5 @@ void SearchNextAddress(Platform& platform, AddressFile& file, std::uint32_t& pos
   console.RestoreScreen(SnapshotSlot::kSearch);
   SeekOrThrow(file, position);
 }
+
+}  // namespace brevanto

@@ -6,6 +6,8 @@
 #include "addresses/file/address_file.h"
 #include "platform/platform.h"
 
+namespace brevanto {
+
 // How many characters to compare: the first 12 of a field, and at most 12 of a term.
 inline constexpr int kSearchTextLength = 12;
 // An address is a match only with a score of at least this.
@@ -44,3 +46,5 @@ void SearchAddress(Platform& platform, AddressFile& file, std::uint32_t& positio
 // The screen is as before afterwards, and the file stands at record `position`.
 // Throws IoError as SearchAddress does.
 void SearchNextAddress(Platform& platform, AddressFile& file, std::uint32_t& position, const SearchState& search);
+
+}  // namespace brevanto

@@ -6,6 +6,8 @@
 #include "console/console.h"
 #include "platform/text/cp437.h"
 
+namespace brevanto {
+
 namespace {
 
 constexpr int kLeft = 42;   // the blank margin left of the frame
@@ -36,3 +38,5 @@ void DriveDialog(Console& console, std::string_view question) {
 void TargetDriveDialog(Console& console) { DriveDialog(console, " Bitte das Ziellaufwerk eingeben: "); }
 
 void SourceDriveDialog(Console& console) { DriveDialog(console, " Bitte das Quellaufwerk eingeben: "); }
+
+}  // namespace brevanto

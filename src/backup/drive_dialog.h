@@ -1,5 +1,7 @@
 #pragma once
 
+namespace brevanto {
+
 class Console;
 
 // The drive prompt boxes of the backup and the restore: black on green, rows 6
@@ -7,3 +9,5 @@ class Console;
 // column 78 of row 2 in blue, until the prompt moves it.
 void TargetDriveDialog(Console& console);  // " Bitte das Ziellaufwerk eingeben: "
 void SourceDriveDialog(Console& console);  // " Bitte das Quellaufwerk eingeben: "
+
+}  // namespace brevanto

@@ -15,6 +15,8 @@
 #include "platform/dos_file_system.h"
 #include "platform/platform.h"
 
+namespace brevanto {
+
 namespace {
 
 // What tells the backup and the restore apart.
@@ -107,3 +109,5 @@ void RunFloppyJob(Platform& platform, const FloppyJob& job) {
 void BackupToFloppy(Platform& platform) { RunFloppyJob(platform, kBackup); }
 
 void RestoreFromFloppy(Platform& platform) { RunFloppyJob(platform, kRestore); }
+
+}  // namespace brevanto

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace brevanto {
+
 struct Platform;
 
 // "Datensicherung": asks for the floppy drive (A or B), checks that a disk is
@@ -13,3 +15,5 @@ void BackupToFloppy(Platform& platform);
 // "Rücksicherung": the same with the source drive prompt and the command line
 // "restore a: X:\*.qmd /s/p".
 void RestoreFromFloppy(Platform& platform);
+
+}  // namespace brevanto

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <csignal>
 
+namespace brevanto {
+
 namespace {
 
 // How long a key wait sleeps between two looks at the end signals (and how
@@ -180,3 +182,5 @@ void Console::Flush() {
   display_.Show(cells_, cursor_column_, cursor_row_);
   dirty_ = false;
 }
+
+}  // namespace brevanto

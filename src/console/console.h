@@ -11,6 +11,8 @@
 #include "platform/screen_cells.h"
 #include "platform/sound.h"
 
+namespace brevanto {
+
 using ScreenSnapshot = ScreenCells;
 
 // The PC colour numbers.
@@ -132,3 +134,5 @@ class Console {
   EndSignals* end_signals_ = nullptr;
   int ending_on_ = 0;
 };
+
+}  // namespace brevanto

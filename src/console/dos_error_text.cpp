@@ -6,6 +6,8 @@
 #include "console/frame.h"
 #include "console/message_boxes.h"
 
+namespace brevanto {
+
 namespace {
 
 // Messages of codes 1 to 36, each 56 characters.
@@ -78,3 +80,5 @@ void ReportDosMessage(Console& console, std::string_view message, const std::fun
 void ReportDosError(Console& console, int code, const std::function<void()>& park_cursor) {
   ReportDosMessage(console, DosErrorText(code), park_cursor);
 }
+
+}  // namespace brevanto

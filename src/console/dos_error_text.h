@@ -5,6 +5,8 @@
 
 #include "console/console.h"
 
+namespace brevanto {
+
 // The German message of a DOS error code, exactly 56 CP437 characters; codes 1 to
 // 36 have their own text, every other value " Unbekannter Fehler".
 std::string DosErrorText(int code);
@@ -19,3 +21,5 @@ void DosErrorBox(Console& console);
 void ReportDosMessage(Console& console, std::string_view message, const std::function<void()>& park_cursor = {});
 // The same with DosErrorText of the code.
 void ReportDosError(Console& console, int code, const std::function<void()>& park_cursor = {});
+
+}  // namespace brevanto

@@ -5,6 +5,8 @@
 
 #include "console/field_text.h"
 
+namespace brevanto {
+
 namespace {
 
 // The extended keys that end the edit with their own key name.
@@ -110,3 +112,5 @@ std::string& StripBlanks(std::string& text) {
   text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
   return text;
 }
+
+}  // namespace brevanto

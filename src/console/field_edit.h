@@ -4,6 +4,8 @@
 #include "console/console.h"
 #include "console/key_names.h"
 
+namespace brevanto {
+
 // Edits one text field on columns x0..x1 of row y and returns after every key
 // the caller must act on, with its key name. The caller draws the field before
 // the call; FieldEdit itself writes only the cells it types or blanks.
@@ -35,3 +37,5 @@ KeyName FieldEdit(Console& console, std::string& text, int x0, int x1, int& x, i
 
 // Removes every blank (code 32) from the text, wherever it stands.
 std::string& StripBlanks(std::string& text);
+
+}  // namespace brevanto

@@ -1,5 +1,7 @@
 #include "console/field_text.h"
 
+namespace brevanto {
+
 void InsertCharAt(std::string& text, int position, char character) {
   std::size_t index = position < 1 ? 0 : static_cast<std::size_t>(position - 1);
   if (index > text.size()) index = text.size();
@@ -33,3 +35,5 @@ void KeepCursorInField(Console& console, int x0, int x1, int y) {
   if (console.CursorColumn() > x1) console.GotoCell(x1, console.CursorRow());
   if (console.CursorRow() != y) console.GotoCell(console.CursorColumn(), y);
 }
+
+}  // namespace brevanto

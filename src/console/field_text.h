@@ -3,6 +3,8 @@
 
 #include "console/console.h"
 
+namespace brevanto {
+
 // The text of a one-row input field and the editing steps both key readers
 // share. Position k (from 1) of the text belongs to column x0 + k - 1. Texts are
 // length-prefixed strings of at most 255 characters, as everywhere in the program.
@@ -29,3 +31,5 @@ void DeleteAndPad(std::string& text, int position);
 // Before every key: a cursor left of x0 goes to x0, one right of x1 to x1, and a
 // cursor off row y goes to row y in its column.
 void KeepCursorInField(Console& console, int x0, int x1, int y);
+
+}  // namespace brevanto

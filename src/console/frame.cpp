@@ -2,6 +2,8 @@
 
 #include "platform/text/cp437.h"
 
+namespace brevanto {
+
 std::string Repeat(std::string_view piece, int times) {
   std::string out;
   for (int i = 0; i < times; ++i) out += piece;
@@ -26,3 +28,5 @@ void DrawMarginedFrame(Console& console, int left, int top, int right, int botto
   }
   DrawDoubleFrame(console, left, top, right, bottom);
 }
+
+}  // namespace brevanto

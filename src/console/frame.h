@@ -4,6 +4,8 @@
 
 #include "console/console.h"
 
+namespace brevanto {
+
 // A text repeated: Repeat(cp437("═"), 23).
 std::string Repeat(std::string_view piece, int times);
 
@@ -15,3 +17,5 @@ void DrawDoubleFrame(Console& console, int left, int top, int right, int bottom)
 // The same frame with a blank margin column beside it on each side (columns
 // left - 1 and right + 1), as the program's windows have.
 void DrawMarginedFrame(Console& console, int left, int top, int right, int bottom);
+
+}  // namespace brevanto

@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+namespace brevanto {
+
 namespace {
 
 struct KeyNameEntry {
@@ -66,3 +68,5 @@ std::optional<KeyName> ExtendedKeyName(std::uint8_t scan_code) {
     if (entry.scan_code != 0 && entry.scan_code == scan_code) return entry.key;
   return std::nullopt;
 }
+
+}  // namespace brevanto

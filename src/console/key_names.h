@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+namespace brevanto {
+
 // Raw key bytes as the keyboard delivers them: a character, or kExtendedKey
 // followed at the next read by the PC scan code of an extended key.
 inline constexpr std::uint8_t kExtendedKey = 0;
@@ -54,3 +56,5 @@ std::ostream& operator<<(std::ostream& out, KeyName key);
 // meaning depends on the reader, and unknown keys). Each reader decides which
 // of these names it returns.
 std::optional<KeyName> ExtendedKeyName(std::uint8_t scan_code);
+
+}  // namespace brevanto

@@ -2,7 +2,11 @@
 
 #include "console/console.h"
 
+namespace brevanto {
+
 void WaitForKeyPress(Console& console) {
   while (!console.KeyWaitingSoon()) {
   }
 }
+
+}  // namespace brevanto

@@ -2,6 +2,8 @@
 
 #include "console/field_text.h"
 
+namespace brevanto {
+
 namespace {
 
 // The extended keys that end the input with their own key name.
@@ -56,3 +58,5 @@ KeyName LineInput(Console& console, std::string& text, int x0, int x1, int y, Ec
 void TakeEndingKeyName(std::string& text, KeyName ended_by) {
   if (ended_by != KeyName::kReturn) text = KeyNameText(ended_by);
 }
+
+}  // namespace brevanto

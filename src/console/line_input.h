@@ -4,6 +4,8 @@
 #include "console/console.h"
 #include "console/key_names.h"
 
+namespace brevanto {
+
 // Reads a fixed-width overwrite-only input on columns x0..x1 of row y, in the
 // current attribute (set the foreground to the background to hide what is
 // typed). The caller draws the field before; the input starts empty whatever
@@ -28,3 +30,5 @@ KeyName LineInput(Console& console, std::string& text, int x0, int x1, int y, Ec
 // (KeyNameText), which the search then looks for and the password prompts
 // compare like a typed password.
 void TakeEndingKeyName(std::string& text, KeyName ended_by);
+
+}  // namespace brevanto

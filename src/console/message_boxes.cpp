@@ -5,6 +5,8 @@
 
 #include "platform/text/cp437.h"
 
+namespace brevanto {
+
 namespace {
 
 struct BoxGeometry {
@@ -90,3 +92,5 @@ void AlertAndWait(Console& console, std::string_view text) {
   AlertBox(console, text);
   WaitForEsc(console);
 }
+
+}  // namespace brevanto

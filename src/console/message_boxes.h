@@ -3,6 +3,8 @@
 
 #include "console/console.h"
 
+namespace brevanto {
+
 // The six message boxes: framed, shadowed, drawn over whatever is on the screen,
 // each at its fixed place. None waits and none restores the screen: the caller
 // does both. Afterwards the cursor is parked and the current attribute is the
@@ -30,3 +32,5 @@ void AlertAndWait(Console& console, std::string_view text);
 // from first_row to last_row, and "▒" on row last_row + 1 from column
 // bottom_from to bottom_to. Shared by boxes, menus and dialogs.
 void DrawShadow(Console& console, int side_column, int first_row, int last_row, int bottom_from, int bottom_to);
+
+}  // namespace brevanto

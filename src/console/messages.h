@@ -1,6 +1,8 @@
 #pragma once
 #include <string_view>
 
+namespace brevanto {
+
 // The messages that several commands show, each kept here once (UTF-8; the
 // callers turn them into CP437 with cp437()).
 namespace message {
@@ -17,3 +19,5 @@ inline constexpr std::string_view kOver2000Addresses = " über 2000 Adressen !";
 // A floppy drive that does not answer, in the red DOS error box.
 inline constexpr std::string_view kNoDisk = "  Keine Diskette im Laufwerk / Laufwerk nicht bereit !  ";
 }  // namespace message
+
+}  // namespace brevanto

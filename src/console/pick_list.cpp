@@ -6,6 +6,8 @@
 #include "console/key_names.h"
 #include "console/message_boxes.h"
 
+namespace brevanto {
+
 namespace {
 
 constexpr int kLeftBorder = 5;
@@ -126,3 +128,5 @@ PickListResult PickList(Console& console, const PickListLayout& layout) {
   console.RestoreScreen(layout.slot);
   return result;
 }
+
+}  // namespace brevanto

@@ -4,6 +4,8 @@
 
 #include "console/console.h"
 
+namespace brevanto {
+
 // The "AUSWAHL" pick list: a framed box of items at columns 5..23, under which
 // the user moves a marker with the cursor keys and picks with Return, toggles
 // with Space and leaves with Esc. All five boxes of the program are this one
@@ -60,3 +62,5 @@ struct PickListResult {
 // Shows the pick list, runs its key loop until Return or Esc and restores the
 // screen beneath. Makes no sound.
 PickListResult PickList(Console& console, const PickListLayout& layout);
+
+}  // namespace brevanto

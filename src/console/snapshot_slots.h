@@ -1,5 +1,7 @@
 #pragma once
 
+namespace brevanto {
+
 // The console's eleven snapshot slots and whose screen each keeps. A slot is
 // named here once for each owner; two owners share one only where an
 // enumerator says so, because their screens are never kept at the same time.
@@ -19,3 +21,5 @@ enum class SnapshotSlot : int {
   kNotepadWindow = 10,      // beneath the notepad's window
 };
 inline constexpr int kSnapshotSlots = 11;
+
+}  // namespace brevanto

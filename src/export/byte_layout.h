@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace brevanto {
+
 // Writers into a byte buffer of fixed layout, used by the export formats to build
 // their headers and records byte by byte at the offsets of their tables.
 // REQUIRES for all: the bytes written lie inside the buffer.
@@ -25,3 +27,5 @@ inline void PutLittleEndian32(std::string& bytes, std::size_t offset, std::uint3
 inline void PutText(std::string& bytes, std::size_t offset, std::string_view text, std::size_t length) {
   std::copy_n(text.begin(), std::min(length, text.size()), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
 }
+
+}  // namespace brevanto

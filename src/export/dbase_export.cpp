@@ -3,6 +3,8 @@
 #include "export/byte_layout.h"
 #include "export/export_writer.h"
 
+namespace brevanto {
+
 namespace {
 
 // Main header.
@@ -98,3 +100,5 @@ ExportFormat DbaseFormat(const CalendarDate& date) {
 void ExportDbase(Platform& platform, AddressFile& addresses, std::string_view file_name) {
   WriteExportFile(platform, addresses, file_name, DbaseFormat(platform.clock.Today()));
 }
+
+}  // namespace brevanto

@@ -9,6 +9,8 @@
 #include "platform/clock.h"
 #include "platform/platform.h"
 
+namespace brevanto {
+
 // The dBASE III table (".dbf") without memo fields: a 481-byte header (32 bytes
 // of main header, 14 field descriptors of 32 bytes, the byte 13), then one
 // 358-byte record per address in file order, no end-of-file byte. Every address
@@ -40,3 +42,5 @@ ExportFormat DbaseFormat(const CalendarDate& date);
 // date of the platform's clock; reports its failures and closes the address
 // file (WriteExportFile).
 void ExportDbase(Platform& platform, AddressFile& addresses, std::string_view file_name);
+
+}  // namespace brevanto

@@ -11,6 +11,8 @@
 #include "export/textmaker_export.h"
 #include "export/textomat_export.h"
 
+namespace brevanto {
+
 namespace {
 
 // The export formats in the order of the pick list: the item it shows (17
@@ -51,3 +53,5 @@ void ExportChoice(Platform& platform, AddressFile& addresses, std::string_view f
   if (format >= 1 && format <= kExportFormatCount) kExportFormats[format - 1].write(platform, addresses, file_name);
   else addresses.Close();
 }
+
+}  // namespace brevanto

@@ -5,6 +5,8 @@
 #include "console/pick_list.h"
 #include "platform/platform.h"
 
+namespace brevanto {
+
 // "Daten-Export": shows the export's title and question boxes, lets the user
 // pick the format from the export-format pick list, shows the wait box (after
 // Esc too) and writes the export file of the chosen format (the table of
@@ -18,3 +20,5 @@ void ExportChoice(Platform& platform, AddressFile& addresses, std::string_view f
 // format's number from 1 in the table's order, 0 on Esc.
 const PickListLayout& ExportFormatPickList();
 int PickExportFormat(Console& console);
+
+}  // namespace brevanto

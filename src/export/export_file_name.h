@@ -2,6 +2,8 @@
 #include <string>
 #include <string_view>
 
+namespace brevanto {
+
 // The name of an export file: the address file's name as it was opened (no
 // directory) without its last four characters (the dot and the extension
 // ".QMD"), followed by the format's extension (".dbf", ".dat", ".tm"). The name
@@ -9,3 +11,5 @@
 // characters or fewer leaves only the extension.
 // "PRIVAT.QMD" with ".dat" gives "PRIVAT.dat".
 std::string ExportFileName(std::string_view address_file_name, std::string_view extension);
+
+}  // namespace brevanto

@@ -5,6 +5,8 @@
 #include "platform/dos_error.h"
 #include "platform/safe_rewrite.h"
 
+namespace brevanto {
+
 namespace {
 
 int WriteBytes(DosFile& file, const std::string& bytes) {
@@ -58,3 +60,5 @@ int WriteExportFile(Platform& platform, AddressFile& addresses, std::string_view
   if (code != dos::kOk) ReportDosError(platform.console, code);
   return code;
 }
+
+}  // namespace brevanto

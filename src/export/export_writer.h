@@ -7,6 +7,8 @@
 #include "addresses/file/address_file.h"
 #include "platform/platform.h"
 
+namespace brevanto {
+
 // What one export format contributes to the writer: the extension of its file,
 // the bytes in front of the first address (given the number of addresses; may be
 // empty) and the bytes of one address. The record is given as the file holds it,
@@ -44,3 +46,5 @@ int ExportBytes(AddressFile& addresses, const ExportFormat& format, std::string&
 // Returns 0, or the DOS error code that was reported.
 int WriteExportFile(Platform& platform, AddressFile& addresses, std::string_view file_name,
                     const ExportFormat& format);
+
+}  // namespace brevanto

@@ -4,6 +4,8 @@
 
 #include "export/export_writer.h"
 
+namespace brevanto {
+
 namespace {
 
 constexpr int kEmpty = 0;  // a field that is always empty
@@ -45,3 +47,5 @@ ExportFormat TextMakerFormat() { return {".tm", nullptr, TextMakerLine}; }
 void ExportTextMaker(Platform& platform, AddressFile& addresses, std::string_view file_name) {
   WriteExportFile(platform, addresses, file_name, TextMakerFormat());
 }
+
+}  // namespace brevanto

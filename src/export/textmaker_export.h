@@ -6,6 +6,8 @@
 #include "export/export_writer.h"
 #include "platform/platform.h"
 
+namespace brevanto {
+
 // The TextMaker mail-merge file (".tm"): one line per address in file order,
 // each ending in CR LF; no header line and no end-of-file byte.
 
@@ -22,3 +24,5 @@ ExportFormat TextMakerFormat();
 // The TextMaker export of the address file to its ".tm" file; reports its
 // failures and closes the address file (WriteExportFile).
 void ExportTextMaker(Platform& platform, AddressFile& addresses, std::string_view file_name);
+
+}  // namespace brevanto

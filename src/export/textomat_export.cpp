@@ -3,6 +3,8 @@
 #include "export/byte_layout.h"
 #include "export/export_writer.h"
 
+namespace brevanto {
+
 namespace {
 
 constexpr char kLeadByte = static_cast<char>(255);
@@ -43,3 +45,5 @@ ExportFormat TextomatFormat() { return {".dat", TextomatHead, TextomatBlock}; }
 void ExportTextomat(Platform& platform, AddressFile& addresses, std::string_view file_name) {
   WriteExportFile(platform, addresses, file_name, TextomatFormat());
 }
+
+}  // namespace brevanto

@@ -8,6 +8,8 @@
 #include "export/export_writer.h"
 #include "platform/platform.h"
 
+namespace brevanto {
+
 // The Textomat PC data file (".dat"): the byte 255, a count block, then one block
 // per address in file order; no line ends and no end-of-file byte, so n
 // addresses give 1 + 116 * (n + 1) bytes.
@@ -31,3 +33,5 @@ ExportFormat TextomatFormat();
 // The Textomat PC export of the address file to its ".dat" file; reports its
 // failures and closes the address file (WriteExportFile).
 void ExportTextomat(Platform& platform, AddressFile& addresses, std::string_view file_name);
+
+}  // namespace brevanto

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace brevanto {
+
 // A text of at most N CP437 characters, kept in place (no allocation). A longer
 // text assigned to it keeps its first N characters.
 template <std::size_t N>
@@ -54,3 +56,5 @@ struct DirEntry {
   bool IsEndRow() const { return name == kEndRowName; }
   void Clear() { *this = DirEntry{}; }
 };
+
+}  // namespace brevanto

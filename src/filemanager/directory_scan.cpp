@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace brevanto {
+
 namespace {
 
 constexpr int kPaddedBaseLength = 8;
@@ -85,3 +87,5 @@ void ScanAddressFiles(DosFileSystem& files, EntryList& list, std::int64_t& byte_
 void ScanAllFiles(DosFileSystem& files, EntryList& list, std::int64_t& byte_total) {
   ScanFiles(files, list, byte_total, FileScan::kAllFiles);
 }
+
+}  // namespace brevanto

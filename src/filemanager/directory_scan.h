@@ -6,6 +6,8 @@
 #include "filemanager/entry_list.h"
 #include "platform/dos_file_system.h"
 
+namespace brevanto {
+
 // The three scans that fill the list from the current directory of the current
 // drive. Each row shows an entry under its DOS name (host names that are no 8.3
 // names come as the file system's aliases, which open their entries again).
@@ -31,3 +33,5 @@ std::string SearchPatternFor(std::string_view directory);
 // The row of one entry: the name padded for display (".." unpadded), the size,
 // date dd.mm.yy and time hh:mm; the kind stays for the scan to set.
 void FillRow(DirEntry& row, const DosDirEntry& entry);
+
+}  // namespace brevanto

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace brevanto {
+
 namespace {
 
 // Byte order of the CP437 codes (unsigned), the shorter name first on a tie.
@@ -57,3 +59,5 @@ void SortEntries(EntryList& list, int end_row, int first_row) {
   if (end_row - first_row < 2) return;
   Quicksort(list, first_row, end_row - 1);
 }
+
+}  // namespace brevanto

@@ -3,6 +3,8 @@
 
 #include "filemanager/dir_entry.h"
 
+namespace brevanto {
+
 inline constexpr int kMaxEntries = 500;      // entries in the list, all scans together
 inline constexpr int kMaxDirectories = 100;  // entries the directory scan takes
 inline constexpr int kStoredRows = kMaxEntries + 1;  // the entries and the end row
@@ -41,3 +43,5 @@ void MarkEndRow(EntryList& list, int row);
 // compared byte by byte by their CP437 codes, a name that begins another sorts
 // first. end_row is the row just behind the range.
 void SortEntries(EntryList& list, int end_row, int first_row);
+
+}  // namespace brevanto

@@ -4,6 +4,8 @@
 
 #include "platform/text/cp437.h"
 
+namespace brevanto {
+
 namespace {
 
 constexpr int kFirstScreenRow = 5;
@@ -66,3 +68,5 @@ void ClearRows(Console& console) {
 }
 
 void ParkCursor(Console& console) { console.HideCursorAt(68, 21, kLightGrey); }
+
+}  // namespace brevanto

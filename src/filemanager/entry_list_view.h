@@ -4,6 +4,8 @@
 #include "console/console.h"
 #include "filemanager/entry_list.h"
 
+namespace brevanto {
+
 // The list on the file manager's screen: fifteen rows a page on screen rows 5
 // to 19, the directory path on row 4, columns 11 to 69 inside the frame. Pages
 // are numbered from 1; page p shows list rows (p - 1) * 15 + 1 to p * 15.
@@ -28,3 +30,5 @@ void ClearRows(Console& console);
 // Hides the cursor on a light grey blank at column 68 of row 21; the colours
 // stay light grey on light grey.
 void ParkCursor(Console& console);
+
+}  // namespace brevanto

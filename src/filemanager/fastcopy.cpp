@@ -9,6 +9,8 @@
 #include "filemanager/file_manager.h"
 #include "platform/dos_file_system.h"
 
+namespace brevanto {
+
 void FastCopy(Platform& platform, std::string_view name, std::string_view path) {
   Console& console = platform.console;
   const std::string remembered = platform.files.CurrentDirectory();
@@ -34,3 +36,5 @@ void FastCopy(Platform& platform, std::string_view name, std::string_view path) 
   // the chosen one current, which the file manager then shows.
   (void)platform.files.ChangeDirectory(remembered);
 }
+
+}  // namespace brevanto

@@ -3,6 +3,8 @@
 
 #include "platform/platform.h"
 
+namespace brevanto {
+
 // Fastcopy: copies the open address file into a directory the user picks in the
 // file manager (directories only, F10 starts the copy), under the same file
 // name. name: the file name as the main loop keeps it (possibly with the blanks
@@ -12,3 +14,5 @@
 // leaves the current directory where the user went; otherwise the current
 // directory is changed back afterwards. The caller restores its screen.
 void FastCopy(Platform& platform, std::string_view name, std::string_view path);
+
+}  // namespace brevanto

@@ -14,6 +14,8 @@
 #include "platform/dos_file_system.h"
 #include "platform/file_identity.h"
 
+namespace brevanto {
+
 namespace {
 
 constexpr std::size_t kCopyBufferSize = 10000;
@@ -84,3 +86,5 @@ void CopyFile(Platform& platform, std::string_view source, std::string_view targ
     ReportDosError(console, code, park);
   }
 }
+
+}  // namespace brevanto

@@ -3,6 +3,8 @@
 
 #include "platform/platform.h"
 
+namespace brevanto {
+
 // Copies the contents of one file to another name or place; both are DOS names
 // or paths already free of blanks. Shows its own outcome over the file
 // manager's screen, with the cursor parked as the file manager parks it:
@@ -16,3 +18,5 @@
 //   copy: the incomplete target is erased and the error reported.
 // No message follows a finished copy.
 void CopyFile(Platform& platform, std::string_view source, std::string_view target);
+
+}  // namespace brevanto

@@ -14,6 +14,8 @@
 #include "help/help_window.h"
 #include "platform/dos_file_system.h"
 
+namespace brevanto {
+
 FileManagerSession::FileManagerSession(Platform& p) : platform(p) {}
 
 namespace {
@@ -120,3 +122,5 @@ void FileManager(Platform& platform, std::string& name, FileManagerMode& mode) {
     if (key.extended) step = RunExtendedKey(s, key.code);
   }
 }
+
+}  // namespace brevanto

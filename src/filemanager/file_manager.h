@@ -3,6 +3,8 @@
 
 #include "platform/platform.h"
 
+namespace brevanto {
+
 // The file manager: the list of the current directory in the frame
 // " Inhaltsverzeichnis ", where the user moves, enters directories with Return,
 // changes the drive and runs the file commands (Alt+A, Alt+C, Alt+D, Alt+U,
@@ -27,3 +29,5 @@ enum class FileManagerMode {
 // columns 9 to 71 of rows 2 to 24 and leaves the rest; the caller restores its
 // screen.
 void FileManager(Platform& platform, std::string& name, FileManagerMode& mode);
+
+}  // namespace brevanto

@@ -16,6 +16,8 @@
 #include "platform/dos_error.h"
 #include "platform/dos_file_system.h"
 
+namespace brevanto {
+
 namespace {
 
 void Report(FileManagerSession& s, int code) {
@@ -144,3 +146,5 @@ NextStep CommandMenuCommand(FileManagerSession& s) {
     return step == NextStep::kKeyLoop ? NextStep::kBuildOnSamePage : step;
   }
 }
+
+}  // namespace brevanto

@@ -4,6 +4,8 @@
 
 #include "filemanager/file_manager_session.h"
 
+namespace brevanto {
+
 // The file manager's commands on the highlighted row or the current directory.
 // Each returns how the file manager goes on; every failed file operation is
 // shown with the DOS error report before the list is read again. Copy, rename
@@ -30,3 +32,5 @@ NextStep CommandMenuCommand(FileManagerSession& s);
 // The new name of a renamed address file: the typed name with its extension
 // (from the first dot of its last component) replaced by ".QMD".
 std::string AddressFileName(std::string_view typed);
+
+}  // namespace brevanto

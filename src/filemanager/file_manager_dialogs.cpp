@@ -9,6 +9,8 @@
 #include "console/message_boxes.h"
 #include "filemanager/file_manager_keys.h"
 
+namespace brevanto {
+
 namespace {
 
 // The box of columns 43 to 68, rows 6 to 9, with a blank column on either side.
@@ -68,3 +70,5 @@ int CommandMenu(Console& console) {
     }
   }
 }
+
+}  // namespace brevanto

@@ -1,6 +1,8 @@
 #pragma once
 #include "console/console.h"
 
+namespace brevanto {
+
 // The small green boxes of the file manager's commands, at columns 42 to 69 of
 // rows 6 to 9 with their shadow; they draw the box with its two text rows and
 // hide the cursor (the command then writes and reads in them).
@@ -15,3 +17,5 @@ void DeleteDirDialog(Console& console);
 // 4 drive change, 5 new directory. Other keys are ignored. Does not restore
 // the screen.
 int CommandMenu(Console& console);
+
+}  // namespace brevanto

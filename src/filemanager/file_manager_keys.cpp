@@ -2,6 +2,8 @@
 
 #include "console/key_names.h"
 
+namespace brevanto {
+
 RawKey ReadRawKey(Console& console) {
   RawKey key;
   key.code = console.NextKeyByte();
@@ -11,3 +13,5 @@ RawKey ReadRawKey(Console& console) {
   }
   return key;
 }
+
+}  // namespace brevanto

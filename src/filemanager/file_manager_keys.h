@@ -3,6 +3,8 @@
 
 #include "console/console.h"
 
+namespace brevanto {
+
 // One key as the file manager reads it: a character, or an extended key with
 // its PC scan code (the 0 and the code read together).
 struct RawKey {
@@ -22,3 +24,4 @@ inline constexpr std::uint8_t kScanAltA = 30;
 inline constexpr std::uint8_t kScanAltC = 46;
 inline constexpr std::uint8_t kScanShiftF1 = 84;
 
+}  // namespace brevanto

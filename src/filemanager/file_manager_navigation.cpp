@@ -3,6 +3,8 @@
 #include "console/message_boxes.h"
 #include "platform/dos_file_system.h"
 
+namespace brevanto {
+
 namespace {
 
 constexpr int kLastPagingPage = 33;
@@ -76,3 +78,5 @@ void MoveEnd(FileManagerSession& s) {
   s.row = 1;
   ShowPage(s);
 }
+
+}  // namespace brevanto

@@ -5,6 +5,8 @@
 #include "platform/text/cp437.h"
 #include "console/frame.h"
 
+namespace brevanto {
+
 namespace {
 
 void WriteNumber(Console& console, int column, int row, std::uint64_t value, int width) {
@@ -62,3 +64,5 @@ std::string_view WeekdayName(int weekday) {
                                                 "Donnerstag", "Freitag", "Samstag"};
   return weekday >= 0 && weekday < 7 ? kNames[weekday] : std::string_view{};
 }
+
+}  // namespace brevanto

@@ -5,6 +5,8 @@
 #include "console/console.h"
 #include "platform/clock.h"
 
+namespace brevanto {
+
 // The frame of the file manager, " Inhaltsverzeichnis ", over columns 9 to 71 of
 // rows 2 to 24: the column titles on row 3, the path and the list inside
 // (entry_list_view.h), the status below the double line of row 20. Ends with the
@@ -19,3 +21,5 @@ void DrawStatus(Console& console, int count, std::int64_t byte_total, const Cale
 
 // The German name of a day of the week, 0 "Sonntag" to 6 "Samstag".
 std::string_view WeekdayName(int weekday);
+
+}  // namespace brevanto

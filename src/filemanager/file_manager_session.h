@@ -9,6 +9,8 @@
 #include "platform/clock.h"
 #include "platform/platform.h"
 
+namespace brevanto {
+
 // The state of one run of the file manager, shared by its navigation and its
 // commands. The highlighted list row is (page - 1) * 15 + row.
 struct FileManagerSession {
@@ -37,3 +39,5 @@ enum class NextStep {
   kBuildFromFirstPage,  // read the directory again and show page 1
   kBuildOnSamePage,     // read the directory again and stay on the page
 };
+
+}  // namespace brevanto

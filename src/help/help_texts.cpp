@@ -3,6 +3,8 @@
 
 #include "platform/text/cp437.h"
 
+namespace brevanto {
+
 namespace {
 
 std::vector<HelpPage> ToCp437(const std::vector<std::array<const char*, kHelpLinesPerPage>>& pages) {
@@ -425,3 +427,5 @@ const std::vector<HelpPage>& FileManagerHelp() {
   });
   return pages;
 }
+
+}  // namespace brevanto

@@ -12,6 +12,8 @@
 #include "help/screen_saver.h"
 #include "platform/clock.h"
 
+namespace brevanto {
+
 namespace {
 
 constexpr int kIdleSeconds = 120;
@@ -101,3 +103,5 @@ void ShowHelp(Platform& platform, HelpCode code) {
   }
   console.RestoreScreen(SnapshotSlot::kHelpWindow);
 }
+
+}  // namespace brevanto

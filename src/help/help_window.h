@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/platform.h"
 
+namespace brevanto {
+
 // The help codes: which help page a caller opens. The value is the code letter
 // of the help system: '0' to '9' and 'A' to 'F' the items of the five menus, the
 // small letters the main menu, the editor, appending, the notepad and the file
@@ -18,3 +20,5 @@ enum class HelpCode : char {
 // Shows the help pages of a help code until Esc; the screen is as before
 // afterwards. kNone shows nothing.
 void ShowHelp(Platform& platform, HelpCode code);
+
+}  // namespace brevanto

@@ -5,6 +5,8 @@
 
 #include "platform/text/cp437.h"
 
+namespace brevanto {
+
 namespace {
 
 constexpr const char* kBoxLines[4] = {
@@ -43,3 +45,5 @@ void ShowScreenSaver(Console& console, std::optional<std::uint32_t> seed) {
   }
   console.NextKeyByte();
 }
+
+}  // namespace brevanto

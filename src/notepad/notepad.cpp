@@ -12,6 +12,8 @@
 #include "platform/dos_error.h"
 #include "platform/program_exit.h"
 
+namespace brevanto {
+
 namespace {
 
 constexpr int kFirstRow = 3, kLastRow = 22;
@@ -146,3 +148,5 @@ void Notepad(Platform& platform, const std::string& start_directory) {
     console.RestoreScreen(SnapshotSlot::kNotepadWindow);
   }
 }
+
+}  // namespace brevanto

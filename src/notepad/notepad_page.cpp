@@ -7,6 +7,8 @@
 #include "platform/io_error.h"
 #include "platform/safe_rewrite.h"
 
+namespace brevanto {
+
 NotepadPage DecodeNotepadPage(std::string_view bytes) {
   NotepadPage page;
   constexpr std::size_t stride = kNotepadLineWidth + 1;
@@ -60,3 +62,5 @@ int SaveNotepadPage(DosFileSystem& files, const std::string& path, const Notepad
   return SafeRewrite(files, path, kNotepadRecordSize,
                      [&](RecordFile& work) { return work.Write(bytes.data()) == dos::kOk; });
 }
+
+}  // namespace brevanto

@@ -5,6 +5,8 @@
 
 #include "platform/dos_file_system.h"
 
+namespace brevanto {
+
 // The notepad page: 20 lines of 50 CP437 characters, kept in one 1020-byte
 // record: for line k (1..20) a length byte at 51*(k-1), then 50 characters.
 inline constexpr int kNotepadLines = 20;
@@ -33,3 +35,5 @@ int LoadNotepadPage(DosFileSystem& files, const std::string& path, NotepadPage& 
 // Writes the page through a flushed work file renamed over the file, so a
 // failed write leaves the earlier page intact. Returns 0 or the DOS error code.
 int SaveNotepadPage(DosFileSystem& files, const std::string& path, const NotepadPage& page);
+
+}  // namespace brevanto

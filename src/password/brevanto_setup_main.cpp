@@ -19,6 +19,8 @@
 #include "password/password_setup.h"
 #include "password/password_file.h"
 
+namespace brevanto {
+
 namespace {
 
 constexpr int kTerminalAttempts = 3;
@@ -124,7 +126,7 @@ int Usage() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   if (std::optional<int> answered = AnswerStandardOptions(argc, argv, {"brevanto-setup", kUsage, {"--force"}, {}})) {
     return *answered;
   }
@@ -166,3 +168,8 @@ int main(int argc, char** argv) {
   std::fprintf(outcome.ok ? stdout : stderr, "%s%s\n", outcome.ok ? "" : "brevanto-setup: ", outcome.message.c_str());
   return outcome.ok ? 0 : 1;
 }
+
+}  // namespace brevanto
+
+// The entry point stays global; the program itself is brevanto::Main.
+int main(int argc, char** argv) { return brevanto::Main(argc, argv); }

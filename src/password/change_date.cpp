@@ -6,6 +6,8 @@
 #include "console/message_boxes.h"
 #include "platform/dos_error.h"
 
+namespace brevanto {
+
 namespace {
 
 // Two digits at least: a blank (or `pad`) before a number below 10.
@@ -40,3 +42,5 @@ void ShowChangeDate(Platform& platform, std::string_view password_file_path) {
   // wipe them before they were ever seen.
   WaitForKeyPress(console);
 }
+
+}  // namespace brevanto

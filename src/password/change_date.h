@@ -5,6 +5,8 @@
 #include "platform/dos_file_system.h"
 #include "platform/platform.h"
 
+namespace brevanto {
+
 // The two 22-character lines of the change date: "Änderung am dd.mm.yyyy" and
 // "         um hh:mm Uhr ", day, month and hour below 10 with a leading blank,
 // the minute with a leading "0" (CP437).
@@ -17,3 +19,5 @@ std::string ChangeTimeLine(const DosDateTime& stamp);
 // the alert "Falscher Pfad" instead, a password file that is no longer there the
 // alert " Passwortdatei fehlt ", each with the same wait.
 void ShowChangeDate(Platform& platform, std::string_view password_file_path);
+
+}  // namespace brevanto

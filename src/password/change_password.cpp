@@ -8,6 +8,8 @@
 #include "password/password_prompt.h"
 #include "platform/dos_error.h"
 
+namespace brevanto {
+
 namespace {
 
 constexpr int kChangeBlanks = 11;
@@ -41,3 +43,5 @@ void ChangePassword(Platform& platform, const ProgramState& state) {
     RefuseEntry(console, state, cp437(" Passworte ungleich !"));
   }
 }
+
+}  // namespace brevanto

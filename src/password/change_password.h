@@ -2,6 +2,8 @@
 #include "platform/platform.h"
 #include "addresses/file/program_state.h"
 
+namespace brevanto {
+
 // Menu "Passwort", item 1: sets a new password, typed twice, without asking for
 // the old one. Esc at either prompt changes nothing. Two entries that differ
 // (character for character, case counts) are refused and asked for again. The
@@ -10,3 +12,5 @@
 // leaves the old file as it was and is reported. A password file that cannot be
 // opened ends the program through the missing-file screen.
 void ChangePassword(Platform& platform, const ProgramState& state);
+
+}  // namespace brevanto

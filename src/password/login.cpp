@@ -9,6 +9,8 @@
 #include "password/password_prompt.h"
 #include "platform/program_exit.h"
 
+namespace brevanto {
+
 namespace {
 
 constexpr int kAttempts = 3;
@@ -46,3 +48,5 @@ void Login(Platform& platform, const ProgramState& state) {
     }
   }
 }
+
+}  // namespace brevanto

@@ -2,6 +2,8 @@
 #include "platform/platform.h"
 #include "addresses/file/program_state.h"
 
+namespace brevanto {
+
 // The login at start-up, on the main screen: the user has three attempts to type
 // the password of the password file at state.password_file_path. Returns after a
 // matching one, with the prompt erased. After the third wrong one the screen is
@@ -9,3 +11,5 @@
 // message; a password file that cannot be opened ends it through the
 // missing-file screen. What is typed is never shown.
 void Login(Platform& platform, const ProgramState& state);
+
+}  // namespace brevanto

@@ -8,6 +8,8 @@
 #include "platform/dos_error.h"
 #include "platform/program_exit.h"
 
+namespace brevanto {
+
 void EndForMissingPasswordFile(Console& console) {
   console.ClearScreen();
   HighBeep(console);
@@ -38,3 +40,5 @@ bool OpenPasswordFileOrEnd(Console& console, RecordFile& file, std::string_view 
   ReportDosError(console, code);
   return false;
 }
+
+}  // namespace brevanto

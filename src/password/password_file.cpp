@@ -7,6 +7,8 @@
 #include "platform/dos_error.h"
 #include "platform/safe_rewrite.h"
 
+namespace brevanto {
+
 void WipeText(std::string& text) {
   // Growing to the capacity never reallocates, and makes the whole buffer part
   // of the text, so that all of it may be overwritten.
@@ -99,3 +101,5 @@ int WritePasswordFile(DosFileSystem& fs, std::string_view path, std::string_view
       fs, path, kPasswordRecordSize, [&](RecordFile& work) { return work.Write(record->data()) == dos::kOk; },
       FileAccess::kOwnerOnly);
 }
+
+}  // namespace brevanto

@@ -10,6 +10,8 @@
 #include "platform/dos_file_system.h"
 #include "platform/record_file.h"
 
+namespace brevanto {
+
 // The stored password: the wiping of secret texts, record 0 of the password
 // file and its match, and the reading and writing of the file.
 
@@ -84,3 +86,5 @@ std::optional<PasswordRecord> ReadPasswordRecord(RecordFile& file);
 // the old file stays exactly as it was. Returns 0 or a DOS error code (kWriteFault
 // when no digest could be made).
 int WritePasswordFile(DosFileSystem& fs, std::string_view path, std::string_view password, const DigestCost& cost);
+
+}  // namespace brevanto

@@ -5,6 +5,8 @@
 #include "console/message_boxes.h"
 #include "shell/common/main_screen.h"
 
+namespace brevanto {
+
 void ShowPrompt(Console& console, std::string_view prompt, bool beep) {
   console.SetForeground(kLightRed);
   console.SetBackground(kBlue);
@@ -38,3 +40,5 @@ void RefuseEntry(Console& console, const ProgramState& state, std::string_view a
   console.RestoreScreen(SnapshotSlot::kMainScreen);
   RefreshHeader(console, state.working_record, state.file_name);
 }
+
+}  // namespace brevanto

@@ -6,6 +6,8 @@
 #include "console/key_names.h"
 #include "addresses/file/program_state.h"
 
+namespace brevanto {
+
 // The password prompts on row 21 of the main screen: the prompt text from
 // column 3, the hidden input on columns 28 to 35.
 inline constexpr int kPromptRow = 21;
@@ -32,3 +34,5 @@ void BlankInput(Console& console, int blanks);
 // Refuses an entry: low beep, the alert, the wait for Esc, then the main screen
 // restored with the state's record and file name (RefreshHeader).
 void RefuseEntry(Console& console, const ProgramState& state, std::string_view alert);
+
+}  // namespace brevanto

@@ -14,6 +14,8 @@
 #include "platform/dos_names.h"
 #include "platform/linux/host_file_system.h"
 
+namespace brevanto {
+
 namespace {
 
 constexpr std::string_view kPasswordFile = "C:\\BREVANTO.CFG";
@@ -102,3 +104,5 @@ SetupOutcome InstallPasswordFile(const std::string& directory, std::string_view 
   if (code != dos::kOk) return {false, "Die Passwortdatei " + target + " wurde nicht geschrieben: " + ErrorText(code)};
   return {true, "Passwortdatei " + target + (exists ? " ersetzt." : " angelegt.")};
 }
+
+}  // namespace brevanto

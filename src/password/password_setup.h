@@ -5,6 +5,8 @@
 
 #include "password/digest/password_digest.h"
 
+namespace brevanto {
+
 // The first password of a working directory, as brevanto-setup installs it.
 
 // The password of a line of UTF-8 text, in the program's CP437, when it is one
@@ -34,3 +36,5 @@ std::optional<std::string> RefusalToReplace(const std::string& directory);
 // name) is replaced only when `replace` is true. On any failure nothing changes.
 SetupOutcome InstallPasswordFile(const std::string& directory, std::string_view password, bool replace,
                                  const DigestCost& cost);
+
+}  // namespace brevanto

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace brevanto {
+
 struct CalendarDate {
   int year = 0;     // four digits
   int month = 0;    // 1..12
@@ -21,3 +23,5 @@ class Clock {
   virtual TimeOfDay Now() = 0;
   virtual void Sleep(int milliseconds) = 0;
 };
+
+}  // namespace brevanto

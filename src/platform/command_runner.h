@@ -1,6 +1,8 @@
 #pragma once
 #include <string_view>
 
+namespace brevanto {
+
 class Console;
 
 // The command interpreter: the program that runs one command line given with
@@ -16,3 +18,5 @@ class CommandRunner {
   // could not be started.
   virtual int Run(Console& console, std::string_view command_line) = 0;
 };
+
+}  // namespace brevanto

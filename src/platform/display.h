@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/screen_cells.h"
 
+namespace brevanto {
+
 // Where the console's cells become visible. The console hands over its whole
 // screen whenever the program is about to wait (key read, key check, pause), so
 // a display only ever sees finished screens.
@@ -12,3 +14,5 @@ class Display {
   // Settled once at start: true for a monochrome display.
   virtual bool IsMonochrome() const = 0;
 };
+
+}  // namespace brevanto

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+namespace brevanto {
+
 int DosErrorFromErrno(int host_errno) {
   switch (host_errno) {
     case 0: return dos::kOk;
@@ -58,3 +60,5 @@ int ErrnoForDosError(int code) {
     default: return EIO;
   }
 }
+
+}  // namespace brevanto

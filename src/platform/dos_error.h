@@ -1,5 +1,7 @@
 #pragma once
 
+namespace brevanto {
+
 // Error codes in the MS-DOS extended numbering. 0 is success; every file-system
 // operation of the program yields one of these.
 namespace dos {
@@ -42,3 +44,5 @@ int DosErrorFromErrno(int host_errno);
 // kPathNotFound, EACCES for kAccessDenied, and so on; EIO for a code without
 // its own errno. 0 gives 0.
 int ErrnoForDosError(int code);
+
+}  // namespace brevanto

@@ -2,6 +2,8 @@
 
 #include "platform/dos_error.h"
 
+namespace brevanto {
+
 DirectorySearch DirectorySearch::Failed(int code) {
   DirectorySearch search;
   search.failure_ = code;
@@ -50,3 +52,5 @@ int HoldFile(DosFileSystem& fs, std::string_view path, std::unique_ptr<DosFile>&
   if (code == dos::kAccessDenied) code = fs.Open(path, OpenMode::kRead, hold);
   return code;
 }
+
+}  // namespace brevanto

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace brevanto {
+
 // The file system as the program sees it: DOS paths in CP437 ("C:\DATEN\PRIVAT.QMD",
 // backslashes, a drive letter or none, "." and ".."), a current drive and a current
 // directory on each drive, names matched without regard to case, with blanks before
@@ -233,3 +235,5 @@ bool FileExists(DosFileSystem& fs, std::string_view path);
 // Returns 0, kSharingViolation when another program has it open, or the code
 // of the failed open.
 int HoldFile(DosFileSystem& fs, std::string_view path, std::unique_ptr<DosFile>& hold);
+
+}  // namespace brevanto

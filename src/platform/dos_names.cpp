@@ -7,6 +7,8 @@
 
 #include "platform/text/cp437.h"
 
+namespace brevanto {
+
 namespace {
 
 // Decodes one UTF-8 character at i; -1 for a byte that does not start a valid one.
@@ -240,3 +242,5 @@ std::vector<std::string> AssignDosNames(const std::vector<std::string>& host_nam
   }
   return dos;
 }
+
+}  // namespace brevanto

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace brevanto {
+
 // The DOS file-name rules, on CP437 bytes: names of at most 8 characters, an
 // optional extension of at most 3 after a dot, no case, and blanks before the
 // extension and at the end not counting.
@@ -48,3 +50,5 @@ using GivenDosNames = std::map<std::string, std::string>;
 // the entry of exactly that name in upper case has come: so a name never passes
 // from one entry to another when entries beside it are removed or renamed.
 std::vector<std::string> AssignDosNames(const std::vector<std::string>& host_names, const GivenDosNames& given = {});
+
+}  // namespace brevanto

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace brevanto {
+
 // Requests from outside to end the program: the terminal hung up (SIGHUP), a
 // termination (SIGTERM, SIGINT) or a quit (SIGQUIT). They never end the program
 // on the spot: the console's key reads turn the first one into the program's
@@ -27,3 +29,5 @@ struct EndRequested {
   std::string note;
   int ExitCode() const { return 128 + signal_number; }
 };
+
+}  // namespace brevanto

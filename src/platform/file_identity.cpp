@@ -6,6 +6,8 @@
 
 #include "platform/dos_error.h"
 
+namespace brevanto {
+
 namespace {
 
 bool HostIdentity(DosFileSystem& files, std::string_view path, struct stat& identity) {
@@ -21,3 +23,5 @@ bool NameSameFile(DosFileSystem& files, std::string_view first, std::string_view
   if (!HostIdentity(files, first, a) || !HostIdentity(files, second, b)) return false;
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
+
+}  // namespace brevanto

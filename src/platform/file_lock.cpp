@@ -8,6 +8,8 @@
 
 #include "platform/dos_error.h"
 
+namespace brevanto {
+
 namespace {
 
 // The whole file, however long it grows.
@@ -116,3 +118,5 @@ bool LockedElsewhere(int fd, FileLockTable& own) {
   if (fcntl(fd, F_OFD_GETLK, &probe) != 0) return false;
   return probe.l_type != F_UNLCK;
 }
+
+}  // namespace brevanto

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+namespace brevanto {
+
 // Advisory locks that keep a second program away from a file this one has
 // open, as DOS file sharing does: a file open for writing is locked
 // exclusively, a file open for reading shared, so that readers may share it
@@ -66,3 +68,5 @@ class FileLockTable {
 // Whether another program (any lock but those of `own`) holds a lock on the
 // file behind fd; false where the file system keeps no locks.
 bool LockedElsewhere(int fd, FileLockTable& own);
+
+}  // namespace brevanto

@@ -4,6 +4,8 @@
 
 #include "platform/text/cp437.h"
 
+namespace brevanto {
+
 namespace {
 
 std::string WhatOf(IoOperation operation, const std::string& dos_path, int host_errno) {
@@ -55,3 +57,5 @@ std::string IoErrorReport(const IoError& error) {
   return std::string("E/A-Fehler ") + OperationPhrase(error.operation()) + Utf8FromCp437(error.dos_path()) + ": " +
          GermanErrnoText(error.host_errno());
 }
+
+}  // namespace brevanto

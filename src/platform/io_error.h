@@ -2,6 +2,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace brevanto {
+
 // An unexpected failure of a seek, read or write: the program cannot go on
 // safely. main catches it, restores the terminal, prints IoErrorReport on
 // standard error and ends with kIoErrorExitCode.
@@ -28,3 +30,5 @@ class IoError : public std::runtime_error {
 std::string IoErrorReport(const IoError& error);
 // The German text of a host errno value ("Eingabe-/Ausgabefehler" for EIO).
 std::string GermanErrnoText(int host_errno);
+
+}  // namespace brevanto

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <stdexcept>
 
+namespace brevanto {
+
 // The keyboard as the PC delivers it: one raw byte per read, a character in
 // CP437 or 0 followed by the PC scan code at the next read.
 class KeySource {
@@ -21,3 +23,5 @@ class KeySource {
 struct KeyboardGone : std::runtime_error {
   KeyboardGone() : std::runtime_error("Das Terminal ist nicht mehr erreichbar.") {}
 };
+
+}  // namespace brevanto

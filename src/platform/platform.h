@@ -1,5 +1,7 @@
 #pragma once
 
+namespace brevanto {
+
 class Clock;
 class CommandRunner;
 class Console;
@@ -15,3 +17,5 @@ struct Platform {
   PrinterPort& printer;  // the first parallel port, opened once at start
   CommandRunner& commands;  // the command interpreter (COMSPEC) for BACKUP and RESTORE
 };
+
+}  // namespace brevanto

@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+namespace brevanto {
+
 namespace {
 
 struct PrinterKindEntry {
@@ -37,3 +39,5 @@ std::string_view PrinterKindText(PrinterKind kind) {
 }
 
 std::ostream& operator<<(std::ostream& out, PrinterKind kind) { return out << PrinterKindText(kind); }
+
+}  // namespace brevanto

@@ -2,6 +2,8 @@
 #include <iosfwd>
 #include <string_view>
 
+namespace brevanto {
+
 // The kind of printer attached, set once at start-up from the command line.
 // kLaser and kDeskjet understand PCL escape sequences, kNadel (dot matrix) the
 // single pitch bytes SI and DC2.
@@ -17,3 +19,5 @@ std::string_view PrinterKindText(PrinterKind kind);
 
 // Writes PrinterKindText(kind), so that test failures name the kind.
 std::ostream& operator<<(std::ostream& out, PrinterKind kind);
+
+}  // namespace brevanto

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string_view>
 
+namespace brevanto {
+
 // The bits of the printer status byte, as the PC BIOS reports it for the first
 // parallel port. Only the first three decide whether the printer is ready.
 inline constexpr std::uint8_t kPrinterIoError = 0x08;     // bit 3: the printer reports a fault
@@ -63,3 +65,5 @@ class PrinterPort {
   // for none. Set by a print command for the time of its job.
   virtual void SetStopCheck(StopCheck stop_check) = 0;
 };
+
+}  // namespace brevanto

@@ -2,6 +2,8 @@
 #include <string>
 #include <utility>
 
+namespace brevanto {
+
 // Thrown by the program's ends (the orderly exit, three wrong passwords, the
 // notepad's quit); main catches it, restores the terminal and returns the code.
 struct ProgramExit {
@@ -16,3 +18,5 @@ struct ProgramExit {
   // tells a user without a password file how to make one.
   std::string hint;
 };
+
+}  // namespace brevanto

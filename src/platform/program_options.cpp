@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+namespace brevanto {
+
 #ifndef BREVANTO_VERSION
 #error "BREVANTO_VERSION must be defined by the build"
 #endif
@@ -46,3 +48,5 @@ std::optional<int> AnswerStandardOptions(int argc, char** argv, const ProgramOpt
   }
   return std::nullopt;
 }
+
+}  // namespace brevanto

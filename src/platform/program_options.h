@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+namespace brevanto {
+
 // What every program of the package answers before it touches the terminal or a
 // file: --help (its German usage text on standard output) and --version (name
 // and version), and a German refusal of an unknown option that starts with "--".
@@ -24,3 +26,5 @@ std::optional<int> AnswerStandardOptions(int argc, char** argv, const ProgramOpt
 
 // "1.1": the package version the programs report.
 std::string_view PackageVersion();
+
+}  // namespace brevanto

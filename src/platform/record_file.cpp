@@ -5,6 +5,8 @@
 
 #include "platform/dos_error.h"
 
+namespace brevanto {
+
 namespace {
 
 // A block of buffered access holds as many whole records as fit in 64 KB.
@@ -266,3 +268,5 @@ int RecordFile::Rename(std::string_view new_path) {
   if (code == dos::kOk) Bind(new_path);
   return code;
 }
+
+}  // namespace brevanto

@@ -7,6 +7,8 @@
 
 #include "platform/dos_file_system.h"
 
+namespace brevanto {
+
 // A typed file: records of one fixed size over a DosFileSystem, addressed by
 // number from 0. The file holds as many records as whole records fit into its
 // size; the bytes of an incomplete last record are ignored (and overwritten when
@@ -118,3 +120,5 @@ class RecordFile {
   std::int64_t write_records_ = 0;
   bool dirty_ = false;
 };
+
+}  // namespace brevanto

@@ -4,6 +4,8 @@
 
 #include "platform/dos_error.h"
 
+namespace brevanto {
+
 std::string WorkFileNameFor(std::string_view target_path) {
   std::size_t name_start = target_path.find_last_of("\\:");
   name_start = name_start == std::string_view::npos ? 0 : name_start + 1;
@@ -88,3 +90,5 @@ int SafeRewrite(DosFileSystem& fs, std::string_view target_path, int record_size
                 const std::function<bool(RecordFile& work)>& fill, FileAccess access) {
   return SafeRewrite(fs, WorkFileNameFor(target_path), target_path, record_size, fill, access);
 }
+
+}  // namespace brevanto

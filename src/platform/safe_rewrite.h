@@ -6,6 +6,8 @@
 #include "platform/dos_file_system.h"
 #include "platform/record_file.h"
 
+namespace brevanto {
+
 // Rewrites a file without ever losing it: the new contents go to a work file
 // beside it, which is written whole and flushed to the disk, and only then moved
 // over the original in one atomic rename. When fill reports a failure (returns
@@ -44,3 +46,5 @@ int SafeRewriteBytes(DosFileSystem& fs, std::string_view target_path, FileAccess
 
 // "C:\DATEN\PRIVAT.QMD" gives "C:\DATEN\PRIVAT.$$$".
 std::string WorkFileNameFor(std::string_view target_path);
+
+}  // namespace brevanto

@@ -2,6 +2,8 @@
 #include <array>
 #include <cstdint>
 
+namespace brevanto {
+
 // The PC text screen: 80 x 25 cells, each a CP437 character byte followed by an
 // attribute byte (bits 0-3 foreground, 4-6 background, 7 blink), row by row from
 // the top left. A snapshot of the screen is the same 4000 bytes.
@@ -12,3 +14,5 @@ using ScreenCells = std::array<std::uint8_t, kScreenBytes>;
 
 // Byte offset of the character of the cell at 1-based column and row.
 constexpr int CellOffset(int column, int row) { return ((row - 1) * kScreenColumns + (column - 1)) * 2; }
+
+}  // namespace brevanto

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace brevanto {
+
 // The PC loudspeaker: a continuous tone until switched off.
 class Sound {
  public:
@@ -7,3 +9,5 @@ class Sound {
   virtual void ToneOn(int frequency_hz) = 0;
   virtual void ToneOff() = 0;
 };
+
+}  // namespace brevanto

@@ -20,6 +20,8 @@
 #include "printing/pdf/print_options.h"
 #include "printing/pdf/printer_stream.h"
 
+namespace brevanto {
+
 namespace {
 
 constexpr int kFailed = 1;
@@ -46,7 +48,7 @@ bool ReadStream(PrinterStream& stream) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   // A reader that went away (lp, a closed standard output) fails the write
   // instead of ending the program without a word.
   std::signal(SIGPIPE, SIG_IGN);
@@ -105,3 +107,8 @@ int main(int argc, char** argv) {
   }
   return 0;
 }
+
+}  // namespace brevanto
+
+// The entry point stays global; the program itself is brevanto::Main.
+int main(int argc, char** argv) { return brevanto::Main(argc, argv); }

@@ -8,6 +8,8 @@
 #include "printing/print_job.h"
 #include "printing/printer_boxes.h"
 
+namespace brevanto {
+
 namespace {
 
 constexpr int kLabelLines = 7;   // field lines a label holds without filler
@@ -84,3 +86,5 @@ void ListPrint(Platform& platform, AddressFile& file, const std::string& file_na
   RunListPrint(platform, file, file_name, kind);
   file.Close();
 }
+
+}  // namespace brevanto

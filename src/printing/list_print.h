@@ -8,6 +8,8 @@
 #include "printing/printer_control.h"
 #include "platform/platform.h"
 
+namespace brevanto {
+
 // "Listendruck" (F8): prints the fields the user picks of every address of the
 // open file, as a list on continuous paper (10 blanks indent, a form feed after
 // every 65 / (L + 1) addresses and at the end) or on labels in condensed print
@@ -28,3 +30,5 @@ int FieldLineCount(const FieldChoice& choice);
 // then the closing CR CR LF. NAME, VORNAME and ORT without trailing blanks.
 // Throws PrinterWriteFailed.
 void PrintListAddress(PrinterPort& printer, const AddressRecord& record, const FieldChoice& choice, bool labels);
+
+}  // namespace brevanto

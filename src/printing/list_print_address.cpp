@@ -2,6 +2,8 @@
 
 #include "printing/print_job.h"
 
+namespace brevanto {
+
 int FieldLineCount(const FieldChoice& choice) {
   int lines = 0;
   for (bool chosen : choice.fields) lines += chosen ? 1 : 0;
@@ -45,3 +47,5 @@ void PrintListAddress(PrinterPort& printer, const AddressRecord& record, const F
     if (choice.Includes(trailing.field)) SendLine(printer, indent + trailing.label + StoredField(record, trailing.field));
   SendToPrinter(printer, "\r\r\n");
 }
+
+}  // namespace brevanto

@@ -3,6 +3,8 @@
 #include "printing/printer_boxes.h"
 #include "printing/printer_control.h"
 
+namespace brevanto {
+
 std::string WithoutTrailingBlanks(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
@@ -63,3 +65,5 @@ bool RunPrintJob(Platform& platform, const std::function<void()>& job) {
   if (!stopped && (!ran_through || !came_through)) ReportPrinterNotReady(platform.console);
   return ran_through;
 }
+
+}  // namespace brevanto

@@ -8,6 +8,8 @@
 #include "platform/printer_port.h"
 #include "platform/platform.h"
 
+namespace brevanto {
+
 // Pieces shared by the print commands.
 
 // The text without its trailing blanks; an empty text stays empty.
@@ -37,3 +39,5 @@ void PrintAddressLines(PrinterPort& printer, const AddressRecord& record, std::s
 // the job was cut short (a failed or stopped write); the caller then ends the
 // command as it ends otherwise (screen restored, file closed), sending nothing more.
 bool RunPrintJob(Platform& platform, const std::function<void()>& job);
+
+}  // namespace brevanto

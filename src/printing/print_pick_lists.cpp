@@ -2,6 +2,8 @@
 
 #include "addresses/file/field_pick_lists.h"
 
+namespace brevanto {
+
 namespace {
 
 constexpr const char* kAddressPrintModeItems[] = {
@@ -43,3 +45,5 @@ FieldChoice PickPrintFields(Console& console) {
 
 PrintModeChoice PickAddressPrintMode(Console& console) { return PickList(console, AddressPrintModePickList()).modes; }
 PrintModeChoice PickListPrintMode(Console& console) { return PickList(console, ListPrintModePickList()).modes; }
+
+}  // namespace brevanto

@@ -4,6 +4,8 @@
 #include "addresses/file/address_record.h"
 #include "console/pick_list.h"
 
+namespace brevanto {
+
 // The print fields chosen: one flag per field of the address record, in field
 // order (index 0 is field 1, TITEL).
 struct FieldChoice {
@@ -24,3 +26,5 @@ const PickListLayout& ListPrintModePickList();
 FieldChoice PickPrintFields(Console& console);
 PrintModeChoice PickAddressPrintMode(Console& console);
 PrintModeChoice PickListPrintMode(Console& console);
+
+}  // namespace brevanto

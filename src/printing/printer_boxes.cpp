@@ -7,6 +7,8 @@
 #include "console/frame.h"
 #include "console/message_boxes.h"
 
+namespace brevanto {
+
 namespace {
 
 constexpr int kLeft = 29, kRight = 54, kTop = 9, kBottom = 12;
@@ -41,3 +43,5 @@ void ReportPrinterNotReady(Console& console) {
   LowBeep(console);
   WaitForEsc(console);
 }
+
+}  // namespace brevanto

@@ -1,6 +1,8 @@
 #pragma once
 #include "console/console.h"
 
+namespace brevanto {
+
 // The two boxes of the print commands, framed in yellow on rows 9 to 12,
 // columns 29 to 54, with a shadow; the cursor is parked at column 35 of row 2.
 // They stay until the command restores the screen.
@@ -14,3 +16,5 @@ void ShowPrinting(Console& console);
 // or after a write failed during it: ShowPrinterNotReady, the low beep, and a
 // wait for Esc.
 void ReportPrinterNotReady(Console& console);
+
+}  // namespace brevanto

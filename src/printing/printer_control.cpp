@@ -1,5 +1,7 @@
 #include "printing/printer_control.h"
 
+namespace brevanto {
+
 namespace {
 
 const std::string kPclTenPitch = "\x1b" "E" "\x1b" "(s10H";
@@ -43,3 +45,5 @@ void SetNormalPrint(PrinterPort& printer, PrinterKind kind) {
   if (CheckPrinter(printer, kind)) return;
   SendLine(printer, IsNeedlePrinter(kind) ? std::string(1, kDeviceControlTwo) : kPclTenPitch);
 }
+
+}  // namespace brevanto

@@ -6,6 +6,8 @@
 #include "platform/printer_kind.h"
 #include "platform/printer_port.h"
 
+namespace brevanto {
+
 // A write to the printer failed in the middle of a job (the device went away,
 // the command reading the pipe ended, the disk under the file is full). Thrown
 // by every operation below that sends bytes; the print command catches it,
@@ -47,3 +49,5 @@ bool CheckPrinter(PrinterPort& printer, PrinterKind kind);
 void SetCondensedPrint(PrinterPort& printer, PrinterKind kind);
 // As SetCondensedPrint, with DC2 and the PCL reset for 10 pitch.
 void SetNormalPrint(PrinterPort& printer, PrinterKind kind);
+
+}  // namespace brevanto

@@ -9,6 +9,8 @@
 #include "printing/printer_boxes.h"
 #include "printing/printer_control.h"
 
+namespace brevanto {
+
 namespace {
 
 constexpr int kAddressesPerPage = 9;
@@ -102,3 +104,5 @@ void PrintSingleAddress(Platform& platform, const std::string& file_name, const 
   RestoreAttribute(console, attribute);
   console.GotoCell(column, row);
 }
+
+}  // namespace brevanto

@@ -5,6 +5,8 @@
 #include "platform/platform.h"
 #include "platform/printer_kind.h"
 
+namespace brevanto {
+
 // Alt+D in the address editor: prints the address on screen (as the editor
 // holds it, with its unsaved changes) or the whole file, normal or on labels,
 // as the user picks in the four-item print-mode box.
@@ -20,3 +22,5 @@
 // cursor and the current attribute; the record is not changed.
 void PrintSingleAddress(Platform& platform, const std::string& file_name, const AddressRecord& record,
                         PrinterKind printer_kind);
+
+}  // namespace brevanto

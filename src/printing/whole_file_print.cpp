@@ -6,6 +6,8 @@
 #include "printing/print_job.h"
 #include "printing/printer_boxes.h"
 
+namespace brevanto {
+
 namespace {
 
 constexpr int kAddressesPerPage = 9;
@@ -91,3 +93,5 @@ void NormalPrint(Platform& platform, AddressFile& file, const std::string& file_
 void LabelPrint(Platform& platform, AddressFile& file, const std::string& file_name, PrinterKind kind) {
   PrintWholeFile(platform, file, file_name, kind, Layout::kLabels);
 }
+
+}  // namespace brevanto

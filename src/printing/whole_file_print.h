@@ -5,6 +5,8 @@
 #include "printing/printer_control.h"
 #include "platform/platform.h"
 
+namespace brevanto {
+
 // "Normaldruck": every address of the open file in five lines with an indent
 // of 8 blanks and a dashed line under each, nine addresses to a page (a form
 // feed before the 10th, 19th, ... address and one at the end), in normal print.
@@ -18,3 +20,5 @@
 // at once with the printer's not-ready report.
 void NormalPrint(Platform& platform, AddressFile& file, const std::string& file_name, PrinterKind kind);
 void LabelPrint(Platform& platform, AddressFile& file, const std::string& file_name, PrinterKind kind);
+
+}  // namespace brevanto

@@ -24,6 +24,8 @@
 #include "platform/program_exit.h"
 #include "addresses/file/program_state.h"
 
+namespace brevanto {
+
 namespace {
 
 constexpr std::string_view kUsage =
@@ -56,7 +58,7 @@ void PrintScreenText(const Console& console) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   if (std::optional<int> answered = AnswerStandardOptions(argc, argv, {"brevanto", kUsage, {}, {}})) return *answered;
   // A write beyond the file size limit (ulimit -f) fails with EFBIG and is
   // reported, instead of killing the program with the terminal left raw.
@@ -115,3 +117,8 @@ int main(int argc, char** argv) {
     return 3;
   }
 }
+
+}  // namespace brevanto
+
+// The entry point stays global; the program itself is brevanto::Main.
+int main(int argc, char** argv) { return brevanto::Main(argc, argv); }

@@ -28,6 +28,8 @@
 #include "shell/common/orderly_exit.h"
 #include "sorting/sort_address_file.h"
 
+namespace brevanto {
+
 namespace {
 
 using Command = void (*)(Platform&, ProgramState&);
@@ -238,3 +240,5 @@ HelpCode HelpCodeFor(int menu, int item) {
 void ShowHelpPage(Platform& platform, ProgramState&, HelpCode code) { ShowHelp(platform, code); }
 
 void OpenNotepad(Platform& platform, ProgramState& state) { Notepad(platform, state.start_directory); }
+
+}  // namespace brevanto

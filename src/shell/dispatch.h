@@ -3,6 +3,8 @@
 #include "platform/platform.h"
 #include "addresses/file/program_state.h"
 
+namespace brevanto {
+
 // Runs the command of menu `menu` (1..5), item `item` (1..5). Items a menu does
 // not have run nothing.
 void DispatchCommand(Platform& platform, ProgramState& state, int menu, int item);
@@ -15,3 +17,5 @@ void ShowHelpPage(Platform& platform, ProgramState& state, HelpCode code);
 
 // The notepad in the start directory (Alt+N).
 void OpenNotepad(Platform& platform, ProgramState& state);
+
+}  // namespace brevanto

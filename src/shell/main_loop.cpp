@@ -9,6 +9,8 @@
 #include "shell/menu_bar.h"
 #include "shell/common/orderly_exit.h"
 
+namespace brevanto {
+
 namespace {
 
 struct HotKey {
@@ -86,3 +88,5 @@ void StartUp(Platform& platform, ProgramState& state, const char* first_argument
   state.password_file_path = state.start_directory + "brevanto.cfg";
   Login(platform, state);
 }
+
+}  // namespace brevanto

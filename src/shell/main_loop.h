@@ -3,6 +3,8 @@
 #include "addresses/file/program_state.h"
 #include "shell/menu_bar.h"
 
+namespace brevanto {
+
 // One pass of the main loop: restore the main screen, show the menu bar of the
 // current menu and act on its result. Returns the menu bar's result.
 MenuChoice MainLoopPass(Platform& platform, ProgramState& state);
@@ -16,3 +18,5 @@ MenuChoice MainLoopPass(Platform& platform, ProgramState& state);
 // file path, logs in. `current_directory` is the current directory of the current
 // drive (a DOS path such as "C:\DATEN" or "C:\").
 void StartUp(Platform& platform, ProgramState& state, const char* first_argument, const std::string& current_directory);
+
+}  // namespace brevanto

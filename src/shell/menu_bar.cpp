@@ -7,6 +7,8 @@
 #include "console/frame.h"
 #include "console/message_boxes.h"
 
+namespace brevanto {
+
 namespace {
 
 constexpr std::array<MenuDefinition, kMenuCount> kMenus = {{
@@ -88,3 +90,5 @@ MenuChoice MenuBar(Console& console, int menu_number) {
     }
   }
 }
+
+}  // namespace brevanto

@@ -2,6 +2,8 @@
 #include "console/console.h"
 #include "console/key_names.h"
 
+namespace brevanto {
+
 // The five drop-down menus of the main screen.
 inline constexpr int kMenuCount = 5;
 
@@ -33,3 +35,5 @@ std::ostream& operator<<(std::ostream& out, const MenuChoice& choice);
 // Shows menu `menu_number` under its title and lets the user move the highlight
 // until a key ends it. The box stays on the screen.
 MenuChoice MenuBar(Console& console, int menu_number);
+
+}  // namespace brevanto

@@ -11,6 +11,8 @@
 #include "sorting/sort_keys.h"
 #include "sorting/write_sorted_file.h"
 
+namespace brevanto {
+
 namespace {
 
 // The sort's tables hold the 2000 addresses an address file can have. A longer
@@ -67,3 +69,5 @@ void SortAddressFile(Platform& platform, const std::string& file_name) {
   LoadSortKeys(platform, file, field, order);
   WriteSortedFile(platform, file, order, file_name);
 }
+
+}  // namespace brevanto

@@ -3,6 +3,8 @@
 
 #include "platform/platform.h"
 
+namespace brevanto {
+
 // Sorts the address file of that name (relative to the current directory) by a
 // field the user picks from the sort-field pick list, replacing it by its sorted
 // copy (LoadSortKeys, then WriteSortedFile). Esc in the pick list changes
@@ -11,3 +13,5 @@
 // REQUIRES: the caller has checked that the file opens (the F6 row does).
 // Throws IoError when the file cannot be opened or read.
 void SortAddressFile(Platform& platform, const std::string& file_name);
+
+}  // namespace brevanto

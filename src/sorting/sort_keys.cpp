@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace brevanto {
+
 bool KeyLess(std::string_view a, std::string_view b) {
   const std::size_t common = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < common; ++i) {
@@ -41,3 +43,5 @@ OrderTable OrderOf(const SortKeyTable& keys) {
   for (int k = 1; k <= OrderTable::kSize; ++k) order.Entry(k) = keys.Entry(k).record;
   return order;
 }
+
+}  // namespace brevanto

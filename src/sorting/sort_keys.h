@@ -6,6 +6,8 @@
 
 #include "addresses/file/address_file.h"
 
+namespace brevanto {
+
 // The keys of one sort, their order by key, and the new order of the file they give.
 
 // A sort key is the first 10 characters of the field sorted by (all of PLZ, 4,
@@ -64,3 +66,5 @@ class OrderTable {
 
 // Entry k of the order := the record number of entry k of the key table, for every k.
 OrderTable OrderOf(const SortKeyTable& keys);
+
+}  // namespace brevanto

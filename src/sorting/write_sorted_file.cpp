@@ -12,6 +12,8 @@
 #include "platform/io_error.h"
 #include "platform/safe_rewrite.h"
 
+namespace brevanto {
+
 namespace {
 
 std::uint32_t ClampToUint32(std::int64_t bytes) {
@@ -119,3 +121,5 @@ void WriteSortedFile(Platform& platform, AddressFile& file, const OrderTable& or
   file.Close();
   if (code != dos::kOk && !out_of_space) ReportDosError(console, code);
 }
+
+}  // namespace brevanto

@@ -6,6 +6,8 @@
 #include "platform/platform.h"
 #include "sorting/sort_keys.h"
 
+namespace brevanto {
+
 // The work file the sorted copy is written to, in the current directory.
 inline constexpr const char* kSortWorkFile = "sort.dat";
 
@@ -27,3 +29,5 @@ std::string SortWorkFileFor(std::string_view name);
 // or the final move that fails is reported in the DOS error box.
 // Throws IoError when a record cannot be read or written.
 void WriteSortedFile(Platform& platform, AddressFile& file, const OrderTable& order, const std::string& name);
+
+}  // namespace brevanto

@@ -10,6 +10,8 @@
 #include "platform/dos_error.h"
 #include "platform/io_error.h"
 
+namespace brevanto {
+
 namespace {
 
 const std::initializer_list<std::string_view> kThree = {"Albers", "Berg", "Christ"};
@@ -676,3 +678,5 @@ TEST(EditorReadFault, AnAddressThatCannotBeReadIsNeverOverwritten) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -9,6 +9,8 @@
 #include "support/faulty_file_system.h"
 #include "support/temp_drive.h"
 
+namespace brevanto {
+
 namespace {
 
 AddressRecord RecordNamed(std::string_view name) {
@@ -200,3 +202,5 @@ TEST_F(AddressFileTest, FileSizeOnDiskFromTheDirectoryEntry) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

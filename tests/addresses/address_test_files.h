@@ -10,6 +10,8 @@
 #include "shell/common/main_screen.h"
 #include "support/test_machine.h"
 
+namespace brevanto {
+
 // Address files for the tests of the editor, appending and the new file: records
 // by name, whole files as bytes, and a machine with a prepared file bound as the
 // current address file.
@@ -83,3 +85,5 @@ struct AddressMachine {
     });
   }
 };
+
+}  // namespace brevanto

@@ -7,6 +7,8 @@
 #include "platform/io_error.h"
 #include "shell/dispatch.h"
 
+namespace brevanto {
+
 namespace {
 
 // One call of AppendAddress on a prepared file, the caller standing on its
@@ -255,3 +257,5 @@ TEST(Append, AltXAsksToEndTheProgram) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

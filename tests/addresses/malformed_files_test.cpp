@@ -14,6 +14,8 @@
 #include "support/address_files.h"
 #include "support/malformed_addresses.h"
 
+namespace brevanto {
+
 namespace {
 
 using malformed::Below;
@@ -166,3 +168,5 @@ TEST(MalformedAddressFiles, TheSearchFindsWhatItFindsInTheWellFormedFile) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

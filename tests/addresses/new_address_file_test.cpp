@@ -7,6 +7,8 @@
 #include "addresses/address_test_files.h"
 #include "support/console_fixture.h"
 
+namespace brevanto {
+
 namespace {
 
 using NameDialogTest = ConsoleTest;
@@ -301,3 +303,5 @@ TEST(EditCommands, F10AndF9OnTheOpenFile) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -8,6 +8,8 @@
 #include "support/address_files.h"
 #include "support/test_machine.h"
 
+namespace brevanto {
+
 namespace {
 
 using address_files::Address;
@@ -329,3 +331,5 @@ TEST(MatchScore, TheBestOffsetWins) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -18,6 +18,8 @@
 #include "support/scripted_command_io.h"
 #include "support/temp_drive.h"
 
+namespace brevanto {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -161,3 +163,5 @@ TEST_F(BackupFileSystemTest, AFailureAtAnyStepOfBackupAndRestoreLeavesEveryFileW
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -18,6 +18,8 @@
 #include "support/scripted_command_io.h"
 #include "support/temp_drive.h"
 
+namespace brevanto {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -428,3 +430,5 @@ TEST_F(BackupRestoreTest, RestoreClearsItsLeftoversAndNeverWritesThroughALink) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

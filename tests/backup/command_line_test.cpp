@@ -7,6 +7,8 @@
 #include "support/scripted_command_io.h"
 #include "support/temp_drive.h"
 
+namespace brevanto {
+
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -120,3 +122,5 @@ TEST(RunInterpreter, OnlyBackupAndRestoreAreKnown) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -7,6 +7,8 @@
 #include "platform/dos_error.h"
 #include "support/test_machine.h"
 
+namespace brevanto {
+
 namespace {
 
 const std::string kDriveRefused = " Falsches Laufwerk ! Nur Laufwerk A oder B zugelassen ! ";
@@ -181,3 +183,5 @@ TEST(FloppyBackup, FromTheMainMenuTheFinalKeyIsActedOn) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

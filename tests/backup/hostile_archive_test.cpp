@@ -28,6 +28,8 @@
 
 extern char** environ;
 
+namespace brevanto {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -283,3 +285,5 @@ TEST_F(HostileArchiveTest, SizesAreCheckedBeforeAnythingIsWritten) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -19,6 +19,8 @@
 #include "support/scripted_command_io.h"
 #include "support/temp_drive.h"
 
+namespace brevanto {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -277,3 +279,5 @@ TEST_F(MalformedArchiveTest, TruncatedAndGarbledArchives) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -15,6 +15,8 @@
 #include "support/scripted_command_io.h"
 #include "support/temp_drive.h"
 
+namespace brevanto {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -75,3 +77,5 @@ TEST(MalformedCommandLine, AnyLineIsAnsweredAndStaysInsideTheDrives) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -13,6 +13,8 @@
 #include "support/scripted_command_io.h"
 #include "support/temp_drive.h"
 
+namespace brevanto {
+
 namespace {
 
 struct RestoreFileSystemTest : ::testing::Test {
@@ -116,3 +118,5 @@ TEST_F(RestoreFileSystemTest, AFailedReadOfTheArchiveLeavesEveryFileWholeOrAsItW
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -9,6 +9,8 @@
 #include "console/console.h"
 #include "support/console_fixture.h"
 
+namespace brevanto {
+
 namespace {
 
 struct ConsoleEnd : ConsoleTest {
@@ -109,3 +111,5 @@ TEST_F(ConsoleEnd, WithoutASignalTheWaitsAreAsEver) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

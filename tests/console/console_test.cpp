@@ -4,6 +4,8 @@
 
 #include "support/fakes.h"
 
+namespace brevanto {
+
 namespace {
 
 struct ConsoleFixture : ::testing::Test {
@@ -127,3 +129,5 @@ TEST_F(ConsoleFixture, TheDisplaySeesTheScreenOnlyWhenTheProgramWaits) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

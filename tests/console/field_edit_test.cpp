@@ -3,6 +3,8 @@
 #include "platform/text/cp437.h"
 #include "support/console_fixture.h"
 
+namespace brevanto {
+
 namespace {
 
 // An eight-column field on columns 18..25 of row 5, as the address form has them.
@@ -230,3 +232,5 @@ TEST(StripBlanks, RemovesEveryBlank) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

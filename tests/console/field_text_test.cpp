@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace brevanto {
+
 namespace {
 
 TEST(FieldText, ReplaceInsideKeepsTheLengthBehindTheEndAppends) {
@@ -50,3 +52,5 @@ TEST(FieldText, TextsNeverGrowBeyond255Characters) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

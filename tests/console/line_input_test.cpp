@@ -2,6 +2,8 @@
 
 #include "support/console_fixture.h"
 
+namespace brevanto {
+
 namespace {
 
 struct LineInputTest : ConsoleTest {
@@ -128,3 +130,5 @@ TEST_F(LineInputTest, CursorMovedOffTheRowComesBackBeforeTheNextKey) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

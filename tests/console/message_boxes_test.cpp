@@ -3,6 +3,8 @@
 #include "platform/text/cp437.h"
 #include "support/console_fixture.h"
 
+namespace brevanto {
+
 namespace {
 
 using MessageBoxes = ConsoleTest;
@@ -98,3 +100,5 @@ TEST_F(MessageBoxes, WaitForEscDropsEverythingElse) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -7,6 +7,8 @@
 #include "platform/text/cp437.h"
 #include "support/console_fixture.h"
 
+namespace brevanto {
+
 namespace {
 
 // The layout of one of the program's pick lists.
@@ -277,3 +279,5 @@ TEST_F(PickListTest, ItemsAreSeventeenCharactersWithTwoLeadingBlanks) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -5,6 +5,8 @@
 #include "dbase_reader.h"
 #include "export_fixture.h"
 
+namespace brevanto {
+
 namespace {
 
 using namespace export_test;
@@ -146,3 +148,5 @@ TEST(DbaseExport, DateBytesFromTheClock) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -12,6 +12,8 @@
 #include "platform/text/cp437.h"
 #include "export/export_fixture.h"
 
+namespace brevanto {
+
 namespace {
 
 using namespace export_test;
@@ -78,3 +80,5 @@ TEST(DbaseExport, DebiansDbfReaderSeesTheAddresses) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -11,6 +11,8 @@
 
 #include "platform/text/cp437.h"
 
+namespace brevanto {
+
 namespace export_test {
 
 struct DbaseColumn {
@@ -91,3 +93,5 @@ inline DbaseTable ReadDbaseTable(const std::string& file) {
 }
 
 }  // namespace export_test
+
+}  // namespace brevanto

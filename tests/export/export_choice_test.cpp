@@ -8,6 +8,8 @@
 #include "export_fixture.h"
 #include "console/dos_error_text.h"
 
+namespace brevanto {
+
 namespace {
 
 using namespace export_test;
@@ -208,3 +210,5 @@ TEST(ExportFailure, WorkFileOrExportFileThatCannotBeMade) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -15,6 +15,8 @@
 #include "support/address_files.h"
 #include "support/test_machine.h"
 
+namespace brevanto {
+
 namespace export_test {
 
 using address_files::Address;
@@ -85,3 +87,5 @@ inline std::string ReadDosFile(DosFileSystem& fs, std::string_view path) {
 }
 
 }  // namespace export_test
+
+}  // namespace brevanto

@@ -13,6 +13,8 @@
 #include "export/export_fixture.h"
 #include "support/malformed_addresses.h"
 
+namespace brevanto {
+
 namespace {
 
 using namespace export_test;
@@ -79,3 +81,5 @@ TEST(MalformedExportFiles, EachFormatReadsOnlyWhatItTakes) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

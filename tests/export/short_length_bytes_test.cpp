@@ -7,6 +7,8 @@
 #include "export/dbase_export.h"
 #include "export_fixture.h"
 
+namespace brevanto {
+
 namespace {
 
 using namespace export_test;
@@ -88,3 +90,5 @@ TEST(ShortLengthBytes, TextMakerWritesTheTextItsLengthByteCounts) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -4,6 +4,8 @@
 
 #include "export_fixture.h"
 
+namespace brevanto {
+
 namespace {
 
 using namespace export_test;
@@ -52,3 +54,5 @@ TEST(TextMakerExport, EmptyAddressFileGivesAnEmptyFile) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -4,6 +4,8 @@
 
 #include "export_fixture.h"
 
+namespace brevanto {
+
 namespace {
 
 using namespace export_test;
@@ -80,3 +82,5 @@ TEST(TextomatExport, IncompleteLastRecordIsLeftOut) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -11,6 +11,8 @@
 #include "filemanager/host_files.h"
 #include "support/temp_drive.h"
 
+namespace brevanto {
+
 namespace {
 
 struct DirectoryScanTest : ::testing::Test {
@@ -166,3 +168,5 @@ TEST_F(DirectoryScanTest, DirectoryThatCannotBeListedGivesAnEmptyList) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -5,6 +5,8 @@
 #include "platform/text/cp437.h"
 #include "support/console_fixture.h"
 
+namespace brevanto {
+
 namespace {
 
 TEST(DosErrorText, EveryMessageFillsTheBoxExactly) {
@@ -61,3 +63,5 @@ TEST_F(DosErrorBoxTest, ReportBeepsLowShowsTheMessageInsideAndWaitsForEsc) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

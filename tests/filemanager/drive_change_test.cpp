@@ -3,6 +3,8 @@
 #include "console/dos_error_text.h"
 #include "filemanager/file_manager_fixture.h"
 
+namespace brevanto {
+
 namespace {
 
 using DriveChangeTest = FileManagerTest;
@@ -114,3 +116,5 @@ TEST_F(DriveChangeTest, CommandMenuRunsTheChosenCommand) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

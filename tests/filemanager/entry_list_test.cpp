@@ -8,6 +8,8 @@
 #include "platform/text/cp437.h"
 #include "console/field_edit.h"
 
+namespace brevanto {
+
 namespace {
 
 void Fill(EntryList& list, const std::vector<std::string>& names) {
@@ -107,3 +109,5 @@ TEST(ListNames, StripBlanksGivesTheFileName) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -5,6 +5,8 @@
 #include "filemanager/fastcopy.h"
 #include "filemanager/file_manager_fixture.h"
 
+namespace brevanto {
+
 namespace {
 
 using FileCopyTest = FileManagerTest;
@@ -171,3 +173,5 @@ TEST_F(FileCopyTest, FastcopyIntoItsOwnDirectoryIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -5,6 +5,8 @@
 #include "console/dos_error_text.h"
 #include "filemanager/file_manager_fixture.h"
 
+namespace brevanto {
+
 namespace {
 
 using FileManagerCommandsTest = FileManagerTest;
@@ -225,3 +227,5 @@ TEST_F(FileManagerCommandsTest, CommandsOnTheEndRowDoNothing) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

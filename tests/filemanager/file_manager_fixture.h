@@ -9,6 +9,8 @@
 #include "filemanager/file_manager.h"
 #include "support/test_machine.h"
 
+namespace brevanto {
+
 // The mode's name in a test's failure message.
 inline std::ostream& operator<<(std::ostream& out, FileManagerMode mode) {
   static const char* const kNames[] = {"laden", "dateien", "fcopy", "verzeichnisse", "esc"};
@@ -48,3 +50,5 @@ struct FileManagerTest : ::testing::Test {
     }
   }
 };
+
+}  // namespace brevanto

@@ -6,6 +6,8 @@
 #include "shell/dispatch.h"
 #include "support/test_machine.h"
 
+namespace brevanto {
+
 namespace {
 
 std::string Record(char fill) { return std::string(371, fill); }
@@ -106,3 +108,5 @@ TEST(FileManagerMenu, FastcopyNeedsAnOpenFile) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -7,6 +7,8 @@
 #include "filemanager/host_files.h"
 #include "platform/dos_error.h"
 
+namespace brevanto {
+
 namespace {
 
 // A list row as it should stand from column 11 to 69, composed by columns.
@@ -301,3 +303,5 @@ TEST_F(FileManagerTest, AliasOfALongHostNameOpensItsFile) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace brevanto {
+
 // Host-side helpers for the file manager's tests: time stamps and sizes set on
 // real files in a temporary drive.
 
@@ -28,3 +30,5 @@ inline void SetModified(const std::string& host_path, int year, int month, int d
 inline void SetSize(const std::string& host_path, long long size) {
   if (truncate(host_path.c_str(), size) != 0) throw std::runtime_error("truncate " + host_path);
 }
+
+}  // namespace brevanto

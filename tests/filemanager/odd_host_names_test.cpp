@@ -13,6 +13,8 @@
 #include "shell/dispatch.h"
 #include "support/address_files.h"
 
+namespace brevanto {
+
 namespace {
 
 using address_files::FieldOfEach;
@@ -73,3 +75,5 @@ TEST_F(OddHostNamesTest, EveryRowOfOddNamesOpensItsOwnFile) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

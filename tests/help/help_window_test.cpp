@@ -8,6 +8,8 @@
 #include "shell/menu_bar.h"
 #include "support/test_machine.h"
 
+namespace brevanto {
+
 namespace {
 
 struct HelpWindow : ::testing::Test {
@@ -188,3 +190,5 @@ TEST_F(HelpWindow, AcrossMidnightTheSaverStartsAtOnce) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

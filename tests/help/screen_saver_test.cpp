@@ -3,6 +3,8 @@
 #include "platform/text/cp437.h"
 #include "support/console_fixture.h"
 
+namespace brevanto {
+
 namespace {
 
 using ScreenSaver = ConsoleTest;
@@ -93,3 +95,5 @@ TEST_F(ScreenSaver, AKeyEndsItWithinOneStep) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

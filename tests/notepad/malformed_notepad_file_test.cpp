@@ -11,6 +11,8 @@
 #include "support/malformed_addresses.h"
 #include "support/test_machine.h"
 
+namespace brevanto {
+
 namespace {
 
 using malformed::Below;
@@ -116,3 +118,5 @@ TEST(MalformedNotepadFile, EditingADamagedPageIsEditingItsWellFormedPage) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -6,6 +6,8 @@
 #include "platform/io_error.h"
 #include "support/test_machine.h"
 
+namespace brevanto {
+
 namespace {
 
 struct NotepadTest : ::testing::Test {
@@ -193,3 +195,5 @@ TEST(NotepadSaving, AFailedWriteKeepsTheEarlierPageAndIsReported) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

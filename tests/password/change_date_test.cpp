@@ -11,6 +11,8 @@
 #include "shell/main_loop.h"
 #include "support/test_machine.h"
 
+namespace brevanto {
+
 namespace {
 
 // Sets the host file's time of last change to a local date and time.
@@ -105,3 +107,5 @@ TEST(ChangeDate, APasswordFileGoneSinceTheLogin) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -11,6 +11,8 @@
 #include "shell/main_loop.h"
 #include "support/test_machine.h"
 
+namespace brevanto {
+
 namespace {
 
 // A machine logged in on a password file of its own.
@@ -231,3 +233,5 @@ TEST_F(ChangeTest, AFileGoneSinceTheLoginEndsTheProgramAfterAKey) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -6,6 +6,8 @@
 #include "shell/main_loop.h"
 #include "support/test_machine.h"
 
+namespace brevanto {
+
 namespace {
 
 // The main loop's first pass waits in menu 1: the login let the user in.
@@ -218,3 +220,5 @@ TEST(Login, PasswordFileInTheStartDirectoryWhateverTheCaseOfItsName) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

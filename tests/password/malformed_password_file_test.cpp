@@ -11,6 +11,8 @@
 #include "password_fixture.h"
 #include "support/test_machine.h"
 
+namespace brevanto {
+
 namespace {
 
 int Below(std::mt19937& rng, int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
@@ -187,3 +189,5 @@ TEST(MalformedPasswordFile, ChangingThePasswordOfADamagedFile) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -7,6 +7,8 @@
 
 #include "platform/text/cp437.h"
 
+namespace brevanto {
+
 namespace {
 
 const DigestCost kCheap = DigestCost::Cheapest();
@@ -112,3 +114,5 @@ TEST(PasswordRecord, DamagedOrUnknownRecordsMatchNothing) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

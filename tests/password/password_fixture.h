@@ -9,6 +9,8 @@
 #include "password/password_file.h"
 #include "support/test_machine.h"
 
+namespace brevanto {
+
 // Password files for tests, as bytes: record 0 alone.
 
 // The plain form of older files: length, the characters (UTF-8 here, CP437 in
@@ -48,3 +50,5 @@ inline void ExpectPromptErased(const TestMachine& m, const std::string& prompt, 
   EXPECT_EQ(ForegroundAt(m.console, 28, 21), kYellow);
   EXPECT_EQ(ForegroundAt(m.console, 27 + blanks, 21), kYellow);
 }
+
+}  // namespace brevanto

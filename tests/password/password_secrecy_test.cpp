@@ -7,6 +7,8 @@
 #include "password_fixture.h"
 #include "support/test_machine.h"
 
+namespace brevanto {
+
 namespace {
 
 // The screen and every snapshot slot as text, slot by slot. Restores each slot
@@ -66,3 +68,5 @@ TEST(PasswordSecrecy, TheChangeLeavesNoTypedTextBehind) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

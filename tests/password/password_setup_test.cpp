@@ -11,6 +11,8 @@
 #include "password/password_file.h"
 #include "support/temp_drive.h"
 
+namespace brevanto {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -125,3 +127,5 @@ TEST_F(InstallTest, NoDirectoryNoFile) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

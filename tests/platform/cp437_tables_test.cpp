@@ -7,6 +7,8 @@
 
 #include "platform/text/cp437.h"
 
+namespace brevanto {
+
 namespace {
 
 std::string PlainUtf8OfByte(unsigned byte) {
@@ -63,3 +65,5 @@ TEST(Cp437Tables, EveryByteComesBackFromItsGlyph) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

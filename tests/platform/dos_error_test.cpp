@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+namespace brevanto {
+
 namespace {
 
 TEST(DosErrorFromErrno, MapsByMeaning) {
@@ -29,3 +31,5 @@ TEST(DosErrorFromErrno, MapsByMeaning) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -9,6 +9,8 @@
 
 #include "platform/text/cp437.h"
 
+namespace brevanto {
+
 namespace {
 
 TEST(DosNames, CanonicalNames) {
@@ -136,3 +138,5 @@ TEST(DosNames, UpperCaseOfTheCodePage) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -20,6 +20,8 @@
 #include "platform/safe_rewrite.h"
 #include "support/temp_drive.h"
 
+namespace brevanto {
+
 namespace {
 
 struct FileLockTest : ::testing::Test {
@@ -210,3 +212,5 @@ TEST_F(FileLockTest, AChildProcessThatHoldsTheFileKeepsThisProgramOut) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+namespace brevanto {
+
 namespace {
 
 TEST(HostEndSignals, EachEndSignalIsNotedAndTheFirstOneKept) {
@@ -71,3 +73,5 @@ TEST(HostEndSignals, ACallTheSignalInterruptsGoesOn) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

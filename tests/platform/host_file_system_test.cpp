@@ -18,6 +18,8 @@
 #include "support/dos_file_text.h"
 #include "support/temp_drive.h"
 
+namespace brevanto {
+
 namespace {
 
 int CreateWith(DosFileSystem& fs, std::string_view path, std::string_view bytes) {
@@ -516,3 +518,5 @@ TEST_F(UnlistableDirectory, TheStartDirectoryIsNamedAsFarAsPlainNamesGo) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -23,6 +23,8 @@
 #include "support/dos_file_text.h"
 #include "support/temp_drive.h"
 
+namespace brevanto {
+
 namespace {
 
 // The DOS names of the files of a directory (CP437).
@@ -237,3 +239,5 @@ TEST_F(HostOddNames, EntriesThatAreNoFilesAreNotOpened) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

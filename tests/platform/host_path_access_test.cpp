@@ -16,6 +16,8 @@
 #include "platform/linux/host_file_system.h"
 #include "support/temp_drive.h"
 
+namespace brevanto {
+
 namespace {
 
 namespace stdfs = std::filesystem;
@@ -148,3 +150,5 @@ TEST_F(HostPathAccessTest, OnlyTheVeryWorkFileMovesAndNeverThroughALink) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

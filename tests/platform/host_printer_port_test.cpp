@@ -12,6 +12,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace brevanto {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -347,3 +349,5 @@ TEST(HostPrinterPort, CommandWordsSplitPlainly) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

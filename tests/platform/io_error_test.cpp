@@ -6,6 +6,8 @@
 
 #include "platform/text/cp437.h"
 
+namespace brevanto {
+
 namespace {
 
 TEST(IoErrorReport, GermanLineNamingOperationPathAndReason) {
@@ -19,3 +21,5 @@ TEST(IoErrorReport, GermanLineNamingOperationPathAndReason) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

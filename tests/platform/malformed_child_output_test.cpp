@@ -11,6 +11,8 @@
 #include "platform/linux/pty_console_bridge.h"
 #include "support/console_fixture.h"
 
+namespace brevanto {
+
 namespace {
 
 using MalformedChildOutput = ConsoleTest;
@@ -86,3 +88,5 @@ TEST_F(MalformedChildOutput, EscapeSequencesOfEveryKindShowNothing) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

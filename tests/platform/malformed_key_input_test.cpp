@@ -14,6 +14,8 @@
 #include "platform/linux/terminal_keys.h"
 #include "support/burst_key_input.h"
 
+namespace brevanto {
+
 namespace {
 
 RawKey RandomEvent(std::mt19937& rng) {
@@ -84,3 +86,5 @@ TEST(MalformedKeyInput, CharactersBeyondAsciiGiveTheirCp437ByteOrNothing) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

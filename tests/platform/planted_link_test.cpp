@@ -20,6 +20,8 @@
 #include "shell/main_loop.h"
 #include "support/test_machine.h"
 
+namespace brevanto {
+
 namespace {
 
 // One rewrite as a user makes it, on drive C: of a test machine.
@@ -311,3 +313,5 @@ TEST(LeftoverWorkFiles, StartUpLeavesThemAndShowsWhatItAlwaysShows) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace brevanto {
+
 namespace {
 
 // Runs AnswerStandardOptions on the words (the program name first is added)
@@ -74,3 +76,5 @@ TEST(ProgramOptions, LeavesEverythingElseToTheProgram) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

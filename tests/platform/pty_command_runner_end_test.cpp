@@ -13,6 +13,8 @@
 #include "platform/linux/pty_command_runner.h"
 #include "support/console_fixture.h"
 
+namespace brevanto {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -75,3 +77,5 @@ TEST(PtyRunnerEnd, TheInterpreterIsHungUpOnAndGivenTimeToEndCleanly) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -18,6 +18,8 @@
 #include "platform/linux/pty_child.h"
 #include "support/console_fixture.h"
 
+namespace brevanto {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -246,3 +248,5 @@ TEST(InterpreterProgram, ArgumentsAreSlashCAndTheLineInUtf8) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -4,6 +4,8 @@
 
 #include "support/console_fixture.h"
 
+namespace brevanto {
+
 namespace {
 
 using ChildOutputTest = ConsoleTest;
@@ -82,3 +84,5 @@ TEST(KeyBytesForChild, KeysAsATerminalSendsThem) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

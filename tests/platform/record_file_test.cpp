@@ -11,6 +11,8 @@
 #include "support/faulty_file_system.h"
 #include "support/temp_drive.h"
 
+namespace brevanto {
+
 namespace {
 
 struct RecordFileTest : ::testing::Test {
@@ -216,3 +218,5 @@ TEST_F(RecordFileTest, BufferedPassesTakeAHostCallPerBlock) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -9,6 +9,8 @@
 #include "support/faulty_file_system.h"
 #include "support/temp_drive.h"
 
+namespace brevanto {
+
 namespace {
 
 struct SafeRewriteTest : ::testing::Test {
@@ -130,3 +132,5 @@ TEST_F(SafeRewriteTest, TheNewFileGrantsNoMoreThanTheOriginalDid) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

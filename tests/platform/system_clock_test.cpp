@@ -5,6 +5,8 @@
 #include <chrono>
 #include <ctime>
 
+namespace brevanto {
+
 namespace {
 
 TEST(SystemClock, TodayAndNowAreLocalTime) {
@@ -33,3 +35,5 @@ TEST(SystemClock, SleepWaitsAtLeastThatLong) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -6,6 +6,8 @@
 
 #include "platform/text/cp437.h"
 
+namespace brevanto {
+
 namespace {
 
 TEST(TerminalGlyph, EveryByteIsDrawnNeverSentAsAControl) {
@@ -102,3 +104,5 @@ TEST(LookAlike, ABlanksForegroundDoesNotShowInColour) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -6,6 +6,8 @@
 #include <set>
 #include <tuple>
 
+namespace brevanto {
+
 namespace {
 
 TEST(TerminalColours, DepthFromColoursAndPairs) {
@@ -109,3 +111,5 @@ TEST(TerminalColours, MonochromeUsesReverseAndBold) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

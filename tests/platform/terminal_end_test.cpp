@@ -15,6 +15,8 @@
 #include "platform/linux/terminal.h"
 #include "support/pty_fixture.h"
 
+namespace brevanto {
+
 namespace {
 
 std::unique_ptr<Terminal> OpenOn(int slave) {
@@ -122,3 +124,5 @@ TEST(TerminalEnd, ATerminalThatIsStillThereIsGivenBackInFull) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -9,6 +9,8 @@
 
 #include "support/burst_key_input.h"
 
+namespace brevanto {
+
 namespace {
 
 RawKey Ch(char32_t c) { return RawKey{false, static_cast<int>(c)}; }
@@ -152,3 +154,5 @@ TEST(AltScanCode, FollowsTheUsLayout) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -17,6 +17,8 @@
 #include "support/pty_fixture.h"
 #include "platform/linux/terminal.h"
 
+namespace brevanto {
+
 namespace {
 
 std::unique_ptr<Terminal> OpenOn(PtyFixture& pty, const std::string& type) {
@@ -393,3 +395,5 @@ TEST(TerminalSignals, TermAndHangupRestoreTheTerminalAndExitNonZero) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

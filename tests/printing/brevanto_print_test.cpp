@@ -18,6 +18,8 @@
 
 extern char** environ;
 
+namespace brevanto {
+
 namespace {
 
 using namespace print_test;
@@ -288,3 +290,5 @@ TEST(BrevantoPrint, TheLpOptionHandsThePdfToLp) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

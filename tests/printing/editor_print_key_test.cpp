@@ -5,6 +5,8 @@
 #include "printing/print_fixture.h"
 #include "shell/dispatch.h"
 
+namespace brevanto {
+
 namespace {
 
 using namespace print_test;
@@ -54,3 +56,5 @@ TEST(EditorPrintKey, TheAddressOnScreenWithItsChangesIsPrinted) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -6,6 +6,8 @@
 #include "shell/dispatch.h"
 #include "shell/main_loop.h"
 
+namespace brevanto {
+
 namespace {
 
 using enum PrinterKind;
@@ -263,3 +265,5 @@ TEST(ListPrint, FieldLineCount) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

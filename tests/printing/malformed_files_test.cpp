@@ -13,6 +13,8 @@
 #include "shell/dispatch.h"
 #include "support/malformed_addresses.h"
 
+namespace brevanto {
+
 namespace {
 
 using namespace print_test;
@@ -69,3 +71,5 @@ TEST(MalformedPrintFiles, EveryPrintSendsWhatItSendsForTheWellFormedFile) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -10,6 +10,8 @@
 #include "platform/text/cp437.h"
 #include "support/test_machine.h"
 
+namespace brevanto {
+
 // Helpers for the print tests: address files on the test machine's drive,
 // the keys of the pick lists, and the printer's byte sequences.
 namespace print_test {
@@ -109,3 +111,5 @@ inline int Count(const std::string& haystack, const std::string& needle) {
 }
 
 }  // namespace print_test
+
+}  // namespace brevanto

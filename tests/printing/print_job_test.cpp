@@ -10,6 +10,8 @@
 #include "printing/single_address_print.h"
 #include "shell/dispatch.h"
 
+namespace brevanto {
+
 namespace {
 
 using namespace print_test;
@@ -232,3 +234,5 @@ TEST(PrintJob, AStalledPrinterWithoutAKeyTimesOutAsNotReady) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

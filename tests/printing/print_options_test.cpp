@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace brevanto {
+
 namespace {
 
 using Args = std::vector<std::string>;
@@ -78,3 +80,5 @@ TEST(PrintOptions, WrongCommandLinesAreRefusedWithAReason) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

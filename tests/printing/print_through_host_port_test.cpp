@@ -14,6 +14,8 @@
 #include "printing/single_address_print.h"
 #include "shell/dispatch.h"
 
+namespace brevanto {
+
 namespace {
 
 using namespace print_test;
@@ -192,3 +194,5 @@ TEST(PrintThroughHostPort, AKeyTypedAheadOfAQuickSpoolerIsKept) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -2,6 +2,8 @@
 
 #include "support/console_fixture.h"
 
+namespace brevanto {
+
 namespace {
 
 using PrinterBoxes = ConsoleTest;
@@ -49,3 +51,5 @@ TEST_F(PrinterBoxes, NotReadyReportBeepsLowAndWaitsForEsc) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -5,6 +5,8 @@
 #include "printing/print_fixture.h"
 #include "support/recording_printer.h"
 
+namespace brevanto {
+
 namespace {
 
 using enum PrinterKind;
@@ -92,3 +94,5 @@ TEST(PrinterControl, AFailingWriteThrows) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -9,6 +9,8 @@
 
 #include "printing/pdf/page_setup.h"
 
+namespace brevanto {
+
 namespace {
 
 // A run as "line:column@pitch:text", the column counted in characters of the
@@ -139,3 +141,5 @@ TEST(PageSetup, LinesAndWidthBetweenTheMargins) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

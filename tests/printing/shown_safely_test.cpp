@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace brevanto {
+
 namespace {
 
 TEST(ShownSafely, ControlCharactersAndBrokenUtf8BecomeQuestionMarks) {
@@ -34,3 +36,5 @@ TEST(ShownSafely, ControlCharactersAndBrokenUtf8BecomeQuestionMarks) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -4,6 +4,8 @@
 
 #include "printing/print_fixture.h"
 
+namespace brevanto {
+
 namespace {
 
 using enum PrinterKind;
@@ -231,3 +233,5 @@ TEST(SingleAddressPrint, AFailingWriteStopsAndTheEditorScreenComesBack) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

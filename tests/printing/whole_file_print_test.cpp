@@ -6,6 +6,8 @@
 #include "printing/print_fixture.h"
 #include "shell/dispatch.h"
 
+namespace brevanto {
+
 namespace {
 
 using enum PrinterKind;
@@ -223,3 +225,5 @@ TEST(NormalAndLabelPrint, AFailingWriteStopsTheJobAndRestoresTheScreen) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -12,6 +12,8 @@
 #include "notepad/notepad_page.h"
 #include "shell/main_loop.h"
 
+namespace brevanto {
+
 namespace {
 
 // The editor on a prepared file; the signal comes once the keys are typed.
@@ -243,3 +245,5 @@ TEST(EndSignal, OtherWaitsEndWithoutWritingAnything) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -5,6 +5,8 @@
 #include "shell/main_loop.h"
 #include "support/test_machine.h"
 
+namespace brevanto {
+
 namespace {
 
 TEST(StartUp, PrinterKindFromTheFirstArgument) {
@@ -166,3 +168,5 @@ TEST(MainLoop, HelpCodes) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -2,6 +2,8 @@
 
 #include "support/console_fixture.h"
 
+namespace brevanto {
+
 namespace {
 
 struct MainScreen : ConsoleTest {
@@ -114,3 +116,5 @@ TEST_F(MainScreen, VersionBoxWithItsBlackShadow) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

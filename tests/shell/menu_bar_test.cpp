@@ -2,6 +2,8 @@
 
 #include "support/console_fixture.h"
 
+namespace brevanto {
+
 namespace {
 
 using MenuBarTest = ConsoleTest;
@@ -92,3 +94,5 @@ TEST_F(MenuBarTest, MenuOneIsFiveItemsHigh) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -13,6 +13,8 @@
 
 #include "support/monkey_run.h"
 
+namespace brevanto {
+
 namespace {
 
 int Setting(const char* name, int otherwise) {
@@ -66,3 +68,5 @@ TEST(MonkeyExplore, DISABLED_ManySeeds) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

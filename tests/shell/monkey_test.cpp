@@ -7,6 +7,8 @@
 
 #include "support/monkey_run.h"
 
+namespace brevanto {
+
 namespace {
 
 // The seed's run with typed texts, and the run of seed + 500 without them.
@@ -63,3 +65,5 @@ TEST(Monkey, OddHostFilesNeitherStopNorHarmTheProgram) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

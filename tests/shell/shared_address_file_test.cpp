@@ -20,6 +20,8 @@
 #include "support/address_files.h"
 #include "support/test_machine.h"
 
+namespace brevanto {
+
 using namespace address_files;
 
 namespace {
@@ -223,3 +225,5 @@ TEST_F(SharedFile, ThePasswordFileIsChangedAndReadOnlyWhenFree) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

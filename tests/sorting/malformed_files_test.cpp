@@ -12,6 +12,8 @@
 #include "support/malformed_addresses.h"
 #include "support/test_machine.h"
 
+namespace brevanto {
+
 namespace {
 
 using malformed::CanonicalAddressFile;
@@ -57,3 +59,5 @@ TEST(MalformedSortFiles, OrderedAsTheirWellFormedRecordsAndKeptByteForByte) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

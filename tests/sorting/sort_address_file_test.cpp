@@ -13,6 +13,8 @@
 #include "support/address_files.h"
 #include "support/test_machine.h"
 
+namespace brevanto {
+
 namespace {
 
 using address_files::Address;
@@ -317,3 +319,5 @@ TEST(SortOnAnotherDrive, AFileNamedWithItsDriveIsSortedOnThatDrive) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

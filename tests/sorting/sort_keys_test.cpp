@@ -7,6 +7,8 @@
 #include "platform/text/cp437.h"
 #include "sorting/sort_keys.h"
 
+namespace brevanto {
+
 namespace {
 
 TEST(KeyLess, BytesDecideWithoutFoldingAndTheShorterKeyFirst) {
@@ -104,3 +106,5 @@ TEST(OrderTable, RecordNumbersOfTheKeyTableWithTheEndMarkBehind) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -11,6 +11,8 @@
 #include "addresses/file/address_record.h"
 #include "platform/text/cp437.h"
 
+namespace brevanto {
+
 namespace address_files {
 
 // An address from UTF-8 field texts (field number, text); the other fields blank.
@@ -50,3 +52,5 @@ inline std::vector<std::string> FieldOfEach(std::string_view bytes, int field) {
 }
 
 }  // namespace address_files
+
+}  // namespace brevanto

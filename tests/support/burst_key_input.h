@@ -6,6 +6,8 @@
 
 #include "platform/linux/terminal_keys.h"
 
+namespace brevanto {
+
 // Raw events in bursts: the events of one burst arrive together (a key's
 // sequence, Esc with the letter of Alt+letter); a wait of 0 sees only what
 // is left of the current burst; a wait past the last burst sees nothing, and a
@@ -37,3 +39,5 @@ class BurstInput final : public RawKeyInput {
   std::size_t burst_index_ = static_cast<std::size_t>(-1);
   std::size_t current_ = 0;
 };
+
+}  // namespace brevanto

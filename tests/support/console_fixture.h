@@ -5,6 +5,8 @@
 #include "support/fakes.h"
 #include "support/screen.h"
 
+namespace brevanto {
+
 // A console on fakes, for tests of screens and dialogs that need nothing else.
 struct ConsoleTest : ::testing::Test {
   FakeClock clock;
@@ -13,3 +15,5 @@ struct ConsoleTest : ::testing::Test {
   RecordingSound sound{clock};
   Console console{display, keys, clock, sound};
 };
+
+}  // namespace brevanto

@@ -5,6 +5,8 @@
 
 #include "platform/dos_file_system.h"
 
+namespace brevanto {
+
 // The first 1000 bytes of a file by its DOS path, or "error N" with the DOS
 // code when it cannot be opened.
 inline std::string ReadAll(DosFileSystem& fs, std::string_view path) {
@@ -17,3 +19,5 @@ inline std::string ReadAll(DosFileSystem& fs, std::string_view path) {
   bytes.resize(count);
   return bytes;
 }
+
+}  // namespace brevanto

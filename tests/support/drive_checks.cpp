@@ -8,6 +8,8 @@
 
 #include "addresses/file/address_record.h"
 
+namespace brevanto {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -100,3 +102,5 @@ std::vector<std::string> AddressesOf(const std::string& bytes) {
   std::sort(addresses.begin(), addresses.end());
   return addresses;
 }
+
+}  // namespace brevanto

@@ -8,6 +8,8 @@
 
 #include "support/temp_drive.h"
 
+namespace brevanto {
+
 // One file found on the drive: its path below the drive's host directory
 // ("c/ARCHIV/ALT.QMD") and its bytes.
 struct FoundFile {
@@ -33,3 +35,5 @@ std::vector<std::string> LeftOverWorkFiles(const TempDrive& drive, std::string_v
 // The records of an address file that are not the blank record, in a sorted
 // list, so that two files of the same addresses in any order compare equal.
 std::vector<std::string> AddressesOf(const std::string& bytes);
+
+}  // namespace brevanto

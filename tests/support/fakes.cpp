@@ -6,6 +6,8 @@
 
 #include "platform/text/cp437.h"
 
+namespace brevanto {
+
 namespace {
 
 long long DaysFromCivil(int y, int m, int d) {
@@ -169,3 +171,5 @@ std::vector<int> RecordingSound::Frequencies() const {
     if (t.frequency != 0) out.push_back(t.frequency);
   return out;
 }
+
+}  // namespace brevanto

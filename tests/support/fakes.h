@@ -13,6 +13,8 @@
 #include "platform/key_source.h"
 #include "platform/sound.h"
 
+namespace brevanto {
+
 // Thrown when the program wants a key and the test's script has none left.
 struct KeysExhausted : std::runtime_error {
   KeysExhausted() : std::runtime_error("the key script ran out: the program waits for another key") {}
@@ -141,3 +143,5 @@ class RecordingSound : public Sound {
  private:
   FakeClock& clock_;
 };
+
+}  // namespace brevanto

@@ -2,6 +2,8 @@
 
 #include "platform/dos_error.h"
 
+namespace brevanto {
+
 namespace {
 
 // A file of the inner file system whose operations may be made to fail.
@@ -119,3 +121,5 @@ int FaultyFileSystem::FreeSpaceAt(std::string_view directory, std::uint64_t& byt
   }
   return inner_.FreeSpaceAt(directory, bytes);
 }
+
+}  // namespace brevanto

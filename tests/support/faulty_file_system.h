@@ -8,6 +8,8 @@
 
 #include "platform/dos_file_system.h"
 
+namespace brevanto {
+
 // Forwards every call to another file system and injects faults: the n-th write,
 // read, seek, flush or close from now on (over all files opened through it)
 // fails with a host errno, and the free space can be set to any number. A close
@@ -93,3 +95,5 @@ class FaultyFileSystem : public DosFileSystem {
   int fail_at_[kFaults] = {};
   int fail_errno_[kFaults] = {};
 };
+
+}  // namespace brevanto

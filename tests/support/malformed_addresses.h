@@ -12,6 +12,8 @@
 
 #include "addresses/file/address_record.h"
 
+namespace brevanto {
+
 namespace malformed {
 
 // A number from 0 to n - 1.
@@ -88,3 +90,5 @@ inline FileShape RandomShape(std::mt19937& rng, int max_records) {
 }
 
 }  // namespace malformed
+
+}  // namespace brevanto

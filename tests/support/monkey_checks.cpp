@@ -20,6 +20,8 @@
 #include "support/monkey_run.h"
 #include "support/test_machine.h"
 
+namespace brevanto {
+
 namespace {
 
 // Whether a login at start-up with this password gets past the prompt: Login on
@@ -345,3 +347,4 @@ void CheckAfterRun(TestMachine& m, MonkeyRun& run) {
   }
 }
 
+}  // namespace brevanto

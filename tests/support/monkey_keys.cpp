@@ -4,6 +4,8 @@
 
 #include "platform/text/cp437.h"
 
+namespace brevanto {
+
 namespace {
 
 using Keys = std::vector<std::string>;
@@ -414,3 +416,5 @@ std::string ScriptSource(const std::vector<std::string>& script) {
   }
   return source + "}";
 }
+
+}  // namespace brevanto

@@ -7,6 +7,8 @@
 
 #include "support/fakes.h"
 
+namespace brevanto {
+
 // A seeded generator of plausible key scripts for the whole program, for
 // random ("monkey") runs from the main menu. A script is a row of episodes:
 // each opens one command, by hot key or through the menus, and then presses the
@@ -89,3 +91,5 @@ class MonkeyKeys {
 void PressScript(ScriptedKeys& keys, const std::vector<std::string>& script);
 // The script as C++ source, {"F3", "Return", ...}, to paste into a fixed test.
 std::string ScriptSource(const std::vector<std::string>& script);
+
+}  // namespace brevanto

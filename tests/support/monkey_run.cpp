@@ -10,6 +10,8 @@
 #include "support/address_files.h"
 #include "support/test_machine.h"
 
+namespace brevanto {
+
 namespace {
 
 using address_files::Address;
@@ -179,3 +181,4 @@ MonkeyRun RunMonkey(std::uint32_t seed, MonkeyStyle style, Fault fault, bool odd
   return RunScript(seed, style, fault, MonkeyKeys(seed, style).Script(kKeysPerRun), odd_files);
 }
 
+}  // namespace brevanto

@@ -16,6 +16,8 @@
 #include "support/monkey_keys.h"
 #include "support/temp_drive.h"
 
+namespace brevanto {
+
 class TestMachine;
 
 inline constexpr int kKeysPerRun = 300;
@@ -98,3 +100,5 @@ void CheckWhileRunning(TestMachine& m, MonkeyRun& run);
 // texts every address file holds the addresses of a prepared one, on a full
 // disk byte for byte; no prepared file lost more addresses than were deleted.
 void CheckAfterRun(TestMachine& m, MonkeyRun& run);
+
+}  // namespace brevanto

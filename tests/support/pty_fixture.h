@@ -11,6 +11,8 @@
 #include <string_view>
 #include <thread>
 
+namespace brevanto {
+
 // A pseudo-terminal for driving the real terminal layer in tests and
 // benchmarks: the slave
 // side is the program's terminal, the master side types keys and collects
@@ -85,3 +87,5 @@ class PtyFixture {
   std::string received_;
   std::atomic<std::size_t> total_{0};
 };
+
+}  // namespace brevanto

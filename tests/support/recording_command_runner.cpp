@@ -3,6 +3,8 @@
 #include "console/console.h"
 #include "platform/text/cp437.h"
 
+namespace brevanto {
+
 int RecordingCommandRunner::Run(Console& console, std::string_view command_line) {
   command_lines_.emplace_back(command_line);
   if (start_error_ != 0) return start_error_;
@@ -13,3 +15,5 @@ int RecordingCommandRunner::Run(Console& console, std::string_view command_line)
   console.Flush();
   return 0;
 }
+
+}  // namespace brevanto

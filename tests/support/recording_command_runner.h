@@ -5,6 +5,8 @@
 
 #include "platform/command_runner.h"
 
+namespace brevanto {
+
 // A command interpreter that runs nothing: it records each command line and
 // prints a scripted text on the console, or fails to start with a given code.
 class RecordingCommandRunner : public CommandRunner {
@@ -25,3 +27,5 @@ class RecordingCommandRunner : public CommandRunner {
   std::string output_;
   int start_error_ = 0;
 };
+
+}  // namespace brevanto

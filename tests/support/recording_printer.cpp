@@ -1,5 +1,7 @@
 #include "support/recording_printer.h"
 
+namespace brevanto {
+
 PrinterWrite RecordingPrinter::Write(std::string_view bytes) {
   if (job_ == JobState::kFailed) return PrinterWrite::kFailed;
   if (job_ == JobState::kStopped) return PrinterWrite::kStopped;
@@ -46,3 +48,5 @@ bool RecordingPrinter::EndJob() {
 void RecordingPrinter::FailWrite(int n) { fail_from_ = writes_ + n; }
 
 void RecordingPrinter::StallWrite(int n) { stall_from_ = writes_ + n; }
+
+}  // namespace brevanto

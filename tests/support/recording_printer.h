@@ -6,6 +6,8 @@
 
 #include "platform/printer_port.h"
 
+namespace brevanto {
+
 // A printer port for tests: keeps every byte written and where each job ended,
 // reports the status byte the test sets (ready unless told otherwise), and can
 // fail a write, stall like a printer that takes nothing, fail the end of a job
@@ -68,3 +70,5 @@ class RecordingPrinter : public PrinterPort {
   int stop_checks_ = 0;
   StopCheck stop_check_;
 };
+
+}  // namespace brevanto

@@ -2,6 +2,8 @@
 
 #include "platform/text/cp437.h"
 
+namespace brevanto {
+
 std::string RowText(const Console& console, int row, int from_column, int to_column) {
   std::string bytes;
   for (int column = from_column; column <= to_column && column <= kScreenColumns; ++column)
@@ -25,3 +27,5 @@ bool CursorHidden(const Console& console) {
   int c = console.CursorColumn(), r = console.CursorRow();
   return console.CharAt(c, r) == ' ' && ForegroundAt(console, c, r) == BackgroundAt(console, c, r);
 }
+
+}  // namespace brevanto

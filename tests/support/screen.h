@@ -4,6 +4,8 @@
 
 #include "console/console.h"
 
+namespace brevanto {
+
 // Screen queries for tests, in UTF-8.
 // The whole row (80 glyphs), or columns from..to of it.
 std::string RowText(const Console& console, int row);
@@ -19,3 +21,5 @@ int BackgroundAt(const Console& console, int column, int row);
 bool BlinkAt(const Console& console, int column, int row);
 // True when the cursor stands on a blank whose foreground equals its background.
 bool CursorHidden(const Console& console);
+
+}  // namespace brevanto

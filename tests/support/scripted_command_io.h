@@ -5,6 +5,8 @@
 
 #include "backup/command/command_io.h"
 
+namespace brevanto {
+
 // The interpreter's terminal in tests: keeps everything written, answers from
 // a script (0 once it is used up), and reports an interruption once a given
 // number of writes has been made.
@@ -33,3 +35,5 @@ class ScriptedCommandIo : public CommandIo {
   int writes_ = 0;
   int interrupt_after_writes_ = -1;
 };
+
+}  // namespace brevanto

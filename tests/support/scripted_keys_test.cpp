@@ -4,6 +4,8 @@
 
 #include "support/fakes.h"
 
+namespace brevanto {
+
 namespace {
 
 std::vector<std::uint8_t> Script(std::string_view name) {
@@ -39,3 +41,5 @@ TEST(ScriptedKeys, AnEmptyScriptNeverWaits) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
+namespace brevanto {
+
 namespace fs = std::filesystem;
 
 TempDrive::TempDrive(std::string_view extra_drives) {
@@ -78,3 +80,5 @@ std::vector<std::string> TempDrive::List(std::string_view relative) const {
   std::sort(names.begin(), names.end());
   return names;
 }
+
+}  // namespace brevanto

@@ -5,6 +5,8 @@
 
 #include "platform/linux/host_file_system.h"
 
+namespace brevanto {
+
 // A fresh temporary host directory mapped as drive C: (current drive, current
 // directory C:\), with a HostFileSystem on it; the tree is removed afterwards.
 // extra_drives names further drive letters ("A", "AD"), each on its own empty
@@ -37,3 +39,5 @@ class TempDrive {
   std::string c_root_;
   std::unique_ptr<HostFileSystem> fs_;
 };
+
+}  // namespace brevanto

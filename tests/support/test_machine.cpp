@@ -6,6 +6,8 @@
 #include "shell/main_loop.h"
 #include "platform/program_exit.h"
 
+namespace brevanto {
+
 TestMachine::TestMachine(std::string_view extra_drives) : drive(extra_drives) {
   state.password_cost = DigestCost::Cheapest();
   console.ListenForEnd(signals);
@@ -66,3 +68,5 @@ std::ostream& operator<<(std::ostream& out, const RunOutcome& outcome) {
   else out << "returned";
   return out << "; screen:\n" << outcome.screen;
 }
+
+}  // namespace brevanto

@@ -14,6 +14,8 @@
 #include "support/temp_drive.h"
 #include "support/screen.h"
 
+namespace brevanto {
+
 // What a run of the program (or of one command) came to.
 struct RunOutcome {
   bool exited = false;        // a ProgramExit or an end signal (EndRequested) ended the run
@@ -83,3 +85,5 @@ class TestMachine {
 
 // gtest helpers: the outcome in a failure message.
 std::ostream& operator<<(std::ostream& out, const RunOutcome& outcome);
+
+}  // namespace brevanto

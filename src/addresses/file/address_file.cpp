@@ -6,6 +6,8 @@
 #include "platform/dos_error.h"
 #include "platform/io_error.h"
 
+namespace brevanto {
+
 namespace {
 
 constexpr int kFormColumn = 18;
@@ -74,3 +76,5 @@ void FileSizeOnDisk(DosFileSystem& fs, std::string_view name, std::int64_t& size
   if (LookupEntry(fs, path, entry) == dos::kOk)
     size = static_cast<std::int64_t>(entry.size);
 }
+
+}  // namespace brevanto

@@ -7,6 +7,8 @@
 #include "platform/dos_file_system.h"
 #include "platform/record_file.h"
 
+namespace brevanto {
+
 // An address file: a headerless file of 371-byte address records.
 class AddressFile : public RecordFile {
  public:
@@ -51,3 +53,5 @@ void ShowNoSpace(Console& console);
 // Sets size to the size of the named file in the current directory, from its
 // directory entry; leaves size unchanged when there is no such file.
 void FileSizeOnDisk(DosFileSystem& fs, std::string_view name, std::int64_t& size);
+
+}  // namespace brevanto

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace brevanto {
+
 namespace {
 
 constexpr std::array<FieldLayout, kFieldCount> kFields = {{
@@ -67,3 +69,5 @@ void NormaliseRecord(AddressRecord& record) {
     std::fill(record.bytes.begin() + f.offset + 1 + length, record.bytes.begin() + f.offset + 1 + f.capacity, ' ');
   }
 }
+
+}  // namespace brevanto

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace brevanto {
+
 // One address: 14 length-prefixed, blank-padded CP437 text fields in 371 bytes.
 // Fields are numbered 1..14 in the order of the form on screen; their order in
 // the record is another one and belongs to the file format.
@@ -45,3 +47,5 @@ void SetField(AddressRecord& record, int number, std::string_view text);
 // Makes every field full-capacity: a short field is padded with blanks behind its
 // text, so that what the program writes back is always well formed.
 void NormaliseRecord(AddressRecord& record);
+
+}  // namespace brevanto

@@ -1,5 +1,7 @@
 #include "addresses/file/field_pick_lists.h"
 
+namespace brevanto {
+
 const std::array<const char*, kFieldCount> kFieldPickItems = {
     "  Titel          ", "  Name           ", "  Vorname        ", "  Strasse        ",
     "  Postleitzahl   ", "  Ort            ", "  Telefon privat ", "  Geboren am     ",
@@ -18,3 +20,5 @@ const PickListLayout& SortFieldPickList() {
 }
 
 int PickSortField(Console& console) { return PickList(console, SortFieldPickList()).chosen; }
+
+}  // namespace brevanto

@@ -4,6 +4,8 @@
 #include "addresses/file/address_record.h"
 #include "console/pick_list.h"
 
+namespace brevanto {
+
 // The field names as the pick lists show them, 17 characters each: item k
 // names field k of the address record.
 extern const std::array<const char*, kFieldCount> kFieldPickItems;
@@ -13,3 +15,5 @@ extern const std::array<const char*, kFieldCount> kFieldPickItems;
 const PickListLayout& SortFieldPickList();
 // A field number 1..12 (TITEL..TELBERUF); 0 on Esc.
 int PickSortField(Console& console);
+
+}  // namespace brevanto

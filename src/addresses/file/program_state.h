@@ -7,6 +7,8 @@
 #include "password/digest/password_digest.h"
 #include "platform/printer_kind.h"
 
+namespace brevanto {
+
 // The values that cross commands: set at start-up or by the main loop, handed
 // to every command.
 struct ProgramState {
@@ -24,3 +26,5 @@ struct ProgramState {
   std::uint32_t record_position = 0;
   int menu_number = 1;                 // the drop-down menu the menu bar opens next
 };
+
+}  // namespace brevanto

@@ -3,6 +3,8 @@
 #include "platform/dos_error.h"
 #include "platform/io_error.h"
 
+namespace brevanto {
+
 void OpenOrThrow(AddressFile& file) {
   if (!file.IsOpen() && file.Open() != dos::kOk)
     throw IoError(IoOperation::kRead, file.FullPath(), file.LastHostError());
@@ -21,3 +23,5 @@ void ReadOrThrow(AddressFile& file, AddressRecord& record) {
 void CloseOrThrow(AddressFile& file) {
   if (file.Close() != dos::kOk) throw IoError(IoOperation::kWrite, file.FullPath(), file.LastHostError());
 }
+
+}  // namespace brevanto

@@ -3,6 +3,8 @@
 
 #include "addresses/file/address_file.h"
 
+namespace brevanto {
+
 // Opening, positioning and reading an address file where a failure cannot be
 // passed over: the commands that go through a whole file (the search, the sort)
 // and the seeks of every command. Unlike ReadRecordAt, a failed read here is
@@ -24,3 +26,5 @@ void ReadOrThrow(AddressFile& file, AddressRecord& record);
 // fails: it reports writes that never reached the disk (on a network drive, an
 // exceeded quota), which must not pass for saved addresses.
 void CloseOrThrow(AddressFile& file);
+
+}  // namespace brevanto

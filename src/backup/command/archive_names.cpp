@@ -4,6 +4,8 @@
 
 #include "platform/dos_names.h"
 
+namespace brevanto {
+
 namespace {
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
@@ -51,3 +53,5 @@ std::string NameKey(std::string_view host_name) {
   for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return key;
 }
+
+}  // namespace brevanto

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+namespace brevanto {
+
 // Names inside a backup archive: paths relative to the root of the drive the
 // files were saved from, host names in UTF-8 joined by "/" ("KUNDEN/privat.qmd").
 
@@ -26,3 +28,5 @@ std::string DosPathOf(const std::vector<std::string>& host_components);
 // Host names compared the DOS way, without regard to case: equal keys name
 // the same entry.
 std::string NameKey(std::string_view host_name);
+
+}  // namespace brevanto

@@ -10,6 +10,8 @@
 
 #include "backup/command/command_messages.h"
 
+namespace brevanto {
+
 namespace {
 
 // The size of the blocks read from and written to the files.
@@ -186,3 +188,5 @@ std::string ArchiveReader::Error() const {
   const char* text = archive_error_string(archive_);
   return text ? text : "";
 }
+
+}  // namespace brevanto

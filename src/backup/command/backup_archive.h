@@ -12,6 +12,8 @@
 
 struct archive;
 
+namespace brevanto {
+
 // The backup's archive: a zip file (readable by any unzip), one entry per file
 // with its relative path (UTF-8), time stamp and permission bits.
 
@@ -90,3 +92,5 @@ class ArchiveReader {
   std::unique_ptr<Source> source_;
   std::int64_t expected_size_ = -1;
 };
+
+}  // namespace brevanto

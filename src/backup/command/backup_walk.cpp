@@ -7,6 +7,8 @@
 #include "platform/dos_names.h"
 #include "platform/linux/host_directory.h"  // JoinHostPath
 
+namespace brevanto {
+
 namespace {
 
 struct Walker {
@@ -68,3 +70,5 @@ std::vector<BackupSource> FindBackupSources(DosFileSystem& fs, const BackupWalk&
   walker.Visit(start, components);
   return std::move(walker.found);
 }
+
+}  // namespace brevanto

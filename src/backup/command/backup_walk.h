@@ -6,6 +6,8 @@
 
 #include "platform/dos_file_system.h"
 
+namespace brevanto {
+
 // One file a backup saves.
 struct BackupSource {
   std::vector<std::string> components;  // host names below the drive root, the file's last
@@ -36,3 +38,5 @@ struct BackupWalk {
 // The walk reads the directories through fs.
 std::vector<BackupSource> FindBackupSources(DosFileSystem& fs, const BackupWalk& walk,
                                             const std::function<void(const std::vector<std::string>&)>& unreadable);
+
+}  // namespace brevanto

@@ -14,6 +14,8 @@
 #include "platform/linux/host_file_system.h"
 #include "platform/program_options.h"
 
+namespace brevanto {
+
 namespace {
 
 constexpr std::string_view kUsage =
@@ -33,7 +35,7 @@ constexpr std::string_view kUsage =
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   if (std::optional<int> answered = AnswerStandardOptions(argc, argv, {"brevanto-command", kUsage, {}, {}})) {
     return *answered;
   }
@@ -49,3 +51,8 @@ int main(int argc, char** argv) {
   auto files = HostFileSystem::FromEnvironment();
   return RunInterpreter(arguments, *files, io);
 }
+
+}  // namespace brevanto
+
+// The entry point stays global; the program itself is brevanto::Main.
+int main(int argc, char** argv) { return brevanto::Main(argc, argv); }

@@ -11,6 +11,8 @@
 #include "backup/command/command_paths.h"
 #include "platform/dos_error.h"
 
+namespace brevanto {
+
 namespace {
 
 using namespace command_exit;
@@ -208,3 +210,5 @@ int RunBackup(DosFileSystem& fs, const DosCommand& command, CommandIo& io) {
   BackupRun run{fs, io, DriveName(target_drive)};
   return run.Run(source, command.HasSwitch("S"), target_drive);
 }
+
+}  // namespace brevanto

@@ -4,6 +4,8 @@
 #include "backup/command/command_messages.h"
 #include "platform/text/cp437.h"
 
+namespace brevanto {
+
 int RunInterpreter(const std::vector<std::string>& arguments, DosFileSystem& fs, CommandIo& io) {
   std::optional<std::string> line = CommandLineFromArguments(arguments);
   if (!line) {
@@ -19,3 +21,5 @@ int RunInterpreter(const std::vector<std::string>& arguments, DosFileSystem& fs,
            " (bekannt sind nur BACKUP und RESTORE)\n");
   return command_exit::kNothingFound;
 }
+
+}  // namespace brevanto

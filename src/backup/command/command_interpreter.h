@@ -6,6 +6,8 @@
 #include "backup/command/command_line.h"
 #include "platform/dos_file_system.h"
 
+namespace brevanto {
+
 // The interpreter brevanto-command: "/C" and a DOS command line (arguments in
 // UTF-8, as given after the program name). It knows BACKUP and RESTORE and
 // works on the drives of fs (brevanto-command gives it the program's own
@@ -50,3 +52,5 @@ int RunBackup(DosFileSystem& fs, const DosCommand& command, CommandIo& io);
 // 2 when some files were refused or could not be written, 3 when interrupted,
 // 4 for a damaged archive or a full disk.
 int RunRestore(DosFileSystem& fs, const DosCommand& command, CommandIo& io);
+
+}  // namespace brevanto

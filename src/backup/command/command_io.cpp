@@ -7,6 +7,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+namespace brevanto {
+
 bool AskYesNo(CommandIo& io, std::string_view question) {
   for (;;) {
     io.Write(question);
@@ -92,3 +94,5 @@ char TerminalCommandIo::ReadAnswer() {
 }
 
 bool TerminalCommandIo::Interrupted() { return g_interrupted != 0; }
+
+}  // namespace brevanto

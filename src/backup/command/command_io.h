@@ -1,6 +1,8 @@
 #pragma once
 #include <string_view>
 
+namespace brevanto {
+
 // Where the interpreter's commands talk to the user: its terminal, or a script
 // in tests. Texts are UTF-8.
 class CommandIo {
@@ -31,3 +33,5 @@ class TerminalCommandIo : public CommandIo {
   char ReadAnswer() override;
   bool Interrupted() override;
 };
+
+}  // namespace brevanto

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+namespace brevanto {
+
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -59,3 +61,5 @@ std::optional<std::string> UnknownSwitch(const DosCommand& command, std::string_
     if (s.size() != 1 || allowed.find(s[0]) == std::string_view::npos) return s;
   return std::nullopt;
 }
+
+}  // namespace brevanto

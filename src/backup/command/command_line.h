@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+namespace brevanto {
+
 // A DOS command line as the interpreter splits it: the command name, its
 // parameters, and its switches. Words are separated by blanks and tabs; a "/"
 // starts a switch wherever it stands, so "a:/s" is the parameter "a:" and the
@@ -25,3 +27,5 @@ std::optional<std::string> CommandLineFromArguments(const std::vector<std::strin
 
 // The first switch not among `allowed` ("SP"), or nullopt when all are known.
 std::optional<std::string> UnknownSwitch(const DosCommand& command, std::string_view allowed);
+
+}  // namespace brevanto

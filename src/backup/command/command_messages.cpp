@@ -9,6 +9,8 @@
 #include "platform/dos_file_system.h"
 #include "platform/dos_names.h"
 
+namespace brevanto {
+
 std::string ErrorReason(int dos_code) {
   std::string text = Utf8FromCp437(DosErrorText(dos_code));
   std::size_t first = text.find_first_not_of(' ');
@@ -57,3 +59,5 @@ std::optional<std::string> ParameterProblem(const DosCommand& command, std::stri
   if (command.parameters.size() > 2) return "Zu viele Parameter - " + ShownPath(command.parameters[2]);
   return std::nullopt;
 }
+
+}  // namespace brevanto

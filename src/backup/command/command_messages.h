@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace brevanto {
+
 struct DosCommand;
 class DosFile;
 
@@ -39,3 +41,5 @@ std::string ShownName(std::string_view name);
 // The message against a command line of BACKUP or RESTORE that does not have
 // exactly two parameters and only the allowed switches ("SP"); nullopt when it has.
 std::optional<std::string> ParameterProblem(const DosCommand& command, std::string_view allowed_switches);
+
+}  // namespace brevanto

@@ -7,6 +7,8 @@
 #include "platform/dos_names.h"
 #include "platform/linux/host_directory.h"
 
+namespace brevanto {
+
 namespace {
 
 std::vector<std::string> HostComponentsBelow(const std::string& root, const std::string& host_path) {
@@ -92,3 +94,5 @@ int ResolveFilePattern(DosFileSystem& fs, std::string_view argument, bool allow_
   out.host_dirs = HostComponentsBelow(out.root, host);
   return dos::kOk;
 }
+
+}  // namespace brevanto

@@ -5,6 +5,8 @@
 
 #include "platform/dos_file_system.h"
 
+namespace brevanto {
+
 // A file pattern argument of BACKUP or RESTORE ("C:\*.qmd", "C:\KUNDEN\*.QMD",
 // "*.qmd", "C:\KUNDEN") resolved on the drives the program uses.
 struct ResolvedPattern {
@@ -30,3 +32,5 @@ std::string DriveName(int drive);
 
 // The host directory of a drive's root, empty when the drive is not ready.
 std::string DriveHostRoot(const DosFileSystem& fs, int drive);
+
+}  // namespace brevanto

@@ -15,6 +15,8 @@
 #include "platform/dos_names.h"
 #include "platform/linux/host_directory.h"  // JoinHostPath
 
+namespace brevanto {
+
 namespace {
 
 using namespace command_exit;
@@ -357,3 +359,5 @@ int RunRestore(DosFileSystem& fs, const DosCommand& command, CommandIo& io) {
   if (tally.damaged || tally.full) return kFailed;
   return tally.left_out > 0 ? kSomeLeftOut : kDone;
 }
+
+}  // namespace brevanto

@@ -14,6 +14,8 @@
 #include "platform/linux/host_directory.h"
 #include "platform/linux/host_work_file.h"
 
+namespace brevanto {
+
 int ReadWholeFile(const std::string& path, std::string& data, struct stat& st, bool follow_links) {
   data.clear();
   int fd = open(path.c_str(), O_RDONLY | (follow_links ? 0 : O_NOFOLLOW) | O_CLOEXEC | O_NONBLOCK);
@@ -63,3 +65,5 @@ int SyncDirectoryOf(const std::string& path) {
   close(fd);
   return error;
 }
+
+}  // namespace brevanto

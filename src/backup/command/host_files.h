@@ -4,6 +4,8 @@
 
 #include "platform/linux/host_work_file.h"  // MakeWorkFile
 
+namespace brevanto {
+
 // Plain host file steps of the contacts export. Each returns 0 or errno.
 
 // Reads a regular file whole, without following a symbolic link unless
@@ -15,3 +17,5 @@ int WriteAll(int fd, const char* data, std::size_t size);
 int SyncDirectoryOf(const std::string& path);
 // The directory part of a host path ("/" for "/x").
 std::string DirectoryOf(const std::string& path);
+
+}  // namespace brevanto

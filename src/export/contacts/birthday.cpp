@@ -5,6 +5,8 @@
 
 #include "export/contacts/text_encoding.h"
 
+namespace brevanto {
+
 namespace {
 
 // The last two decimal digits of a number that is not negative.
@@ -154,3 +156,5 @@ std::string OutlookDate(const BirthDate& date) {
   std::snprintf(text, sizeof text, "%d/%d/%04d", date.month, date.day, date.year);
   return text;
 }
+
+}  // namespace brevanto

@@ -5,6 +5,8 @@
 
 #include "platform/clock.h"
 
+namespace brevanto {
+
 // Dates of birth between the address record's GEBOREN (dd.mm.yy, a text field
 // the program never checks) and the full dates of the contact formats.
 
@@ -38,3 +40,5 @@ std::optional<BirthDate> BirthDateFromContact(std::string_view text, const Calen
 std::string IsoDate(const BirthDate& date, bool basic);
 // Outlook's English form: "3/15/1990"; without a year nothing can be written.
 std::string OutlookDate(const BirthDate& date);
+
+}  // namespace brevanto

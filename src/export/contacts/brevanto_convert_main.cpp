@@ -14,7 +14,9 @@
 #include "platform/program_options.h"
 #include "platform/linux/system_clock.h"
 
-int main(int argc, char** argv) {
+namespace brevanto {
+
+int Main(int argc, char** argv) {
   const std::string usage = ConvertHelpText();
   if (std::optional<int> answered =
           AnswerStandardOptions(argc, argv, {"brevanto-convert", usage, {"--to", "--from", "--output", "--replace"}, {}}))
@@ -34,3 +36,8 @@ int main(int argc, char** argv) {
   std::fputs(io.errors.c_str(), stderr);
   return code;
 }
+
+}  // namespace brevanto
+
+// The entry point stays global; the program itself is brevanto::Main.
+int main(int argc, char** argv) { return brevanto::Main(argc, argv); }

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+namespace brevanto {
+
 // One address as today's contact tools hold it, between the address record and
 // the vCard and CSV formats. All texts are UTF-8.
 
@@ -55,3 +57,5 @@ struct Contact {
 
   int line = 0;  // the line of the input where the address begins (1-based)
 };
+
+}  // namespace brevanto

@@ -15,6 +15,8 @@
 #include "platform/dos_error.h"
 #include "platform/dos_names.h"
 
+namespace brevanto {
+
 int ReadHostFile(const std::string& path, std::string& bytes) {
   struct stat st {};
   const int error = ReadWholeFile(path, bytes, st, true);
@@ -90,3 +92,5 @@ std::string HostReason(int host_errno) {
     default: return DosReason(DosErrorFromErrno(host_errno));
   }
 }
+
+}  // namespace brevanto

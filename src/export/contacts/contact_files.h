@@ -5,6 +5,8 @@
 
 #include "platform/linux/host_file_system.h"
 
+namespace brevanto {
+
 // The files of brevanto-convert on the host: the foreign files (vCard, CSV and
 // the export files) by their host paths, the address file through the
 // program's own DOS file system, so that it is read and rewritten as the
@@ -40,3 +42,5 @@ bool LocateAddressFile(const std::string& host_path, AddressFileLocation& locati
 std::string DosReason(int code);
 // The German text of a host errno.
 std::string HostReason(int host_errno);
+
+}  // namespace brevanto

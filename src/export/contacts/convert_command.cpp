@@ -5,6 +5,8 @@
 #include "export/contacts/convert_usage.h"
 #include "export/contacts/text_encoding.h"
 
+namespace brevanto {
+
 namespace {
 
 int Usage(ConvertIo& io, const std::string& problem) {
@@ -133,3 +135,5 @@ int RunConvert(const std::vector<std::string>& args, ConvertIo& io) {
   if (args[0] == "import") return StartImport(parsed, io);
   return Usage(io, "Unbekannter Befehl: " + args[0]);
 }
+
+}  // namespace brevanto

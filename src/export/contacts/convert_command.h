@@ -6,6 +6,8 @@
 
 #include "platform/clock.h"
 
+namespace brevanto {
+
 // brevanto-convert's exit codes.
 inline constexpr int kConvertDone = 0;
 inline constexpr int kConvertDoneWithLosses = 1;  // cuts, replaced characters, values not taken
@@ -48,3 +50,5 @@ struct ImportRequest {
   bool replace = false;
 };
 int RunImport(const ImportRequest& request, ConvertIo& io);
+
+}  // namespace brevanto

@@ -16,6 +16,8 @@
 #include "export/textmaker_export.h"
 #include "export/textomat_export.h"
 
+namespace brevanto {
+
 namespace {
 
 ExportFormat FormatNamed(const std::string& name, const CalendarDate& today) {
@@ -95,3 +97,5 @@ int RunExport(const ExportRequest& request, ConvertIo& io) {
   }
   return kConvertDone;
 }
+
+}  // namespace brevanto

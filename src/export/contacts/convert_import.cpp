@@ -15,6 +15,8 @@
 #include "platform/dos_error.h"
 #include "platform/safe_rewrite.h"
 
+namespace brevanto {
+
 namespace {
 
 bool LooksLikeVCard(std::string_view text) {
@@ -188,3 +190,5 @@ int RunImport(const ImportRequest& request, ConvertIo& io) {
   io.errors += SummaryLine(records.size(), kept, shown_target, report);
   return report.Empty() ? kConvertDone : kConvertDoneWithLosses;
 }
+
+}  // namespace brevanto

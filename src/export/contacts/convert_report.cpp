@@ -4,6 +4,8 @@
 
 #include "export/contacts/text_encoding.h"
 
+namespace brevanto {
+
 void ConvertReport::Add(Kind kind, int address, int line, std::string field, std::string value) {
   entries_.push_back({kind, address, line, std::move(field), std::move(value)});
 }
@@ -32,3 +34,5 @@ std::string ConvertReport::Lines() const {
   }
   return out;
 }
+
+}  // namespace brevanto

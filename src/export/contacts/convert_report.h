@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+namespace brevanto {
+
 // What a conversion could not carry over unchanged, for the report on standard
 // error: values cut to their field, characters replaced, values that found no
 // place. Texts are German; values are shown with VisibleText.
@@ -31,3 +33,5 @@ class ConvertReport {
  private:
   std::vector<Entry> entries_;
 };
+
+}  // namespace brevanto

@@ -2,6 +2,8 @@
 
 #include "platform/program_options.h"
 
+namespace brevanto {
+
 std::string ConvertHelpText() {
   return
       "Aufruf: brevanto-convert export DATEI.QMD [--to FORMAT] [-o ZIEL]\n"
@@ -43,3 +45,5 @@ std::string ConvertHelpText() {
 }
 
 std::string ConvertVersionText() { return "brevanto-convert " + std::string(PackageVersion()) + "\n"; }
+
+}  // namespace brevanto

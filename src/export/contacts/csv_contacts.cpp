@@ -10,6 +10,8 @@
 #include "export/contacts/field_mapping.h"
 #include "export/contacts/text_encoding.h"
 
+namespace brevanto {
+
 namespace {
 
 // Lower case for ASCII letters and the German capitals in UTF-8, so that
@@ -526,3 +528,5 @@ std::string OutlookCsvRow(const Contact& c) {
   return CsvLine({c.prefix, c.given, c.additional, c.family, c.suffix, c.organisation, c.job_title, c.street, c.city,
                   c.postcode, c.home_phone, c.work_phone, c.fax, birthday, CsvNote(c, !birthday.empty())});
 }
+
+}  // namespace brevanto

@@ -8,6 +8,8 @@
 #include "export/contacts/import_error.h"
 #include "platform/clock.h"
 
+namespace brevanto {
+
 // Contacts in the CSV layouts of today's tools. The layout is told by the
 // header row, and columns are mapped by their names (English and German
 // exports), never by position; a column the mapping does not know, with a
@@ -40,3 +42,5 @@ std::string GoogleCsvHeader();
 std::string GoogleCsvRow(const Contact& contact);
 std::string OutlookCsvHeader();
 std::string OutlookCsvRow(const Contact& contact);
+
+}  // namespace brevanto

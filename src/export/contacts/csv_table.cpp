@@ -6,6 +6,8 @@
 
 #include "export/contacts/text_encoding.h"
 
+namespace brevanto {
+
 namespace {
 
 struct ParseState {
@@ -117,3 +119,5 @@ std::string CsvLine(std::initializer_list<std::string_view> fields) {
   AppendCsvLine(out, fields);
   return out;
 }
+
+}  // namespace brevanto

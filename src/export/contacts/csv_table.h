@@ -6,6 +6,8 @@
 
 #include "export/contacts/import_error.h"
 
+namespace brevanto {
+
 // CSV through Debian's libcsv: quoted fields with doubled quotes and line breaks
 // inside, in strict mode so that a stray quote is an error, not a guess.
 
@@ -27,3 +29,5 @@ bool ReadCsvRows(std::string_view text, char separator, std::vector<CsvRow>& row
 std::string CsvLine(std::initializer_list<std::string_view> fields);
 // Appends the same row to out.
 void AppendCsvLine(std::string& out, std::initializer_list<std::string_view> fields);
+
+}  // namespace brevanto

@@ -8,6 +8,8 @@
 #include "export/contacts/birthday.h"
 #include "export/contacts/text_encoding.h"
 
+namespace brevanto {
+
 namespace {
 
 bool IsPrintableAscii(std::string_view text) {
@@ -268,3 +270,5 @@ AddressRecord RecordFromContact(const Contact& contact, int address_number, cons
   PlaceExtras(out, contact, line_count);
   return out.Record();
 }
+
+}  // namespace brevanto

@@ -4,6 +4,8 @@
 #include "export/contacts/convert_report.h"
 #include "platform/clock.h"
 
+namespace brevanto {
+
 // The one field mapping between the address record and the contact formats,
 // used by every export and every import so that both ways agree:
 //   TITEL - name prefix, NAME - family name, VORNAME - given name,
@@ -36,3 +38,5 @@ AddressRecord RecordFromContact(const Contact& contact, int address_number, cons
 // The prefix of the note line that carries a GEBOREN that is no date in
 // formats without a place of their own for it (the CSV layouts).
 inline constexpr const char* kGeborenNotePrefix = "Geboren: ";
+
+}  // namespace brevanto

@@ -11,6 +11,8 @@
 
 #include "platform/text/cp437.h"
 
+namespace brevanto {
+
 namespace {
 
 // Decodes one UTF-8 sequence at pos; returns its length, 0 when it is malformed.
@@ -267,3 +269,5 @@ std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) text.remove_suffix(1);
   return text;
 }
+
+}  // namespace brevanto

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+namespace brevanto {
+
 // Text conversions at the edge of the contact formats: the input's encodings to
 // UTF-8, UTF-8 to the address record's CP437, and values made safe to show.
 
@@ -65,3 +67,5 @@ std::string JoinedNonEmpty(const std::vector<std::string>& parts, std::string_vi
 std::string_view TrimmedRight(std::string_view text);
 // The text without white space at either end.
 std::string_view Trimmed(std::string_view text);
+
+}  // namespace brevanto

@@ -5,6 +5,8 @@
 
 #include "export/contacts/text_encoding.h"
 
+namespace brevanto {
+
 namespace {
 
 // Upper case of an ASCII letter; every other byte stays (as std::toupper does in the C locale).
@@ -293,3 +295,5 @@ std::vector<std::string> SplitValue(std::string_view value, char separator, bool
   for (std::string_view part : views) parts.push_back(unescape ? UnescapedText(part) : std::string(part));
   return parts;
 }
+
+}  // namespace brevanto

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+namespace brevanto {
+
 // The content lines of vCard 2.1, 3.0 and 4.0 files, as a small line reader:
 // folded lines are unfolded (a line that begins with a blank or a tab goes on
 // the line before); parameters are read in both spellings (TYPE=HOME,VOICE or
@@ -50,3 +52,5 @@ std::vector<std::string> SplitValue(std::string_view value, char separator, bool
 // The parts of a structured value as views into it, split at the separators
 // that are not escaped, with their escapes kept.
 std::vector<std::string_view> SplitValueViews(std::string_view value, char separator);
+
+}  // namespace brevanto

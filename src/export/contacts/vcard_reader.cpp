@@ -9,6 +9,8 @@
 #include "export/contacts/vcard_lines.h"
 #include "export/contacts/vcard_writer.h"
 
+namespace brevanto {
+
 namespace {
 
 // Lower case of the ASCII letters; every other byte stays (as in the C locale).
@@ -304,3 +306,5 @@ bool ReadVCards(std::string_view bytes, std::vector<Contact>& contacts, ImportEr
   }
   return true;
 }
+
+}  // namespace brevanto

@@ -5,6 +5,8 @@
 #include "export/contacts/contact.h"
 #include "export/contacts/import_error.h"
 
+namespace brevanto {
+
 // The contacts of a vCard file (versions 2.1, 3.0 and 4.0, several cards one
 // after the other), in file order, each with the line of its BEGIN:VCARD.
 // Mapped: N, FN, ORG, TITLE, the home address (the first ADR of type HOME, or
@@ -18,3 +20,5 @@
 // outside a card, a card without its END:VCARD, and a file without any card.
 // `guessed_charset` is set when bytes without a CHARSET were not UTF-8.
 bool ReadVCards(std::string_view bytes, std::vector<Contact>& contacts, ImportError& error, bool& guessed_charset);
+
+}  // namespace brevanto

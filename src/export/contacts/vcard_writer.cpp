@@ -6,6 +6,8 @@
 
 #include "export/contacts/birthday.h"
 
+namespace brevanto {
+
 namespace {
 
 // The characters a text value escapes (or drops, the carriage return).
@@ -135,3 +137,5 @@ void AppendVCard(std::string& out, const Contact& c, VCardVersion version) {
   AppendNote(out, c);
   out += "END:VCARD\r\n";
 }
+
+}  // namespace brevanto

@@ -4,6 +4,8 @@
 #include "export/contacts/contact.h"
 #include "platform/clock.h"
 
+namespace brevanto {
+
 enum class VCardVersion { k30, k40 };
 
 // One contact as a vCard in UTF-8: lines end in CR LF and are folded before
@@ -22,3 +24,5 @@ void AppendVCard(std::string& out, const Contact& contact, VCardVersion version)
 
 // The name of the property that keeps GEBOREN as it stood.
 inline constexpr const char* kGeborenProperty = "X-BREVANTO-GEBOREN";
+
+}  // namespace brevanto

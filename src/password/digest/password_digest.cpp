@@ -2,6 +2,8 @@
 
 #include <sodium.h>
 
+namespace brevanto {
+
 namespace {
 
 constexpr std::string_view kArgon2idPrefix = "$argon2id$";
@@ -36,3 +38,5 @@ bool DigestMatches(std::string_view digest, std::string_view text) {
   digest.copy(stored, digest.size());
   return crypto_pwhash_str_verify(stored, text.data(), text.size()) == 0;
 }
+
+}  // namespace brevanto

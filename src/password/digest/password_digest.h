@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace brevanto {
+
 // The one-way, salted, memory-hard digest of a password: Argon2id from libsodium
 // in its self-describing string form ("$argon2id$v=19$m=...,t=...,p=1$salt$hash",
 // at most kDigestCapacity - 1 characters). The string carries its salt and its
@@ -32,3 +34,5 @@ std::optional<std::string> DigestOf(std::string_view text, const DigestCost& cos
 // Anything else (another algorithm, a damaged string, a cost that cannot be met)
 // is false: it never matches.
 bool DigestMatches(std::string_view digest, std::string_view text);
+
+}  // namespace brevanto

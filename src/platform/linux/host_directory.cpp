@@ -8,6 +8,8 @@
 
 #include "platform/dos_names.h"
 
+namespace brevanto {
+
 int ReadHostDirectory(const std::string& host_dir, std::vector<HostEntry>& entries, GivenDosNames* given) {
   entries.clear();
   DIR* dir = opendir(host_dir.c_str());
@@ -79,3 +81,5 @@ std::string HostDirectoryOf(const std::string& host_path) {
 std::string JoinHostPath(const std::string& dir, const std::string& name) {
   return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
 }
+
+}  // namespace brevanto

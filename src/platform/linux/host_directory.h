@@ -7,6 +7,8 @@
 #include "platform/dos_file_system.h"
 #include "platform/dos_names.h"
 
+namespace brevanto {
+
 // One entry of a host directory under its DOS name.
 struct HostEntry {
   std::string host_name;  // UTF-8 as the host has it
@@ -38,3 +40,5 @@ std::string JoinHostPath(const std::string& dir, const std::string& name);
 
 // Whether the host path is a directory (following symbolic links).
 bool IsHostDirectory(const std::string& host_path);
+
+}  // namespace brevanto

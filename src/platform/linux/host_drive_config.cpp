@@ -10,6 +10,8 @@
 #include "platform/linux/host_directory.h"
 #include "platform/linux/host_file_system.h"
 
+namespace brevanto {
+
 namespace {
 
 std::string RealPath(const std::string& path) {
@@ -133,3 +135,5 @@ std::string HostFileSystem::StartDosName(const std::string& host_dir, const std:
     return DosUpper(*plain);  // a directory that cannot be listed: its plain 8.3 name
   return "";
 }
+
+}  // namespace brevanto

@@ -3,6 +3,8 @@
 #include <csignal>
 #include <iterator>
 
+namespace brevanto {
+
 namespace {
 
 constexpr int kEndSignals[] = {SIGHUP, SIGTERM, SIGQUIT, SIGINT};
@@ -33,3 +35,5 @@ HostEndSignals::~HostEndSignals() {
 }
 
 int HostEndSignals::Pending() { return first_signal; }
+
+}  // namespace brevanto

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/end_signals.h"
 
+namespace brevanto {
+
 // The end signals of the host: SIGHUP, SIGTERM, SIGQUIT and SIGINT. Their
 // handler does nothing but note the first signal; a second one during the
 // save that follows changes nothing. The handlers restart interrupted system
@@ -20,3 +22,5 @@ class HostEndSignals final : public EndSignals {
 
   int Pending() override;
 };
+
+}  // namespace brevanto

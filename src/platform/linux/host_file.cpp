@@ -7,6 +7,8 @@
 
 #include "platform/dos_error.h"
 
+namespace brevanto {
+
 HostFile::~HostFile() { Close(); }
 
 int HostFile::Fail(int host_errno) {
@@ -115,3 +117,5 @@ int OpenHostFile(const std::string& host_path, int flags, std::unique_ptr<DosFil
   file = std::make_unique<HostFile>(fd, std::move(lock));
   return dos::kOk;
 }
+
+}  // namespace brevanto

@@ -6,6 +6,8 @@
 #include "platform/dos_file_system.h"
 #include "platform/file_lock.h"
 
+namespace brevanto {
+
 // An open host file descriptor as a DosFile; reads and writes at the tracked
 // position with pread and pwrite, retrying short transfers.
 class HostFile : public DosFile {
@@ -45,3 +47,5 @@ class HostFile : public DosFile {
 // gives kSharingViolation and stays as it was.
 int OpenHostFile(const std::string& host_path, int flags, std::unique_ptr<DosFile>& file, mode_t mode = 0666,
                  FileLockTable* locks = nullptr);
+
+}  // namespace brevanto

@@ -13,6 +13,8 @@
 #include "platform/linux/host_file_system.h"
 #include "platform/linux/host_work_file.h"
 
+namespace brevanto {
+
 namespace {
 
 // Makes a rename in the directory durable, where the file system can.
@@ -313,3 +315,5 @@ int HostFileSystem::Erase(std::string_view path) {
   work_files_.erase(host);
   return dos::kOk;
 }
+
+}  // namespace brevanto

@@ -11,6 +11,8 @@
 #include "platform/dos_names.h"
 #include "platform/linux/host_directory.h"
 
+namespace brevanto {
+
 namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
@@ -292,3 +294,5 @@ int HostFileSystem::DriveCapacity(int drive, std::uint64_t& bytes) {
   bytes = static_cast<std::uint64_t>(vfs.f_blocks) * static_cast<std::uint64_t>(vfs.f_frsize);
   return dos::kOk;
 }
+
+}  // namespace brevanto

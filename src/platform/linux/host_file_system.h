@@ -15,6 +15,8 @@
 #include "platform/file_lock.h"
 #include "platform/linux/host_directory.h"
 
+namespace brevanto {
+
 // Where each drive letter lies on the host, and where the program starts.
 struct HostDriveConfig {
   // Host directory of drive A (index 0) to Z; unset drives do not exist, except
@@ -217,3 +219,5 @@ class HostFileSystem : public DosFileSystem {
   mutable std::map<std::string, GivenDosNames> given_names_;
   int current_drive_ = 3;
 };
+
+}  // namespace brevanto

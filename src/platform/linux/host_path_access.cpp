@@ -11,6 +11,8 @@
 #include "platform/linux/host_file_system.h"
 #include "platform/linux/host_work_file.h"
 
+namespace brevanto {
+
 namespace {
 
 HostEntryStatus StatusOf(const struct stat& st, const std::string& host_path) {
@@ -113,3 +115,5 @@ int HostFileSystem::DiscardHostWorkFile(std::string_view work_host_path) {
 }
 
 std::uint32_t HostFileSystem::NewFilePermissions() const { return NewFileMode(); }
+
+}  // namespace brevanto

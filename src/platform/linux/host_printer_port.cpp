@@ -17,6 +17,8 @@
 
 extern char** environ;
 
+namespace brevanto {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -394,3 +396,5 @@ std::uint8_t HostPrinterPort::DeviceStatus() {
   }
   return kPrinterIoError;
 }
+
+}  // namespace brevanto

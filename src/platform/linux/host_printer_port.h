@@ -9,6 +9,8 @@
 
 #include "platform/printer_port.h"
 
+namespace brevanto {
+
 // The first parallel port on Linux, chosen by the setting BREVANTO_PRINTER:
 //   - empty: the file LPT1.PRN in the current directory (the start directory);
 //   - "|command words": a pipe to the command, started directly (never through
@@ -109,3 +111,5 @@ std::uint8_t BiosStatusFromParallelPort(int lp_status);
 // The BIOS status byte from the port status of a USB printer: it has no busy
 // line (USB paces the bytes itself), so it counts as not busy.
 std::uint8_t BiosStatusFromUsbPrinter(int lp_status);
+
+}  // namespace brevanto

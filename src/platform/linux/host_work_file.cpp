@@ -14,6 +14,8 @@
 
 #include "platform/linux/host_directory.h"
 
+namespace brevanto {
+
 namespace {
 
 // Locks the whole file with an open-file-description lock: it belongs to this
@@ -138,3 +140,4 @@ mode_t NewFileMode() {
   return 0666 & ~mask & ~static_cast<mode_t>(S_IWOTH);
 }
 
+}  // namespace brevanto

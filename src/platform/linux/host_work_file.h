@@ -2,6 +2,8 @@
 #include <string>
 #include <sys/types.h>
 
+namespace brevanto {
+
 // Work files on the host: the files a rewrite puts its new contents into before
 // they take the original's place. A work file is always a new file of the
 // program's own; nothing that stands under its name is written through or
@@ -32,3 +34,5 @@ int MakeWorkFile(const std::string& target, std::string& work_path, int& fd);
 // The permission bits a new file of the user gets: 0666 less the umask, and
 // never writable by others, whatever the umask allows.
 mode_t NewFileMode();
+
+}  // namespace brevanto

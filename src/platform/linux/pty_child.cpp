@@ -11,6 +11,8 @@
 
 extern char** environ;
 
+namespace brevanto {
+
 namespace {
 
 termios LineMode() {
@@ -156,3 +158,5 @@ void PtyChild::Release() {
   if (master_ >= 0) close(master_);
   master_ = -1;
 }
+
+}  // namespace brevanto

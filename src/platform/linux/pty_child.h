@@ -3,6 +3,8 @@
 #include <sys/types.h>
 #include <vector>
 
+namespace brevanto {
+
 // A program started directly (execve, no shell) on a new pseudo-terminal of
 // 80 x 25 in the usual line mode: echo, erase with DEL, Ctrl+C interrupts;
 // Ctrl+Z, Ctrl+\ and flow control are off, so that the child can neither be
@@ -40,3 +42,5 @@ class PtyChild {
   pid_t pid_ = -1;
   int master_ = -1;
 };
+
+}  // namespace brevanto

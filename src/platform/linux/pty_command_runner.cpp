@@ -12,6 +12,8 @@
 #include "platform/linux/pty_child.h"
 #include "platform/linux/pty_console_bridge.h"
 
+namespace brevanto {
+
 namespace {
 
 // Output read in one pass before the keys are looked at again.
@@ -145,3 +147,4 @@ int PtyCommandRunner::Run(Console& console, std::string_view command_line) {
   }
 }
 
+}  // namespace brevanto

@@ -6,6 +6,8 @@
 
 #include "platform/command_runner.h"
 
+namespace brevanto {
+
 // The command interpreter on Linux: a program started directly (never through a
 // shell) with the arguments "/C" and the command line, in a pseudo-terminal. Its
 // output goes onto the console through ChildOutputWriter, the keys typed while it
@@ -38,3 +40,5 @@ std::vector<std::string> InterpreterArguments(std::string_view command_line);
 
 // The DOS error code of an errno from starting a program.
 int StartErrorCode(int host_errno);
+
+}  // namespace brevanto

@@ -3,6 +3,8 @@
 #include "console/console.h"
 #include "platform/text/cp437.h"
 
+namespace brevanto {
+
 namespace {
 
 constexpr unsigned char kEsc = 0x1B;
@@ -136,3 +138,5 @@ std::string KeyBytesForChild(std::uint8_t key) {
   AppendUtf8(utf8, Cp437Glyph(key));
   return utf8;
 }
+
+}  // namespace brevanto

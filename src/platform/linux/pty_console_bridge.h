@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace brevanto {
+
 class Console;
 
 // Puts what a program in a pseudo-terminal prints onto the console, as a DOS
@@ -55,3 +57,5 @@ class ChildOutputWriter {
 // themselves, characters from CP437 in UTF-8. `key` is a raw key byte that is
 // not 0; extended keys (0 and a scan code) send nothing.
 std::string KeyBytesForChild(std::uint8_t key);
+
+}  // namespace brevanto

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <ctime>
 
+namespace brevanto {
+
 namespace {
 
 std::tm LocalNow() {
@@ -31,3 +33,5 @@ void SystemClock::Sleep(int milliseconds) {
   while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR) {
   }
 }
+
+}  // namespace brevanto

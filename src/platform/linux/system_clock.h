@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/clock.h"
 
+namespace brevanto {
+
 // The machine's clock in local time; Sleep really waits.
 class SystemClock final : public Clock {
  public:
@@ -9,3 +11,5 @@ class SystemClock final : public Clock {
   // Waits the whole time, also when a signal interrupts the wait.
   void Sleep(int milliseconds) override;
 };
+
+}  // namespace brevanto

@@ -18,6 +18,8 @@
 #include "platform/linux/terminal_key_setup.h"
 #include "platform/linux/terminal_rescue.h"
 
+namespace brevanto {
+
 namespace {
 
 // Esc on its own versus the start of a key's sequence.
@@ -336,3 +338,5 @@ bool Terminal::ByteWaiting(int wait_ms) {
 void Terminal::ToneOn(int /*frequency_hz*/) {
   if (open_ && options_.sound) beep();
 }
+
+}  // namespace brevanto

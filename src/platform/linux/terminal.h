@@ -14,6 +14,8 @@
 
 struct screen;  // ncurses' SCREEN
 
+namespace brevanto {
+
 // Where a terminal is opened: the program uses its standard input and output.
 struct TerminalOptions {
   int input_fd = 0;
@@ -100,3 +102,5 @@ class Terminal final : public Display, public KeySource, public Sound {
   bool drawn_whole_ = false;  // false: the next frame is drawn in full
   int cursor_visibility_ = -1;
 };
+
+}  // namespace brevanto

@@ -2,6 +2,8 @@
 
 #include "platform/text/cp437.h"
 
+namespace brevanto {
+
 bool IsControlCodePoint(char32_t code_point) {
   return code_point < 0x20 || (code_point >= 0x7F && code_point < 0xA0);
 }
@@ -37,3 +39,5 @@ bool LookAlike(std::uint8_t character_a, std::uint8_t attribute_a, std::uint8_t 
            a.background == b.background;
   return same_video && a.background == b.background;
 }
+
+}  // namespace brevanto

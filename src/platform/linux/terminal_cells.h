@@ -4,6 +4,8 @@
 #include "platform/screen_cells.h"
 #include "platform/linux/terminal_colours.h"
 
+namespace brevanto {
+
 // The pure rules by which the terminal layer draws a PC screen.
 
 // The code point the terminal draws for a CP437 byte: its glyph, never a
@@ -26,3 +28,5 @@ bool CursorShown(const ScreenCells& cells, int column, int row);
 // new cell looks alike, so that no invisible change costs terminal traffic.
 bool LookAlike(std::uint8_t character_a, std::uint8_t attribute_a, std::uint8_t character_b,
                std::uint8_t attribute_b, ColourDepth depth);
+
+}  // namespace brevanto

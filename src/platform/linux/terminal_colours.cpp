@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace brevanto {
+
 namespace {
 
 // Entries 16-255 of the 256-colour palette are the same in every terminal
@@ -62,3 +64,5 @@ CellLook LookOf(std::uint8_t attribute, ColourDepth depth) {
   }
   return look;
 }
+
+}  // namespace brevanto

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace brevanto {
+
 // How a PC attribute byte looks on a terminal. Pure logic, no terminal needed:
 // the terminal layer turns a CellLook into a colour pair and video attributes.
 
@@ -38,3 +40,5 @@ int AnsiOf(int pc_colour);
 
 // Nearest entry of the fixed part (16-255) of the 256-colour palette.
 int Palette256Of(int pc_colour);
+
+}  // namespace brevanto

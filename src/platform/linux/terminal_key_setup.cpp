@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <initializer_list>
 
+namespace brevanto {
+
 namespace {
 
 struct TaughtKey {
@@ -92,3 +94,5 @@ ScanCodeMap TeachKeySequences() {
   }
   return map;
 }
+
+}  // namespace brevanto

@@ -6,6 +6,8 @@
 
 #include "platform/text/cp437.h"
 
+namespace brevanto {
+
 namespace {
 
 constexpr std::uint8_t kEsc = 27;
@@ -162,3 +164,5 @@ void KeyDecoder::DropSequence(char32_t introducer, RawKey key) {
     key = *next;
   }
 }
+
+}  // namespace brevanto

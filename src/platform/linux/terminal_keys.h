@@ -4,6 +4,8 @@
 #include <optional>
 #include <unordered_map>
 
+namespace brevanto {
+
 // Turns what ncurses delivers for a key into the PC's raw key bytes: a CP437
 // character, or 0 followed by the PC scan code. Pure logic over a RawKeyInput,
 // so it is tested without a terminal.
@@ -58,3 +60,5 @@ class KeyDecoder {
   std::deque<std::uint8_t> pending_;
   std::optional<RawKey> pushed_back_;
 };
+
+}  // namespace brevanto

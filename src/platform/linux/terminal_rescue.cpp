@@ -8,6 +8,8 @@
 #include <cstring>
 #include <exception>
 
+namespace brevanto {
+
 namespace {
 
 // The rescue must be reachable from a signal handler: file-level state is the
@@ -79,3 +81,5 @@ void DisarmTerminalRescue() {
   std::set_terminate(previous_terminate);
   previous_terminate = nullptr;
 }
+
+}  // namespace brevanto

@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace brevanto {
+
 // Puts the terminal back when the program ends without reaching its own
 // restore: on SIGTERM, SIGHUP and SIGINT (then the process ends with exit code
 // 128 + the signal number) and on std::terminate. Signal handlers can only do
@@ -21,3 +23,5 @@ void ArmTerminalRescue(int output_fd, const termios& modes_before, const std::st
 
 // Takes the handlers away again; the earlier ones come back.
 void DisarmTerminalRescue();
+
+}  // namespace brevanto

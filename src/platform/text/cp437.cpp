@@ -5,6 +5,8 @@
 #include <map>
 #include <vector>
 
+namespace brevanto {
+
 namespace {
 
 // Unicode glyph of every CP437 byte, the control range drawn as the PC draws it.
@@ -175,3 +177,5 @@ std::string Utf8FromCp437(std::string_view bytes) {
   AppendUtf8FromCp437(out, bytes);
   return out;
 }
+
+}  // namespace brevanto

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace brevanto {
+
 // The program's text is CP437 bytes. Source code writes its German texts in
 // UTF-8 and converts them once with cp437(); characters without a CP437 form
 // become '?'.
@@ -22,3 +24,5 @@ void AppendUtf8FromCp437(std::string& out, std::string_view bytes);
 
 // Appends the UTF-8 form of a code point.
 void AppendUtf8(std::string& out, char32_t code_point);
+
+}  // namespace brevanto

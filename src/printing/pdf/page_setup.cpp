@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+namespace brevanto {
+
 namespace {
 
 constexpr double kPointsPerInch = 72.0;
@@ -33,3 +35,5 @@ std::optional<PageSetup::Paper> PaperFromName(std::string_view name) {
   if (lower == "letter") return PageSetup::Paper::kLetter;
   return std::nullopt;
 }
+
+}  // namespace brevanto

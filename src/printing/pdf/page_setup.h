@@ -4,6 +4,8 @@
 
 #include "printing/pdf/printer_stream.h"
 
+namespace brevanto {
+
 // The paper a PDF page stands for, and the margins around the printed lines.
 struct PageSetup {
   enum class Paper { kA4, kLetter };
@@ -21,3 +23,5 @@ struct PageSetup {
 
 // "a4" or "letter", in any case.
 std::optional<PageSetup::Paper> PaperFromName(std::string_view name);
+
+}  // namespace brevanto

@@ -12,6 +12,8 @@
 
 extern char** environ;
 
+namespace brevanto {
+
 namespace {
 
 std::string Reason(int error) { return std::strerror(error); }
@@ -158,3 +160,5 @@ std::string ShownSafely(std::string_view text) {
   }
   return shown;
 }
+
+}  // namespace brevanto

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+namespace brevanto {
+
 // Where brevanto-print puts a finished PDF. Each returns an empty text on
 // success and otherwise what went wrong, in German.
 
@@ -20,3 +22,5 @@ std::string DeliverToLp(const std::vector<std::string>& lp_options, std::string_
 // A text from outside (a file name, a word of the command line) as it may be
 // shown on a terminal: control characters and broken UTF-8 become '?'.
 std::string ShownSafely(std::string_view text);
+
+}  // namespace brevanto

@@ -8,6 +8,8 @@
 
 #include "platform/text/cp437.h"
 
+namespace brevanto {
+
 namespace {
 
 constexpr const char* kFontFamily = "DejaVu Sans Mono";
@@ -169,3 +171,5 @@ void WritePdf(const std::vector<PrintedPage>& pages, const PageSetup& setup, con
   if (status == CAIRO_STATUS_WRITE_ERROR) throw PdfError("Das PDF ließ sich nicht schreiben.");
   if (status != CAIRO_STATUS_SUCCESS) throw PdfError(std::string("cairo: ") + cairo_status_to_string(status));
 }
+
+}  // namespace brevanto

@@ -10,6 +10,8 @@
 #include "printing/pdf/page_setup.h"
 #include "printing/pdf/printer_stream.h"
 
+namespace brevanto {
+
 // Draws printed pages into a PDF with cairo, in DejaVu Sans Mono (found
 // through fontconfig): each character in the cell its pitch gives it, each
 // line 1/6 inch below the last, inside the margins of the page setup.
@@ -57,3 +59,5 @@ using PdfSink = std::function<bool(const unsigned char* bytes, std::size_t lengt
 // the sink refuses bytes.
 void WritePdf(const std::vector<PrintedPage>& pages, const PageSetup& setup, const PrintFont& font,
               const PdfSink& sink);
+
+}  // namespace brevanto

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <sstream>
 
+namespace brevanto {
+
 namespace {
 
 // A margin in millimetres: a plain number from 0 to 100.
@@ -153,3 +155,5 @@ std::string PrintHelpText() {
          "Rückgabewerte: 0 gedruckt (oder nichts zu drucken), 1 das PDF ließ sich nicht\n"
          "schreiben oder lp meldete einen Fehler, 2 falscher Aufruf.\n";
 }
+
+}  // namespace brevanto

@@ -5,6 +5,8 @@
 
 #include "printing/pdf/page_setup.h"
 
+namespace brevanto {
+
 // The command line of brevanto-print:
 //   brevanto-print [-o DATEI.pdf] [--paper a4|letter] [--margin MM[,MM,MM,MM]] [--lp [lp-Optionen ...]]
 // Everything after --lp is handed to lp unchanged. At least one of -o and
@@ -26,3 +28,5 @@ ParsedOptions ParsePrintOptions(const std::vector<std::string>& arguments);
 
 // The German text of --help.
 std::string PrintHelpText();
+
+}  // namespace brevanto

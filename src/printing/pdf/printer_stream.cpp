@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace brevanto {
+
 namespace {
 
 constexpr unsigned char kEscape = 27;
@@ -195,3 +197,5 @@ std::vector<PrintedPage> PrinterStream::Finish() {
   EndPage();
   return std::move(pages_);
 }
+
+}  // namespace brevanto

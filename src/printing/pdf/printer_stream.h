@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+namespace brevanto {
+
 // The printer stream of any of the program's three printer kinds, as a printer
 // puts it on paper: which characters stand where on which page. Knows nothing
 // of PDF; the page writer draws what this gives.
@@ -96,3 +98,5 @@ class PrinterStream {
   long pcl_data_left_ = 0;  // data bytes of a ...W sequence still to pass over
   bool pcl_data_continues_ = false;  // more parameters follow the data (a lower-case w)
 };
+
+}  // namespace brevanto

@@ -6,6 +6,8 @@
 #include "platform/text/cp437.h"
 #include "console/frame.h"
 
+namespace brevanto {
+
 namespace {
 
 // Texts of the main screen that name the product and its makers; fictitious.
@@ -136,3 +138,5 @@ void ShowVersionBox(Console& console) {
   for (int row = 8; row <= 14; ++row) console.WriteAt(62, row, shade + shade);
   for (int column = 22; column <= 63; ++column) console.WriteAt(column, 14, shade);
 }
+
+}  // namespace brevanto

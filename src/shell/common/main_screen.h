@@ -4,6 +4,8 @@
 #include "addresses/file/address_record.h"
 #include "console/console.h"
 
+namespace brevanto {
+
 // Draws the whole main screen (frame, menu titles, title line, file name,
 // address form with the record, maker box, key hints) and saves it in slot 0.
 // The screen has been cleared to blue before.
@@ -15,3 +17,5 @@ void RefreshHeader(Console& console, const AddressRecord& record, std::string_vi
 
 // The box with the version, shown once at start-up.
 void ShowVersionBox(Console& console);
+
+}  // namespace brevanto

@@ -5,6 +5,8 @@
 #include "platform/text/cp437.h"
 #include "platform/program_exit.h"
 
+namespace brevanto {
+
 void OrderlyExit(Platform& platform, AddressFile& address_file) {
   Console& console = platform.console;
   console.SetForeground(kWhite);
@@ -17,3 +19,5 @@ void OrderlyExit(Platform& platform, AddressFile& address_file) {
 }
 
 void OrderlyExit(Platform& platform, ProgramState& state) { OrderlyExit(platform, state.address_file); }
+
+}  // namespace brevanto

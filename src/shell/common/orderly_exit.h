@@ -3,6 +3,8 @@
 #include "platform/platform.h"
 #include "addresses/file/program_state.h"
 
+namespace brevanto {
+
 // Clears the screen to white on black, writes the exit text, closes the address
 // file (one never opened is passed over) and ends the program with exit code 0
 // (throws ProgramExit). A close that fails throws IoError instead: it reports
@@ -10,3 +12,5 @@
 [[noreturn]] void OrderlyExit(Platform& platform, AddressFile& address_file);
 // The same with the address file of the state.
 [[noreturn]] void OrderlyExit(Platform& platform, ProgramState& state);
+
+}  // namespace brevanto

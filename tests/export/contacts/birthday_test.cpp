@@ -4,6 +4,8 @@
 #include "export/contacts/birthday.h"
 #include "export/contacts/convert_fixture.h"
 
+namespace brevanto {
+
 namespace {
 
 using convert_test::kToday;  // 25 December 2026
@@ -64,3 +66,5 @@ TEST(Birthday, WrittenFormsAndTheCenturyThatComesBack) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -10,6 +10,8 @@
 #include "export/export_fixture.h"
 #include "platform/program_options.h"
 
+namespace brevanto {
+
 namespace {
 
 using namespace convert_test;
@@ -287,3 +289,5 @@ TEST(ConvertCommand, ColumnNamesAreFoundWhateverTheirCaseUmlautsIncluded) {
 
 
 }  // namespace
+
+}  // namespace brevanto

@@ -12,6 +12,8 @@
 #include "support/address_files.h"
 #include "support/temp_drive.h"
 
+namespace brevanto {
+
 namespace convert_test {
 
 using address_files::Address;
@@ -71,3 +73,5 @@ inline bool IsWellFormed(const AddressRecord& record) {
 }
 
 }  // namespace convert_test
+
+}  // namespace brevanto

@@ -5,6 +5,8 @@
 #include "export/contacts/convert_fixture.h"
 #include "export/contacts/field_mapping.h"
 
+namespace brevanto {
+
 namespace {
 
 using namespace convert_test;
@@ -159,3 +161,5 @@ TEST(FieldMapping, WithoutNamesTheFormattedNameGivesThemUnlessItIsTheFirm) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -9,6 +9,8 @@
 
 #include "export/contacts/convert_fixture.h"
 
+namespace brevanto {
+
 namespace {
 
 using namespace convert_test;
@@ -143,3 +145,5 @@ TEST(ImportFixtures, AFormatNamedWithFromMustMatchTheHeader) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

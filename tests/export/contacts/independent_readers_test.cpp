@@ -12,6 +12,8 @@
 #include "export/contacts/convert_fixture.h"
 #include "export/export_fixture.h"
 
+namespace brevanto {
+
 namespace {
 
 using namespace convert_test;
@@ -181,3 +183,5 @@ TEST(IndependentReaders, PythonsCsvModuleReadsEveryFieldOfGoogleAndOutlookFiles)
 }
 
 }  // namespace
+
+}  // namespace brevanto

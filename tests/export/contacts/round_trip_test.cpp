@@ -8,6 +8,8 @@
 
 #include "export/contacts/convert_fixture.h"
 
+namespace brevanto {
+
 namespace {
 
 using namespace convert_test;
@@ -72,3 +74,5 @@ TEST(RoundTrip, TwoThousandAddressesThroughEachFormatComeBackByteForByte) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

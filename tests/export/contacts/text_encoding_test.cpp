@@ -9,6 +9,8 @@
 #include "export/contacts/text_encoding.h"
 #include "platform/text/cp437.h"
 
+namespace brevanto {
+
 namespace {
 
 // Decodes the well-formed UTF-8 sequence at pos, as iconv finds it; returns
@@ -128,3 +130,5 @@ TEST(TextEncoding, OneConverterServesManyValuesEachFromTheInitialState) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

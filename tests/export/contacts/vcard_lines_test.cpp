@@ -4,6 +4,8 @@
 
 #include "export/contacts/vcard_lines.h"
 
+namespace brevanto {
+
 namespace {
 
 std::vector<VCardProperty> Read(const std::string& text, bool* guessed = nullptr) {
@@ -99,3 +101,5 @@ TEST(VCardLines, ALineWithoutColonIsRefusedWithItsNumberAndVisibleText) {
 }
 
 }  // namespace
+
+}  // namespace brevanto

@@ -6,6 +6,8 @@
 #include "export/contacts/field_mapping.h"
 #include "export/contacts/vcard_writer.h"
 
+namespace brevanto {
+
 namespace {
 
 using namespace convert_test;
@@ -79,3 +81,5 @@ TEST(VCardWriter, GeborenThatIsNoDateGoesIntoItsOwnProperty) {
 }
 
 }  // namespace
+
+}  // namespace brevanto
