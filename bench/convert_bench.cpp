@@ -17,9 +17,9 @@
 
 #include "addresses/file/address_record.h"
 #include "bench_platform.h"
-#include "platform/text/cp437.h"
 #include "export/contacts/contact_files.h"
 #include "export/contacts/convert_command.h"
+#include "platform/text/cp437.h"
 
 namespace brevanto {
 
@@ -64,9 +64,14 @@ std::string VCard21Bytes() {
     bytes += "BEGIN:VCARD\r\nVERSION:2.1\r\n";
     bytes += "N;CHARSET=ISO-8859-1:M\xFCller" + n + ";J\xF6rg;;Dr.;\r\n";
     bytes += "FN;CHARSET=ISO-8859-1:J\xF6rg M\xFCller" + n + "\r\n";
-    bytes += "ADR;HOME;CHARSET=ISO-8859-1:;;Stra\xDF" "e " + n + ";K\xF6ln;;5067;\r\n";
+    bytes +=
+        "ADR;HOME;CHARSET=ISO-8859-1:;;Stra\xDF"
+        "e " +
+        n + ";K\xF6ln;;5067;\r\n";
     bytes += "TEL;HOME;VOICE:0221 " + n + "\r\nTEL;WORK;VOICE:0221 9" + n + "\r\n";
-    bytes += "NOTE;CHARSET=WINDOWS-1252;ENCODING=QUOTED-PRINTABLE:Gr=FC=DF" "e=0D=0Aaus K=F6ln\r\n";
+    bytes +=
+        "NOTE;CHARSET=WINDOWS-1252;ENCODING=QUOTED-PRINTABLE:Gr=FC=DF"
+        "e=0D=0Aaus K=F6ln\r\n";
     bytes += "END:VCARD\r\n";
   }
   return bytes;

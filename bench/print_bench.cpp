@@ -6,25 +6,25 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <chrono>
 #include <fcntl.h>
-#include <filesystem>
-#include <fstream>
 #include <spawn.h>
-#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "addresses/file/address_file.h"
 #include "console/console.h"
-#include "platform/text/cp437.h"
 #include "platform/linux/host_file_system.h"
 #include "platform/linux/host_printer_port.h"
 #include "platform/linux/pty_command_runner.h"
+#include "platform/platform.h"
+#include "platform/text/cp437.h"
 #include "printing/list_print.h"
 #include "printing/pdf/pdf_writer.h"
 #include "printing/pdf/printer_stream.h"
-#include "platform/platform.h"
 
 #include "bench_platform.h"
 
@@ -66,11 +66,20 @@ std::string FullFile() {
     const std::string n = std::to_string(i);
     AddressRecord record = MakeBlankRecord();
     const std::pair<int, std::string> fields[] = {
-        {kTitel, "Frau Dr."},          {kName, "Müller-Lüdenscheidt " + n}, {kVorname, "Jürgen"},
-        {kStrasse, "Große Straße " + n}, {kPlz, "50667"},                   {kOrt, "Köln"},
-        {kTelPriv, "0221 " + n},       {kGeboren, "01.02.1960"},            {kFirma, "Bäckerei Schäfer GmbH"},
-        {kBeruf, "Konditorin"},        {kFax, "0221 99 " + n},              {kTelBeruf, "0221 98 " + n},
-        {kBemerk1, "Kundin seit 1987, Weihnachtskarte"}, {kBemerk2, "Geschäftsführerin"},
+        {kTitel, "Frau Dr."},
+        {kName, "Müller-Lüdenscheidt " + n},
+        {kVorname, "Jürgen"},
+        {kStrasse, "Große Straße " + n},
+        {kPlz, "50667"},
+        {kOrt, "Köln"},
+        {kTelPriv, "0221 " + n},
+        {kGeboren, "01.02.1960"},
+        {kFirma, "Bäckerei Schäfer GmbH"},
+        {kBeruf, "Konditorin"},
+        {kFax, "0221 99 " + n},
+        {kTelBeruf, "0221 98 " + n},
+        {kBemerk1, "Kundin seit 1987, Weihnachtskarte"},
+        {kBemerk2, "Geschäftsführerin"},
     };
     for (const auto& [field, text] : fields) SetField(record, field, cp437(text));
     bytes.append(record.bytes.begin(), record.bytes.end());
@@ -87,9 +96,7 @@ std::string AllFieldsOnLabels() {
 }
 
 struct Bench {
-  Bench() : files(drive.Config()) {
-    std::ofstream(directory + "/" + kFileName, std::ios::binary) << FullFile();
-  }
+  Bench() : files(drive.Config()) { std::ofstream(directory + "/" + kFileName, std::ios::binary) << FullFile(); }
   // Runs the list print on the port.
   void Print(PrinterPort& port) {
     Platform on_port{console, clock, files, port, commands};

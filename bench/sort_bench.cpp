@@ -57,7 +57,8 @@ std::string UnsortedFile() {
 }
 
 struct Bench {
-  explicit Bench(std::string keys) : keys(std::move(keys)), files(drive.Config()), platform{console, clock, files, *printer, commands} {
+  explicit Bench(std::string keys)
+      : keys(std::move(keys)), files(drive.Config()), platform{console, clock, files, *printer, commands} {
     WriteFile(UnsortedFile());
     floor_seconds = ReadOnceSeconds();
   }
@@ -102,8 +103,8 @@ struct Bench {
       const bool read_whole = size > 0;
       if (in >= 0) close(in);
       const int out = open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-      const bool written = out >= 0 && write(out, bytes.data(), static_cast<std::size_t>(size)) == size &&
-                           fsync(out) == 0;
+      const bool written =
+          out >= 0 && write(out, bytes.data(), static_cast<std::size_t>(size)) == size && fsync(out) == 0;
       if (out >= 0) close(out);
       if (!read_whole || !written || rename(copy.c_str(), file.c_str()) != 0)
         throw std::runtime_error("the floor's rewrite failed");

@@ -9,17 +9,17 @@
 #include <string>
 
 #include "../tests/support/pty_fixture.h"
+#include "addresses/file/program_state.h"
 #include "console/console.h"
 #include "platform/linux/host_file_system.h"
 #include "platform/linux/host_printer_port.h"
 #include "platform/linux/pty_command_runner.h"
 #include "platform/linux/system_clock.h"
 #include "platform/linux/terminal.h"
-#include "shell/main_loop.h"
-#include "shell/common/main_screen.h"
-#include "shell/menu_bar.h"
 #include "platform/platform.h"
-#include "addresses/file/program_state.h"
+#include "shell/common/main_screen.h"
+#include "shell/main_loop.h"
+#include "shell/menu_bar.h"
 
 namespace brevanto {
 

@@ -5,11 +5,11 @@
 
 #include "addresses/file/address_file.h"
 #include "addresses/file/address_record.h"
+#include "console/console.h"
 #include "fuzz_check.h"
 #include "platform/dos_error.h"
 #include "support/fakes.h"
 #include "support/temp_drive.h"
-#include "console/console.h"
 
 namespace brevanto {
 
@@ -88,8 +88,9 @@ int FuzzOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string after = world.drive.ReadFile("A.QMD");
   const std::size_t whole = static_cast<std::size_t>(count) * kAddressRecordSize;
   FUZZ_CHECK(after.size() == whole + kAddressRecordSize, "one record more, the incomplete tail overwritten");
-  if (count > 0) FUZZ_CHECK(after.substr(0, kAddressRecordSize) == Expected(bytes.substr(0, kAddressRecordSize)),
-                            "the record written back is the one read");
+  if (count > 0)
+    FUZZ_CHECK(after.substr(0, kAddressRecordSize) == Expected(bytes.substr(0, kAddressRecordSize)),
+               "the record written back is the one read");
   if (count > 1)
     FUZZ_CHECK(after.substr(kAddressRecordSize, whole - kAddressRecordSize) ==
                    bytes.substr(kAddressRecordSize, whole - kAddressRecordSize),

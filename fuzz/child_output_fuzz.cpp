@@ -9,9 +9,9 @@
 #include <string>
 
 #include "console/console.h"
-#include "platform/text/cp437.h"
 #include "fuzz_check.h"
 #include "platform/linux/pty_console_bridge.h"
+#include "platform/text/cp437.h"
 #include "support/fakes.h"
 
 namespace brevanto {
@@ -58,9 +58,9 @@ int FuzzOneInput(const std::uint8_t* data, std::size_t size) {
       if (byte >= 0x20 && byte != 0x7F) continue;
       std::string glyph;
       AppendUtf8(glyph, Cp437Glyph(byte));
-      FUZZ_CHECK(byte != 0 && printed.find(glyph) != std::string::npos,
-                 "cell " + std::to_string(column) + "," + std::to_string(row) + " holds control byte " +
-                     std::to_string(byte));
+      FUZZ_CHECK(
+          byte != 0 && printed.find(glyph) != std::string::npos,
+          "cell " + std::to_string(column) + "," + std::to_string(row) + " holds control byte " + std::to_string(byte));
     }
 
   // CAN ends whatever was going on (a sequence, a string, a UTF-8 character cut
@@ -71,9 +71,9 @@ int FuzzOneInput(const std::uint8_t* data, std::size_t size) {
              "after CAN the text shows: " + Visible(Row(w.console, w.console.CursorRow(), 1, 6)));
 
   // Text with well-formed control sequences between its characters shows the text alone.
-  static const char* const kSequences[] = {"\x1b[0m", "\x1b[1;31;42m", "\x1b[?25l", "\x1b]0;Titel\x07",
-                                           "\x1b]2;x\x1b\\", "\x1bP1$r\x1b\\", "\x1b(B", "\x1b=", "\x1b[2J",
-                                           "\x1b_x\x07", "\x1b[K"};
+  static const char* const kSequences[] = {
+      "\x1b[0m", "\x1b[1;31;42m", "\x1b[?25l", "\x1b]0;Titel\x07", "\x1b]2;x\x1b\\", "\x1bP1$r\x1b\\",
+      "\x1b(B",  "\x1b=",         "\x1b[2J",   "\x1b_x\x07",       "\x1b[K"};
   std::string text, mixed;
   for (int i = 0; i < 60 && input.remaining_bytes() > 0; ++i) {
     if (input.ConsumeBool()) mixed += kSequences[input.ConsumeIntegralInRange<std::size_t>(0, 10)];

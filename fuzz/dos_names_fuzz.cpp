@@ -113,10 +113,9 @@ int FuzzOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string pattern = input.ConsumeRandomLengthString(16);
   if (const auto name = CanonicalDosName(component)) {
     // A pattern without wildcards matches exactly the name it stands for.
-    if (const auto plain = CanonicalDosName(pattern); plain && *plain != "." && *plain != ".." && *name != "." &&
-                                                      *name != "..")
-      FUZZ_CHECK(MatchesDosPattern(*name, *plain) == (*name == *plain),
-                 Visible(*name) + " against " + Visible(*plain));
+    if (const auto plain = CanonicalDosName(pattern);
+        plain && *plain != "." && *plain != ".." && *name != "." && *name != "..")
+      FUZZ_CHECK(MatchesDosPattern(*name, *plain) == (*name == *plain), Visible(*name) + " against " + Visible(*plain));
   }
   const std::size_t drop = input.ConsumeIntegral<std::uint8_t>();
   const std::vector<std::string> hosts = HostNames(input);

@@ -7,13 +7,13 @@ namespace brevanto {
 
 // A property a fuzz target holds its code to: when it fails, the target says
 // which and aborts, and libFuzzer keeps the input as a crash.
-#define FUZZ_CHECK(condition, what)                                                              \
-  do {                                                                                           \
-    if (!(condition)) {                                                                          \
+#define FUZZ_CHECK(condition, what)                                                                \
+  do {                                                                                             \
+    if (!(condition)) {                                                                            \
       std::fprintf(stderr, "property failed at %s:%d: %s\n  %s\n", __FILE__, __LINE__, #condition, \
-                   std::string(what).c_str());                                                   \
-      std::abort();                                                                              \
-    }                                                                                            \
+                   std::string(what).c_str());                                                     \
+      std::abort();                                                                                \
+    }                                                                                              \
   } while (0)
 
 // Bytes shown readably in a failure message: printable ASCII as it is, the rest as \xNN.

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/text/cp437.h"
 #include "fuzz_check.h"
 #include "platform/linux/terminal_keys.h"
+#include "platform/text/cp437.h"
 
 namespace brevanto {
 

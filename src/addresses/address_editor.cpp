@@ -5,15 +5,15 @@
 #include "addresses/address_delete.h"
 #include "addresses/append_address.h"
 #include "addresses/editor_screen.h"
-#include "addresses/form_entry.h"
 #include "addresses/file/record_scan.h"
+#include "addresses/form_entry.h"
 #include "addresses/search.h"
-#include "console/messages.h"
-#include "platform/text/cp437.h"
 #include "console/message_boxes.h"
+#include "console/messages.h"
 #include "help/help_window.h"
 #include "notepad/notepad.h"
 #include "platform/dos_error.h"
+#include "platform/text/cp437.h"
 #include "printing/single_address_print.h"
 #include "shell/common/orderly_exit.h"
 
@@ -93,7 +93,7 @@ Next Print(Editor& e) {
 
 Next Delete(Editor& e) {
   return DeleteCurrentAddress(e.platform, e.file, e.record) == DeleteOutcome::kFileEmptied ? Next::kLeave
-                                                                                             : Next::kOuterPass;
+                                                                                           : Next::kOuterPass;
 }
 
 // "n" or Esc goes back to editing; "j" writes the address back and ends the
@@ -165,20 +165,15 @@ void MoveToNext(Editor& e) {
 
 Next NextAddress(Editor& e) {
   e.cursor.field = 1;
-  if (e.OnLast())
-    LowBeep(e.console);
-  else
-    MoveToNext(e);
+  if (e.OnLast()) LowBeep(e.console);
+  else MoveToNext(e);
   return Next::kInnerPass;
 }
 
 Next NextField(Editor& e) {
-  if (e.cursor.field != kFieldCount)
-    e.cursor.field = FieldBelow(e.cursor.field);
-  else if (e.OnLast())
-    LowBeep(e.console);
-  else
-    MoveToNext(e);
+  if (e.cursor.field != kFieldCount) e.cursor.field = FieldBelow(e.cursor.field);
+  else if (e.OnLast()) LowBeep(e.console);
+  else MoveToNext(e);
   return Next::kInnerPass;
 }
 
@@ -189,12 +184,23 @@ struct EditorKey {
 
 // The editor's keys; every other key name the field editor returns does nothing.
 constexpr EditorKey kEditorKeys[] = {
-    {KeyName::kF1, Help},           {KeyName::kAltE, Append},          {KeyName::kAltN, OpenNotepad},
-    {KeyName::kAltS, Search},       {KeyName::kAltW, SearchNext},      {KeyName::kAltD, Print},
-    {KeyName::kAltL, Delete},       {KeyName::kAltX, AskToEndProgram}, {KeyName::kAltQ, AskToEndProgram},
-    {KeyName::kEsc, Leave},         {KeyName::kUp, FieldUp},           {KeyName::kDown, FieldDown},
-    {KeyName::kCtrlUp, FirstAddress}, {KeyName::kCtrlDown, LastAddress}, {KeyName::kPgUp, PreviousAddress},
-    {KeyName::kPgDown, NextAddress}, {KeyName::kReturn, NextField},
+    {KeyName::kF1, Help},
+    {KeyName::kAltE, Append},
+    {KeyName::kAltN, OpenNotepad},
+    {KeyName::kAltS, Search},
+    {KeyName::kAltW, SearchNext},
+    {KeyName::kAltD, Print},
+    {KeyName::kAltL, Delete},
+    {KeyName::kAltX, AskToEndProgram},
+    {KeyName::kAltQ, AskToEndProgram},
+    {KeyName::kEsc, Leave},
+    {KeyName::kUp, FieldUp},
+    {KeyName::kDown, FieldDown},
+    {KeyName::kCtrlUp, FirstAddress},
+    {KeyName::kCtrlDown, LastAddress},
+    {KeyName::kPgUp, PreviousAddress},
+    {KeyName::kPgDown, NextAddress},
+    {KeyName::kReturn, NextField},
 };
 
 Next Act(Editor& e, KeyName key) {

@@ -15,7 +15,7 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {3, "S", "uchen "},        {15, "D", "rucken       "}, {29, "L", "öschen     "},
+    {3, "S", "uchen "},         {15, "D", "rucken       "}, {29, "L", "öschen     "},
     {42, "N", "otizblock    "}, {57, "E", "infügen  "},     {70, "Q", "uit  "},
 };
 

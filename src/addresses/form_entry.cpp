@@ -1,7 +1,7 @@
 #include "addresses/form_entry.h"
 
-#include "platform/text/cp437.h"
 #include "console/field_edit.h"
+#include "platform/text/cp437.h"
 #include "shell/common/main_screen.h"
 
 namespace brevanto {

@@ -1,12 +1,12 @@
 #include "addresses/new_address_file.h"
 
 #include "addresses/file/address_file.h"
-#include "platform/text/cp437.h"
 #include "console/field_edit.h"
 #include "console/message_boxes.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file_system.h"
 #include "platform/record_file.h"
+#include "platform/text/cp437.h"
 
 namespace brevanto {
 
@@ -16,9 +16,7 @@ constexpr int kFirstColumn = 35;
 constexpr int kLastColumn = 65;
 constexpr int kRow = 8;
 
-void Refuse(Console& console, const char* text) {
-  AlertAndWait(console, cp437(text));
-}
+void Refuse(Console& console, const char* text) { AlertAndWait(console, cp437(text)); }
 
 // A name is taken when a file of it opens, or when any directory entry has it
 // (a file that cannot be opened must not be replaced by the new one).

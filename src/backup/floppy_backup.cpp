@@ -5,15 +5,15 @@
 
 #include "backup/drive_dialog.h"
 #include "console/console.h"
-#include "console/messages.h"
-#include "platform/text/cp437.h"
+#include "console/dos_error_text.h"
 #include "console/key_names.h"
 #include "console/key_wait.h"
 #include "console/message_boxes.h"
-#include "console/dos_error_text.h"
+#include "console/messages.h"
 #include "platform/command_runner.h"
 #include "platform/dos_file_system.h"
 #include "platform/platform.h"
+#include "platform/text/cp437.h"
 
 namespace brevanto {
 
@@ -50,7 +50,9 @@ const FloppyJob kRestore = {
       return cp437("  ******      Datenrücksicherung  von Laufwerk ") + upper + ":" + " nach Laufwerk " + drive +
              "     ******";
     },
-    [](const std::string& drive, char letter) { return "restore " + std::string(1, letter) + ": " + drive + "\\*.qmd /s/p"; },
+    [](const std::string& drive, char letter) {
+      return "restore " + std::string(1, letter) + ": " + drive + "\\*.qmd /s/p";
+    },
     "  Datenrücksicherung beendet. Bitte Taste drücken !",
 };
 

@@ -17,9 +17,22 @@ using ScreenSnapshot = ScreenCells;
 
 // The PC colour numbers.
 enum Colour : int {
-  kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kMagenta = 5, kBrown = 6, kLightGrey = 7,
-  kDarkGrey = 8, kLightBlue = 9, kLightGreen = 10, kLightCyan = 11, kLightRed = 12,
-  kLightMagenta = 13, kYellow = 14, kWhite = 15,
+  kBlack = 0,
+  kBlue = 1,
+  kGreen = 2,
+  kCyan = 3,
+  kRed = 4,
+  kMagenta = 5,
+  kBrown = 6,
+  kLightGrey = 7,
+  kDarkGrey = 8,
+  kLightBlue = 9,
+  kLightGreen = 10,
+  kLightCyan = 11,
+  kLightRed = 12,
+  kLightMagenta = 13,
+  kYellow = 14,
+  kWhite = 15,
 };
 
 // The text console: 80 x 25 cells, the current attribute, the cursor, eleven
@@ -44,7 +57,10 @@ class Console {
   // sets colour % 16 and blink. SetBackground takes the value modulo 8.
   void SetForeground(int colour);
   void SetBackground(int colour);
-  void SetColours(int foreground, int background) { SetForeground(foreground); SetBackground(background); }
+  void SetColours(int foreground, int background) {
+    SetForeground(foreground);
+    SetBackground(background);
+  }
   void DimForeground();
   void ResetAttribute() { attribute_ = start_attribute_; }
   std::uint8_t Attribute() const { return attribute_; }

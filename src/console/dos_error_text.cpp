@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "platform/text/cp437.h"
 #include "console/frame.h"
 #include "console/message_boxes.h"
+#include "platform/text/cp437.h"
 
 namespace brevanto {
 

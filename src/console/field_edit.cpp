@@ -11,8 +11,8 @@ namespace {
 
 // The extended keys that end the edit with their own key name.
 constexpr ScanCode kEndKeys[] = {
-    kScanAltN, kScanAltM, kScanAltQ, kScanAltP, kScanAltD, kScanAltX, kScanAltE, kScanAltS, kScanAltW,
-    kScanAltL, kScanCtrlPgUp, kScanCtrlPgDn, kScanPgUp, kScanPgDn, kScanF1, kScanF10, kScanUp, kScanDown,
+    kScanAltN, kScanAltM,     kScanAltQ,     kScanAltP, kScanAltD, kScanAltX, kScanAltE, kScanAltS, kScanAltW,
+    kScanAltL, kScanCtrlPgUp, kScanCtrlPgDn, kScanPgUp, kScanPgDn, kScanF1,   kScanF10,  kScanUp,   kScanDown,
 };
 
 bool EndsEdit(std::uint8_t scan_code) {
@@ -58,9 +58,7 @@ struct FieldEditor {
         DeleteAndPad(text, PositionOfColumn(column, x0));
         console.GotoCell(column - 1, Row());
         return KeyName::kDel;
-      case kScanIns:
-        insert_mode = !insert_mode;
-        return insert_mode ? KeyName::kInsertOn : KeyName::kInsertOff;
+      case kScanIns: insert_mode = !insert_mode; return insert_mode ? KeyName::kInsertOn : KeyName::kInsertOff;
       case kScanHome: console.GotoCell(x0, Row()); break;
       case kScanLeft: console.GotoCell(column - 1, Row()); break;
       case kScanEnd: console.GotoCell(x1, Row()); break;

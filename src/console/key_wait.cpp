@@ -5,8 +5,7 @@
 namespace brevanto {
 
 void WaitForKeyPress(Console& console) {
-  while (!console.KeyWaitingSoon()) {
-  }
+  while (!console.KeyWaitingSoon()) {}
 }
 
 }  // namespace brevanto

@@ -10,7 +10,7 @@ namespace brevanto {
 namespace {
 
 struct BoxGeometry {
-  int left, right, top, bottom;     // L, R, T, B
+  int left, right, top, bottom;  // L, R, T, B
   int frame_fg, frame_bg, text_fg, text_bg;
   int first_text_row, width;
   std::optional<int> title_column;  // " Information " on the top border
@@ -22,7 +22,8 @@ constexpr BoxGeometry kNote{49, 73, 4, 7, kBlack, kGreen, kBlack, kGreen, 5, 20,
 constexpr BoxGeometry kWideNote{39, 73, 4, 7, kYellow, kMagenta, kBlack, kMagenta, 5, 30, std::nullopt, 78, 2, kBlue};
 constexpr BoxGeometry kInfo{29, 52, 8, 10, kBlack, kLightGrey, kBlack, kLightGrey, 9, 20, 35, 53, 10, kLightGrey};
 constexpr BoxGeometry kInfoLow{39, 62, 10, 12, kBlack, kLightGrey, kBlack, kLightGrey, 11, 20, 45, 63, 12, kLightGrey};
-constexpr BoxGeometry kPlain{39, 62, 10, 12, kBlack, kLightGrey, kBlack, kLightGrey, 11, 20, std::nullopt, 63, 12, kLightGrey};
+constexpr BoxGeometry kPlain{39,         62, 10, 12,           kBlack, kLightGrey, kBlack,
+                             kLightGrey, 11, 20, std::nullopt, 63,     12,         kLightGrey};
 
 void DrawBox(Console& console, const BoxGeometry& g, std::string_view first, std::optional<std::string_view> second) {
   static const std::string top_left = cp437(" ╔"), top_right = cp437("╗ "), bottom_left = cp437(" ╚"),
@@ -63,7 +64,9 @@ void DrawShadow(Console& console, int side_column, int first_row, int last_row, 
 }
 
 void AlertBox(Console& console, std::string_view text) { DrawBox(console, kAlert, text, std::nullopt); }
-void NoteBox(Console& console, std::string_view first, std::string_view second) { DrawBox(console, kNote, first, second); }
+void NoteBox(Console& console, std::string_view first, std::string_view second) {
+  DrawBox(console, kNote, first, second);
+}
 void WideNoteBox(Console& console, std::string_view first, std::string_view second) {
   DrawBox(console, kWideNote, first, second);
 }
@@ -83,8 +86,7 @@ void HighBeep(Console& console) { Beep(console, 2000); }
 void LowBeep(Console& console) { Beep(console, 1000); }
 
 void WaitForEsc(Console& console) {
-  while (console.NextKeyByte() != 27) {
-  }
+  while (console.NextKeyByte() != 27) {}
 }
 
 void AlertAndWait(Console& console, std::string_view text) {

@@ -9,8 +9,8 @@ namespace brevanto {
 // each at its fixed place. None waits and none restores the screen: the caller
 // does both. Afterwards the cursor is parked and the current attribute is the
 // park colour on itself; callers set their colours before writing again.
-void AlertBox(Console& console, std::string_view text);                           // red, rows 3-5
-void NoteBox(Console& console, std::string_view first, std::string_view second);  // green, rows 4-7
+void AlertBox(Console& console, std::string_view text);                               // red, rows 3-5
+void NoteBox(Console& console, std::string_view first, std::string_view second);      // green, rows 4-7
 void WideNoteBox(Console& console, std::string_view first, std::string_view second);  // magenta, rows 4-7
 void InfoBox(Console& console, std::string_view text);     // grey, titled, middle of the screen
 void InfoBoxLow(Console& console, std::string_view text);  // grey, titled, lower right

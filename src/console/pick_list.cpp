@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/text/cp437.h"
 #include "console/key_names.h"
 #include "console/message_boxes.h"
+#include "platform/text/cp437.h"
 
 namespace brevanto {
 

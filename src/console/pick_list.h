@@ -40,11 +40,11 @@ struct PickPair {
 };
 
 struct PickListLayout {
-  int box_colour;                   // background of frame and items; text is black on it
-  int top_row;                      // T; the bottom border is on T + items + 1
-  int title_column;                 // where "AUSWAHL" stands on the top border
+  int box_colour;                      // background of frame and items; text is black on it
+  int top_row;                         // T; the bottom border is on T + items + 1
+  int title_column;                    // where "AUSWAHL" stands on the top border
   std::span<const char* const> items;  // 17 characters each (UTF-8), rows T+1...
-  int marked_items;                 // the first items the marker visits (the rest only fill the box)
+  int marked_items;                    // the first items the marker visits (the rest only fill the box)
   PickRule rule;
   std::span<const PickPair> pairs;  // kPaired only
   SnapshotSlot slot;                // for the screen beneath
@@ -53,10 +53,10 @@ struct PickListLayout {
 
 // What the box was left with; which members count depends on the rule.
 struct PickListResult {
-  int chosen = 0;              // kSingle: the item's number from 1, 0 on Esc
-  std::vector<bool> checked;   // kMultiple: one flag per item as they stood
-  PrintModeChoice modes;       // kPaired: the flags as they stood, cancelled on Esc
-  bool cancelled = false;      // left with Esc
+  int chosen = 0;             // kSingle: the item's number from 1, 0 on Esc
+  std::vector<bool> checked;  // kMultiple: one flag per item as they stood
+  PrintModeChoice modes;      // kPaired: the flags as they stood, cancelled on Esc
+  bool cancelled = false;     // left with Esc
 };
 
 // Shows the pick list, runs its key loop until Return or Esc and restores the

@@ -44,7 +44,7 @@ struct Column {
 };
 
 constexpr Column kColumns[] = {
-    {kTitel, 15}, {kName, 30},  {kVorname, 30}, {kStrasse, 30}, {kPlz, 4},       {kOrt, 30},      {kTelPriv, 20},
+    {kTitel, 15},  {kName, 30},  {kVorname, 30}, {kStrasse, 30}, {kPlz, 4},       {kOrt, 30},     {kTelPriv, 20},
     {kGeboren, 8}, {kFirma, 30}, {kBeruf, 30},   {kFax, 30},     {kTelBeruf, 20}, {kBemerk1, 40}, {kBemerk2, 40},
 };
 

@@ -3,13 +3,13 @@
 #include <array>
 #include <iterator>
 
-#include "console/messages.h"
-#include "platform/text/cp437.h"
 #include "console/message_boxes.h"
+#include "console/messages.h"
 #include "console/pick_list.h"
 #include "export/dbase_export.h"
 #include "export/textmaker_export.h"
 #include "export/textomat_export.h"
+#include "platform/text/cp437.h"
 
 namespace brevanto {
 
@@ -38,7 +38,9 @@ constexpr std::array<const char*, kExportFormatCount> kExportItems = [] {
 }  // namespace
 
 const PickListLayout& ExportFormatPickList() {
-  static const PickListLayout layout{kCyan, 7, 11, kExportItems, kExportFormatCount, PickRule::kSingle, {}, SnapshotSlot::kExportFormatPickList, 16, 9};
+  static const PickListLayout layout{
+      kCyan, 7, 11, kExportItems, kExportFormatCount, PickRule::kSingle, {}, SnapshotSlot::kExportFormatPickList,
+      16,    9};
   return layout;
 }
 

@@ -1,7 +1,7 @@
 #include "export/export_writer.h"
 
-#include "export/export_file_name.h"
 #include "console/dos_error_text.h"
+#include "export/export_file_name.h"
 #include "platform/dos_error.h"
 #include "platform/safe_rewrite.h"
 

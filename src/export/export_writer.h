@@ -44,7 +44,6 @@ int ExportBytes(AddressFile& addresses, const ExportFormat& format, std::string&
 // erased, an earlier export stays exactly as it was, and the failure is shown
 // with the DOS error report (low beep, the "Dos-Fehler" box, wait for Esc).
 // Returns 0, or the DOS error code that was reported.
-int WriteExportFile(Platform& platform, AddressFile& addresses, std::string_view file_name,
-                    const ExportFormat& format);
+int WriteExportFile(Platform& platform, AddressFile& addresses, std::string_view file_name, const ExportFormat& format);
 
 }  // namespace brevanto

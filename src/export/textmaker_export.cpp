@@ -18,9 +18,9 @@ struct LineField {
 };
 
 constexpr LineField kLineFields[] = {
-    {kTitel, kWhole},    {kEmpty, 0},        {kName, kWhole},     {kEmpty, 0},
-    {kVorname, kWhole},  {kStrasse, kWhole}, {kPlz, kWhole},      {kOrt, kWhole},
-    {kTelPriv, kWhole},  {kFax, kWhole},     {kTelBeruf, kWhole}, {kBemerk1, kRemarkLength},
+    {kTitel, kWhole},          {kEmpty, 0},        {kName, kWhole},     {kEmpty, 0},
+    {kVorname, kWhole},        {kStrasse, kWhole}, {kPlz, kWhole},      {kOrt, kWhole},
+    {kTelPriv, kWhole},        {kFax, kWhole},     {kTelBeruf, kWhole}, {kBemerk1, kRemarkLength},
     {kBemerk2, kRemarkLength},
 };
 

@@ -15,7 +15,8 @@ namespace brevanto {
 // commas: TITEL, an empty field, NAME, an empty field, VORNAME, STRASSE, PLZ,
 // ORT, TELPRIV, FAX, TELBERUF, and BEMERK1 and BEMERK2 cut to 38 characters.
 // Each field is its text as its length byte counts it (at most the capacity),
-// stored blanks included; quotes and commas inside a field are written as they are. One more quote follows the last field, then CR LF.
+// stored blanks included; quotes and commas inside a field are written as they are. One more quote follows the last
+// field, then CR LF.
 std::string TextMakerLine(const AddressRecord& record);
 
 // The TextMaker format for the export writer.

@@ -17,8 +17,8 @@ struct BlockField {
 };
 
 constexpr BlockField kBlockFields[] = {
-    {kTitel, 0, 5},    {kName, 6, 16}, {kVorname, 22, 12}, {kStrasse, 35, 24},
-    {kPlz, 60, 4},     {kOrt, 65, 19}, {kTelPriv, 85, 20},
+    {kTitel, 0, 5}, {kName, 6, 16}, {kVorname, 22, 12}, {kStrasse, 35, 24},
+    {kPlz, 60, 4},  {kOrt, 65, 19}, {kTelPriv, 85, 20},
 };
 constexpr std::size_t kBlanksAt = 105;
 constexpr std::size_t kBlanksLength = 9;

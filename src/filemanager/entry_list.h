@@ -5,8 +5,8 @@
 
 namespace brevanto {
 
-inline constexpr int kMaxEntries = 500;      // entries in the list, all scans together
-inline constexpr int kMaxDirectories = 100;  // entries the directory scan takes
+inline constexpr int kMaxEntries = 500;              // entries in the list, all scans together
+inline constexpr int kMaxDirectories = 100;          // entries the directory scan takes
 inline constexpr int kStoredRows = kMaxEntries + 1;  // the entries and the end row
 
 // The rows of the current directory, numbered from 1: the entries, then the end

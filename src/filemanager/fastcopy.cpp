@@ -3,11 +3,11 @@
 #include <string>
 
 #include "console/console.h"
-#include "platform/text/cp437.h"
 #include "console/field_edit.h"
 #include "filemanager/file_copy.h"
 #include "filemanager/file_manager.h"
 #include "platform/dos_file_system.h"
+#include "platform/text/cp437.h"
 
 namespace brevanto {
 

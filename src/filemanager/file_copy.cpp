@@ -5,14 +5,14 @@
 #include <string>
 
 #include "console/console.h"
-#include "platform/text/cp437.h"
-#include "console/message_boxes.h"
 #include "console/dos_error_text.h"
+#include "console/message_boxes.h"
 #include "filemanager/entry_list_view.h"
 #include "filemanager/file_manager_keys.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file_system.h"
 #include "platform/file_identity.h"
+#include "platform/text/cp437.h"
 
 namespace brevanto {
 

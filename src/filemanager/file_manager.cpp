@@ -1,18 +1,18 @@
 #include "filemanager/file_manager.h"
 
 #include "console/console.h"
-#include "platform/text/cp437.h"
+#include "console/dos_error_text.h"
 #include "console/field_edit.h"
 #include "console/key_names.h"
 #include "console/message_boxes.h"
 #include "filemanager/directory_scan.h"
-#include "console/dos_error_text.h"
 #include "filemanager/file_manager_commands.h"
 #include "filemanager/file_manager_keys.h"
 #include "filemanager/file_manager_navigation.h"
 #include "filemanager/file_manager_screen.h"
 #include "help/help_window.h"
 #include "platform/dos_file_system.h"
+#include "platform/text/cp437.h"
 
 namespace brevanto {
 

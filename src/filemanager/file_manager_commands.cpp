@@ -3,18 +3,18 @@
 #include <cstdint>
 
 #include "addresses/new_address_file.h"
-#include "console/messages.h"
-#include "platform/text/cp437.h"
+#include "console/dos_error_text.h"
 #include "console/field_edit.h"
 #include "console/key_names.h"
 #include "console/message_boxes.h"
-#include "console/dos_error_text.h"
+#include "console/messages.h"
 #include "filemanager/entry_list_view.h"
 #include "filemanager/file_copy.h"
 #include "filemanager/file_manager_dialogs.h"
 #include "filemanager/file_manager_keys.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file_system.h"
+#include "platform/text/cp437.h"
 
 namespace brevanto {
 
@@ -46,7 +46,8 @@ int DriveNumberOf(char letter) {
 }  // namespace
 
 std::string AddressFileName(std::string_view typed) {
-  const std::size_t name_start = typed.find_last_of("\\:") == std::string_view::npos ? 0 : typed.find_last_of("\\:") + 1;
+  const std::size_t name_start =
+      typed.find_last_of("\\:") == std::string_view::npos ? 0 : typed.find_last_of("\\:") + 1;
   const std::size_t dot = typed.find('.', name_start);
   return std::string(typed.substr(0, dot == std::string_view::npos ? typed.size() : dot)) + ".QMD";
 }

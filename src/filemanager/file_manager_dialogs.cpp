@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/text/cp437.h"
 #include "console/frame.h"
 #include "console/key_names.h"
 #include "console/message_boxes.h"
 #include "filemanager/file_manager_keys.h"
+#include "platform/text/cp437.h"
 
 namespace brevanto {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/text/cp437.h"
 #include "console/frame.h"
+#include "platform/text/cp437.h"
 
 namespace brevanto {
 
@@ -60,7 +60,7 @@ void DrawStatus(Console& console, int count, std::int64_t byte_total, const Cale
 }
 
 std::string_view WeekdayName(int weekday) {
-  static constexpr std::string_view kNames[] = {"Sonntag", "Montag", "Dienstag", "Mittwoch",
+  static constexpr std::string_view kNames[] = {"Sonntag",    "Montag",  "Dienstag", "Mittwoch",
                                                 "Donnerstag", "Freitag", "Samstag"};
   return weekday >= 0 && weekday < 7 ? kNames[weekday] : std::string_view{};
 }

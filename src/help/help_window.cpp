@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "console/console.h"
-#include "platform/text/cp437.h"
 #include "console/frame.h"
 #include "console/key_names.h"
 #include "help/help_texts.h"
 #include "help/screen_saver.h"
 #include "platform/clock.h"
+#include "platform/text/cp437.h"
 
 namespace brevanto {
 

@@ -9,12 +9,27 @@ namespace brevanto {
 // manager (the "Verzeichnismaske").
 enum class HelpCode : char {
   kNone = 0,
-  kOpenFile = '0', kNewFile = '1', kManageFiles = '2', kBackup = '3', kRestore = '4',
-  kEditFile = '5', kAppend = '6', kSort = '7', kFastcopy = '8', kExport = '9',
-  kListPrint = 'A', kAddressPrint = 'B',
-  kChangePassword = 'C', kChangeDate = 'D',
-  kEnd = 'E', kHelp = 'F',
-  kMainMenu = 'm', kEditor = 'e', kAppendForm = 'w', kNotepad = 'n', kFileManager = 'v',
+  kOpenFile = '0',
+  kNewFile = '1',
+  kManageFiles = '2',
+  kBackup = '3',
+  kRestore = '4',
+  kEditFile = '5',
+  kAppend = '6',
+  kSort = '7',
+  kFastcopy = '8',
+  kExport = '9',
+  kListPrint = 'A',
+  kAddressPrint = 'B',
+  kChangePassword = 'C',
+  kChangeDate = 'D',
+  kEnd = 'E',
+  kHelp = 'F',
+  kMainMenu = 'm',
+  kEditor = 'e',
+  kAppendForm = 'w',
+  kNotepad = 'n',
+  kFileManager = 'v',
 };
 
 // Shows the help pages of a help code until Esc; the screen is as before

@@ -1,16 +1,16 @@
 #include "notepad/notepad.h"
 
 #include "console/console.h"
-#include "console/messages.h"
-#include "platform/text/cp437.h"
+#include "console/dos_error_text.h"
 #include "console/field_edit.h"
 #include "console/frame.h"
 #include "console/message_boxes.h"
-#include "console/dos_error_text.h"
+#include "console/messages.h"
 #include "help/help_window.h"
 #include "notepad/notepad_page.h"
 #include "platform/dos_error.h"
 #include "platform/program_exit.h"
+#include "platform/text/cp437.h"
 
 namespace brevanto {
 

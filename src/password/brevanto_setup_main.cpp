@@ -5,19 +5,19 @@
 // On a terminal the password is asked for twice, without echo; otherwise one line
 // is read from standard input. An existing password file is replaced only with
 // --force. Exit code 0 when the file was written, 1 when not, 2 for wrong usage.
+#include <termios.h>
+#include <unistd.h>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <termios.h>
-#include <unistd.h>
 
 #include "password/digest/password_digest.h"
-#include "platform/program_options.h"
-#include "password/password_setup.h"
 #include "password/password_file.h"
+#include "password/password_setup.h"
+#include "platform/program_options.h"
 
 namespace brevanto {
 
@@ -71,7 +71,8 @@ std::optional<std::string> ReadHiddenLine(const char* prompt) {
 // none came out right (the reason has been told).
 std::optional<std::string> AskOnTerminal() {
   for (int attempt = 1; attempt <= kTerminalAttempts; ++attempt) {
-    std::optional<std::string> first_line = ReadHiddenLine("Neues Passwort für BREVANTO (höchstens 8 Zeichen, ohne Leerzeichen): ");
+    std::optional<std::string> first_line =
+        ReadHiddenLine("Neues Passwort für BREVANTO (höchstens 8 Zeichen, ohne Leerzeichen): ");
     if (!first_line) return std::nullopt;
     SecretText first(TakeSecret(*first_line));
     SetupPassword password = SetupPasswordFrom(first.text);

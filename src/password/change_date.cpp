@@ -1,10 +1,10 @@
 #include "password/change_date.h"
 
 #include "console/console.h"
-#include "platform/text/cp437.h"
 #include "console/key_wait.h"
 #include "console/message_boxes.h"
 #include "platform/dos_error.h"
+#include "platform/text/cp437.h"
 
 namespace brevanto {
 

@@ -1,12 +1,12 @@
 #include "password/change_password.h"
 
-#include "platform/text/cp437.h"
-#include "console/message_boxes.h"
 #include "console/dos_error_text.h"
+#include "console/message_boxes.h"
 #include "password/missing_password_file.h"
 #include "password/password_file.h"
 #include "password/password_prompt.h"
 #include "platform/dos_error.h"
+#include "platform/text/cp437.h"
 
 namespace brevanto {
 

@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "platform/text/cp437.h"
 #include "password/missing_password_file.h"
 #include "password/password_file.h"
 #include "password/password_prompt.h"
 #include "platform/program_exit.h"
+#include "platform/text/cp437.h"
 
 namespace brevanto {
 
@@ -24,7 +24,8 @@ void Login(Platform& platform, const ProgramState& state) {
   // Another program writing the file holds it for a moment: after Esc the
   // login tries again, on the screen it had.
   console.SaveScreen(SnapshotSlot::kLoginBusyFile);
-  while (!OpenPasswordFileOrEnd(console, file, state.password_file_path)) console.RestoreScreen(SnapshotSlot::kLoginBusyFile);
+  while (!OpenPasswordFileOrEnd(console, file, state.password_file_path))
+    console.RestoreScreen(SnapshotSlot::kLoginBusyFile);
   const std::string prompt = cp437("Bitte Passwort eingeben: ");
   for (int failed = 0;;) {
     ShowPrompt(console, prompt, true);

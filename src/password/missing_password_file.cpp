@@ -1,12 +1,12 @@
 #include "password/missing_password_file.h"
 
-#include "platform/text/cp437.h"
+#include "console/dos_error_text.h"
 #include "console/key_wait.h"
 #include "console/message_boxes.h"
-#include "console/dos_error_text.h"
 #include "password/password_file.h"
 #include "platform/dos_error.h"
 #include "platform/program_exit.h"
+#include "platform/text/cp437.h"
 
 namespace brevanto {
 

@@ -1,18 +1,18 @@
 #include "password/password_setup.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <system_error>
 
-#include "platform/text/cp437.h"
-#include "console/key_names.h"
 #include "console/dos_error_text.h"
+#include "console/key_names.h"
 #include "password/password_file.h"
 #include "platform/dos_error.h"
 #include "platform/dos_names.h"
 #include "platform/linux/host_file_system.h"
+#include "platform/text/cp437.h"
 
 namespace brevanto {
 
@@ -37,14 +37,10 @@ SetupPassword SetupPasswordFrom(std::string_view utf8_line) {
   std::optional<std::string> text = HostNameToCp437(utf8_line);
   bool typeable = text && std::all_of(text->begin(), text->end(),
                                       [](char c) { return IsPrintableByte(static_cast<std::uint8_t>(c)); });
-  if (!typeable)
-    result.problem = "Das Passwort enthält Zeichen, die BREVANTO nicht eingeben kann.";
-  else if (text->find(' ') != std::string::npos)
-    result.problem = "Das Passwort darf keine Leerzeichen enthalten.";
-  else if (text->size() > kMaxPlainLength)
-    result.problem = "Das Passwort ist zu lang: höchstens 8 Zeichen.";
-  else
-    result.cp437 = std::move(*text);
+  if (!typeable) result.problem = "Das Passwort enthält Zeichen, die BREVANTO nicht eingeben kann.";
+  else if (text->find(' ') != std::string::npos) result.problem = "Das Passwort darf keine Leerzeichen enthalten.";
+  else if (text->size() > kMaxPlainLength) result.problem = "Das Passwort ist zu lang: höchstens 8 Zeichen.";
+  else result.cp437 = std::move(*text);
   if (text) WipeText(*text);
   return result;
 }
@@ -91,8 +87,8 @@ SetupOutcome InstallPasswordFile(const std::string& directory, std::string_view 
   std::error_code error;
   std::filesystem::create_directories(directory, error);
   if (error)
-    return {false, "Das Verzeichnis " + directory + " lässt sich nicht anlegen: " +
-                       ErrorText(DosErrorFromErrno(error.value()))};
+    return {false, "Das Verzeichnis " + directory +
+                       " lässt sich nicht anlegen: " + ErrorText(DosErrorFromErrno(error.value()))};
   std::filesystem::path root = std::filesystem::absolute(directory, error);
   if (error || !std::filesystem::is_directory(root, error)) return {false, directory + " ist kein Verzeichnis."};
 

@@ -149,7 +149,8 @@ class DosFileSystem {
   // kSharingViolation, and it stays); anything else under the name (a link, a
   // directory) stays untouched and the create fails with kAccessDenied, as it
   // does for a read-only file.
-  [[nodiscard]] virtual int CreateWorkFile(std::string_view path, FileAccess access, std::unique_ptr<DosFile>& file) = 0;
+  [[nodiscard]] virtual int CreateWorkFile(std::string_view path, FileAccess access,
+                                           std::unique_ptr<DosFile>& file) = 0;
   // Erases a work file CreateWorkFile made that has not been moved (a rewrite
   // that failed); whatever else stands under its name now stays. Close it first.
   [[nodiscard]] virtual int DiscardWorkFile(std::string_view path) = 0;

@@ -15,7 +15,11 @@ namespace {
 long DecodeUtf8(std::string_view s, std::size_t& i) {
   auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
   unsigned char first = byte(i);
-  int extra = first < 0x80 ? 0 : (first & 0xE0) == 0xC0 ? 1 : (first & 0xF0) == 0xE0 ? 2 : (first & 0xF8) == 0xF0 ? 3 : -1;
+  int extra = first < 0x80             ? 0
+              : (first & 0xE0) == 0xC0 ? 1
+              : (first & 0xF0) == 0xE0 ? 2
+              : (first & 0xF8) == 0xF0 ? 3
+                                       : -1;
   if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size()) {
     ++i;
     return -1;

@@ -19,7 +19,8 @@ bool HostIdentity(DosFileSystem& files, std::string_view path, struct stat& iden
 }  // namespace
 
 bool NameSameFile(DosFileSystem& files, std::string_view first, std::string_view second) {
-  struct stat a {}, b {};
+  struct stat a {
+  }, b{};
   if (!HostIdentity(files, first, a) || !HostIdentity(files, second, b)) return false;
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }

@@ -1,10 +1,10 @@
 #include "platform/file_lock.h"
 
-#include <cerrno>
 #include <fcntl.h>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <string>
 
 #include "platform/dos_error.h"
 
@@ -52,7 +52,8 @@ int LockDescriptor(int fd, bool exclusive) {
     const std::string again = "/proc/self/fd/" + std::to_string(fd);
     int writable = open(again.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (writable >= 0) {
-      struct stat a {}, b {};
+      struct stat a {
+      }, b{};
       if (fstat(fd, &a) == 0 && fstat(writable, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino)
         return writable;
       close(writable);

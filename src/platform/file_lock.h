@@ -1,7 +1,7 @@
 #pragma once
+#include <sys/types.h>
 #include <map>
 #include <memory>
-#include <sys/types.h>
 #include <utility>
 #include <vector>
 

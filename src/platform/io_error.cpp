@@ -9,8 +9,8 @@ namespace brevanto {
 namespace {
 
 std::string WhatOf(IoOperation operation, const std::string& dos_path, int host_errno) {
-  return "I/O error (" + std::to_string(static_cast<int>(operation)) + ") on " + Utf8FromCp437(dos_path) +
-         ", errno " + std::to_string(host_errno);
+  return "I/O error (" + std::to_string(static_cast<int>(operation)) + ") on " + Utf8FromCp437(dos_path) + ", errno " +
+         std::to_string(host_errno);
 }
 
 const char* OperationPhrase(IoOperation operation) {

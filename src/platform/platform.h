@@ -14,7 +14,7 @@ struct Platform {
   Console& console;
   Clock& clock;
   DosFileSystem& files;
-  PrinterPort& printer;  // the first parallel port, opened once at start
+  PrinterPort& printer;     // the first parallel port, opened once at start
   CommandRunner& commands;  // the command interpreter (COMSPEC) for BACKUP and RESTORE
 };
 

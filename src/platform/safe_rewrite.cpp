@@ -80,10 +80,10 @@ int SafeRewriteBytes(DosFileSystem& fs, std::string_view target_path, FileAccess
                      const std::function<int(DosFile& work)>& fill) {
   const std::string work_path = WorkFileNameFor(target_path);
   std::unique_ptr<DosFile> work;
-  return RewriteThroughWorkFile(fs, work_path, target_path,
-                                {[&] { return fs.CreateWorkFile(work_path, access, work); },
-                                 [&] { return fill(*work); }, [&] { return work->Sync(); },
-                                 [&] { return work->Close(); }});
+  return RewriteThroughWorkFile(
+      fs, work_path, target_path,
+      {[&] { return fs.CreateWorkFile(work_path, access, work); }, [&] { return fill(*work); },
+       [&] { return work->Sync(); }, [&] { return work->Close(); }});
 }
 
 int SafeRewrite(DosFileSystem& fs, std::string_view target_path, int record_size,

@@ -6,12 +6,12 @@
 //
 // Exit code 0 when the PDF went where it was told (or the job held no text),
 // 1 when it could not be written or lp failed, 2 for wrong usage.
+#include <unistd.h>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/program_options.h"
@@ -73,7 +73,8 @@ int Main(int argc, char** argv) {
     return Fail("Ein PDF gehört nicht auf das Terminal; bitte -o DATEI.pdf angeben.", kUsage);
 
   PrinterStream stream(options.setup.Area());
-  if (!ReadStream(stream)) return Fail(std::string("Die Standardeingabe lässt sich nicht lesen: ") + std::strerror(errno));
+  if (!ReadStream(stream))
+    return Fail(std::string("Die Standardeingabe lässt sich nicht lesen: ") + std::strerror(errno));
   const std::vector<PrintedPage> pages = stream.Finish();
   if (stream.clipped() > 0)
     std::fprintf(stderr, "brevanto-print: %ld Zeichen standen jenseits des rechten Randes und fehlen im PDF.\n",

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "console/message_boxes.h"
 #include "console/messages.h"
 #include "platform/text/cp437.h"
-#include "console/message_boxes.h"
 #include "printing/print_job.h"
 #include "printing/printer_boxes.h"
 
@@ -12,8 +12,8 @@ namespace brevanto {
 
 namespace {
 
-constexpr int kLabelLines = 7;   // field lines a label holds without filler
-constexpr int kPageLines = 65;   // lines of a list page
+constexpr int kLabelLines = 7;  // field lines a label holds without filler
+constexpr int kPageLines = 65;  // lines of a list page
 
 // The warning for labels with more field lines than fit: true when the user
 // answers with a small j, false for Esc or a small n. Other keys, capitals and

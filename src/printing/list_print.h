@@ -3,10 +3,10 @@
 
 #include "addresses/file/address_file.h"
 #include "addresses/file/address_record.h"
-#include "printing/print_pick_lists.h"
-#include "platform/printer_port.h"
-#include "printing/printer_control.h"
 #include "platform/platform.h"
+#include "platform/printer_port.h"
+#include "printing/print_pick_lists.h"
+#include "printing/printer_control.h"
 
 namespace brevanto {
 

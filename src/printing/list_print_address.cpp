@@ -20,8 +20,8 @@ struct LabelledField {
   const char* label;
 };
 constexpr LabelledField kTrailingFields[] = {
-    {kTelPriv, "Tel.Privat: "}, {kGeboren, "Geb. am: "}, {kFirma, "Firma: "},       {kBeruf, ""},
-    {kFax, "BTX/FAX: "},        {kTelBeruf, "Tel.Firma: "}, {kBemerk1, ""}, {kBemerk2, ""},
+    {kTelPriv, "Tel.Privat: "}, {kGeboren, "Geb. am: "},    {kFirma, "Firma: "}, {kBeruf, ""},
+    {kFax, "BTX/FAX: "},        {kTelBeruf, "Tel.Firma: "}, {kBemerk1, ""},      {kBemerk2, ""},
 };
 
 }  // namespace
@@ -44,7 +44,8 @@ void PrintListAddress(PrinterPort& printer, const AddressRecord& record, const F
     SendLine(printer, line);
   }
   for (const LabelledField& trailing : kTrailingFields)
-    if (choice.Includes(trailing.field)) SendLine(printer, indent + trailing.label + StoredField(record, trailing.field));
+    if (choice.Includes(trailing.field))
+      SendLine(printer, indent + trailing.label + StoredField(record, trailing.field));
   SendToPrinter(printer, "\r\r\n");
 }
 

@@ -5,8 +5,8 @@
 
 #include "addresses/file/address_record.h"
 #include "console/console.h"
-#include "platform/printer_port.h"
 #include "platform/platform.h"
+#include "platform/printer_port.h"
 
 namespace brevanto {
 

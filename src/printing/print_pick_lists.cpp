@@ -25,20 +25,23 @@ const PickListLayout& PrintFieldsPickList() {
 // The fifth, blank row only fills the box; the marker never reaches it.
 const PickListLayout& AddressPrintModePickList() {
   static const PickListLayout layout{
-      kGreen, 2, 12, kAddressPrintModeItems, 4, PickRule::kPaired, kAddressPrintModePairs, SnapshotSlot::kPrintPickList, 16, 7};
+      kGreen, 2, 12, kAddressPrintModeItems, 4, PickRule::kPaired, kAddressPrintModePairs, SnapshotSlot::kPrintPickList,
+      16,     7};
   return layout;
 }
 
 const PickListLayout& ListPrintModePickList() {
   static const PickListLayout layout{
-      kGreen, 2, 10, kListPrintModeItems, 2, PickRule::kPaired, kListPrintModePairs, SnapshotSlot::kPrintPickList, 20, 4};
+      kGreen, 2, 10, kListPrintModeItems, 2, PickRule::kPaired, kListPrintModePairs, SnapshotSlot::kPrintPickList,
+      20,     4};
   return layout;
 }
 
 FieldChoice PickPrintFields(Console& console) {
   const PickListResult result = PickList(console, PrintFieldsPickList());
   FieldChoice choice;
-  for (std::size_t i = 0; i < choice.fields.size() && i < result.checked.size(); ++i) choice.fields[i] = result.checked[i];
+  for (std::size_t i = 0; i < choice.fields.size() && i < result.checked.size(); ++i)
+    choice.fields[i] = result.checked[i];
   choice.cancelled = result.cancelled;
   return choice;
 }

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/text/cp437.h"
 #include "console/frame.h"
 #include "console/message_boxes.h"
+#include "platform/text/cp437.h"
 
 namespace brevanto {
 

@@ -4,10 +4,18 @@ namespace brevanto {
 
 namespace {
 
-const std::string kPclTenPitch = "\x1b" "E" "\x1b" "(s10H";
-const std::string kPclSixteenPitch = "\x1b" "E" "\x1b" "(s16H";
-constexpr char kShiftIn = 15;             // SI: condensed print on a dot-matrix printer
-constexpr char kDeviceControlTwo = 18;    // DC2: normal print on a dot-matrix printer
+const std::string kPclTenPitch =
+    "\x1b"
+    "E"
+    "\x1b"
+    "(s10H";
+const std::string kPclSixteenPitch =
+    "\x1b"
+    "E"
+    "\x1b"
+    "(s16H";
+constexpr char kShiftIn = 15;           // SI: condensed print on a dot-matrix printer
+constexpr char kDeviceControlTwo = 18;  // DC2: normal print on a dot-matrix printer
 
 bool IsNeedlePrinter(PrinterKind kind) { return kind == PrinterKind::kNadel; }
 

@@ -1,11 +1,11 @@
 #include "printing/single_address_print.h"
 
 #include "addresses/file/address_file.h"
-#include "platform/text/cp437.h"
 #include "console/message_boxes.h"
 #include "console/messages.h"
-#include "printing/print_pick_lists.h"
+#include "platform/text/cp437.h"
 #include "printing/print_job.h"
+#include "printing/print_pick_lists.h"
 #include "printing/printer_boxes.h"
 #include "printing/printer_control.h"
 
@@ -20,8 +20,8 @@ void SetModeOf(PrinterPort& printer, PrinterKind kind, const PrintModeChoice& mo
   else SetNormalPrint(printer, kind);
 }
 
-void PrintShownAddress(Platform& platform, const AddressRecord& record, PrinterKind kind,
-                       const PrintModeChoice& mode, const std::string& indent) {
+void PrintShownAddress(Platform& platform, const AddressRecord& record, PrinterKind kind, const PrintModeChoice& mode,
+                       const std::string& indent) {
   SetModeOf(platform.printer, kind, mode);
   ShowPrinting(platform.console);
   PrintAddressLines(platform.printer, record, indent);

@@ -1,8 +1,8 @@
 #include "printing/whole_file_print.h"
 
+#include "console/message_boxes.h"
 #include "console/messages.h"
 #include "platform/text/cp437.h"
-#include "console/message_boxes.h"
 #include "printing/print_job.h"
 #include "printing/printer_boxes.h"
 

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "addresses/file/address_file.h"
-#include "printing/printer_control.h"
 #include "platform/platform.h"
+#include "printing/printer_control.h"
 
 namespace brevanto {
 

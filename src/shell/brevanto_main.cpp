@@ -8,21 +8,21 @@
 #include <string>
 #include <string_view>
 
+#include "addresses/file/program_state.h"
 #include "console/console.h"
-#include "platform/text/cp437.h"
 #include "platform/end_signals.h"
+#include "platform/io_error.h"
 #include "platform/linux/host_end_signals.h"
 #include "platform/linux/host_file_system.h"
 #include "platform/linux/host_printer_port.h"
-#include "platform/io_error.h"
-#include "platform/program_options.h"
 #include "platform/linux/pty_command_runner.h"
 #include "platform/linux/system_clock.h"
 #include "platform/linux/terminal.h"
-#include "shell/main_loop.h"
 #include "platform/platform.h"
 #include "platform/program_exit.h"
-#include "addresses/file/program_state.h"
+#include "platform/program_options.h"
+#include "platform/text/cp437.h"
+#include "shell/main_loop.h"
 
 namespace brevanto {
 

@@ -6,15 +6,14 @@
 
 #include "addresses/address_editor.h"
 #include "addresses/append_address.h"
-#include "addresses/new_address_file.h"
 #include "addresses/file/record_scan.h"
+#include "addresses/new_address_file.h"
 #include "backup/floppy_backup.h"
 #include "console/console.h"
-#include "console/messages.h"
-#include "platform/text/cp437.h"
-#include "console/message_boxes.h"
-#include "export/export_choice.h"
 #include "console/dos_error_text.h"
+#include "console/message_boxes.h"
+#include "console/messages.h"
+#include "export/export_choice.h"
 #include "filemanager/fastcopy.h"
 #include "filemanager/file_manager.h"
 #include "help/help_window.h"
@@ -23,6 +22,7 @@
 #include "password/change_password.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file_system.h"
+#include "platform/text/cp437.h"
 #include "printing/list_print.h"
 #include "printing/whole_file_print.h"
 #include "shell/common/orderly_exit.h"
@@ -56,10 +56,8 @@ bool OpenCheck(Platform& platform, ProgramState& state, std::unique_ptr<DosFile>
   }
   const int code = state.address_file.Open();
   if (code == 0) return HoldForCommand(platform, state.address_file.Path(), hold);
-  if (code == dos::kSharingViolation)
-    ReportDosError(platform.console, code);
-  else
-    AlertAndWait(platform.console, cp437(message::kFileError));
+  if (code == dos::kSharingViolation) ReportDosError(platform.console, code);
+  else AlertAndWait(platform.console, cp437(message::kFileError));
   return false;
 }
 
@@ -133,7 +131,8 @@ void EditFile(Platform& platform, ProgramState& state) {
 void AppendToFile(Platform& platform, ProgramState& state) {
   std::unique_ptr<DosFile> hold;
   if (!OpenCheck(platform, state, hold)) return;
-  char answer = AppendAddress(platform, state.address_file, state.working_record, state.record_position, state.file_name);
+  char answer =
+      AppendAddress(platform, state.address_file, state.working_record, state.record_position, state.file_name);
   if (answer == 'n') EditAddressFile(platform, state);
   BlankWorkingRecord(platform, state);
 }
@@ -147,10 +146,8 @@ void SortFile(Platform& platform, ProgramState& state) {
   AddressFile file(platform.files);
   file.Bind(state.file_name);
   if (const int code = file.Open(); code != 0) {
-    if (code == dos::kSharingViolation)
-      ReportDosError(platform.console, code);
-    else
-      AlertAndWait(platform.console, cp437(message::kFileError));
+    if (code == dos::kSharingViolation) ReportDosError(platform.console, code);
+    else AlertAndWait(platform.console, cp437(message::kFileError));
     return;
   }
   // Not closed before the sort: held open, it keeps other programs away from

@@ -4,10 +4,10 @@
 
 #include "console/console.h"
 #include "password/login.h"
-#include "shell/dispatch.h"
 #include "shell/common/main_screen.h"
-#include "shell/menu_bar.h"
 #include "shell/common/orderly_exit.h"
+#include "shell/dispatch.h"
+#include "shell/menu_bar.h"
 
 namespace brevanto {
 
@@ -47,7 +47,8 @@ MenuChoice MainLoopPass(Platform& platform, ProgramState& state) {
   if (choice.key == KeyName::kAltN) {
     OpenNotepad(platform, state);
   } else if (choice.key == KeyName::kF1) {
-    if (HelpCode code = HelpCodeFor(state.menu_number, choice.item); code != HelpCode::kNone) ShowHelpPage(platform, state, code);
+    if (HelpCode code = HelpCodeFor(state.menu_number, choice.item); code != HelpCode::kNone)
+      ShowHelpPage(platform, state, code);
   } else if (auto jump = MenuJumps().find(choice.key); jump != MenuJumps().end()) {
     state.menu_number = jump->second;
   } else if (choice.key == KeyName::kAltX) {
@@ -71,7 +72,8 @@ void RunMainLoop(Platform& platform, ProgramState& state) {
   for (;;) MainLoopPass(platform, state);
 }
 
-void StartUp(Platform& platform, ProgramState& state, const char* first_argument, const std::string& current_directory) {
+void StartUp(Platform& platform, ProgramState& state, const char* first_argument,
+             const std::string& current_directory) {
   Console& console = platform.console;
   state.printer_kind = PrinterKindFromArgument(first_argument);
   console.DisableBreakKey();

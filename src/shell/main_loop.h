@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/platform.h"
 #include "addresses/file/program_state.h"
+#include "platform/platform.h"
 #include "shell/menu_bar.h"
 
 namespace brevanto {

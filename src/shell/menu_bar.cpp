@@ -3,19 +3,25 @@
 #include <array>
 #include <ostream>
 
-#include "platform/text/cp437.h"
 #include "console/frame.h"
 #include "console/message_boxes.h"
+#include "platform/text/cp437.h"
 
 namespace brevanto {
 
 namespace {
 
 constexpr std::array<MenuDefinition, kMenuCount> kMenus = {{
-    {" Dateien ", 3, 2, 5,
+    {" Dateien ",
+     3,
+     2,
+     5,
      {" Öffnen           F3", " Neu Öffnen      ^F3", " Datei - Manager  F2", " Datensicherung   F4",
       " Rücksicherung    F5"}},
-    {" Bearbeiten ", 21, 14, 5,
+    {" Bearbeiten ",
+     21,
+     14,
+     5,
      {" Datei editieren F10", " Datei erweitern  F9", " Datei sortieren  F6", " Fastcopy        ^F4",
       " Daten-Export     F7"}},
     {" Drucken ", 38, 30, 3, {" Listendruck      F8", " Normaldruck        ", " Etikettendruck     ", "", ""}},
@@ -29,13 +35,13 @@ struct ScanResult {
   KeyName result;
 };
 constexpr ScanResult kScanResults[] = {
-    {kScanF2, KeyName::kF2},       {kScanF3, KeyName::kF3},         {kScanF4, KeyName::kF4},
-    {kScanF5, KeyName::kF5},       {kScanF6, KeyName::kF6},         {kScanF7, KeyName::kF7},
-    {kScanF8, KeyName::kF8},       {kScanF9, KeyName::kF9},         {kScanF10, KeyName::kF10},
+    {kScanF2, KeyName::kF2},           {kScanF3, KeyName::kF3},           {kScanF4, KeyName::kF4},
+    {kScanF5, KeyName::kF5},           {kScanF6, KeyName::kF6},           {kScanF7, KeyName::kF7},
+    {kScanF8, KeyName::kF8},           {kScanF9, KeyName::kF9},           {kScanF10, KeyName::kF10},
     {kScanShiftF3, KeyName::kShiftF3}, {kScanShiftF4, KeyName::kShiftF4}, {kScanAltX, KeyName::kAltX},
-    {kScanAltQ, KeyName::kAltX},   {kScanAltP, KeyName::kAltP},     {kScanAltR, KeyName::kAltR},
-    {kScanAltB, KeyName::kAltB},   {kScanAltD, KeyName::kAltD},     {kScanAltN, KeyName::kAltN},
-    {kScanLeft, KeyName::kLeft},   {kScanRight, KeyName::kRight},
+    {kScanAltQ, KeyName::kAltX},       {kScanAltP, KeyName::kAltP},       {kScanAltR, KeyName::kAltR},
+    {kScanAltB, KeyName::kAltB},       {kScanAltD, KeyName::kAltD},       {kScanAltN, KeyName::kAltN},
+    {kScanLeft, KeyName::kLeft},       {kScanRight, KeyName::kRight},
 };
 
 void DrawMenuBox(Console& console, const MenuDefinition& menu, int highlighted) {

@@ -8,11 +8,11 @@ namespace brevanto {
 inline constexpr int kMenuCount = 5;
 
 struct MenuDefinition {
-  const char* title;       // as written on row 2, blanks included (UTF-8)
+  const char* title;  // as written on row 2, blanks included (UTF-8)
   int title_column;
   int box_column;
   int item_count;
-  const char* items[5];    // 20 characters each (UTF-8)
+  const char* items[5];  // 20 characters each (UTF-8)
 };
 
 const MenuDefinition& Menu(int number);  // 1..5

@@ -137,9 +137,9 @@ TEST(Editor, Paging) {
       {{"Ctrl+PgDn", "Ctrl+PgDn"}, 3, "Christ", 2},
       {{"PgDn", "Ctrl+PgUp"}, 1, "Albers", 1},
       {{"Ctrl+PgUp"}, 1, "Albers", 1},
-      {{"Up", "Return"}, 2, "Berg", 0},                 // Return in field 14 goes on
-      {{"Ctrl+PgDn", "Up", "Return"}, 3, "Christ", 2},  // but not behind the last
-      {{"Return", "Return", "Return"}, 1, "Albers", 0}, // fields 1 to 13 only move on
+      {{"Up", "Return"}, 2, "Berg", 0},                  // Return in field 14 goes on
+      {{"Ctrl+PgDn", "Up", "Return"}, 3, "Christ", 2},   // but not behind the last
+      {{"Return", "Return", "Return"}, 1, "Albers", 0},  // fields 1 to 13 only move on
       {{"Up", "Up", "Down", "Down"}, 1, "Albers", 0},
   };
   for (const Case& c : cases) {
@@ -156,8 +156,8 @@ TEST(Editor, Paging) {
 
 TEST(Editor, PageMovesStartInTheFirstFieldAndKeepTheColumn) {
   const std::pair<std::vector<std::string_view>, int> cases[] = {
-      {{"Up"}, 20},        {{"Up", "Down"}, 7},           {{"Down"}, 8},        {{"Up", "Up"}, 19},
-      {{"Up", "PgDn"}, 7}, {{"Down", "Ctrl+PgUp"}, 7},   {{"Up", "PgUp"}, 7},  {{"Down", "Ctrl+PgDn"}, 7},
+      {{"Up"}, 20},        {{"Up", "Down"}, 7},        {{"Down"}, 8},       {{"Up", "Up"}, 19},
+      {{"Up", "PgDn"}, 7}, {{"Down", "Ctrl+PgUp"}, 7}, {{"Up", "PgUp"}, 7}, {{"Down", "Ctrl+PgDn"}, 7},
   };
   for (const auto& [keys, row] : cases) {
     Editing e;
@@ -190,16 +190,16 @@ TEST(Editor, AChangeReachesTheFileAfterExactlyTheKeysThatWriteBack) {
       {{"X", "Ctrl+PgDn"}, 0},
       {{"X", "Alt+X", "j"}, 0},
       {{"X", "Alt+Q", "j"}, 0},
-      {{"Up", "X", "Return"}, 0, kBemerk2},   // field 14 of the first of three: on to the next
+      {{"Up", "X", "Return"}, 0, kBemerk2},  // field 14 of the first of three: on to the next
       {{"PgDn", "X", "Esc"}, 1},
       {{"Ctrl+PgDn", "X", "PgUp"}, 2},
       {{"X"}, -1},
-      {{"X", "Up", "Down", "Return"}, -1},    // Return in field 1 only moves on
+      {{"X", "Up", "Down", "Return"}, -1},  // Return in field 1 only moves on
       {{"X", "Alt+X", "n"}, -1},
       {{"X", "Alt+L", "n"}, -1},
-      {{"X", "Alt+E", "Esc"}, -1},            // append abandoned: the change is still on screen
-      {{"X", "Alt+E", "Esc", "Esc"}, 0},      // ... and the next Esc writes it
-      {{"Ctrl+PgDn", "X", "PgDn"}, -1},       // on the last address these write nothing
+      {{"X", "Alt+E", "Esc"}, -1},        // append abandoned: the change is still on screen
+      {{"X", "Alt+E", "Esc", "Esc"}, 0},  // ... and the next Esc writes it
+      {{"Ctrl+PgDn", "X", "PgDn"}, -1},   // on the last address these write nothing
       {{"Ctrl+PgDn", "X", "Ctrl+PgDn"}, -1},
       {{"Ctrl+PgDn", "Up", "X", "Return"}, -1},
       {{"X", "F10", "Alt+M", "Alt+P"}, -1},
@@ -538,9 +538,7 @@ namespace {
 // Alt+S and Alt+W as the user meets them in the editor: the pick list (the
 // marker on field 1, Down to NAME), the term, and the address shown afterwards.
 struct EditorSearch : Editing {
-  void SearchName(std::string_view term) {
-    m.keys.Press({"Alt+S", "Down", "Return"}).Type(term).Press("Return");
-  }
+  void SearchName(std::string_view term) { m.keys.Press({"Alt+S", "Down", "Return"}).Type(term).Press("Return"); }
 };
 
 const std::initializer_list<std::string_view> kMeiers = {"Schulz", "Meier", "Berg", "Meier", "Mayer"};
@@ -589,8 +587,8 @@ TEST(EditorSearching, AltWGoesOnToTheBestMatchBehindTheCurrentOne) {
 TEST(EditorSearching, NoMatchOrEscShowsTheFirstAddress) {
   const std::vector<std::vector<std::string_view>> cases = {
       {"Alt+S", "Down", "Return", "Q", "u", "a", "s", "t", "Return", "x"},  // no match, the box closed with x
-      {"Alt+S", "Esc"},                                                 // Esc in the pick list
-      {"Alt+S", "Down", "Return", "M", "e", "i", "Esc"},                // Esc in the term input
+      {"Alt+S", "Esc"},                                                     // Esc in the pick list
+      {"Alt+S", "Down", "Return", "M", "e", "i", "Esc"},                    // Esc in the term input
   };
   for (const auto& keys : cases) {
     EditorSearch e;

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/text/cp437.h"
 #include "platform/dos_error.h"
 #include "platform/io_error.h"
+#include "platform/text/cp437.h"
 #include "support/console_fixture.h"
 #include "support/faulty_file_system.h"
 #include "support/temp_drive.h"
@@ -123,10 +123,10 @@ TEST_F(AddressFileTest, BadLengthBytesNeverReachBeyondTheirField) {
   AddressRecord bad = RecordNamed("Meier-Schulze");
   const auto& name = FieldInfo(kName);
   const auto& ort = FieldInfo(kOrt);
-  bad.bytes[name.offset] = 5;                    // shorter than the capacity: "Meier", then stray bytes
-  bad.bytes[ort.offset] = 200;                   // longer than the capacity
+  bad.bytes[name.offset] = 5;   // shorter than the capacity: "Meier", then stray bytes
+  bad.bytes[ort.offset] = 200;  // longer than the capacity
   SetField(bad, kVorname, "Hans");
-  bad.bytes[FieldInfo(kVorname).offset] = 0;     // empty, with characters behind it
+  bad.bytes[FieldInfo(kVorname).offset] = 0;  // empty, with characters behind it
   drive.WriteFile("PRIVAT.QMD", std::string(bad.bytes.begin(), bad.bytes.end()));
   file.Bind("PRIVAT.QMD");
   ASSERT_EQ(file.Open(), dos::kOk);

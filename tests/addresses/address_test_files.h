@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "addresses/file/address_record.h"
-#include "platform/text/cp437.h"
 #include "console/console.h"
+#include "platform/text/cp437.h"
 #include "shell/common/main_screen.h"
 #include "support/test_machine.h"
 
@@ -23,7 +23,9 @@ inline AddressRecord Named(std::string_view name) {
   return record;
 }
 
-inline std::string BytesOf(const AddressRecord& record) { return std::string(record.bytes.begin(), record.bytes.end()); }
+inline std::string BytesOf(const AddressRecord& record) {
+  return std::string(record.bytes.begin(), record.bytes.end());
+}
 
 // The bytes of a file of records named by the texts.
 inline std::string FileOf(std::initializer_list<std::string_view> names) {

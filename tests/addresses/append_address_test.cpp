@@ -19,9 +19,8 @@ struct Appending : AddressMachine {
   char answer = '?';
 
   RunOutcome Append() {
-    return RunOnMainScreen([&] {
-      answer = AppendAddress(m.platform, m.state.address_file, caller, position, m.state.file_name);
-    });
+    return RunOnMainScreen(
+        [&] { answer = AppendAddress(m.platform, m.state.address_file, caller, position, m.state.file_name); });
   }
 };
 
@@ -87,7 +86,8 @@ TEST(Append, OnlyReturnInFieldFourteenWrites) {
   const Case cases[] = {
       {{"Q", "Return", "Return", "Return", "Return", "Return", "Return", "Return", "Return", "Return", "Return",
         "Return", "Return", "Return"},
-       false, kTitel},  // 13 Returns: on field 14, nothing written yet
+       false,
+       kTitel},  // 13 Returns: on field 14, nothing written yet
       {{"Up", "Q", "Return"}, true, kBemerk2},
       {{"Down", "Up", "Up", "Q", "Return"}, true, kBemerk2},
       {{"Up", "Down", "Q", "Up", "Return"}, true, kTitel},
@@ -196,7 +196,9 @@ TEST(Append, NoFileOrNoName) {
     ASSERT_TRUE(out.waiting_for_key) << out;
     EXPECT_NE(a.m.Screen().find(" Keine Datei gewählt "), std::string::npos);
     a.m.keys.Press("Esc");
-    out = a.m.Run([&] { a.answer = AppendAddress(a.m.platform, a.m.state.address_file, a.caller, a.position, a.m.state.file_name); });
+    out = a.m.Run([&] {
+      a.answer = AppendAddress(a.m.platform, a.m.state.address_file, a.caller, a.position, a.m.state.file_name);
+    });
     EXPECT_FALSE(out.waiting_for_key) << out;
     EXPECT_EQ(a.answer, 'j');
   }
@@ -228,7 +230,7 @@ TEST(Append, AltXAsksToEndTheProgram) {
       {{"Neu", "Alt+X", "j"}, true},
       {{"Neu", "Alt+X", "Esc", "J", "N", "Return", "j"}, true},  // only the lower-case answers count
       {{"Neu", "Alt+X", "Esc", "n"}, false},
-      {{"Neu", "Alt+Q"}, false},                                 // Alt+Q does nothing here
+      {{"Neu", "Alt+Q"}, false},  // Alt+Q does nothing here
   };
   for (const Case& c : cases) {
     Appending a;

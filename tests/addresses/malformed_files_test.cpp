@@ -27,8 +27,8 @@ using malformed::RandomAddressFile;
 // match), and Esc at the end.
 std::vector<std::string> RandomEditorKeys(std::mt19937& rng) {
   static const std::vector<std::string> kKeys = {
-      "PgDn", "PgDn", "PgUp", "Ctrl+PgUp", "Ctrl+PgDn", "Return", "Up", "Down", "Left", "Right",
-      "Home", "End", "Del", "Ins", "Backspace", "x", "ß", " ", "Alt+W",
+      "PgDn", "PgDn", "PgUp", "Ctrl+PgUp", "Ctrl+PgDn", "Return", "Up", "Down", "Left",  "Right",
+      "Home", "End",  "Del",  "Ins",       "Backspace", "x",      "ß",  " ",    "Alt+W",
   };
   std::vector<std::string> keys;
   const int count = 5 + Below(rng, 40);
@@ -91,8 +91,7 @@ TEST(MalformedAddressFiles, TheEditorTreatsThemAsTheirWellFormedRecords) {
     if (shape.records > 0) {
       const std::size_t whole = raw.size() - static_cast<std::size_t>(shape.tail);
       ASSERT_GE(from_raw.bytes.size(), whole);
-      EXPECT_EQ(from_raw.bytes.substr(from_raw.bytes.size() - static_cast<std::size_t>(shape.tail)),
-                raw.substr(whole));
+      EXPECT_EQ(from_raw.bytes.substr(from_raw.bytes.size() - static_cast<std::size_t>(shape.tail)), raw.substr(whole));
     }
     if (HasFailure()) return;
   }
@@ -116,7 +115,8 @@ TEST(MalformedAddressFiles, TheFormShowsNoByteBehindAFieldsLength) {
       const int capacity = FieldInfo(n).capacity;
       const int shown = std::min(length, capacity);
       EXPECT_EQ(StoredField(address_files::RecordsOf(a.Bytes())[0], n),
-                std::string(static_cast<std::size_t>(shown), '#') + std::string(static_cast<std::size_t>(capacity - shown), ' '))
+                std::string(static_cast<std::size_t>(shown), '#') +
+                    std::string(static_cast<std::size_t>(capacity - shown), ' '))
           << "length " << length << ", field " << n;
     }
   }

@@ -72,8 +72,8 @@ TEST(NewAddressFile, TheInputShowsWhiteOnGreen) {
 
 TEST(NewAddressFile, KeysThatEndTheInput) {
   const std::pair<std::string_view, bool> cases[] = {
-      {"Return", true}, {"Up", true},    {"Down", true},  {"PgUp", true},  {"PgDn", true},
-      {"F1", true},     {"F10", true},   {"Alt+X", true}, {"Ctrl+PgUp", true}, {"Esc", false},
+      {"Return", true}, {"Up", true},  {"Down", true},  {"PgUp", true},      {"PgDn", true},
+      {"F1", true},     {"F10", true}, {"Alt+X", true}, {"Ctrl+PgUp", true}, {"Esc", false},
   };
   for (auto [key, creates] : cases) {
     NewFile n;
@@ -96,8 +96,8 @@ TEST(NewAddressFile, KeysThatDoNotEndIt) {
 TEST(NewAddressFile, TheNameGrowsBehindItsTwelveColumnsInOverwriteMode) {
   const std::pair<std::string, std::string> cases[] = {
       {"abcdefghijkl", "abcdefghijkl"},
-      {"abcdefghijklm", "abcdefghijklm"},                                       // column 47: 13 characters
-      {std::string(30, 'a') + "bcdefghijZ", std::string(30, 'a') + "Z"},       // 31 at most, the last overwritten
+      {"abcdefghijklm", "abcdefghijklm"},                                 // column 47: 13 characters
+      {std::string(30, 'a') + "bcdefghijZ", std::string(30, 'a') + "Z"},  // 31 at most, the last overwritten
   };
   for (const auto& [typed, name] : cases) {
     NewFile k;

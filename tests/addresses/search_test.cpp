@@ -79,7 +79,10 @@ TEST_F(SearchTest, HandWorkedFiles) {
       {{Named("Bauer"), Named("Schmaier")}, kName, "mai", 2, "mai at offset 3 of Schmaier"},
       {{Named("Bauer"), Address({{kOrt, "Köln"}}), Address({{kOrt, "Kiel"}})}, kOrt, "Köln", 2, "umlauts compare"},
       {{Address({{kPlz, "8000"}}), Address({{kPlz, "1234"}})}, kPlz, "234", 2, "PLZ at offset 1"},
-      {{Address({{kTelBeruf, "0221/99"}}), Address({{kTelBeruf, "089/4711"}})}, kTelBeruf, "4711", 2,
+      {{Address({{kTelBeruf, "0221/99"}}), Address({{kTelBeruf, "089/4711"}})},
+       kTelBeruf,
+       "4711",
+       2,
        "the last searchable field"},
       {{Address({{kTitel, "Prof."}}), Address({{kTitel, "Dr."}})}, kTitel, "Dr.", 2, "the first field"},
   };
@@ -106,7 +109,10 @@ TEST_F(SearchTest, NoMatchShowsTheBoxWaitsForAKeyAndGoesToTheFirstAddress) {
   EXPECT_EQ(m.sound.Frequencies(), (std::vector<int>{2000, 2000}));
 
   // Any key closes it, an extended one whole (no scan code is left behind).
-  const ScreenCells before = [&] { Open({Named("Schulz"), Named("Meier")}); return m.console.Cells(); }();
+  const ScreenCells before = [&] {
+    Open({Named("Schulz"), Named("Meier")});
+    return m.console.Cells();
+  }();
   position = 2;
   PickAndType(kName, "Xaver");
   m.keys.Press("F1");
@@ -190,7 +196,8 @@ TEST_F(SearchTest, KeysThatEndTheInputAreSearchedByTheirName) {
     const char* name;
     std::uint32_t found;  // the names of two characters can never match: the first address
   };
-  const Case cases[] = {{"Down", "down", 3}, {"PgUp", "pgup", 3}, {"PgDn", "pgdown", 3}, {"Up", "up", 1}, {"F1", "f1", 1}};
+  const Case cases[] = {
+      {"Down", "down", 3}, {"PgUp", "pgup", 3}, {"PgDn", "pgdown", 3}, {"Up", "up", 1}, {"F1", "f1", 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
     Open({Named("Schulz"), Named("Meier"), Named(c.name)});
@@ -254,7 +261,10 @@ TEST_F(SearchTest, NextAtTheEndOrWithoutAMatchBehindStays) {
     EXPECT_EQ(m.Text(51, 5, 22), "  Suchstring: Meier   ");
     EXPECT_EQ(m.Text(51, 6, 22), "   nicht gefunden !   ");
     m.keys.Press("Esc");
-    const ScreenCells before = [&] { Open({Named("Meier"), Named("Meier"), Named("Schulz")}); return m.console.Cells(); }();
+    const ScreenCells before = [&] {
+      Open({Named("Meier"), Named("Meier"), Named("Schulz")});
+      return m.console.Cells();
+    }();
     position = from;
     ASSERT_FALSE(SearchNext().waiting_for_key);
     EXPECT_EQ(position, from);

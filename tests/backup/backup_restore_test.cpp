@@ -1,6 +1,6 @@
 // BACKUP and RESTORE of brevanto-command on real temporary drives.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,7 +37,8 @@ std::string ReadHost(const std::string& path) {
 }
 
 void WriteHost(const std::string& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // The files below a host directory (relative paths, '/') with their bytes.
@@ -135,12 +136,14 @@ TEST_F(BackupRestoreTest, RestoreSelectsByDirectoryAndPattern) {
       {"restore a: C:\\PRIVAT.QMD", {"PRIVAT.QMD"}},
   };
   for (const Case& c : cases) {
-    for (const char* name : {"PRIVAT.QMD", "kunden.qmd", "FIRMA/LIEFER.QMD", "FIRMA/ALT/1990.QMD", "FIRMA/ALT/readme.txt"})
+    for (const char* name :
+         {"PRIVAT.QMD", "kunden.qmd", "FIRMA/LIEFER.QMD", "FIRMA/ALT/1990.QMD", "FIRMA/ALT/readme.txt"})
       WriteHost(drive.HostPath(name), "changed");
     ASSERT_EQ(Command(c.line), 0) << c.line << "\n" << output;
     for (const std::string& name : c.restored) EXPECT_NE(drive.ReadFile(name), "changed") << c.line << " " << name;
     int unchanged = 0;
-    for (const char* name : {"PRIVAT.QMD", "kunden.qmd", "FIRMA/LIEFER.QMD", "FIRMA/ALT/1990.QMD", "FIRMA/ALT/readme.txt"})
+    for (const char* name :
+         {"PRIVAT.QMD", "kunden.qmd", "FIRMA/LIEFER.QMD", "FIRMA/ALT/1990.QMD", "FIRMA/ALT/readme.txt"})
       unchanged += drive.ReadFile(name) == "changed";
     EXPECT_EQ(unchanged, 5 - static_cast<int>(c.restored.size())) << c.line;
   }

@@ -14,8 +14,12 @@ namespace {
 const std::string kDriveRefused = " Falsches Laufwerk ! Nur Laufwerk A oder B zugelassen ! ";
 const std::string kNoDisk = "  Keine Diskette im Laufwerk / Laufwerk nicht bereit !  ";
 
-RunOutcome RunBackup(TestMachine& m) { return m.Run([&] { BackupToFloppy(m.platform); }); }
-RunOutcome RunRestore(TestMachine& m) { return m.Run([&] { RestoreFromFloppy(m.platform); }); }
+RunOutcome RunBackup(TestMachine& m) {
+  return m.Run([&] { BackupToFloppy(m.platform); });
+}
+RunOutcome RunRestore(TestMachine& m) {
+  return m.Run([&] { RestoreFromFloppy(m.platform); });
+}
 
 TEST(FloppyBackup, CommandLinesAndHeadingsForTheKeysOfTheDrivePrompt) {
   struct Case {
@@ -36,16 +40,16 @@ TEST(FloppyBackup, CommandLinesAndHeadingsForTheKeysOfTheDrivePrompt) {
     m.keys.Press(c.key);
     RunBackup(m);
     ASSERT_EQ(m.commands.command_lines(), std::vector<std::string>{c.backup_line}) << c.key;
-    EXPECT_EQ(m.Text(1, 1, 73),
-              std::string("  ******      Datensicherung  von Laufwerk C: nach Laufwerk ") + c.heading_drive + ":     ******")
+    EXPECT_EQ(m.Text(1, 1, 73), std::string("  ******      Datensicherung  von Laufwerk C: nach Laufwerk ") +
+                                    c.heading_drive + ":     ******")
         << c.key;
 
     TestMachine r("AB");
     r.keys.Press(c.key);
     RunRestore(r);
     ASSERT_EQ(r.commands.command_lines(), std::vector<std::string>{c.restore_line}) << c.key;
-    EXPECT_EQ(r.Text(1, 1, 77),
-              std::string("  ******      Datenrücksicherung  von Laufwerk ") + c.heading_drive + ": nach Laufwerk C:     ******")
+    EXPECT_EQ(r.Text(1, 1, 77), std::string("  ******      Datenrücksicherung  von Laufwerk ") + c.heading_drive +
+                                    ": nach Laufwerk C:     ******")
         << c.key;
   }
 }

@@ -35,10 +35,10 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Entry {
-  std::string name;             // the bytes the archive holds, as they are
+  std::string name;  // the bytes the archive holds, as they are
   std::string data;
-  mode_t perm = 0644;           // permission bits, set-id bits included
-  std::int64_t declared = -1;   // the size the archive gives; -1: the true one
+  mode_t perm = 0644;          // permission bits, set-id bits included
+  std::int64_t declared = -1;  // the size the archive gives; -1: the true one
 };
 
 // A zip file of the entries, compressed, written by libarchive.
@@ -144,8 +144,17 @@ struct HostileArchiveTest : ::testing::Test {
 // set the window title, CR and BS that would overwrite what stands before,
 // BEL, DEL, the C1 control CSI in UTF-8 and a raw byte that is no UTF-8.
 const std::vector<std::string> kControlNames = {
-    "\x1b[2J\x1b[HKLAR.QMD", "\x1b]0;owned\x07TITEL.QMD", "ALT\rNEU.QMD", "WEG\b\b\bDA.QMD", "DEL\x7f.QMD",
-    "CSI\xc2\x9b" "31m.QMD", "ROH\x9b" "31m.QMD", "\x1bP+q\x07" "DCS.QMD",
+    "\x1b[2J\x1b[HKLAR.QMD",
+    "\x1b]0;owned\x07TITEL.QMD",
+    "ALT\rNEU.QMD",
+    "WEG\b\b\bDA.QMD",
+    "DEL\x7f.QMD",
+    "CSI\xc2\x9b"
+    "31m.QMD",
+    "ROH\x9b"
+    "31m.QMD",
+    "\x1bP+q\x07"
+    "DCS.QMD",
 };
 
 TEST_F(HostileArchiveTest, NamesShowTheirControlCharactersVisibly) {
@@ -161,7 +170,8 @@ TEST_F(HostileArchiveTest, NamesShowTheirControlCharactersVisibly) {
                             "../DEL⌂.QMD", "../CSI?31m.QMD", "../ROH?31m.QMD", "../←P+q•DCS.QMD"})
     EXPECT_NE(output.find("Eintrag abgewiesen, sein Pfad führt aus dem Ziel hinaus: " + std::string(shown) + "\n"),
               std::string::npos)
-        << shown << "\n" << output;
+        << shown << "\n"
+        << output;
   // The files inside the target come back under their own names.
   for (const std::string& name : kControlNames) EXPECT_EQ(ReadHost(drive.HostPath(name)), "hier") << name;
 }
@@ -222,9 +232,9 @@ TEST_F(HostileArchiveTest, RestoredFilesGetTheModeOfANewFileOfTheUser) {
     mode_t restored;
   };
   const Case cases[] = {
-      {04777, 022, -1, 0644}, {06755, 022, -1, 0644}, {02777, 0, -1, 0664},  {0777, 0, -1, 0664},
-      {0666, 077, -1, 0600},  {0644, 027, -1, 0640},  {0444, 022, -1, 0444}, {0400, 022, -1, 0444},
-      {0, 022, -1, 0444},     {0777, 0, 0600, 0600},  {04777, 0, 0666, 0664}, {0644, 022, 04755, 0755},
+      {04777, 022, -1, 0644},  {06755, 022, -1, 0644},  {02777, 0, -1, 0664},   {0777, 0, -1, 0664},
+      {0666, 077, -1, 0600},   {0644, 027, -1, 0640},   {0444, 022, -1, 0444},  {0400, 022, -1, 0444},
+      {0, 022, -1, 0444},      {0777, 0, 0600, 0600},   {04777, 0, 0666, 0664}, {0644, 022, 04755, 0755},
       {0444, 022, 0640, 0440}, {0644, 022, 0444, 0644},
   };
   const mode_t saved = umask(022);
@@ -261,12 +271,21 @@ TEST_F(HostileArchiveTest, SizesAreCheckedBeforeAnythingIsWritten) {
     const char* message;
   };
   const Case cases[] = {
-      {"beyond any file", {"RIESIG.QMD", "klein", 0644, 5'000'000'000LL}, UINT64_MAX, false,
+      {"beyond any file",
+       {"RIESIG.QMD", "klein", 0644, 5'000'000'000LL},
+       UINT64_MAX,
+       false,
        "\\RIESIG.QMD: zu groß (5000000000 Bytes) - nicht zurückgeschrieben\n"},
-      {"beyond the free space", {"RIESIG.QMD", big}, 1 << 20, false,
+      {"beyond the free space",
+       {"RIESIG.QMD", big},
+       1 << 20,
+       false,
        "\\RIESIG.QMD: 3145728 Bytes, auf Laufwerk C: sind nur 1048576 frei - nicht zurückgeschrieben\n"},
       {"one byte beyond it", {"RIESIG.QMD", big}, (3 << 20) - 1, false, "sind nur 3145727 frei"},
-      {"declared beyond it, the data small", {"RIESIG.QMD", "klein", 0644, 1 << 30}, 1 << 20, false,
+      {"declared beyond it, the data small",
+       {"RIESIG.QMD", "klein", 0644, 1 << 30},
+       1 << 20,
+       false,
        "\\RIESIG.QMD: 1073741824 Bytes, auf Laufwerk C: sind nur 1048576 frei"},
       {"just fitting", {"RIESIG.QMD", big}, 3 << 20, true, "\\RIESIG.QMD\n"},
   };

@@ -100,7 +100,8 @@ std::string ZipOf(const std::vector<ZipEntry>& entries) {
 }
 
 void WriteHost(const std::string& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string ReadHost(const std::string& path) {
@@ -126,7 +127,8 @@ struct MalformedArchiveTest : ::testing::Test {
   std::string output;
 
   std::string Base() const { return fs::path(drive.root()).parent_path().string(); }
-  int Restore(const std::string& zip, const std::string& line = "restore a: C:\\*.* /s", std::string_view answers = "") {
+  int Restore(const std::string& zip, const std::string& line = "restore a: C:\\*.* /s",
+              std::string_view answers = "") {
     WriteHost(drive.RootOf('A') + "/BACKUP.ZIP", zip);
     ScriptedCommandIo io(answers);
     int code = RunInterpreter({"/C", line}, drive.fs(), io);
@@ -146,9 +148,25 @@ struct MalformedArchiveTest : ::testing::Test {
 
 TEST_F(MalformedArchiveTest, NamesThatLeadAnywhereButIntoTheTarget) {
   const std::vector<std::string> names = {
-      "../EVIL.QMD", "..\\EVIL.QMD", "FIRMA/../../EVIL.QMD", "FIRMA\\..\\..\\EVIL.QMD", "/tmp/EVIL.QMD",
-      "\\tmp\\EVIL.QMD", "C:EVIL.QMD", "c:\\EVIL.QMD", "C:/EVIL.QMD", "//server/share/EVIL.QMD", "\\\\server\\EVIL.QMD",
-      "./../EVIL.QMD", "x/..", "..", ".", "", "/", "FIRMA/..", "a/./../../EVIL.QMD",
+      "../EVIL.QMD",
+      "..\\EVIL.QMD",
+      "FIRMA/../../EVIL.QMD",
+      "FIRMA\\..\\..\\EVIL.QMD",
+      "/tmp/EVIL.QMD",
+      "\\tmp\\EVIL.QMD",
+      "C:EVIL.QMD",
+      "c:\\EVIL.QMD",
+      "C:/EVIL.QMD",
+      "//server/share/EVIL.QMD",
+      "\\\\server\\EVIL.QMD",
+      "./../EVIL.QMD",
+      "x/..",
+      "..",
+      ".",
+      "",
+      "/",
+      "FIRMA/..",
+      "a/./../../EVIL.QMD",
   };
   std::vector<ZipEntry> entries;
   for (const auto& name : names) entries.push_back({name, "evil"});
@@ -176,10 +194,10 @@ TEST_F(MalformedArchiveTest, LinksInTheArchiveAreNeitherMadeNorFollowed) {
   EXPECT_EQ(OutsideC(), outside) << output;
   EXPECT_TRUE(fs::is_empty(elsewhere));
   EXPECT_EQ(Tree(drive.root()), (std::map<std::string, std::string>{{"DIR", "dir"},
-                                                                     {"DIR/IN.QMD", "file:durch den Verweis"},
-                                                                     {"LINK.QMD", "file:echte Daten"},
-                                                                     {"ORDNER", "dir"},
-                                                                     {"ORDNER/A.QMD", "file:a"}}))
+                                                                    {"DIR/IN.QMD", "file:durch den Verweis"},
+                                                                    {"LINK.QMD", "file:echte Daten"},
+                                                                    {"ORDNER", "dir"},
+                                                                    {"ORDNER/A.QMD", "file:a"}}))
       << output;
 }
 
@@ -206,8 +224,8 @@ TEST_F(MalformedArchiveTest, DuplicateNamesAndNamesThatDifferInCase) {
   };
   EXPECT_EQ(Restore(ZipOf(entries)), 0) << output;
   // One file each, holding the last entry of its name.
-  EXPECT_EQ(Tree(drive.root()), (std::map<std::string, std::string>{
-                                    {"A.QMD", "file:dritte"}, {"SUB", "dir"}, {"SUB/B.QMD", "file:b2"}}))
+  EXPECT_EQ(Tree(drive.root()),
+            (std::map<std::string, std::string>{{"A.QMD", "file:dritte"}, {"SUB", "dir"}, {"SUB/B.QMD", "file:b2"}}))
       << output;
 }
 

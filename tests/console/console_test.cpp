@@ -67,14 +67,19 @@ TEST_F(ConsoleFixture, WriteCharWrapsAndScrollsAtTheBottom) {
 }
 
 TEST_F(ConsoleFixture, WriteFieldRightAlignsAndNeverCuts) {
-  struct Case { std::string text; int width; std::string expected; };
+  struct Case {
+    std::string text;
+    int width;
+    std::string expected;
+  };
   for (const auto& c : std::vector<Case>{{"abcde", 20, std::string(15, ' ') + "abcde"},
                                          {std::string(21, 'q'), 20, std::string(21, 'q')},
                                          {"abc", 0, "abc"}}) {
     console.ClearScreen();
     console.WriteField(c.text, c.width);
     std::string row;
-    for (int col = 1; col <= static_cast<int>(c.expected.size()); ++col) row += static_cast<char>(console.CharAt(col, 1));
+    for (int col = 1; col <= static_cast<int>(c.expected.size()); ++col)
+      row += static_cast<char>(console.CharAt(col, 1));
     EXPECT_EQ(row, c.expected) << c.text << " width " << c.width;
     EXPECT_EQ(console.CursorColumn(), static_cast<int>(c.expected.size()) + 1);
   }

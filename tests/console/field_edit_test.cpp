@@ -38,10 +38,25 @@ struct FieldEditTest : ConsoleTest {
 
 TEST_F(FieldEditTest, ExtendedKeysThatEndTheEdit) {
   const std::pair<const char*, KeyName> cases[] = {
-      {"Alt+N", KeyName::kAltN}, {"Alt+M", KeyName::kAltM}, {"Alt+Q", KeyName::kAltQ}, {"Alt+P", KeyName::kAltP}, {"Alt+D", KeyName::kAltD},
-      {"Alt+X", KeyName::kAltX}, {"Alt+E", KeyName::kAltE}, {"Alt+S", KeyName::kAltS}, {"Alt+W", KeyName::kAltW}, {"Alt+L", KeyName::kAltL},
-      {"Ctrl+PgUp", KeyName::kCtrlUp}, {"Ctrl+PgDn", KeyName::kCtrlDown}, {"PgUp", KeyName::kPgUp}, {"PgDn", KeyName::kPgDown},
-      {"F1", KeyName::kF1}, {"F10", KeyName::kF10}, {"Up", KeyName::kUp}, {"Down", KeyName::kDown}, {"Esc", KeyName::kEsc},
+      {"Alt+N", KeyName::kAltN},
+      {"Alt+M", KeyName::kAltM},
+      {"Alt+Q", KeyName::kAltQ},
+      {"Alt+P", KeyName::kAltP},
+      {"Alt+D", KeyName::kAltD},
+      {"Alt+X", KeyName::kAltX},
+      {"Alt+E", KeyName::kAltE},
+      {"Alt+S", KeyName::kAltS},
+      {"Alt+W", KeyName::kAltW},
+      {"Alt+L", KeyName::kAltL},
+      {"Ctrl+PgUp", KeyName::kCtrlUp},
+      {"Ctrl+PgDn", KeyName::kCtrlDown},
+      {"PgUp", KeyName::kPgUp},
+      {"PgDn", KeyName::kPgDown},
+      {"F1", KeyName::kF1},
+      {"F10", KeyName::kF10},
+      {"Up", KeyName::kUp},
+      {"Down", KeyName::kDown},
+      {"Esc", KeyName::kEsc},
   };
   for (const auto& [key_name, result] : cases) {
     x = 20;
@@ -221,8 +236,8 @@ TEST_F(FieldEditTest, CallerLoopTypesInInsertModeCharacterAfterCharacter) {
 
 TEST(StripBlanks, RemovesEveryBlank) {
   const std::pair<std::string, std::string> cases[] = {
-      {"  a  b  ", "ab"}, {"        ", ""}, {"", ""}, {"ABC     .QMD", "ABC.QMD"}, {"x", "x"},
-      {"C:\\DATEN \\ A.QMD", "C:\\DATEN\\A.QMD"},
+      {"  a  b  ", "ab"},          {"        ", ""}, {"", ""},
+      {"ABC     .QMD", "ABC.QMD"}, {"x", "x"},       {"C:\\DATEN \\ A.QMD", "C:\\DATEN\\A.QMD"},
   };
   for (auto [input, expected] : cases) {
     std::string text = input;

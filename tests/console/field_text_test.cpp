@@ -7,11 +7,14 @@ namespace brevanto {
 namespace {
 
 TEST(FieldText, ReplaceInsideKeepsTheLengthBehindTheEndAppends) {
-  struct Case { std::string text; int position; std::string expected; };
+  struct Case {
+    std::string text;
+    int position;
+    std::string expected;
+  };
   const Case cases[] = {
-      {"abc", 1, "Xbc"}, {"abc", 3, "abX"},
-      {"abc", 4, "abcX"},  // just behind the end
-      {"abc", 9, "abcX"},  // far behind the end: still at the end
+      {"abc", 1, "Xbc"},  {"abc", 3, "abX"}, {"abc", 4, "abcX"},  // just behind the end
+      {"abc", 9, "abcX"},                                         // far behind the end: still at the end
       {"", 1, "X"},
   };
   for (const auto& c : cases) {

@@ -28,10 +28,17 @@ TEST_F(LineInputTest, ReturnAloneGivesBlanksWhateverTheTextHeld) {
 }
 
 TEST_F(LineInputTest, EndKeysEndTheInputAndStandForTheirName) {
-  struct Case { std::vector<std::uint8_t> bytes; KeyName key; const char* text; };
+  struct Case {
+    std::vector<std::uint8_t> bytes;
+    KeyName key;
+    const char* text;
+  };
   const Case cases[] = {
-      {{27}, KeyName::kEsc, "esc"},          {{0, 72}, KeyName::kUp, "up"},     {{0, 59}, KeyName::kF1, "f1"},
-      {{0, 73}, KeyName::kPgUp, "pgup"},     {{0, 81}, KeyName::kPgDown, "pgdown"},
+      {{27}, KeyName::kEsc, "esc"},
+      {{0, 72}, KeyName::kUp, "up"},
+      {{0, 59}, KeyName::kF1, "f1"},
+      {{0, 73}, KeyName::kPgUp, "pgup"},
+      {{0, 81}, KeyName::kPgDown, "pgdown"},
       {{0, 80}, KeyName::kDown, "down"},
       // Esc is tested before the prefix: Alt+] (0, 27) ends the input as Esc does.
       {{0, 27}, KeyName::kEsc, "esc"},

@@ -38,10 +38,13 @@ TEST_F(MessageBoxes, EachBoxAtItsPlace) {
     int text_column, text_row, width, title_column, park_column, park_row, fg, bg;
   };
   const Case cases[] = {
-      {"NoteBox", [](Console& c) { NoteBox(c, std::string(22, 'a'), std::string(22, 'b')); }, 51, 5, 22, 0, 78, 2, kBlack, kGreen},
-      {"WideNoteBox", [](Console& c) { WideNoteBox(c, std::string(32, 'a'), std::string(32, 'b')); }, 41, 5, 32, 0, 78, 2, kBlack, kMagenta},
+      {"NoteBox", [](Console& c) { NoteBox(c, std::string(22, 'a'), std::string(22, 'b')); }, 51, 5, 22, 0, 78, 2,
+       kBlack, kGreen},
+      {"WideNoteBox", [](Console& c) { WideNoteBox(c, std::string(32, 'a'), std::string(32, 'b')); }, 41, 5, 32, 0, 78,
+       2, kBlack, kMagenta},
       {"InfoBox", [](Console& c) { InfoBox(c, std::string(21, 'a')); }, 31, 9, 21, 35, 53, 10, kBlack, kLightGrey},
-      {"InfoBoxLow", [](Console& c) { InfoBoxLow(c, std::string(21, 'a')); }, 41, 11, 21, 45, 63, 12, kBlack, kLightGrey},
+      {"InfoBoxLow", [](Console& c) { InfoBoxLow(c, std::string(21, 'a')); }, 41, 11, 21, 45, 63, 12, kBlack,
+       kLightGrey},
       {"PlainBox", [](Console& c) { PlainBox(c, std::string(21, 'a')); }, 41, 11, 21, 0, 63, 12, kBlack, kLightGrey},
   };
   for (const auto& c : cases) {

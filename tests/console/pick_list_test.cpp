@@ -29,9 +29,7 @@ struct PickListTest : ConsoleTest {
   }
 
   // Runs the box until the key script runs out, leaving it on the screen to look at.
-  void ShowUntilKeysRunOut(PickListInstance instance) {
-    EXPECT_THROW(PickList(console, instance()), KeysExhausted);
-  }
+  void ShowUntilKeysRunOut(PickListInstance instance) { EXPECT_THROW(PickList(console, instance()), KeysExhausted); }
 };
 
 std::string Repeat(const std::string& s, int n) {
@@ -48,20 +46,47 @@ TEST_F(PickListTest, EachBoxHasItsFrameItemsShadowAndParkCell) {
     std::vector<std::string> items;
   };
   const Case cases[] = {
-      {ExportFormatPickList, "export", kCyan, 7, 11, 11, 16, 9,
+      {ExportFormatPickList,
+       "export",
+       kCyan,
+       7,
+       11,
+       11,
+       16,
+       9,
        {"  DBASE          ", "  TEXTOMAT PC    ", "  TEXTMAKER 1    "}},
-      {SortFieldPickList, "sort", kGreen, 2, 15, 11, 16, 11,
+      {SortFieldPickList,
+       "sort",
+       kGreen,
+       2,
+       15,
+       11,
+       16,
+       11,
        {"  Titel          ", "  Name           ", "  Vorname        ", "  Strasse        ", "  Postleitzahl   ",
         "  Ort            ", "  Telefon privat ", "  Geboren am     ", "  Firma          ", "  Beruf          ",
         "  Fax/BTX        ", "  Telefon Firma  "}},
-      {PrintFieldsPickList, "print fields", kGreen, 2, 17, 11, 14, 11,
+      {PrintFieldsPickList,
+       "print fields",
+       kGreen,
+       2,
+       17,
+       11,
+       14,
+       11,
        {"  Titel          ", "  Name           ", "  Vorname        ", "  Strasse        ", "  Postleitzahl   ",
         "  Ort            ", "  Telefon privat ", "  Geboren am     ", "  Firma          ", "  Beruf          ",
         "  Fax/BTX        ", "  Telefon Firma  ", "  Bemerkung 1    ", "  Bemerkung 2    "}},
-      {AddressPrintModePickList, "address print mode", kGreen, 2, 8, 12, 16, 7,
+      {AddressPrintModePickList,
+       "address print mode",
+       kGreen,
+       2,
+       8,
+       12,
+       16,
+       7,
        {"  Einzeldruck   √", "  Dateidruck     ", "  Etikettdruck  √", "  Normaldruck    ", "                 "}},
-      {ListPrintModePickList, "list print mode", kGreen, 2, 5, 10, 20, 4,
-       {"  Etikettdruck  √", "  Normaldruck    "}},
+      {ListPrintModePickList, "list print mode", kGreen, 2, 5, 10, 20, 4, {"  Etikettdruck  √", "  Normaldruck    "}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -112,11 +137,13 @@ TEST_F(PickListTest, EachBoxHasItsFrameItemsShadowAndParkCell) {
 }
 
 TEST_F(PickListTest, ScreenBeneathIsRestoredAndKeptInTheSlot) {
-  struct Case { PickListInstance instance; int slot; };
+  struct Case {
+    PickListInstance instance;
+    int slot;
+  };
   const Case cases[] = {
-      {ExportFormatPickList, 1}, {SortFieldPickList, 4},
-      {PrintFieldsPickList, 9}, {AddressPrintModePickList, 9},
-      {ListPrintModePickList, 9},
+      {ExportFormatPickList, 1},     {SortFieldPickList, 4},     {PrintFieldsPickList, 9},
+      {AddressPrintModePickList, 9}, {ListPrintModePickList, 9},
   };
   for (const auto& c : cases) {
     for (const char* end : {"Return", "Esc"}) {
@@ -133,12 +160,15 @@ TEST_F(PickListTest, ScreenBeneathIsRestoredAndKeptInTheSlot) {
 }
 
 TEST_F(PickListTest, SingleChoiceReturnsTheMarkedItemAndWraps) {
-  struct Case { std::vector<const char*> keys; int expected; };
+  struct Case {
+    std::vector<const char*> keys;
+    int expected;
+  };
   const Case cases[] = {
       {{"Return"}, 1},
       {{"Down", "Down", "Down", "Return"}, 4},
-      {{"Up", "Return"}, 12},                      // from the first to the last
-      {{"Up", "Down", "Return"}, 1},               // from the last to the first
+      {{"Up", "Return"}, 12},         // from the first to the last
+      {{"Up", "Down", "Return"}, 1},  // from the last to the first
       {{"Down", "Up", "Up", "Up", "Return"}, 11},
       {{"Down", "Esc"}, 0},
       // Space, letters, digits and other keys change nothing.
@@ -223,7 +253,10 @@ TEST_F(PickListTest, PairedTogglesMoveTheCheckWithinTheirPair) {
 }
 
 TEST_F(PickListTest, AddressPrintModeResults) {
-  struct Case { std::vector<const char*> keys; bool single, labels, cancelled; };
+  struct Case {
+    std::vector<const char*> keys;
+    bool single, labels, cancelled;
+  };
   const Case cases[] = {
       {{"Return"}, true, true, false},
       {{"Space", "Return"}, false, true, false},
@@ -266,8 +299,8 @@ TEST_F(PickListTest, ListPrintModeTogglesLabels) {
 }
 
 TEST_F(PickListTest, ItemsAreSeventeenCharactersWithTwoLeadingBlanks) {
-  for (auto instance : {ExportFormatPickList, SortFieldPickList, PrintFieldsPickList,
-                        AddressPrintModePickList, ListPrintModePickList}) {
+  for (auto instance : {ExportFormatPickList, SortFieldPickList, PrintFieldsPickList, AddressPrintModePickList,
+                        ListPrintModePickList}) {
     const PickListLayout& layout = instance();
     EXPECT_LE(layout.marked_items, static_cast<int>(layout.items.size()));
     for (const char* item : layout.items) {

@@ -19,9 +19,9 @@ struct Descriptor {
 
 // The columns of the table, as the importing programs expect them.
 constexpr Descriptor kDescriptors[] = {
-    {"TITEL", 15, 5},     {"NAME", 30, 20},     {"VORNAME", 30, 50},   {"STRASSE", 30, 80},  {"PLZ", 4, 110},
-    {"ORT", 30, 114},     {"TELPRIV", 20, 144}, {"GEBOREN", 8, 164},   {"FIRMA", 30, 172},   {"BERUF", 30, 202},
-    {"FAX", 30, 232},     {"TELBERUF", 20, 262}, {"BEMERK1", 40, 282}, {"BEMERK2", 40, 322},
+    {"TITEL", 15, 5}, {"NAME", 30, 20},      {"VORNAME", 30, 50},  {"STRASSE", 30, 80},  {"PLZ", 4, 110},
+    {"ORT", 30, 114}, {"TELPRIV", 20, 144},  {"GEBOREN", 8, 164},  {"FIRMA", 30, 172},   {"BERUF", 30, 202},
+    {"FAX", 30, 232}, {"TELBERUF", 20, 262}, {"BEMERK1", 40, 282}, {"BEMERK2", 40, 322},
 };
 
 std::uint32_t Le32(const std::string& bytes, std::size_t at) {
@@ -46,8 +46,8 @@ TEST(DbaseExport, HeaderOfTheSampleFile) {
   const std::string main_header = std::string("\x03\x18\x03\x0F\x03\x00\x00\x00\xE1\x01\x66\x01", 12) + Zeros(20);
   EXPECT_EQ(file.substr(0, 32), main_header);
   // The first descriptor byte for byte.
-  const std::string titel = std::string("TITEL", 5) + Zeros(6) + "C" + std::string("\x05\x00\x00\x00\x0F\x00\x00\x00\x01", 9) +
-                            Zeros(11);
+  const std::string titel =
+      std::string("TITEL", 5) + Zeros(6) + "C" + std::string("\x05\x00\x00\x00\x0F\x00\x00\x00\x01", 9) + Zeros(11);
   EXPECT_EQ(file.substr(32, 32), titel);
   for (std::size_t i = 0; i < std::size(kDescriptors); ++i) {
     const Descriptor& d = kDescriptors[i];
@@ -140,8 +140,8 @@ TEST(DbaseExport, DateBytesFromTheClock) {
     TestMachine m;
     ASSERT_TRUE(ExportOn(m, {}, c.year, c.month, c.day).waiting_for_key);
     const std::string file = ReadDosFile(m.files, "PRIVAT.DBF");
-    EXPECT_EQ(file.substr(1, 3), std::string({static_cast<char>(c.year_byte), static_cast<char>(c.month),
-                                               static_cast<char>(c.day)}))
+    EXPECT_EQ(file.substr(1, 3),
+              std::string({static_cast<char>(c.year_byte), static_cast<char>(c.month), static_cast<char>(c.day)}))
         << c.year;
     EXPECT_EQ(DbaseYearByte(c.year), c.year_byte) << c.year;
   }

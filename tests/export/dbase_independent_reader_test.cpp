@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/text/cp437.h"
 #include "export/export_fixture.h"
+#include "platform/text/cp437.h"
 
 namespace brevanto {
 

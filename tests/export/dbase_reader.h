@@ -59,14 +59,16 @@ inline DbaseTable ReadDbaseTable(const std::string& file) {
     for (std::size_t i = end; i < 11; ++i)
       if (file[at + i] != '\0') t.problems.push_back("name of " + c.name + " not filled with zeros");
     for (char ch : c.name)
-      if (!((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_')) t.problems.push_back("bad name " + c.name);
+      if (!((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_'))
+        t.problems.push_back("bad name " + c.name);
     c.type = file[at + 11];
     c.length = byte(at + 16);
     if (c.type == 'C' && byte(at + 17) != 0) t.problems.push_back("decimals of character column " + c.name);
     t.columns.push_back(c);
   }
   if (at >= file.size() || byte(at) != 0x0D) t.problems.push_back("no header terminator 0x0D");
-  if (static_cast<std::size_t>(t.header_size) != at + 1) t.problems.push_back("header size does not end behind the terminator");
+  if (static_cast<std::size_t>(t.header_size) != at + 1)
+    t.problems.push_back("header size does not end behind the terminator");
   int sum = 1;
   for (const auto& c : t.columns) sum += c.length;
   if (sum != t.record_size) t.problems.push_back("record size is not 1 + the column lengths");
@@ -79,7 +81,8 @@ inline DbaseTable ReadDbaseTable(const std::string& file) {
   for (std::uint32_t r = 0; r < t.record_count; ++r) {
     std::size_t row_at = t.header_size + std::size_t{r} * t.record_size;
     char flag = file[row_at];
-    if (flag != ' ' && flag != '*' && flag != '\0') t.problems.push_back("bad deletion flag in row " + std::to_string(r));
+    if (flag != ' ' && flag != '*' && flag != '\0')
+      t.problems.push_back("bad deletion flag in row " + std::to_string(r));
     t.deleted.push_back(flag == '*');
     std::map<std::string, std::string> row;
     std::size_t field_at = row_at + 1;

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "console/dos_error_text.h"
 #include "export/export_file_name.h"
 #include "export_fixture.h"
-#include "console/dos_error_text.h"
 
 namespace brevanto {
 
@@ -68,8 +68,8 @@ TEST(ExportChoice, EveryFormatClosesTheAddressFileAndLeavesOnlyItsFile) {
 
 TEST(ExportFileName, LastFourCharactersGiveWayToTheExtension) {
   const std::tuple<const char*, const char*, const char*> cases[] = {
-      {"PRIVAT.QMD", ".dat", "PRIVAT.dat"}, {"PRIVAT.QMD", ".dbf", "PRIVAT.dbf"}, {"PRIVAT.QMD", ".tm", "PRIVAT.tm"},
-      {"KUNDEN  .QMD", ".tm", "KUNDEN  .tm"}, {"A.qmd", ".dbf", "A.dbf"},        {"ABCD", ".dat", ".dat"},
+      {"PRIVAT.QMD", ".dat", "PRIVAT.dat"},   {"PRIVAT.QMD", ".dbf", "PRIVAT.dbf"}, {"PRIVAT.QMD", ".tm", "PRIVAT.tm"},
+      {"KUNDEN  .QMD", ".tm", "KUNDEN  .tm"}, {"A.qmd", ".dbf", "A.dbf"},           {"ABCD", ".dat", ".dat"},
   };
   for (auto [name, extension, expected] : cases) EXPECT_EQ(ExportFileName(name, extension), expected) << name;
 }
@@ -159,7 +159,8 @@ TEST(ExportFailure, EarlierExportSurvivesAFailedWriteFlushOrRead) {
       ASSERT_TRUE(ExportViaMenu(m, "PRIVAT.QMD", f.keys).waiting_for_key);
       const std::string earlier = ReadDosFile(m.files, f.file);
       // The file changes, then its export fails.
-      m.drive.WriteFile("PRIVAT.QMD", AddressFileBytes({SampleAddresses()[2], SampleAddresses()[0], MakeBlankRecord()}));
+      m.drive.WriteFile("PRIVAT.QMD",
+                        AddressFileBytes({SampleAddresses()[2], SampleAddresses()[0], MakeBlankRecord()}));
       m.files.FailNth(fault.kind, fault.n, fault.host_errno);
       auto outcome = ExportViaMenu(m, "PRIVAT.QMD", f.keys);
       ASSERT_TRUE(outcome.waiting_for_key) << outcome;

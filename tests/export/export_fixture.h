@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "addresses/file/address_record.h"
-#include "platform/text/cp437.h"
 #include "platform/dos_error.h"
+#include "platform/text/cp437.h"
 #include "shell/main_loop.h"
 #include "support/address_files.h"
 #include "support/test_machine.h"
@@ -20,7 +20,9 @@ namespace brevanto {
 namespace export_test {
 
 using address_files::Address;
-inline std::string AddressFileBytes(const std::vector<AddressRecord>& records) { return address_files::FileBytes(records); }
+inline std::string AddressFileBytes(const std::vector<AddressRecord>& records) {
+  return address_files::FileBytes(records);
+}
 
 // The UTF-8 text in CP437, blank-padded (or cut) to width.
 inline std::string Pad(std::string_view utf8, std::size_t width) {
@@ -36,19 +38,34 @@ inline std::string Zeros(std::size_t count) { return std::string(count, '\0'); }
 // one; one whose fields are all full to their capacity, with a two-digit PLZ.
 inline std::vector<AddressRecord> SampleAddresses() {
   return {
-      Address({{kTitel, "Dr. med."}, {kName, "Müller-Lüdenscheidt"}, {kVorname, "Hans-Joachim Friedrich"},
-               {kStrasse, "Königsallee 17, Hinterhaus"}, {kPlz, "4000"}, {kOrt, "Düsseldorf-Oberkassel"},
-               {kTelPriv, "0211/123456"}, {kGeboren, "01.02.45"}, {kFirma, "Schäfer & Söhne GmbH"},
-               {kBeruf, "Ingenieur"}, {kFax, "0211/654321"}, {kTelBeruf, "0211/999"},
+      Address({{kTitel, "Dr. med."},
+               {kName, "Müller-Lüdenscheidt"},
+               {kVorname, "Hans-Joachim Friedrich"},
+               {kStrasse, "Königsallee 17, Hinterhaus"},
+               {kPlz, "4000"},
+               {kOrt, "Düsseldorf-Oberkassel"},
+               {kTelPriv, "0211/123456"},
+               {kGeboren, "01.02.45"},
+               {kFirma, "Schäfer & Söhne GmbH"},
+               {kBeruf, "Ingenieur"},
+               {kFax, "0211/654321"},
+               {kTelBeruf, "0211/999"},
                {kBemerk1, "Kunde seit 1989, \"Express\" bitte!     XY"},
                {kBemerk2, "Zweite Bemerkung mit Überlänge: 38+2 =ZZ"}}),
       MakeBlankRecord(),
-      Address({{kTitel, "ABCDEFGHIJKLMNO"}, {kName, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNß"},
-               {kVorname, "VVVVVVVVVVVVVVVVVVVVVVVVVVVVVä"}, {kStrasse, "SSSSSSSSSSSSSSSSSSSSSSSSSSSSSö"},
-               {kPlz, "12"}, {kOrt, "OOOOOOOOOOOOOOOOOOOOOOOOOOOOOü"}, {kTelPriv, "TTTTTTTTTTTTTTTTTTTÄ"},
-               {kGeboren, "31.12.99"}, {kFirma, "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFÖ"},
-               {kBeruf, "BBBBBBBBBBBBBBBBBBBBBBBBBBBBBÜ"}, {kFax, "XXXXXXXXXXXXXXXXXXXXXXXXXXXXX9"},
-               {kTelBeruf, "UUUUUUUUUUUUUUUUUUU8"}, {kBemerk1, "1234567890123456789012345678901234567890"},
+      Address({{kTitel, "ABCDEFGHIJKLMNO"},
+               {kName, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNß"},
+               {kVorname, "VVVVVVVVVVVVVVVVVVVVVVVVVVVVVä"},
+               {kStrasse, "SSSSSSSSSSSSSSSSSSSSSSSSSSSSSö"},
+               {kPlz, "12"},
+               {kOrt, "OOOOOOOOOOOOOOOOOOOOOOOOOOOOOü"},
+               {kTelPriv, "TTTTTTTTTTTTTTTTTTTÄ"},
+               {kGeboren, "31.12.99"},
+               {kFirma, "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFÖ"},
+               {kBeruf, "BBBBBBBBBBBBBBBBBBBBBBBBBBBBBÜ"},
+               {kFax, "XXXXXXXXXXXXXXXXXXXXXXXXXXXXX9"},
+               {kTelBeruf, "UUUUUUUUUUUUUUUUUUU8"},
+               {kBemerk1, "1234567890123456789012345678901234567890"},
                {kBemerk2, "abcdefghijklmnopqrstuvwxyzabcdefghijklmn"}}),
   };
 }

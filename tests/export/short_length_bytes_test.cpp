@@ -20,24 +20,33 @@ void SetLengthByte(AddressRecord& record, int number, int length) {
 // Every field full of characters (most of them typed, some behind a shortened
 // text), with the length bytes of a file written elsewhere.
 AddressRecord ShortenedRecord() {
-  AddressRecord record =
-      Address({{kTitel, "Herr"}, {kName, "Albers-Brückner"}, {kVorname, "Hans"}, {kStrasse, "Am Markt 3"},
-               {kPlz, "5000"}, {kOrt, "Köln"}, {kTelPriv, "0221/12345"}, {kGeboren, "01.02.45"},
-               {kFirma, "Albers & Co"}, {kBeruf, "Kaufmann"}, {kFax, "0221/54321"}, {kTelBeruf, "0221/999"},
-               {kBemerk1, "Bemerkung eins, mit Komma und \"Zitat\" XY"}, {kBemerk2, "zweite"}});
-  SetLengthByte(record, kTitel, 4);       // the typed text exactly
-  SetLengthByte(record, kName, 6);        // "Albers", "-Brückner" behind it
-  SetLengthByte(record, kVorname, 0);     // an empty text over "Hans"
-  SetLengthByte(record, kStrasse, 30);    // well formed
-  SetLengthByte(record, kPlz, 2);         // "50" over "5000"
-  SetLengthByte(record, kOrt, 200);       // above the capacity: all 30
+  AddressRecord record = Address({{kTitel, "Herr"},
+                                  {kName, "Albers-Brückner"},
+                                  {kVorname, "Hans"},
+                                  {kStrasse, "Am Markt 3"},
+                                  {kPlz, "5000"},
+                                  {kOrt, "Köln"},
+                                  {kTelPriv, "0221/12345"},
+                                  {kGeboren, "01.02.45"},
+                                  {kFirma, "Albers & Co"},
+                                  {kBeruf, "Kaufmann"},
+                                  {kFax, "0221/54321"},
+                                  {kTelBeruf, "0221/999"},
+                                  {kBemerk1, "Bemerkung eins, mit Komma und \"Zitat\" XY"},
+                                  {kBemerk2, "zweite"}});
+  SetLengthByte(record, kTitel, 4);     // the typed text exactly
+  SetLengthByte(record, kName, 6);      // "Albers", "-Brückner" behind it
+  SetLengthByte(record, kVorname, 0);   // an empty text over "Hans"
+  SetLengthByte(record, kStrasse, 30);  // well formed
+  SetLengthByte(record, kPlz, 2);       // "50" over "5000"
+  SetLengthByte(record, kOrt, 200);     // above the capacity: all 30
   SetLengthByte(record, kTelPriv, 1);
   SetLengthByte(record, kGeboren, 3);
   SetLengthByte(record, kFirma, 5);
   SetLengthByte(record, kBeruf, 0);
   SetLengthByte(record, kFax, 4);
   SetLengthByte(record, kTelBeruf, 19);
-  SetLengthByte(record, kBemerk1, 10);    // shorter than the 38 exported
+  SetLengthByte(record, kBemerk1, 10);  // shorter than the 38 exported
   SetLengthByte(record, kBemerk2, 40);
   return record;
 }
@@ -56,8 +65,8 @@ TEST(ShortLengthBytes, DbaseTakesEveryCharacterByPosition) {
   const std::string written = Exported(DbaseKeys(), "C:\\ALT.DBF");
   ASSERT_EQ(written.size(), kDbaseHeaderSize + 2 * kDbaseRecordSize);
   const std::string expected = Zeros(1) + Pad("Herr", 15) + Pad("Albers-Brückner", 30) + Pad("Hans", 30) +
-                               Pad("Am Markt 3", 30) + "5000" + Pad("Köln", 30) + Pad("0221/12345", 20) +
-                               "01.02.45" + Pad("Albers & Co", 30) + Pad("Kaufmann", 30) + Pad("0221/54321", 30) +
+                               Pad("Am Markt 3", 30) + "5000" + Pad("Köln", 30) + Pad("0221/12345", 20) + "01.02.45" +
+                               Pad("Albers & Co", 30) + Pad("Kaufmann", 30) + Pad("0221/54321", 30) +
                                Pad("0221/999", 20) + cp437("Bemerkung eins, mit Komma und \"Zitat\" XY") +
                                Pad("zweite", 40);
   EXPECT_EQ(written.substr(kDbaseHeaderSize, kDbaseRecordSize), expected);

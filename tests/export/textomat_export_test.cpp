@@ -23,10 +23,9 @@ TEST(TextomatExport, SampleFileByteForByte) {
   ASSERT_TRUE(outcome.waiting_for_key) << outcome;
 
   const std::string tail = std::string(9, ' ') + Zeros(2);
-  const std::string full =
-      Pad("Dr. m", 5) + Zeros(1) + cp437("Müller-Lüdensche") + cp437("Hans-Joachim") + Zeros(1) +
-      cp437("Königsallee 17, Hinterha") + Zeros(1) + "4000" + Zeros(1) + cp437("Düsseldorf-Oberkass") + Zeros(1) +
-      Pad("0211/123456", 20) + tail;
+  const std::string full = Pad("Dr. m", 5) + Zeros(1) + cp437("Müller-Lüdensche") + cp437("Hans-Joachim") + Zeros(1) +
+                           cp437("Königsallee 17, Hinterha") + Zeros(1) + "4000" + Zeros(1) +
+                           cp437("Düsseldorf-Oberkass") + Zeros(1) + Pad("0211/123456", 20) + tail;
   const std::string blank = Pad("", 5) + Zeros(1) + Pad("", 28) + Zeros(1) + Pad("", 24) + Zeros(1) + Pad("", 4) +
                             Zeros(1) + Pad("", 19) + Zeros(1) + Pad("", 20) + tail;
   const std::string cut = "ABCDE" + Zeros(1) + std::string(16, 'N') + std::string(12, 'V') + Zeros(1) +

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/text/cp437.h"
 #include "filemanager/host_files.h"
+#include "platform/text/cp437.h"
 #include "support/temp_drive.h"
 
 namespace brevanto {
@@ -64,8 +64,8 @@ TEST_F(DirectoryScanTest, DirectoriesFirstThenFilesEachSortedParentBeforeDigitsA
   drive.WriteFile("SUB/A.QMD", "aaaa");
   ASSERT_EQ(drive.fs().ChangeDirectory("SUB"), 0);
   Build(false);
-  EXPECT_EQ(Names(), (std::vector<std::string>{"..", "9LIVES  ", "ALPHA   ", "ZED     ", "1       .TXT",
-                                               "A       .QMD", "B       .QMD"}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"..", "9LIVES  ", "ALPHA   ", "ZED     ", "1       .TXT", "A       .QMD",
+                                               "B       .QMD"}));
   EXPECT_EQ(Find("..").kind.view(), "Verzeichnis");
   EXPECT_EQ(Find("ALPHA   ").size.view(), "<DIR>");
   EXPECT_EQ(Find("A       .QMD").kind.view(), "QM-DATEN  I");

@@ -14,7 +14,10 @@ TEST(DosErrorText, EveryMessageFillsTheBoxExactly) {
 }
 
 TEST(DosErrorText, MessagesByCode) {
-  struct Case { int code; const char* text; } cases[] = {
+  struct Case {
+    int code;
+    const char* text;
+  } cases[] = {
       {1, " Ungültiger \"INT 21h\"-Funktionscode                     "},
       {2, " Datei / Verzeichnis nicht gefunden                     "},
       {5, "Zugriff verwehrt z.B. Verzeichnis nicht leer bei Löschen"},

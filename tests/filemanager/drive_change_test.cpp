@@ -61,7 +61,11 @@ TEST_F(DriveChangeTest, ReturnChoosesDriveA) {
 }
 
 TEST_F(DriveChangeTest, OtherKeys) {
-  struct Case { const char* key; std::vector<int> queries; std::string message; } cases[] = {
+  struct Case {
+    const char* key;
+    std::vector<int> queries;
+    std::string message;
+  } cases[] = {
       {"b", {2}, kNoDisk},
       {"x", {0}, Utf8FromCp437(DosErrorText(15))},  // passes as the current drive, refused by the change
       {"H", {8}, kNoDisk},

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/text/cp437.h"
 #include "console/field_edit.h"
+#include "platform/text/cp437.h"
 
 namespace brevanto {
 
@@ -93,7 +93,8 @@ TEST(SortEntries, SortsOnlyItsRangeAndMovesWholeRows) {
 TEST(SortEntries, LargeReversedRange) {
   auto list = std::make_unique<EntryList>();
   std::vector<std::string> names;
-  for (int i = 500; i >= 1; --i) names.push_back("F" + std::string(3 - std::to_string(i).size(), '0') + std::to_string(i) + "    ");
+  for (int i = 500; i >= 1; --i)
+    names.push_back("F" + std::string(3 - std::to_string(i).size(), '0') + std::to_string(i) + "    ");
   Fill(*list, names);
   SortEntries(*list, 501, 1);
   for (int row = 1; row < 500; ++row) ASSERT_LT((*list)[row].name.view(), (*list)[row + 1].name.view()) << row;

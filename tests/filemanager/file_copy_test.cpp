@@ -36,8 +36,9 @@ TEST_F(FileCopyTest, OverwriteOnlyAfterJ) {
   struct Case {
     std::vector<std::string> keys;
     bool overwritten;
-  } cases[] = {{{"j"}, true}, {{"J"}, true}, {{"n"}, false}, {{"N"}, false},
-               {{"Esc", "x", "Return", "F1", "N"}, false}, {{"Esc", "J"}, true}};
+  } cases[] = {
+      {{"j"}, true},       {{"J"}, true}, {{"n"}, false}, {{"N"}, false}, {{"Esc", "x", "Return", "F1", "N"}, false},
+      {{"Esc", "J"}, true}};
   for (const auto& c : cases) {
     TestMachine machine;
     machine.drive.WriteFile("A.DAT", "neu");
@@ -67,7 +68,7 @@ TEST_F(FileCopyTest, TargetThatIsTheSourceItselfLeavesItIntact) {
   ASSERT_EQ(symlink(m.drive.HostPath("DATEN/KUNDEN.QMD").c_str(), m.drive.HostPath("VERWEIS.QMD").c_str()), 0);
   const std::pair<std::string, std::string> spellings[] = {
       {"DATEN\\KUNDEN.QMD", "DATEN\\KUNDEN.QMD"},     {"DATEN\\KUNDEN.QMD", "daten\\kunden.qmd"},
-      {"DATEN\\KUNDEN.QMD", "C:\\DATEN\\KUNDEN.QMD"},  {"DATEN\\KUNDEN.QMD", "DATEN\\..\\DATEN\\KUNDEN.QMD"},
+      {"DATEN\\KUNDEN.QMD", "C:\\DATEN\\KUNDEN.QMD"}, {"DATEN\\KUNDEN.QMD", "DATEN\\..\\DATEN\\KUNDEN.QMD"},
       {"DATEN\\KUNDEN.QMD", "DATEN\\KUNDEN  .QMD"},   {"DATEN\\KUNDEN.QMD", "VERWEIS.QMD"},
       {"MEINEA~1.QMD", "c:\\meinea~1.qmd"},
   };

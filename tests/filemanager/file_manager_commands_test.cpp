@@ -15,8 +15,12 @@ std::string Message(int code) { return Utf8FromCp437(DosErrorText(code)); }
 
 TEST(AddressFileName, TheNewNameKeepsTheExtensionQmd) {
   const std::pair<const char*, const char*> cases[] = {
-      {"NEU", "NEU.QMD"},           {"NEU.TXT", "NEU.QMD"},           {"neu.qmd", "neu.QMD"},
-      {"NEU.QMDX", "NEU.QMD"},      {"ARCHIV\\NEU", "ARCHIV\\NEU.QMD"}, {"..\\ALT.X\\NEU", "..\\ALT.X\\NEU.QMD"},
+      {"NEU", "NEU.QMD"},
+      {"NEU.TXT", "NEU.QMD"},
+      {"neu.qmd", "neu.QMD"},
+      {"NEU.QMDX", "NEU.QMD"},
+      {"ARCHIV\\NEU", "ARCHIV\\NEU.QMD"},
+      {"..\\ALT.X\\NEU", "..\\ALT.X\\NEU.QMD"},
       {"A:NEU.DAT", "A:NEU.QMD"},
   };
   for (auto [typed, renamed] : cases) EXPECT_EQ(AddressFileName(typed), renamed) << typed;
@@ -160,9 +164,11 @@ TEST_F(FileManagerCommandsTest, RenameOntoAnExistingNameIsReported) {
 }
 
 TEST_F(FileManagerCommandsTest, DeleteAFileAfterAnyKeyButN) {
-  struct Case { std::vector<std::string> keys; bool deleted; } cases[] = {
-      {{"J"}, true}, {{"j"}, true}, {{"Return"}, true}, {{"x"}, true},
-      {{"N"}, false}, {{"n"}, false}, {{"Esc"}, false},
+  struct Case {
+    std::vector<std::string> keys;
+    bool deleted;
+  } cases[] = {
+      {{"J"}, true}, {{"j"}, true}, {{"Return"}, true}, {{"x"}, true}, {{"N"}, false}, {{"n"}, false}, {{"Esc"}, false},
   };
   for (const auto& c : cases) {
     TestMachine machine;

@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string>
 
-#include "platform/text/cp437.h"
 #include "filemanager/file_manager.h"
+#include "platform/text/cp437.h"
 #include "support/test_machine.h"
 
 namespace brevanto {
@@ -46,7 +46,8 @@ struct FileManagerTest : ::testing::Test {
   void MakeAddressFiles(int n, const std::string& folder = "") {
     for (int i = 1; i <= n; ++i) {
       std::string number = std::to_string(i);
-      m.drive.WriteFile(folder + "F" + std::string(3 - std::min<std::size_t>(3, number.size()), '0') + number + ".QMD", "");
+      m.drive.WriteFile(folder + "F" + std::string(3 - std::min<std::size_t>(3, number.size()), '0') + number + ".QMD",
+                        "");
     }
   }
 };

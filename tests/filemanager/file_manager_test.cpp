@@ -58,7 +58,8 @@ TEST_F(FileManagerTest, WeekdayNamesFollowTheClock) {
     FileManagerMode md = FileManagerMode::kDateien;
     machine.Run([&] { FileManager(machine.platform, n, md); });
     EXPECT_EQ(machine.Text(39, 23, 12), std::string(12 - std::string(names[day]).size(), ' ') + names[day]);
-    EXPECT_EQ(machine.Text(51, 23, 13), " , " + std::string(day + 1 < 10 ? " " : "") + std::to_string(day + 1) + ".11.2026");
+    EXPECT_EQ(machine.Text(51, 23, 13),
+              " , " + std::string(day + 1 < 10 ? " " : "") + std::to_string(day + 1) + ".11.2026");
   }
 }
 
@@ -82,7 +83,11 @@ TEST_F(FileManagerTest, TheThreeModesListDifferentEntries) {
   m.drive.MakeDir("ORDNER");
   m.drive.WriteFile("LISTE.QMD", "12");
   m.drive.WriteFile("BRIEF.TXT", "123");
-  struct Case { FileManagerMode mode; std::vector<std::string> names; const char* total; } cases[] = {
+  struct Case {
+    FileManagerMode mode;
+    std::vector<std::string> names;
+    const char* total;
+  } cases[] = {
       {FileManagerMode::kLaden, {"ORDNER      ", "LISTE   .QMD"}, "        2 Bytes"},
       {FileManagerMode::kDateien, {"ORDNER      ", "BRIEF   .TXT", "LISTE   .QMD"}, "        5 Bytes"},
       {FileManagerMode::kFcopy, {"ORDNER      "}, "        0 Bytes"},
@@ -97,7 +102,8 @@ TEST_F(FileManagerTest, TheThreeModesListDifferentEntries) {
     FileManagerMode md = c.mode;
     auto outcome = machine.Run([&] { FileManager(machine.platform, n, md); });
     ASSERT_FALSE(outcome.waiting_for_key) << c.mode << outcome;
-    for (std::size_t i = 0; i < c.names.size(); ++i) EXPECT_EQ(machine.Text(13, 5 + static_cast<int>(i), 12), c.names[i]) << c.mode;
+    for (std::size_t i = 0; i < c.names.size(); ++i)
+      EXPECT_EQ(machine.Text(13, 5 + static_cast<int>(i), 12), c.names[i]) << c.mode;
     EXPECT_EQ(machine.Text(13, 5 + static_cast<int>(c.names.size()), 12), std::string(12, ' ')) << c.mode;
     EXPECT_EQ(machine.Text(13, 23, 15), c.total) << c.mode;
     EXPECT_EQ(md, FileManagerMode::kEsc);
@@ -125,14 +131,24 @@ struct PagingCase {
 TEST_F(FileManagerTest, PagingTable) {
   const PagingCase cases[] = {
       // 16 entries: Down on row 15 shows page 2 with the bar on row 1; Down there refuses.
-      {16, {"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down"}, 16, 1, 0},
+      {16,
+       {"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down",
+        "Down"},
+       16,
+       1,
+       0},
       {16, {"PgDn", "Down"}, 16, 1, 1},
       // Up on row 1 of page 2 shows page 1 with the bar on row 15.
       {16, {"PgDn", "Up"}, 1, 15, 0},
       // 15 entries: Page Down shows the lone blank end row; Down there refuses.
       {15, {"PgDn"}, 0, 1, 0},
       {15, {"PgDn", "Down"}, 0, 1, 1},
-      {15, {"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down"}, 1, 15, 1},
+      {15,
+       {"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down",
+        "Down"},
+       1,
+       15,
+       1},
       // Page Up from row 15 of page 3 keeps row 15; from another row it goes to row 1.
       {40, {"PgDn", "PgDn", "Up", "PgUp"}, 1, 15, 0},
       {40, {"PgDn", "PgDn", "Down", "Down", "PgUp"}, 16, 1, 0},

@@ -1,7 +1,7 @@
 #pragma once
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <fcntl.h>
 
 #include <ctime>
 #include <stdexcept>

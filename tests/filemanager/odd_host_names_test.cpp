@@ -46,12 +46,14 @@ TEST_F(OddHostNamesTest, TheOpenFileStaysItselfWhenTheFileBeforeItIsDeleted) {
 
 TEST_F(OddHostNamesTest, EveryRowOfOddNamesOpensItsOwnFile) {
   const std::vector<std::string> hosts = {
-      "日本.qmd", "\xff\xfe.qmd", "my file.qmd", "a.b.c.qmd", std::string(240, 'L') + ".qmd", "~1.qmd",
-      "abcdefghij.qmd", "ABCDEF~1.QMD", "tab\there.qmd", "new\nline.qmd", "back\\slash.qmd", "Ä.qmd",
-      "a\xcc\x88.qmd", "\x01.qmd", "readme.QMD", "README.qmd", "README.QMD", "star*.qmd", "q?.qmd",
-      "trail .qmd", "x:y.qmd", "\xc3\x28.qmd",
+      "日本.qmd",        "\xff\xfe.qmd",   "my file.qmd",   "a.b.c.qmd",     std::string(240, 'L') + ".qmd",
+      "~1.qmd",          "abcdefghij.qmd", "ABCDEF~1.QMD",  "tab\there.qmd", "new\nline.qmd",
+      "back\\slash.qmd", "Ä.qmd",          "a\xcc\x88.qmd", "\x01.qmd",      "readme.QMD",
+      "README.qmd",      "README.QMD",     "star*.qmd",     "q?.qmd",        "trail .qmd",
+      "x:y.qmd",         "\xc3\x28.qmd",
   };
-  for (std::size_t i = 0; i < hosts.size(); ++i) m.drive.WriteFile(hosts[i], FileBytes({Named("N" + std::to_string(i))}));
+  for (std::size_t i = 0; i < hosts.size(); ++i)
+    m.drive.WriteFile(hosts[i], FileBytes({Named("N" + std::to_string(i))}));
   std::set<std::string> opened;
   for (std::size_t row = 0; row < hosts.size(); ++row) {
     for (std::size_t k = 0; k < row; ++k) m.keys.Press("Down");

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/text/cp437.h"
 #include "help/help_texts.h"
 #include "notepad/notepad_page.h"
+#include "platform/text/cp437.h"
 #include "shell/menu_bar.h"
 #include "support/test_machine.h"
 
@@ -31,11 +31,13 @@ TEST(HelpTexts, EveryPageIsFifteenLinesOfFortyWithItsFooter) {
     std::size_t count;
     int footer_column;
   };
-  const Text texts[] = {{"main", MainHelp(), 20, 16}, {"notepad", NotepadHelp(), 1, 0}, {"files", FileManagerHelp(), 2, 17}};
+  const Text texts[] = {
+      {"main", MainHelp(), 20, 16}, {"notepad", NotepadHelp(), 1, 0}, {"files", FileManagerHelp(), 2, 17}};
   for (const auto& text : texts) {
     ASSERT_EQ(text.pages.size(), text.count) << text.name;
     for (std::size_t p = 0; p < text.pages.size(); ++p) {
-      for (const auto& line : text.pages[p]) EXPECT_EQ(line.size(), 40u) << text.name << " page " << p + 1 << ": " << Utf8(line);
+      for (const auto& line : text.pages[p])
+        EXPECT_EQ(line.size(), 40u) << text.name << " page " << p + 1 << ": " << Utf8(line);
       const std::string& last = text.pages[p][14];
       if (text.footer_column > 0) {
         std::string expected = std::string(text.footer_column - 1, ' ') + "- " + std::to_string(p + 1) + " -";
@@ -61,7 +63,7 @@ TEST(HelpTexts, TableOfContentsAndHeadings) {
   EXPECT_EQ(Utf8(main[1][13]), "  Hinweis                         20    ");
   const std::pair<int, const char*> headings[] = {
       {3, "Hotkeys im Hauptmenue:"}, {5, "Datei öffnen:"}, {10, "Datei editieren:"}, {16, "Etikettendruck:"},
-      {17, "Notizblock:"}, {19, "Ende:"}, {20, "Hinweis:"}};
+      {17, "Notizblock:"},           {19, "Ende:"},        {20, "Hinweis:"}};
   for (auto [page, heading] : headings) {
     EXPECT_EQ(Utf8(main[page - 1][0]).substr(0, std::string(heading).size()), heading) << page;
     EXPECT_EQ(main[page - 1][1], std::string(40, ' ')) << page;
@@ -84,7 +86,8 @@ TEST(HelpTexts, HotKeyPageListsEveryHotKeyOfTheMenus) {
 }
 
 TEST(HelpTexts, NotepadPageGivesTheNotepadsOwnSize) {
-  const std::string size = std::to_string(kNotepadLines) + " Zeilen zu " + std::to_string(kNotepadLineWidth) + " Zeichen";
+  const std::string size =
+      std::to_string(kNotepadLines) + " Zeilen zu " + std::to_string(kNotepadLineWidth) + " Zeichen";
   bool found = false;
   for (const auto& line : MainHelp()[16]) found = found || Utf8(line).find(size) != std::string::npos;
   EXPECT_TRUE(found) << size;
@@ -92,10 +95,20 @@ TEST(HelpTexts, NotepadPageGivesTheNotepadsOwnSize) {
 
 TEST_F(HelpWindow, CodesOpenTheirPages) {
   const std::pair<char, std::string> cases[] = {
-      {'0', "Datei öffnen:"}, {'4', "Daten-Rücksicherung:"}, {'5', "Datei editieren:"}, {'9', "Daten-Export:"},
-      {'A', "Listendruck:"},  {'B', "Etikettendruck:"},      {'C', "Notizblock:"},      {'D', "Notizblock:"},
-      {'E', "Ende:"},         {'F', "Hilfesystem:"},         {'m', "         Hilfe im Hauptmenue"},
-      {'e', "Datei editieren:"}, {'w', "Datei erweitern:"}, {'n', "          Hilfe im Notizblock"},
+      {'0', "Datei öffnen:"},
+      {'4', "Daten-Rücksicherung:"},
+      {'5', "Datei editieren:"},
+      {'9', "Daten-Export:"},
+      {'A', "Listendruck:"},
+      {'B', "Etikettendruck:"},
+      {'C', "Notizblock:"},
+      {'D', "Notizblock:"},
+      {'E', "Ende:"},
+      {'F', "Hilfesystem:"},
+      {'m', "         Hilfe im Hauptmenue"},
+      {'e', "Datei editieren:"},
+      {'w', "Datei erweitern:"},
+      {'n', "          Hilfe im Notizblock"},
       {'v', "      Hilfe in der Verzeichnismaske"},
   };
   for (const auto& [code, first] : cases) {
@@ -131,9 +144,12 @@ TEST_F(HelpWindow, PagingStaysWithinTheText) {
     std::string footer;
   };
   const Case cases[] = {
-      {'m', {"PgUp"}, "- 1 -"},           {'m', {"PgDn", "PgDn"}, "- 3 -"},
-      {'m', {"Ctrl+PgDn"}, "- 20 -"},     {'m', {"Ctrl+PgDn", "PgDn"}, "- 20 -"},
-      {'m', {"Ctrl+PgDn", "Ctrl+PgUp"}, "- 1 -"}, {'v', {"PgDn", "PgDn"}, "- 2 -"},
+      {'m', {"PgUp"}, "- 1 -"},
+      {'m', {"PgDn", "PgDn"}, "- 3 -"},
+      {'m', {"Ctrl+PgDn"}, "- 20 -"},
+      {'m', {"Ctrl+PgDn", "PgDn"}, "- 20 -"},
+      {'m', {"Ctrl+PgDn", "Ctrl+PgUp"}, "- 1 -"},
+      {'v', {"PgDn", "PgDn"}, "- 2 -"},
       {'e', {"PgUp", "x", "Return", "Home"}, "- 9 -"},
   };
   for (const auto& c : cases) {

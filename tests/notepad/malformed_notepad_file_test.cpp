@@ -95,14 +95,15 @@ TEST(MalformedNotepadFile, EverySizeShowsItsWholeLinesAndSavesAWellFormedPage) {
 }
 
 TEST(MalformedNotepadFile, EditingADamagedPageIsEditingItsWellFormedPage) {
-  static const std::vector<std::string> kKeys = {"Up", "Down", "Return", "Left", "Right", "Home", "End",
-                                                 "Del", "Ins", "Backspace", "x", "Ä", " ", "PgDn", "PgUp"};
+  static const std::vector<std::string> kKeys = {"Up",  "Down",      "Return", "Left", "Right", "Home", "End", "Del",
+                                                 "Ins", "Backspace", "x",      "Ä",    " ",     "PgDn", "PgUp"};
   std::mt19937 rng(51);
   for (int round = 0; round < 80; ++round) {
     const auto size = static_cast<std::size_t>(Below(rng, 1101));
     const std::string file = RandomNotepadFile(rng, size);
     std::vector<std::string> keys;
-    for (int k = Below(rng, 60); k > 0; --k) keys.push_back(kKeys[static_cast<std::size_t>(Below(rng, static_cast<int>(kKeys.size())))]);
+    for (int k = Below(rng, 60); k > 0; --k)
+      keys.push_back(kKeys[static_cast<std::size_t>(Below(rng, static_cast<int>(kKeys.size())))]);
     keys.push_back("Esc");
     SCOPED_TRACE("round " + std::to_string(round) + ", size " + std::to_string(size));
     const Session from_file = OpenNotepad(file, keys);

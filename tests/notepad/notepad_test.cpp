@@ -146,7 +146,7 @@ TEST_F(NotepadTest, EscWithoutChangesRewritesAShortFileAsAFullPage) {
 
 TEST(NotepadPage, LengthBytesBoundTheCharacters) {
   std::string bytes = PageBytes({"abcdef", "ghijkl"});
-  bytes[0] = 3;            // only "abc" counts
+  bytes[0] = 3;                        // only "abc" counts
   bytes[51] = static_cast<char>(200);  // more than 50: the whole line
   auto page = DecodeNotepadPage(bytes);
   EXPECT_EQ(page.lines[0], "abc" + std::string(47, ' '));

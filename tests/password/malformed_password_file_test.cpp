@@ -25,9 +25,11 @@ std::string RandomBytes(std::mt19937& rng, std::size_t count) {
 
 // A password a user can type into the eight places: letters in either case, digits, umlauts.
 std::string RandomTypable(std::mt19937& rng, std::size_t length) {
-  static const std::string kChars = cp437("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789äöüß!$%&/()=?");
+  static const std::string kChars =
+      cp437("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789äöüß!$%&/()=?");
   std::string text;
-  for (std::size_t i = 0; i < length; ++i) text += kChars[static_cast<std::size_t>(Below(rng, static_cast<int>(kChars.size())))];
+  for (std::size_t i = 0; i < length; ++i)
+    text += kChars[static_cast<std::size_t>(Below(rng, static_cast<int>(kChars.size())))];
   return text;
 }
 
@@ -55,7 +57,8 @@ Result LoginWith(const std::string& file, const std::vector<std::string>& attemp
 Result Expected(const std::string& file, const std::string& typed, bool digest_of_typed) {
   if (file.size() < static_cast<std::size_t>(kPasswordRecordSize)) return Result::kNotInstalled;
   const auto marker = static_cast<std::uint8_t>(file[0]);
-  if (marker <= kMaxPlainLength) return UpperCaseLetters(file.substr(1, marker)) == UpperCaseLetters(typed) ? Result::kIn : Result::kRefusedThrice;
+  if (marker <= kMaxPlainLength)
+    return UpperCaseLetters(file.substr(1, marker)) == UpperCaseLetters(typed) ? Result::kIn : Result::kRefusedThrice;
   return marker == kDigestMarker && digest_of_typed ? Result::kIn : Result::kRefusedThrice;
 }
 
@@ -119,7 +122,8 @@ TEST(MalformedPasswordFile, DamagedDigestStrings) {
   // damages the same string.
   std::string digest(kPasswordRecordSize, '\0');
   digest[0] = static_cast<char>(kDigestMarker);
-  const std::string text = "$argon2id$v=19$m=8,t=1,p=1$8I5j+vCc03ko23zJdMxtXg$8B8teWKgquLpQRzmAUiXgE/+qUvPSEG9ql9AP4Q8xhs";
+  const std::string text =
+      "$argon2id$v=19$m=8,t=1,p=1$8I5j+vCc03ko23zJdMxtXg$8B8teWKgquLpQRzmAUiXgE/+qUvPSEG9ql9AP4Q8xhs";
   digest.replace(1, text.size(), text);
   ASSERT_EQ(LoginWith(digest, {"geheim"}), Result::kIn);
   const std::size_t end = digest.find('\0', 1);
@@ -147,8 +151,9 @@ TEST(MalformedPasswordFile, DamagedDigestStrings) {
   std::fill(unended.begin() + static_cast<std::ptrdiff_t>(end), unended.end(), 'A');
   EXPECT_EQ(LoginWith(unended, {"geheim", "geheim", "geheim"}), Result::kRefusedThrice);
   // Other Argon2 forms and the bare prefix.
-  for (std::string text : {"$argon2id$", "$argon2i$v=19$m=8,t=1,p=1$AAAAAAAAAAAAAAAAAAAAAA$AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA",
-                           "$argon2id$v=19$m=8,t=1,p=1$$", "$argon2id$v=19$m=,t=,p=$x$y"}) {
+  for (std::string text :
+       {"$argon2id$", "$argon2i$v=19$m=8,t=1,p=1$AAAAAAAAAAAAAAAAAAAAAA$AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA",
+        "$argon2id$v=19$m=8,t=1,p=1$$", "$argon2id$v=19$m=,t=,p=$x$y"}) {
     std::string file(kPasswordRecordSize, '\0');
     file[0] = static_cast<char>(kDigestMarker);
     file.replace(1, text.size(), text);

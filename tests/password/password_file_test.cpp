@@ -42,12 +42,23 @@ TEST(PasswordRecord, PlainFormMatchesInEitherCase) {
     bool match;
   };
   const Case cases[] = {
-      {"GEHEIM", "geheim", true},   {"geheim", "GEHEIM", true},  {"GeHeIm", "gEhEiM", true},
-      {"GEHEIM", "GEHEI", false},   {"GEHEIM", "GEHEIMX", false}, {"", "", true},
-      {"", "A", false},             {"A", "", false},             {"12345678", "12345678", true},
-      {"Ä", "ä", false},            {"ä", "Ä", false},            {"ä", "ä", true},
-      {"Über", "üBER", false},      {"Über", "ÜBER", true},       {"ESC", "esc", true},
-      {"12345678", "123456789", false}, {"1234567", "12345678", false},
+      {"GEHEIM", "geheim", true},
+      {"geheim", "GEHEIM", true},
+      {"GeHeIm", "gEhEiM", true},
+      {"GEHEIM", "GEHEI", false},
+      {"GEHEIM", "GEHEIMX", false},
+      {"", "", true},
+      {"", "A", false},
+      {"A", "", false},
+      {"12345678", "12345678", true},
+      {"Ä", "ä", false},
+      {"ä", "Ä", false},
+      {"ä", "ä", true},
+      {"Über", "üBER", false},
+      {"Über", "ÜBER", true},
+      {"ESC", "esc", true},
+      {"12345678", "123456789", false},
+      {"1234567", "12345678", false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(RecordMatches(PlainRecord(cp437(c.stored)), cp437(c.typed)), c.match) << c.stored << " / " << c.typed;
@@ -76,9 +87,9 @@ TEST(PasswordRecord, DigestFormMatchesInEitherCase) {
     bool match;
   };
   const Case cases[] = {
-      {"geheim", "GEHEIM", true}, {"GEHEIM", "geheim", true}, {"geheim", "geheim!", false},
-      {"", "", true},             {"", "x", false},           {"äb", "äB", true},
-      {"äb", "ÄB", false},        {"Ä", "ä", false},          {"f1", "F1", true},
+      {"geheim", "GEHEIM", true}, {"GEHEIM", "geheim", true}, {"geheim", "geheim!", false}, {"", "", true},
+      {"", "x", false},           {"äb", "äB", true},         {"äb", "ÄB", false},          {"Ä", "ä", false},
+      {"f1", "F1", true},
   };
   for (const auto& c : cases)
     EXPECT_EQ(RecordMatches(DigestRecord(cp437(c.stored)), cp437(c.typed)), c.match) << c.stored << " / " << c.typed;
@@ -100,7 +111,7 @@ TEST(PasswordRecord, DamagedOrUnknownRecordsMatchNothing) {
   all_ones.fill(0xFF);
   const std::pair<const char*, PasswordRecord> records[] = {
       {"marker alone", zeros_behind_marker}, {"unknown marker", unknown_marker}, {"digest without end", no_end},
-      {"damaged digest", broken_digest},     {"not Argon2id", other_algorithm},   {"all 0xFF", all_ones},
+      {"damaged digest", broken_digest},     {"not Argon2id", other_algorithm},  {"all 0xFF", all_ones},
   };
   for (const auto& [name, record] : records)
     for (const auto& typed : tries) EXPECT_FALSE(RecordMatches(record, typed)) << name << " / " << typed;

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/text/cp437.h"
 #include "password/password_file.h"
+#include "platform/text/cp437.h"
 #include "support/test_machine.h"
 
 namespace brevanto {

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/text/cp437.h"
 #include "password/password_file.h"
+#include "platform/text/cp437.h"
 #include "support/temp_drive.h"
 
 namespace brevanto {
@@ -48,15 +48,24 @@ TEST(SetupPassword, OnlyWhatTheLoginCanTake) {
     bool ok;
   };
   const Case cases[] = {
-      {"geheim", "geheim", true},      {"", "", true},
-      {"12345678", "12345678", true},  {"Zürich", cp437("Zürich"), true},
-      {"ßÄÖÜ", cp437("ßÄÖÜ"), true},   {"a~!{}", "a~!{}", true},
-      {"123456789", "", false},        {"a b", "", false},
-      {" ab", "", false},              {"ab ", "", false},
-      {"€uro", "", false},             {"tab\there", "", false},
-      {"\x7f", "", false},             {"\xff\xfe", "", false},
-      {"\xc3", "", false},             {std::string("a\0b", 3), "", false},
-      {"\u00a0", "", false},           {"äöüäöüäöü", "", false},
+      {"geheim", "geheim", true},
+      {"", "", true},
+      {"12345678", "12345678", true},
+      {"Zürich", cp437("Zürich"), true},
+      {"ßÄÖÜ", cp437("ßÄÖÜ"), true},
+      {"a~!{}", "a~!{}", true},
+      {"123456789", "", false},
+      {"a b", "", false},
+      {" ab", "", false},
+      {"ab ", "", false},
+      {"€uro", "", false},
+      {"tab\there", "", false},
+      {"\x7f", "", false},
+      {"\xff\xfe", "", false},
+      {"\xc3", "", false},
+      {std::string("a\0b", 3), "", false},
+      {"\u00a0", "", false},
+      {"äöüäöüäöü", "", false},
   };
   for (const auto& c : cases) {
     SetupPassword password = SetupPasswordFrom(c.line);

@@ -58,7 +58,8 @@ TEST(Cp437Tables, EveryCodePointFindsTheByteThePlainMapFinds) {
 }
 
 TEST(Cp437Tables, EveryByteComesBackFromItsGlyph) {
-  for (unsigned b = 1; b < 256; ++b) EXPECT_EQ(Cp437FromCodePoint(Cp437Glyph(static_cast<std::uint8_t>(b))), static_cast<int>(b)) << b;
+  for (unsigned b = 1; b < 256; ++b)
+    EXPECT_EQ(Cp437FromCodePoint(Cp437Glyph(static_cast<std::uint8_t>(b))), static_cast<int>(b)) << b;
   EXPECT_EQ(cp437("\xCE\xB2"), "\xE1");  // Greek beta is taken for the sharp s
   EXPECT_EQ(cp437("\xC2\xA0 "), "\xFF ");
   EXPECT_EQ(cp437("\xE2\x82\xAC"), "?");  // the euro sign has no byte

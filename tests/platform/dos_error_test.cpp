@@ -9,7 +9,10 @@ namespace brevanto {
 namespace {
 
 TEST(DosErrorFromErrno, MapsByMeaning) {
-  struct Case { int host; int dos; } cases[] = {
+  struct Case {
+    int host;
+    int dos;
+  } cases[] = {
       {0, dos::kOk},
       {ENOENT, dos::kFileNotFound},
       {ENOTDIR, dos::kPathNotFound},

@@ -14,7 +14,10 @@ namespace brevanto {
 namespace {
 
 TEST(DosNames, CanonicalNames) {
-  struct Case { const char* in; std::optional<std::string> out; } cases[] = {
+  struct Case {
+    const char* in;
+    std::optional<std::string> out;
+  } cases[] = {
       {"abc     .qmd", "ABC.QMD"},  // blanks before the extension do not count
       {"abc.qmd   ", "ABC.QMD"},    // nor blanks at the end
       {"Privat.Qmd", "PRIVAT.QMD"},
@@ -35,7 +38,11 @@ TEST(DosNames, CanonicalNames) {
 }
 
 TEST(DosNames, PatternsMatchInTheDosManner) {
-  struct Case { const char* name; const char* pattern; bool match; } cases[] = {
+  struct Case {
+    const char* name;
+    const char* pattern;
+    bool match;
+  } cases[] = {
       {"ABC.QMD", "*.*", true},     {"README", "*.*", true},      {"..", "*.*", true},
       {"README", "*.", true},       {"ABC.QMD", "*.", false},     {"ABC.QMD", "*.QMD", true},
       {"ABC.QMX", "*.QMD", false},  {"ABC.QMD", "A?C.QMD", true}, {"AC.QMD", "A?C.QMD", false},
@@ -53,8 +60,8 @@ std::map<std::string, std::string> Names(std::vector<std::string> hosts) {
 }
 
 TEST(DosNames, AliasesAndPlainNames) {
-  auto names = Names({"privat.qmd", "Langer Name.txt", "Langer Name 2.txt", "Müller.qmd", ".bashrc",
-                      "archive.tar.gz", "日本.txt", "MYDOCU~1", "My Documents", "a+b.txt"});
+  auto names = Names({"privat.qmd", "Langer Name.txt", "Langer Name 2.txt", "Müller.qmd", ".bashrc", "archive.tar.gz",
+                      "日本.txt", "MYDOCU~1", "My Documents", "a+b.txt"});
   std::map<std::string, std::string> expected = {
       {"privat.qmd", "PRIVAT.QMD"},
       {"Langer Name 2.txt", "LANGER~1.TXT"},  // numbered in host name order
@@ -115,9 +122,8 @@ TEST(DosNames, ManyNamesThatBeginAlike) {
   hosts.push_back("gcloudz_2.1.gz");
   auto names = Names(hosts);
   const std::pair<int, const char*> expected[] = {
-      {0, "GCLOUD~1.GZ"},  {8, "GCLOUD~9.GZ"},   {9, "GCLOU~11.GZ"},
-      {97, "GCLOU~99.GZ"}, {98, "GCLO~100.GZ"},  {997, "GCLO~999.GZ"},
-      {998, "GCL~1000.GZ"}, {1199, "GCL~1201.GZ"},
+      {0, "GCLOUD~1.GZ"},  {8, "GCLOUD~9.GZ"},   {9, "GCLOU~11.GZ"},   {97, "GCLOU~99.GZ"},
+      {98, "GCLO~100.GZ"}, {997, "GCLO~999.GZ"}, {998, "GCL~1000.GZ"}, {1199, "GCL~1201.GZ"},
   };
   for (const auto& [index, alias] : expected) {
     std::snprintf(name, sizeof name, "gcloud_%05d.1.gz", index);

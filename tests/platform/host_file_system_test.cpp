@@ -13,8 +13,8 @@
 #include <map>
 #include <optional>
 
-#include "platform/text/cp437.h"
 #include "platform/dos_error.h"
+#include "platform/text/cp437.h"
 #include "support/dos_file_text.h"
 #include "support/temp_drive.h"
 
@@ -91,7 +91,8 @@ struct HostFs : ::testing::Test {
 
 TEST_F(HostFs, NamesMatchWithoutCaseAndWithoutBlanksBeforeTheExtension) {
   drive.WriteFile("privat.qmd", "P");
-  for (const char* name : {"PRIVAT.QMD", "privat.qmd", "Privat     .Qmd", "PRIVAT.QMD   ", "C:\\PRIVAT.QMD", "\\privat.QMD"})
+  for (const char* name :
+       {"PRIVAT.QMD", "privat.qmd", "Privat     .Qmd", "PRIVAT.QMD   ", "C:\\PRIVAT.QMD", "\\privat.QMD"})
     EXPECT_EQ(ReadAll(fs, name), "P") << name;
   // A name the program creates is made in upper case; creating an existing one replaces it.
   EXPECT_EQ(CreateWith(fs, "neu     .qmd", "N"), dos::kOk);
@@ -103,7 +104,8 @@ TEST_F(HostFs, NamesMatchWithoutCaseAndWithoutBlanksBeforeTheExtension) {
 }
 
 TEST_F(HostFs, ListingShowsDosNamesAndEveryNameOpensItsOwnEntry) {
-  const std::vector<std::string> files = {"privat.qmd", "Langer Name.txt", "Müller.qmd", "a.qmd", "A.QMD", ".versteckt", "日本.txt"};
+  const std::vector<std::string> files = {"privat.qmd", "Langer Name.txt", "Müller.qmd", "a.qmd",
+                                          "A.QMD",      ".versteckt",      "日本.txt"};
   for (const auto& name : files) drive.WriteFile(name, name);
   drive.MakeDir("Daten");
   auto listed = Listing(fs, "*.*", kAttrAnyFile);
@@ -228,8 +230,8 @@ TEST_F(HostFs, ErrorCodesOfFailedOperations) {
   EXPECT_EQ(fs.Create("A*.QMD", file), dos::kPathNotFound);
   EXPECT_EQ(fs.RemoveDirectory("VOLL"), dos::kAccessDenied);  // not empty
   EXPECT_EQ(fs.RemoveDirectory("FEHLT"), dos::kPathNotFound);
-  EXPECT_EQ(fs.MakeDirectory("LEER"), dos::kAccessDenied);    // exists
-  EXPECT_EQ(fs.Erase("LEER"), dos::kAccessDenied);            // a directory
+  EXPECT_EQ(fs.MakeDirectory("LEER"), dos::kAccessDenied);  // exists
+  EXPECT_EQ(fs.Erase("LEER"), dos::kAccessDenied);          // a directory
   EXPECT_EQ(fs.Erase("FEHLT.TXT"), dos::kFileNotFound);
   EXPECT_EQ(fs.Rename("A.TXT", "b.txt"), dos::kAccessDenied);  // the new name exists
   EXPECT_EQ(fs.Rename("A.TXT", "D:\\A.TXT"), dos::kNotSameDevice);

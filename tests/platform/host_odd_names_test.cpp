@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/text/cp437.h"
 #include "platform/dos_error.h"
 #include "platform/dos_names.h"
 #include "platform/linux/host_file_system.h"
+#include "platform/text/cp437.h"
 #include "support/dos_file_text.h"
 #include "support/temp_drive.h"
 
@@ -79,11 +79,43 @@ TEST_F(HostOddNames, AnAliasStaysWithItsEntryWhileOthersGo) {
 // names that differ only in case or whose alias a real name already has, control
 // characters, DOS's wildcards and separators, names that look like aliases.
 const std::vector<std::string> kOddNames = {
-    "日本.txt", "\xff\xfe.qmd", "my file.qmd", "...", "..x", "a.b.c.qmd", std::string(250, 'L') + ".qmd",
-    "A~1", "~1", "~1.qmd", "abcdefghij.qmd", "ABCDEF~1.QMD", "tab\there.qmd", "new\nline.qmd", "back\\slash.qmd",
-    "x:y.qmd", "Ä.qmd", "a\xcc\x88.qmd", "\x01.qmd", "\x7f", "readme.TXT", "README.txt", "ReadMe.txt", "README.TXT",
-    "star*.qmd", "q?.qmd", "  lead.qmd", "trail .qmd", "trail.qmd ", ".qmd", "x.", "CON", "nul.qmd",
-    "\xc3\x28.qmd", "\xed\xa0\x80.qmd", "\xf4\x90\x80\x80.qmd", "\xc0\xaf.qmd",
+    "日本.txt",
+    "\xff\xfe.qmd",
+    "my file.qmd",
+    "...",
+    "..x",
+    "a.b.c.qmd",
+    std::string(250, 'L') + ".qmd",
+    "A~1",
+    "~1",
+    "~1.qmd",
+    "abcdefghij.qmd",
+    "ABCDEF~1.QMD",
+    "tab\there.qmd",
+    "new\nline.qmd",
+    "back\\slash.qmd",
+    "x:y.qmd",
+    "Ä.qmd",
+    "a\xcc\x88.qmd",
+    "\x01.qmd",
+    "\x7f",
+    "readme.TXT",
+    "README.txt",
+    "ReadMe.txt",
+    "README.TXT",
+    "star*.qmd",
+    "q?.qmd",
+    "  lead.qmd",
+    "trail .qmd",
+    "trail.qmd ",
+    ".qmd",
+    "x.",
+    "CON",
+    "nul.qmd",
+    "\xc3\x28.qmd",
+    "\xed\xa0\x80.qmd",
+    "\xf4\x90\x80\x80.qmd",
+    "\xc0\xaf.qmd",
 };
 
 TEST_F(HostOddNames, EveryOddNameIsListedOnceAndReachesItsOwnEntry) {
@@ -144,12 +176,17 @@ std::map<std::string, std::string> Outside(const std::string& base, const std::s
 // characters and paths of thousands.
 std::string RandomTypedPath(std::mt19937& rng) {
   static const std::vector<std::string> kPieces = {
-      "..", ".", "\\", "/", "C:", "c:", "D:", ":", "X", "NEU.QMD", "....", "..X", " ", "\\\\", "~1", "*", "?",
-      "SUB", "ETC", "PASSWD", "OUTSIDE.TXT", ". .", ".. ", "A.B.C", std::string(300, 'N'), "\xff", "\x01", "..\\..",
+      "..",          ".",    "\\",     "/",     "C:",
+      "c:",          "D:",   ":",      "X",     "NEU.QMD",
+      "....",        "..X",  " ",      "\\\\",  "~1",
+      "*",           "?",    "SUB",    "ETC",   "PASSWD",
+      "OUTSIDE.TXT", ". .",  ".. ",    "A.B.C", std::string(300, 'N'),
+      "\xff",        "\x01", "..\\..",
   };
   std::string path;
   const int pieces = 1 + std::uniform_int_distribution<int>(0, 11)(rng);
-  for (int i = 0; i < pieces; ++i) path += kPieces[std::uniform_int_distribution<std::size_t>(0, kPieces.size() - 1)(rng)];
+  for (int i = 0; i < pieces; ++i)
+    path += kPieces[std::uniform_int_distribution<std::size_t>(0, kPieces.size() - 1)(rng)];
   if (std::uniform_int_distribution<int>(0, 19)(rng) == 0)
     for (int i = 0; i < 2000; ++i) path += "..\\";
   return path;
@@ -195,8 +232,7 @@ TEST_F(HostOddNames, TypedPathsNeverReachOutsideTheDriveRoot) {
       case 8: {
         DirectorySearch search = fs.Find(path, kAttrAnyFile);
         DosDirEntry entry;
-        while (search.Next(entry) == dos::kOk) {
-        }
+        while (search.Next(entry) == dos::kOk) {}
         break;
       }
       default:

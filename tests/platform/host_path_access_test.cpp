@@ -1,8 +1,8 @@
 // The host-path calls of the host file system that brevanto-command works
 // with: links are reported and never followed or written through, work files
 // are new files of the program's own, and another program's locks stand.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 
 namespace brevanto {
 
@@ -133,7 +133,7 @@ TEST(HostPrinterPort, APipeToACommandGetsTheBytes) {
   EXPECT_TRUE(Ready(port->Status()));
   EXPECT_EQ(kDelivered, port->Write(EveryByte()));
   EXPECT_EQ(kDelivered, port->Write(std::string(300000, 'y')));  // more than a pipe holds at once
-  EXPECT_TRUE(port->EndJob());  // the job's end waits for the command to finish
+  EXPECT_TRUE(port->EndJob());                                   // the job's end waits for the command to finish
   EXPECT_EQ(ReadAll(dir / "OUT"), EveryByte() + std::string(300000, 'y'));
 }
 
@@ -170,7 +170,10 @@ TEST(HostPrinterPort, APipeRunsItsCommandOncePerJob) {
 TEST(HostPrinterPort, AJobOfHeldBytesOnlyStartsNoCommand) {
   TempDir dir;
   auto port = HostPrinterPort::Open("|" + JobKeeper(dir));
-  EXPECT_EQ(kDelivered, port->WriteIfJobPrints("\x1b" "E" "\x1b" "(s10H\r\n"));
+  EXPECT_EQ(kDelivered, port->WriteIfJobPrints("\x1b"
+                                               "E"
+                                               "\x1b"
+                                               "(s10H\r\n"));
   EXPECT_TRUE(port->EndJob());
   EXPECT_EQ(JobFiles(dir), 0);
   // Held bytes of a cancelled job do not come along with the next one.
@@ -219,8 +222,7 @@ TEST(HostPrinterPort, APipeWhoseCommandEndedFailsWithoutKillingTheProgram) {
   // The command ends after one byte; writing on gets the broken pipe, which
   // must come back as a failed write (SIGPIPE would end this test binary).
   bool failed = false;
-  for (int attempt = 0; attempt < 200 && !failed; ++attempt)
-    failed = port->Write(std::string(65536, 'z')) == kFailed;
+  for (int attempt = 0; attempt < 200 && !failed; ++attempt) failed = port->Write(std::string(65536, 'z')) == kFailed;
   EXPECT_TRUE(failed);
   EXPECT_EQ(port->Status() & kPrinterIoError, kPrinterIoError);
   EXPECT_EQ(kFailed, port->Write("more"));
@@ -235,8 +237,10 @@ TEST(HostPrinterPort, APipeWhoseCommandEndedFailsWithoutKillingTheProgram) {
 // pipe's command.
 TEST(HostPrinterPort, APipeCommandDoesNotInheritTheSignalsTheProgramIgnores) {
   TempDir dir;
-  const std::string script = Script(dir, "ignored", "grep SigIgn /proc/$$/status >" + (dir / "OUT") + "\ncat >/dev/null\n");
-  struct sigaction ignore {}, old_size {};
+  const std::string script =
+      Script(dir, "ignored", "grep SigIgn /proc/$$/status >" + (dir / "OUT") + "\ncat >/dev/null\n");
+  struct sigaction ignore {
+  }, old_size{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGXFSZ, &ignore, &old_size);
   {
@@ -271,7 +275,7 @@ TEST(HostPrinterPort, TheStopCheckEndsAWriteThatWaits) {
   EXPECT_EQ(port->Write(std::string(1 << 20, 'x')), PrinterWrite::kStopped);  // more than a pipe holds
   EXPECT_EQ(asked, 3);
   EXPECT_EQ(port->Write("more"), PrinterWrite::kStopped);  // the job is over
-  EXPECT_TRUE(port->EndJob());  // stopped by the user: no failure of its own
+  EXPECT_TRUE(port->EndJob());                             // stopped by the user: no failure of its own
   port->SetStopCheck(nullptr);
   EXPECT_TRUE(Ready(port->Status()));
 }

@@ -21,9 +21,22 @@ std::string Trimmed(std::string row) { return row.erase(row.find_last_not_of(' '
 
 std::string RandomOutput(std::mt19937& rng) {
   static const std::vector<std::string> kPieces = {
-      "\x1b[", "\x1b]", "\x1b", "\x1b(B", "\x1b)0", "\x1bP", "\x1b\\", "\x07", "\x1b[?1049h", "\x1b[38;5;196m",
-      "\x1b]0;t\x07", "\xc3", "\xa4", "\xe2\x95", "\x90", "\xf0\x9f\x98\x80", "\xed\xa0\x80", "\xc0\x80", "\xff",
-      "\r", "\n", "\b", "\t", "abc", "Grüße", std::string(100, 'x'), "\x18", "\x1a", "\x9b", "\xc2\x9b", "\x00",
+      "\x1b[",        "\x1b]",
+      "\x1b",         "\x1b(B",
+      "\x1b)0",       "\x1bP",
+      "\x1b\\",       "\x07",
+      "\x1b[?1049h",  "\x1b[38;5;196m",
+      "\x1b]0;t\x07", "\xc3",
+      "\xa4",         "\xe2\x95",
+      "\x90",         "\xf0\x9f\x98\x80",
+      "\xed\xa0\x80", "\xc0\x80",
+      "\xff",         "\r",
+      "\n",           "\b",
+      "\t",           "abc",
+      "Grüße",        std::string(100, 'x'),
+      "\x18",         "\x1a",
+      "\x9b",         "\xc2\x9b",
+      "\x00",
   };
   std::string out;
   for (int n = 1 + static_cast<int>(rng() % 30); n > 0; --n) {
@@ -60,24 +73,42 @@ TEST_F(MalformedChildOutput, TheCursorStaysOnTheScreenWhateverComes) {
 // that CAN or SUB breaks off.
 TEST_F(MalformedChildOutput, EscapeSequencesOfEveryKindShowNothing) {
   const std::pair<std::string, std::string> cases[] = {
-      {"a\x1b(Bb", "ab"},                    // character set
+      {"a\x1b(Bb", "ab"},  // character set
       {"a\x1b)0b", "ab"},
-      {"a\x1b#8b", "ab"},                    // with an intermediate byte
-      {"a\x1b" "7b\x1b" "8c", "abc"},        // save and restore cursor
-      {"a\x1b=b\x1b>c", "abc"},              // keypad modes
-      {"a\x1bPq#0;2;0;0;0\x1b\\b", "ab"},    // device control string
-      {"a\x1b_app\x1b\\b", "ab"},            // application program command
-      {"a\x1b^pm\x1b\\b", "ab"},             // privacy message
-      {"a\x1b[1;2\x18" "b", "ab"},           // CAN breaks a sequence off
-      {"a\x1b]0;t\x1a" "b", "ab"},           // and SUB
+      {"a\x1b#8b", "ab"},  // with an intermediate byte
+      {"a\x1b"
+       "7b\x1b"
+       "8c",
+       "abc"},                             // save and restore cursor
+      {"a\x1b=b\x1b>c", "abc"},            // keypad modes
+      {"a\x1bPq#0;2;0;0;0\x1b\\b", "ab"},  // device control string
+      {"a\x1b_app\x1b\\b", "ab"},          // application program command
+      {"a\x1b^pm\x1b\\b", "ab"},           // privacy message
+      {"a\x1b[1;2\x18"
+       "b",
+       "ab"},  // CAN breaks a sequence off
+      {"a\x1b]0;t\x1a"
+       "b",
+       "ab"},  // and SUB
       {"a\x1b[?25lb", "ab"},
       {"a\x1b[38;2;1;2;3mb", "ab"},
-      {"a\x1bXsos\x1b\\b", "ab"},            // start of string
-      {"a\x1b]0;t\x1bxy\x07" "b", "ab"},       // an ESC inside a string that is no terminator
-      {"a\x1b\x18" "b", "ab"},                // CAN right after ESC
-      {"a\x1b(\x1a" "b", "ab"},               // SUB after an intermediate byte
-      {"a\x1bP\x1b\x18" "b", "ab"},           // CAN after an ESC inside a string
-      {"a\x18" "b\x1a" "c", "abc"},           // outside a sequence they show nothing
+      {"a\x1bXsos\x1b\\b", "ab"},  // start of string
+      {"a\x1b]0;t\x1bxy\x07"
+       "b",
+       "ab"},  // an ESC inside a string that is no terminator
+      {"a\x1b\x18"
+       "b",
+       "ab"},  // CAN right after ESC
+      {"a\x1b(\x1a"
+       "b",
+       "ab"},  // SUB after an intermediate byte
+      {"a\x1bP\x1b\x18"
+       "b",
+       "ab"},  // CAN after an ESC inside a string
+      {"a\x18"
+       "b\x1a"
+       "c",
+       "abc"},  // outside a sequence they show nothing
   };
   for (const auto& [output, shown] : cases) {
     console.ClearScreen();

@@ -10,8 +10,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/text/cp437.h"
 #include "platform/linux/terminal_keys.h"
+#include "platform/text/cp437.h"
 #include "support/burst_key_input.h"
 
 namespace brevanto {
@@ -20,8 +20,9 @@ namespace {
 
 RawKey RandomEvent(std::mt19937& rng) {
   auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
-  static const int kCodes[] = {KEY_UP, KEY_DOWN, KEY_F(1), KEY_F(12), KEY_F(13), KEY_F(24), KEY_F(63), KEY_MOUSE,
-                               KEY_RESIZE, KEY_BACKSPACE, KEY_ENTER, KEY_DC, KEY_IC, KEY_BTAB, KEY_MAX, 0, -1, 0x7FFFFFFF};
+  static const int kCodes[] = {
+      KEY_UP,        KEY_DOWN,  KEY_F(1), KEY_F(12), KEY_F(13), KEY_F(24), KEY_F(63), KEY_MOUSE, KEY_RESIZE,
+      KEY_BACKSPACE, KEY_ENTER, KEY_DC,   KEY_IC,    KEY_BTAB,  KEY_MAX,   0,         -1,        0x7FFFFFFF};
   static const char32_t kSequenceBytes[] = {0x1B, '[', 'O', '1', ';', '5', '~', 'A', 'P', '[', 0x7F, 0};
   switch (pick(6)) {
     case 0: return {true, kCodes[pick(static_cast<int>(std::size(kCodes)))]};
@@ -70,8 +71,8 @@ TEST(MalformedKeyInput, OnlyKnownKeysBecomePcBytes) {
 // A typed character that has a CP437 form gives that byte; one without, or a
 // glyph that stands for a control byte, gives nothing.
 TEST(MalformedKeyInput, CharactersBeyondAsciiGiveTheirCp437ByteOrNothing) {
-  for (char32_t c : {U'ä', U'ß', U'€', U'☺', U'←', U'⌂', U'\u00A0', U'\u2302', U'\uFFFD', U'\U0001F600', char32_t{0x110000},
-                     char32_t{0xD800}, char32_t{0xFFFFFFFF}}) {
+  for (char32_t c : {U'ä', U'ß', U'€', U'☺', U'←', U'⌂', U'\u00A0', U'\u2302', U'\uFFFD', U'\U0001F600',
+                     char32_t{0x110000}, char32_t{0xD800}, char32_t{0xFFFFFFFF}}) {
     BurstInput input({{RawKey{false, static_cast<int>(c)}}});
     KeyDecoder decoder(input, StandardScanCodes());
     std::vector<int> bytes;

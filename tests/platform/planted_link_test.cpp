@@ -1,8 +1,8 @@
 // Every command that rewrites a file, run by a user while a hostile neighbour
 // has planted something under the names the rewrite works with: the link is
 // never followed, never moved over the file, and the file stays as it was.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -180,8 +180,7 @@ std::vector<Plant> Plants() {
          EXPECT_TRUE(IsLink(host));
          EXPECT_FALSE(Exists(m.drive.HostPath("../NEU.TXT")));
        }},
-      {"a directory",
-       [](TestMachine&, const std::string& host) { ASSERT_EQ(mkdir(host.c_str(), 0700), 0); },
+      {"a directory", [](TestMachine&, const std::string& host) { ASSERT_EQ(mkdir(host.c_str(), 0700), 0); },
        [](TestMachine&, const std::string& host) {
          struct stat st {};
          EXPECT_TRUE(lstat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode));

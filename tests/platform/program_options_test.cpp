@@ -59,14 +59,14 @@ TEST(ProgramOptions, AnOptionFromOutsideNeverReachesTheTerminalRaw) {
 
 TEST(ProgramOptions, LeavesEverythingElseToTheProgram) {
   const std::vector<std::vector<std::string>> go_on = {
-      {},                              // no arguments
-      {"/L"},                          // the printer kind of brevanto
-      {"/C", "backup --help"},         // a command line that merely holds the text
-      {"--force", "DIR"},              // an own option
-      {"--to=vcard3", "x"},            // an own option with its value
-      {"-o", "x.pdf", "--bogus"},      // the scan ends at the first word without "--"
-      {"--lp", "--help", "-d", "Q"},   // everything behind --lp belongs to lp
-      {"--", "--help"},                // "--" ends the options
+      {},                             // no arguments
+      {"/L"},                         // the printer kind of brevanto
+      {"/C", "backup --help"},        // a command line that merely holds the text
+      {"--force", "DIR"},             // an own option
+      {"--to=vcard3", "x"},           // an own option with its value
+      {"-o", "x.pdf", "--bogus"},     // the scan ends at the first word without "--"
+      {"--lp", "--help", "-d", "Q"},  // everything behind --lp belongs to lp
+      {"--", "--help"},               // "--" ends the options
   };
   for (const auto& words : go_on) {
     Answer answer = Answered(words, kProgram);

@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -94,7 +94,8 @@ TEST_F(PtyRunnerTest, OutputOfTheProgramStandsOnTheConsoleFromTheCursorOn) {
 
 TEST_F(PtyRunnerTest, UmlautsArriveAsCp437AndKeysReachTheChild) {
   ScriptDir dir;
-  std::string script = dir.Write("ask", "#!/bin/sh\nprintf 'Grüße %s\\n' \"$2\"\nread answer\necho \"Antwort: $answer\"\n");
+  std::string script =
+      dir.Write("ask", "#!/bin/sh\nprintf 'Grüße %s\\n' \"$2\"\nread answer\necho \"Antwort: $answer\"\n");
   PtyCommandRunner runner(script);
   // The keys are typed at once; the terminal's echo of them may come before,
   // after or at the start of the greeting's line, so the texts are looked for anywhere.
@@ -148,8 +149,8 @@ TEST_F(PtyRunnerTest, CtrlCInterruptsTheChild) {
 
 TEST_F(PtyRunnerTest, AChildThatLetGoOfItsTerminalIsWaitedForAndCtrlCStillReachesIt) {
   ScriptDir dir;
-  std::string script = dir.Write("detach", "#!/bin/sh\necho start\nexec </dev/null >/dev/null 2>&1\ntouch \"" + dir.path +
-                                               "/gone\"\nsleep 30\ntouch \"" + dir.path + "/never\"\n");
+  std::string script = dir.Write("detach", "#!/bin/sh\necho start\nexec </dev/null >/dev/null 2>&1\ntouch \"" +
+                                               dir.path + "/gone\"\nsleep 30\ntouch \"" + dir.path + "/never\"\n");
   CtrlCOnceThere ctrl_c(dir.path + "/gone");
   Console own{display, ctrl_c, clock, sound};
   PtyCommandRunner runner(script);
@@ -175,7 +176,8 @@ TEST_F(PtyRunnerTest, EverythingPrintedBeforeTheEndIsShown) {
 
 TEST_F(PtyRunnerTest, ProgramsThatCannotStartGiveTheirDosCode) {
   ScriptDir dir;
-  std::string not_executable = dir.Write("plain", "#!/bin/sh\necho hi\n", fs::perms::owner_read | fs::perms::owner_write);
+  std::string not_executable =
+      dir.Write("plain", "#!/bin/sh\necho hi\n", fs::perms::owner_read | fs::perms::owner_write);
   std::string no_format = dir.Write("garbage", std::string("\x7f\x01\x02garbage\n"));
   const std::pair<std::string, int> cases[] = {
       {dir.path + "/missing", dos::kFileNotFound},
@@ -216,7 +218,8 @@ TEST_F(PtyRunnerTest, TheChildsTerminalIsDumbAnd80By25) {
 // size limit: both come back as failed writes) are the usual ones again in the
 // child.
 TEST_F(PtyRunnerTest, TheChildDoesNotInheritTheSignalsTheProgramIgnores) {
-  struct sigaction ignore {}, old_pipe {}, old_size {};
+  struct sigaction ignore {
+  }, old_pipe{}, old_size{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, &old_pipe);
   sigaction(SIGXFSZ, &ignore, &old_size);

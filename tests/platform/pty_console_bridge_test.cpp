@@ -27,16 +27,23 @@ TEST_F(ChildOutputTest, TextAndLineControls) {
       {"abc\b \b", "ab", "", 3, 1},  // the terminal's echo of an erase
       {"a\tb", "a       b", "", 10, 1},
       {"12345678\tx", "12345678        x", "", 18, 1},
-      {"Gr\xc3\xbc\xc3\x9f" "e \xe2\x95\x94", "Grüße ╔", "", 8, 1},
-      {"\xe2\x82\xac!", "?!", "", 3, 1},           // no CP437 form
-      {"a\xff" "b\xc3" "c", "a?b?c", "", 6, 1},     // not UTF-8
+      {"Gr\xc3\xbc\xc3\x9f"
+       "e \xe2\x95\x94",
+       "Grüße ╔", "", 8, 1},
+      {"\xe2\x82\xac!", "?!", "", 3, 1},  // no CP437 form
+      {"a\xff"
+       "b\xc3"
+       "c",
+       "a?b?c", "", 6, 1},  // not UTF-8
       // Overlong forms, surrogates and numbers beyond Unicode are not UTF-8
       // either: no glyph may come in through a second spelling.
-      {"\xf0\x82\x98\xba!", "?!", "", 3, 1},       // U+263A in four bytes
-      {"\xc1\x81\xe0\x81\x81", "??", "", 3, 1},   // "A" in two and three bytes
+      {"\xf0\x82\x98\xba!", "?!", "", 3, 1},     // U+263A in four bytes
+      {"\xc1\x81\xe0\x81\x81", "??", "", 3, 1},  // "A" in two and three bytes
       {"\xed\xa0\x80|\xf4\x90\x80\x80", "?|?", "", 4, 1},
       {"\x1b[1;31mrot\x1b[0m\x1b]0;title\x07!", "rot!", "", 5, 1},
-      {"a\x01\x7f" "b", "ab", "", 3, 1},
+      {"a\x01\x7f"
+       "b",
+       "ab", "", 3, 1},
   };
   for (const Case& c : cases) {
     console.ClearScreen();
@@ -77,8 +84,7 @@ TEST_F(ChildOutputTest, BellIsAShortTone) {
 
 TEST(KeyBytesForChild, KeysAsATerminalSendsThem) {
   const std::pair<std::uint8_t, std::string> cases[] = {
-      {'j', "j"}, {'N', "N"}, {13, "\r"}, {8, "\x7f"}, {27, "\x1b"}, {3, "\x03"},
-      {0x84, "ä"}, {0xE1, "ß"}, {0, ""},
+      {'j', "j"}, {'N', "N"}, {13, "\r"}, {8, "\x7f"}, {27, "\x1b"}, {3, "\x03"}, {0x84, "ä"}, {0xE1, "ß"}, {0, ""},
   };
   for (const auto& [key, bytes] : cases) EXPECT_EQ(KeyBytesForChild(key), bytes) << int(key);
 }

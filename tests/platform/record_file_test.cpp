@@ -173,7 +173,11 @@ TEST_F(RecordFileTest, AFailedBufferedWriteIsReportedWhereTheRecordsAreHandedOve
       {"sync", [](RecordFile& f) { return f.Sync(); }},
       {"close", [](RecordFile& f) { return f.Close(); }},
       {"a write elsewhere", [](RecordFile& f) { return f.Seek(0) == dos::kOk ? f.Write(BigRecord(9).data()) : -1; }},
-      {"a read", [](RecordFile& f) { std::string b(kBigRecord, '\0'); return f.Seek(0) == dos::kOk ? f.Read(b.data()) : -1; }},
+      {"a read",
+       [](RecordFile& f) {
+         std::string b(kBigRecord, '\0');
+         return f.Seek(0) == dos::kOk ? f.Read(b.data()) : -1;
+       }},
   };
   for (const Case& c : cases) {
     FaultyFileSystem faulty(drive.fs());

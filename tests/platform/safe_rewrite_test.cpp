@@ -44,7 +44,11 @@ TEST_F(SafeRewriteTest, AnyFailureLeavesTheOriginalUntouchedAndNoWorkFile) {
     std::function<void()> arm;
     std::function<bool(RecordFile&)> fill;
   } cases[] = {
-      {"fill reports a record it could not write", [] {}, [](RecordFile& w) { w.Write("new1"); return false; }},
+      {"fill reports a record it could not write", [] {},
+       [](RecordFile& w) {
+         w.Write("new1");
+         return false;
+       }},
       {"the second write fails", [&] { fs.FailWrite(2, ENOSPC); }, Writes({"new1", "new2", "new3"})},
       {"the flush fails", [&] { fs.FailNth(FaultyFileSystem::Fault::kSync, 1); }, Writes({"new1"})},
       {"the close fails", [&] { fs.FailNth(FaultyFileSystem::Fault::kClose, 1, EDQUOT); }, Writes({"new1"})},

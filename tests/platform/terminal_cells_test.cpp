@@ -46,18 +46,17 @@ ScreenCells WithCell(int column, int row, std::uint8_t character, std::uint8_t a
 }
 
 TEST(CursorShown, SwitchedOffOnlyOnABlankInColourOnColour) {
-  struct Case { std::uint8_t character, attribute; bool shown; };
+  struct Case {
+    std::uint8_t character, attribute;
+    bool shown;
+  };
   const Case cases[] = {
-      {' ', 0x22, false},  // HideCursorAt with colour 2
-      {' ', 0x11, false},
-      {' ', 0x00, false},
-      {' ', 0xA2, false},  // the blink bit does not matter
-      {0x00, 0x77, false}, // drawn as a blank too
-      {0xFF, 0x44, false},
-      {' ', 0x0A, true},   // light green on black: different colours
-      {' ', 0x2A, true},   // 10 is not 2: the bright bit counts
-      {' ', 0x17, true},
-      {'x', 0x22, true},   // not a blank
+      {' ', 0x22, false},                                           // HideCursorAt with colour 2
+      {' ', 0x11, false},  {' ', 0x00, false}, {' ', 0xA2, false},  // the blink bit does not matter
+      {0x00, 0x77, false},                                          // drawn as a blank too
+      {0xFF, 0x44, false}, {' ', 0x0A, true},                       // light green on black: different colours
+      {' ', 0x2A, true},                                            // 10 is not 2: the bright bit counts
+      {' ', 0x17, true},   {'x', 0x22, true},                       // not a blank
       {0xDB, 0x22, true},
   };
   for (const Case& c : cases) {
@@ -74,9 +73,11 @@ TEST(CursorShown, OffTheScreenIsNotShown) {
   EXPECT_FALSE(CursorShown(cells, 1, 26));
 }
 
-
 TEST(LookAlike, ABlanksForegroundDoesNotShowInColour) {
-  struct Case { std::uint8_t character_a, attribute_a, character_b, attribute_b; bool k256, k8, monochrome; };
+  struct Case {
+    std::uint8_t character_a, attribute_a, character_b, attribute_b;
+    bool k256, k8, monochrome;
+  };
   const Case cases[] = {
       {' ', 0x20, ' ', 0x22, true, true, true},     // where a menu hides the cursor: green on green
       {' ', 0x20, ' ', 0x2E, true, true, false},    // bright foreground on a blank (bold with 8 colours)
@@ -84,11 +85,10 @@ TEST(LookAlike, ABlanksForegroundDoesNotShowInColour) {
       {' ', 0x20, ' ', 0x10, false, false, true},   // another background shows (mono: both reverse)
       {' ', 0x20, ' ', 0xA0, false, false, false},  // blink is not taken for invisible
       {'x', 0x20, 'x', 0x22, false, false, false},  // a glyph shows its foreground (mono: hidden once)
-      {'x', 0x20, 'y', 0x20, false, false, false},
-      {'x', 0x1E, 'x', 0x1E, true, true, true},
-      {' ', 0x07, 0xFF, 0x07, false, false, false}, // a no-break space is another glyph
-      {' ', 0x07, ' ', 0x0F, true, true, false},    // bold blank on black: monochrome keeps the full look
-      {'a', 0x77, 'b', 0x77, false, false, true},   // colour on itself is a blank without colours
+      {'x', 0x20, 'y', 0x20, false, false, false},  {'x', 0x1E, 'x', 0x1E, true, true, true},
+      {' ', 0x07, 0xFF, 0x07, false, false, false},  // a no-break space is another glyph
+      {' ', 0x07, ' ', 0x0F, true, true, false},     // bold blank on black: monochrome keeps the full look
+      {'a', 0x77, 'b', 0x77, false, false, true},    // colour on itself is a blank without colours
   };
   for (const Case& c : cases) {
     EXPECT_EQ(LookAlike(c.character_a, c.attribute_a, c.character_b, c.attribute_b, ColourDepth::k256), c.k256)

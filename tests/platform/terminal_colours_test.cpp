@@ -11,10 +11,13 @@ namespace brevanto {
 namespace {
 
 TEST(TerminalColours, DepthFromColoursAndPairs) {
-  struct Case { int colours, pairs; ColourDepth depth; };
+  struct Case {
+    int colours, pairs;
+    ColourDepth depth;
+  };
   const Case cases[] = {
-      {256, 65536, ColourDepth::k256}, {256, 256, ColourDepth::k256}, {256, 64, ColourDepth::k8},
-      {16, 256, ColourDepth::k16},     {16, 64, ColourDepth::k8},     {8, 64, ColourDepth::k8},
+      {256, 65536, ColourDepth::k256},   {256, 256, ColourDepth::k256},    {256, 64, ColourDepth::k8},
+      {16, 256, ColourDepth::k16},       {16, 64, ColourDepth::k8},        {8, 64, ColourDepth::k8},
       {8, 32, ColourDepth::kMonochrome}, {0, 0, ColourDepth::kMonochrome},
   };
   for (const Case& c : cases)
@@ -40,11 +43,13 @@ TEST(TerminalColours, ThePcColoursOnA256ColourTerminal) {
 }
 
 TEST(TerminalColours, SixteenAnsiColoursInTheirOwnOrder) {
-  struct Case { std::uint8_t attribute; int fg, bg; };
+  struct Case {
+    std::uint8_t attribute;
+    int fg, bg;
+  };
   const Case cases[] = {
-      {0x07, 7, 0},  {0x01, 4, 0},  {0x04, 1, 0},  {0x06, 3, 0},  {0x03, 6, 0}, {0x0E, 11, 0},
-      {0x09, 12, 0}, {0x0C, 9, 0},  {0x08, 8, 0},  {0x0F, 15, 0}, {0x1F, 15, 4}, {0x47, 7, 1},
-      {0x60, 0, 3},  {0x30, 0, 6},
+      {0x07, 7, 0}, {0x01, 4, 0}, {0x04, 1, 0},  {0x06, 3, 0},  {0x03, 6, 0}, {0x0E, 11, 0}, {0x09, 12, 0},
+      {0x0C, 9, 0}, {0x08, 8, 0}, {0x0F, 15, 0}, {0x1F, 15, 4}, {0x47, 7, 1}, {0x60, 0, 3},  {0x30, 0, 6},
   };
   for (const Case& c : cases) {
     CellLook look = LookOf(c.attribute, ColourDepth::k16);
@@ -70,8 +75,12 @@ TEST(TerminalColours, EightColoursShowBrightOnesInBold) {
 // Pairs are set up once from the looks: one pair must never need two
 // different colour combinations, and the numbers must fit the terminal.
 TEST(TerminalColours, EveryPairHasOneColourCombination) {
-  struct Case { ColourDepth depth; int first, last; };
-  for (const Case& c : {Case{ColourDepth::k256, 1, 128}, Case{ColourDepth::k16, 1, 128}, Case{ColourDepth::k8, 0, 63}}) {
+  struct Case {
+    ColourDepth depth;
+    int first, last;
+  };
+  for (const Case& c :
+       {Case{ColourDepth::k256, 1, 128}, Case{ColourDepth::k16, 1, 128}, Case{ColourDepth::k8, 0, 63}}) {
     std::map<int, std::pair<int, int>> colours_of_pair;
     std::set<std::tuple<int, int, bool>> looks;
     for (int attribute = 0; attribute < 256; ++attribute) {
@@ -88,7 +97,10 @@ TEST(TerminalColours, EveryPairHasOneColourCombination) {
 }
 
 TEST(TerminalColours, MonochromeUsesReverseAndBold) {
-  struct Case { std::uint8_t attribute; bool reverse, bold, hidden; };
+  struct Case {
+    std::uint8_t attribute;
+    bool reverse, bold, hidden;
+  };
   const Case cases[] = {
       {0x07, false, false, false},  // normal
       {0x0F, false, true, false},   // bright

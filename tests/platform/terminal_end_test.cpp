@@ -98,8 +98,7 @@ TEST(TerminalEnd, ATerminalThatTakesNoOutputGetsItsModesBackWithoutAWrite) {
         const int filler = open(ptsname(pty.master()), O_WRONLY | O_NONBLOCK | O_NOCTTY);
         if (filler < 0) return 3;
         const std::string block(4096, 'x');
-        while (write(filler, block.data(), block.size()) > 0) {
-        }
+        while (write(filler, block.data(), block.size()) > 0) {}
         terminal->RestoreAfterEnd();
         return SameModes(pty.slave(), before) ? 0 : 1;
       },

@@ -88,10 +88,24 @@ TEST(KeyDecoder, EscapeAloneWithALetterOrWithASequence) {
       {"alt+x", {Seq(U"\x1bx")}, {0, 45}},
       {"alt+X either case", {Seq(U"\x1bX")}, {0, 45}},
       {"alt+q", {Seq(U"\x1bq")}, {0, 16}},
-      {"alt+d b r p n", {Seq(U"\x1b" "d"), Seq(U"\x1b" "b"), Seq(U"\x1br"), Seq(U"\x1bp"), Seq(U"\x1bn")},
+      {"alt+d b r p n",
+       {Seq(U"\x1b"
+            "d"),
+        Seq(U"\x1b"
+            "b"),
+        Seq(U"\x1br"), Seq(U"\x1bp"), Seq(U"\x1bn")},
        {0, 32, 0, 48, 0, 19, 0, 25, 0, 49}},
-      {"alt+a l z m", {Seq(U"\x1b" "a"), Seq(U"\x1bl"), Seq(U"\x1bz"), Seq(U"\x1bm")}, {0, 30, 0, 38, 0, 44, 0, 50}},
-      {"alt+digits", {Seq(U"\x1b" "1"), Seq(U"\x1b" "0")}, {0, 120, 0, 129}},
+      {"alt+a l z m",
+       {Seq(U"\x1b"
+            "a"),
+        Seq(U"\x1bl"), Seq(U"\x1bz"), Seq(U"\x1bm")},
+       {0, 30, 0, 38, 0, 44, 0, 50}},
+      {"alt+digits",
+       {Seq(U"\x1b"
+            "1"),
+        Seq(U"\x1b"
+            "0")},
+       {0, 120, 0, 129}},
       {"alt+] gives the scan code 27", {Seq(U"\x1b]")}, {0, 27}},
       {"esc, then a letter later", {{Ch(27)}, {Ch('x')}}, {27, 'x'}},
       {"esc twice at once", {Seq(U"\x1b\x1b")}, {27, 27}},

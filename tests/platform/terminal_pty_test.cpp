@@ -1,7 +1,7 @@
 // The real terminal layer, driven through a pseudo-terminal the test owns.
 #include <curses.h>
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/terminal.h"
 #include "platform/text/cp437.h"
 #include "support/pty_fixture.h"
-#include "platform/linux/terminal.h"
 
 namespace brevanto {
 
@@ -83,24 +83,18 @@ TEST_F(TerminalOnPty, KeySequencesBecomePcBytesUnderEachTerminalType) {
   // What xterm, tmux and the Linux console send, whatever the terminfo entry knows.
   const std::string typed =
       "\033[1~\033[4~\033OH\033OF\033[H\033[F"  // Home, End in their forms
-      "\033OP\033[11~\033[[A\033[15~\033[21~"    // F1 three ways, F5, F10
-      "\033[1;2P\033[1;2R\033[1;2S"              // Shift+F1, F3, F4
-      "\033[5;5~\033[6;5~"                       // Ctrl+PgUp, Ctrl+PgDn
-      "\033[2~\033[3~\033[5~\033[6~"             // Ins, Del, PgUp, PgDn
-      "\033[A\033OB"                             // Up, Down
-      "\033x\033Q\033d"                          // Alt+X, Alt+Q, Alt+D
-      "\033[1;3A"                                // Alt+Up: no PC key, dropped
-      "\xc3\xa4\xc3\x9f\xe2\x82\xac"             // ä ß €
-      "\x03\x7f\x08\r";                          // Ctrl+C, Backspace twice, Return
-  const std::vector<int> expected = {0, 71, 0, 79, 0, 71, 0, 79, 0, 71, 0, 79,
-                                     0, 59, 0, 59, 0, 59, 0, 63, 0, 68,
-                                     0, 84, 0, 86, 0, 87,
-                                     0, 132, 0, 118,
-                                     0, 82, 0, 83, 0, 73, 0, 81,
-                                     0, 72, 0, 80,
-                                     0, 45, 0, 16, 0, 32,
-                                     132, 225,
-                                     3, 8, 8, 13};
+      "\033OP\033[11~\033[[A\033[15~\033[21~"   // F1 three ways, F5, F10
+      "\033[1;2P\033[1;2R\033[1;2S"             // Shift+F1, F3, F4
+      "\033[5;5~\033[6;5~"                      // Ctrl+PgUp, Ctrl+PgDn
+      "\033[2~\033[3~\033[5~\033[6~"            // Ins, Del, PgUp, PgDn
+      "\033[A\033OB"                            // Up, Down
+      "\033x\033Q\033d"                         // Alt+X, Alt+Q, Alt+D
+      "\033[1;3A"                               // Alt+Up: no PC key, dropped
+      "\xc3\xa4\xc3\x9f\xe2\x82\xac"            // ä ß €
+      "\x03\x7f\x08\r";                         // Ctrl+C, Backspace twice, Return
+  const std::vector<int> expected = {0,  71, 0,  79, 0,  71, 0,  79, 0,  71, 0,   79, 0,   59,  0,  59, 0,  59, 0,
+                                     63, 0,  68, 0,  84, 0,  86, 0,  87, 0,  132, 0,  118, 0,   82, 0,  83, 0,  73,
+                                     0,  81, 0,  72, 0,  80, 0,  45, 0,  16, 0,   32, 132, 225, 3,  8,  8,  13};
   for (const char* type : {"xterm-256color", "tmux-256color", "linux", "screen"}) {
     PtyFixture own{80, 25};
     std::unique_ptr<Terminal> terminal;
@@ -160,12 +154,16 @@ TEST_F(TerminalOnPty, ColoursAndBlinkOnA256ColourTerminal) {
   std::string out = pty.Output();
   EXPECT_NE(out.find("38;5;227"), std::string::npos);  // yellow
   EXPECT_NE(out.find("48;5;19"), std::string::npos);   // blue
-  EXPECT_TRUE(SetsSgr(out, "5"));                       // blink
+  EXPECT_TRUE(SetsSgr(out, "5"));                      // blink
   EXPECT_NE(out.find("Gelb auf Blau"), std::string::npos);
 }
 
 TEST_F(TerminalOnPty, TheDisplayKindFollowsTheTerminal) {
-  struct Case { const char* type; bool monochrome; ColourDepth depth; };
+  struct Case {
+    const char* type;
+    bool monochrome;
+    ColourDepth depth;
+  };
   for (const Case& c : {Case{"vt100", true, ColourDepth::kMonochrome}, Case{"xterm", false, ColourDepth::k8},
                         Case{"linux", false, ColourDepth::k8}, Case{"tmux-256color", false, ColourDepth::k256}}) {
     PtyFixture own{80, 25};
@@ -388,7 +386,8 @@ TEST(TerminalSignals, TermAndHangupRestoreTheTerminalAndExitNonZero) {
     std::string out;
     char buffer[65536];
     fcntl(pty.master(), F_SETFL, O_NONBLOCK);
-    for (ssize_t n; (n = read(pty.master(), buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = read(pty.master(), buffer, sizeof buffer)) > 0;)
+      out.append(buffer, static_cast<std::size_t>(n));
     EXPECT_NE(out.find("\033[?1049l"), std::string::npos) << signal_number;
     EXPECT_NE(out.find("\033[?25h"), std::string::npos) << signal_number;
   }

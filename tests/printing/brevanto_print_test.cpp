@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <filesystem>
-#include <fstream>
 #include <spawn.h>
-#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "platform/text/cp437.h"
 #include "printing/pdf/pdf_writer.h"
@@ -41,7 +41,8 @@ std::string ReadAll(const std::string& path) {
 // output and error caught; `path` replaces PATH when given.
 ProgramRun RunProgram(const std::vector<std::string>& words, const std::string& input, const TempDrive& scratch,
                       const std::string& path = "") {
-  const std::string in = scratch.HostPath(".stdin"), out = scratch.HostPath(".stdout"), err = scratch.HostPath(".stderr");
+  const std::string in = scratch.HostPath(".stdin"), out = scratch.HostPath(".stdout"),
+                    err = scratch.HostPath(".stderr");
   std::ofstream(in, std::ios::binary) << input;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -109,8 +110,8 @@ int PdfPages(const std::string& pdf_path, const TempDrive& scratch) {
 // 40 addresses, the first with umlauts and ß.
 std::vector<AddressRecord> SampleAddresses() {
   std::vector<AddressRecord> records = NumberedAddresses(40);
-  records[0] = Address({{kName, "Müller"}, {kVorname, "Jürgen"}, {kStrasse, "Große Straße 5"}, {kPlz, "5000"},
-                        {kOrt, "Köln"}});
+  records[0] =
+      Address({{kName, "Müller"}, {kVorname, "Jürgen"}, {kStrasse, "Große Straße 5"}, {kPlz, "5000"}, {kOrt, "Köln"}});
   return records;
 }
 
@@ -252,7 +253,8 @@ TEST(BrevantoPrint, AnExistingFileOrLinkIsReplacedNeverWrittenThrough) {
 
 TEST(BrevantoPrint, AJobWithoutTextWritesNothing) {
   TempDrive scratch;
-  const ProgramRun run = RunBrevantoPrint({"-o", scratch.HostPath("out.pdf")}, kPcl10 + kPcl10 + "   \r\n\x0c\r\n", scratch);
+  const ProgramRun run =
+      RunBrevantoPrint({"-o", scratch.HostPath("out.pdf")}, kPcl10 + kPcl10 + "   \r\n\x0c\r\n", scratch);
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_NE(run.err.find("keinen Text"), std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists(scratch.HostPath("out.pdf")));

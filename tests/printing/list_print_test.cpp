@@ -37,32 +37,61 @@ TEST(ListPrint, ChosenFieldsAsListOrLabels) {
   };
   const AddressRecord anna = Address({{kVorname, "Anna"}});
   const AddressRecord meier = Address({{kName, "Meier"}, {kVorname, "Bernd"}, {kPlz, "1000"}, {kOrt, "Berlin"}});
-  const AddressRecord full = Address({{kTitel, "Dr."}, {kName, "Meier"}, {kStrasse, "Hauptstr. 1"}, {kPlz, "1000"},
-                                      {kTelPriv, "030 123"}, {kGeboren, "01.02.60"}});
+  const AddressRecord full = Address({{kTitel, "Dr."},
+                                      {kName, "Meier"},
+                                      {kStrasse, "Hauptstr. 1"},
+                                      {kPlz, "1000"},
+                                      {kTelPriv, "030 123"},
+                                      {kGeboren, "01.02.60"}});
   const std::string six_lines = kThree + Stored(kTitel, "Dr.") + kCrLf + kThree + "Meier" + kCrLf + kThree +
                                 Stored(kStrasse, "Hauptstr. 1") + kCrLf + kCrLf + kThree + "1000 " + kCrLf + kThree +
-                                "Tel.Privat: " + Stored(kTelPriv, "030 123") + kCrLf + kThree + "Geb. am: " +
-                                Stored(kGeboren, "01.02.60") + kCrLf + "\r\r\n" + kCrLf;
+                                "Tel.Privat: " + Stored(kTelPriv, "030 123") + kCrLf + kThree +
+                                "Geb. am: " + Stored(kGeboren, "01.02.60") + kCrLf + "\r\r\n" + kCrLf;
   // The street's empty line, the place line, the closing line and 7 - 1 fillers: nine lines.
   std::string place_label = kCrLf + kThree + "1000 Berlin" + kCrLf + "\r\r\n";
   for (int filler = 0; filler < 6; ++filler) place_label += kCrLf;
   const Case cases[] = {
-      {"only VORNAME leaves its blank", kNadel, {kVorname}, false, {anna, meier},
+      {"only VORNAME leaves its blank",
+       kNadel,
+       {kVorname},
+       false,
+       {anna, meier},
        kDc2 + kTen + "Anna " + kCrLf + "\r\r\n" + kTen + "Bernd " + kCrLf + "\r\r\n" + kDc2 + kFormFeedLine},
-      {"VORNAME and NAME share a line", kNadel, {kName, kVorname}, false, {meier},
+      {"VORNAME and NAME share a line",
+       kNadel,
+       {kName, kVorname},
+       false,
+       {meier},
        kDc2 + kTen + "Bernd Meier" + kCrLf + "\r\r\n" + kDc2 + kFormFeedLine},
-      {"PLZ and ORT on labels: nine lines", kLaser, {kPlz, kOrt}, true, {meier, meier},
+      {"PLZ and ORT on labels: nine lines",
+       kLaser,
+       {kPlz, kOrt},
+       true,
+       {meier, meier},
        kPcl10 + kPcl10 + kPcl16 + place_label + place_label + kPcl10 + kPcl10},
-      {"six field lines on labels: one filler", kNadel, {kTitel, kName, kStrasse, kPlz, kTelPriv, kGeboren}, true,
-       {full}, kSi + six_lines + kDc2},
-      {"the labelled fields of a list", kNadel, {kFirma, kBeruf, kFax, kTelBeruf, kBemerk1, kBemerk2}, false,
-       {Address({{kFirma, "ACME"}, {kBeruf, "Koch"}, {kFax, "12"}, {kTelBeruf, "34"}, {kBemerk1, "x"}, {kBemerk2, "y"}})},
+      {"six field lines on labels: one filler",
+       kNadel,
+       {kTitel, kName, kStrasse, kPlz, kTelPriv, kGeboren},
+       true,
+       {full},
+       kSi + six_lines + kDc2},
+      {"the labelled fields of a list",
+       kNadel,
+       {kFirma, kBeruf, kFax, kTelBeruf, kBemerk1, kBemerk2},
+       false,
+       {Address(
+           {{kFirma, "ACME"}, {kBeruf, "Koch"}, {kFax, "12"}, {kTelBeruf, "34"}, {kBemerk1, "x"}, {kBemerk2, "y"}})},
        kDc2 + kTen + "Firma: " + Stored(kFirma, "ACME") + kCrLf + kTen + Stored(kBeruf, "Koch") + kCrLf + kTen +
            "BTX/FAX: " + Stored(kFax, "12") + kCrLf + kTen + "Tel.Firma: " + Stored(kTelBeruf, "34") + kCrLf + kTen +
            Stored(kBemerk1, "x") + kCrLf + kTen + Stored(kBemerk2, "y") + kCrLf + "\r\r\n" + kDc2 + kFormFeedLine},
       {"empty file, list", kNadel, {kName}, false, {}, kDc2 + kDc2 + kFormFeedLine},
       {"empty file, labels", kNadel, {kName}, true, {}, kSi + kDc2},
-      {"empty file, laser list", kLaser, {kName}, false, {}, kPcl10 + kPcl10 + kPcl10 + kPcl10 + kPcl10 + kFormFeedLine},
+      {"empty file, laser list",
+       kLaser,
+       {kName},
+       false,
+       {},
+       kPcl10 + kPcl10 + kPcl10 + kPcl10 + kPcl10 + kFormFeedLine},
       {"empty file, deskjet labels", kDeskjet, {kName}, true, {}, kPcl10 + kPcl10 + kPcl16 + kPcl10 + kPcl10},
   };
   for (const auto& c : cases) {
@@ -82,9 +111,9 @@ TEST(ListPrint, FormFeedAfterEveryPageOfAddresses) {
     int addresses, per_page;
   };
   const Case cases[] = {
-      {{kName, kStrasse, kOrt}, 100, 16},                                       // L = 3
-      {{kName, kVorname}, 70, 32},                                              // L = 1
-      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, 12, 5},                 // L = 12
+      {{kName, kStrasse, kOrt}, 100, 16},                        // L = 3
+      {{kName, kVorname}, 70, 32},                               // L = 1
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, 12, 5},  // L = 12
   };
   for (const auto& c : cases) {
     TestMachine m;
@@ -92,7 +121,8 @@ TEST(ListPrint, FormFeedAfterEveryPageOfAddresses) {
     ASSERT_FALSE(RunListPrint(m, c.fields, false).waiting_for_key);
     const auto pages = Pages(m.printer.bytes());
     const int full_pages = c.addresses / c.per_page;
-    ASSERT_EQ(static_cast<int>(pages.size()), full_pages + 2) << c.addresses;  // the last piece follows the closing feed
+    ASSERT_EQ(static_cast<int>(pages.size()), full_pages + 2)
+        << c.addresses;  // the last piece follows the closing feed
     for (int page = 0; page < full_pages; ++page)
       EXPECT_EQ(Count(pages[page], "\r\r\n"), c.per_page) << "page " << page;
     EXPECT_EQ(Count(pages[full_pages], "\r\r\n"), c.addresses % c.per_page);
@@ -188,11 +218,11 @@ TEST(ListPrint, PrinterNotReadyTellsAndPrintsNothing) {
     std::string bytes;
   };
   const Case cases[] = {
-      {kNadel, kPrinterSelected, ""},                                  // busy
+      {kNadel, kPrinterSelected, ""},  // busy
       {kNadel, kPrinterReady | kPrinterOutOfPaper, ""},
       {kDeskjet, kPrinterReady | kPrinterIoError, kPcl10},
       {kLaser, kPrinterReady | kPrinterOutOfPaper, kPcl10},
-      {kLaser, kPrinterIoError, ""},                                   // busy too: nothing at all
+      {kLaser, kPrinterIoError, ""},  // busy too: nothing at all
   };
   for (const auto& c : cases) {
     TestMachine m;

@@ -26,7 +26,9 @@ std::vector<PrintCommand> Commands() {
   list_all.insert(list_all.end(), {"Space", "Return"});
   std::vector<std::string> labels = PickFieldsKeys({kTitel, kName, kVorname, kStrasse, kPlz, kOrt});
   labels.push_back("Return");
-  auto single = [](TestMachine& m) { PrintSingleAddress(m.platform, "A.QMD", MakeBlankRecord(), m.state.printer_kind); };
+  auto single = [](TestMachine& m) {
+    PrintSingleAddress(m.platform, "A.QMD", MakeBlankRecord(), m.state.printer_kind);
+  };
   return {
       {"list of every field", list_all, [](TestMachine& m) { Dispatch(m, 1); }},
       {"list on labels", labels, [](TestMachine& m) { Dispatch(m, 1); }},

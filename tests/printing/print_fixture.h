@@ -25,8 +25,16 @@ struct PrintCommand {
 };
 
 // The mode lines the printer gets.
-inline const std::string kPcl10 = "\x1b" "E" "\x1b" "(s10H\r\n";
-inline const std::string kPcl16 = "\x1b" "E" "\x1b" "(s16H\r\n";
+inline const std::string kPcl10 =
+    "\x1b"
+    "E"
+    "\x1b"
+    "(s10H\r\n";
+inline const std::string kPcl16 =
+    "\x1b"
+    "E"
+    "\x1b"
+    "(s16H\r\n";
 inline const std::string kSi = "\x0f\r\n";
 inline const std::string kDc2 = "\x12\r\n";
 inline const std::string kFormFeedLine = "\x0c\r\n";
@@ -57,15 +65,19 @@ inline std::vector<AddressRecord> NumberedAddresses(int count) {
   std::vector<AddressRecord> records;
   for (int n = 1; n <= count; ++n) {
     const std::string number = std::to_string(n);
-    records.push_back(Address({{kName, "Name" + number}, {kVorname, "Vor" + number}, {kStrasse, "Weg " + number},
-                               {kPlz, "1000"}, {kOrt, "Ort" + number}}));
+    records.push_back(Address({{kName, "Name" + number},
+                               {kVorname, "Vor" + number},
+                               {kStrasse, "Weg " + number},
+                               {kPlz, "1000"},
+                               {kOrt, "Ort" + number}}));
   }
   return records;
 }
 
 // Writes the records as the file name in C:\ and makes it the program's open
 // file (file name, full path, address file bound), as opening it would.
-inline void UseAddressFile(TestMachine& m, const std::vector<AddressRecord>& records, const std::string& name = "ADR.QMD") {
+inline void UseAddressFile(TestMachine& m, const std::vector<AddressRecord>& records,
+                           const std::string& name = "ADR.QMD") {
   std::string bytes;
   for (const auto& record : records) bytes.append(record.bytes.begin(), record.bytes.end());
   m.drive.WriteFile(name, bytes);

@@ -17,7 +17,8 @@ TEST(PrintOptions, WhatTheCommandLineSets) {
   EXPECT_EQ(plain.options.setup.paper, PageSetup::Paper::kA4);
   EXPECT_EQ(plain.options.setup.margin_left, 10);
 
-  const ParsedOptions full = ParsePrintOptions({"--paper=Letter", "--margin", "5,6,7,8", "--lp", "-d", "Buero", "-o", "x"});
+  const ParsedOptions full =
+      ParsePrintOptions({"--paper=Letter", "--margin", "5,6,7,8", "--lp", "-d", "Buero", "-o", "x"});
   ASSERT_EQ(full.problem, "");
   EXPECT_EQ(full.options.setup.paper, PageSetup::Paper::kLetter);
   EXPECT_EQ(full.options.setup.margin_top, 5);

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/linux/host_printer_port.h"
 #include "printing/print_fixture.h"
@@ -88,7 +88,8 @@ std::string JobKeeper(TempDrive& scratch) {
 
 int JobFiles(TempDrive& scratch) {
   const std::filesystem::path jobs = scratch.HostPath("JOBS");
-  return static_cast<int>(std::distance(std::filesystem::directory_iterator(jobs), std::filesystem::directory_iterator()));
+  return static_cast<int>(
+      std::distance(std::filesystem::directory_iterator(jobs), std::filesystem::directory_iterator()));
 }
 
 // Laser printer behind a pipe: a list print cancelled in its box starts no

@@ -22,10 +22,16 @@ TEST(ShownSafely, ControlCharactersAndBrokenUtf8BecomeQuestionMarks) {
       {"the highest code point stays", "\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf"},
       {"C0 controls and DEL", std::string("a\x1b[2J\t\x7f\0b", 9), "a?[2J???b"},
       {"C1 controls, byte by byte", "\xc2\x80\xc2\x9b\xc2\x9f\xc2\xa0", "??????\xc2\xa0"},
-      {"a lone continuation byte", "a\x80" "b", "a?b"},
+      {"a lone continuation byte",
+       "a\x80"
+       "b",
+       "a?b"},
       {"a lead byte that begins no form", "\xf8\x88\x80\x80\x80", "?????"},
       {"a sequence cut short at the end", "a\xe2\x82", "a??"},
-      {"a sequence cut short in the middle", "\xe2\x82" "a", "??a"},
+      {"a sequence cut short in the middle",
+       "\xe2\x82"
+       "a",
+       "??a"},
       {"an over-long two-byte form", "\xc0\xaf", "??"},
       {"an over-long three-byte form", "\xe0\x80\xaf", "???"},
       {"an over-long four-byte form", "\xf0\x80\x80\xaf", "????"},

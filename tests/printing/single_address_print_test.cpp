@@ -53,8 +53,8 @@ TEST(SingleAddressPrint, TheAddressOnScreen) {
     AddressRecord record;
     std::string bytes;
   };
-  const AddressRecord shown = Address({{kTitel, "Frau"}, {kName, "Meier"}, {kVorname, "Anna"}, {kStrasse, "Weg 1"},
-                                       {kPlz, "1000"}, {kOrt, "Berlin"}});
+  const AddressRecord shown = Address(
+      {{kTitel, "Frau"}, {kName, "Meier"}, {kVorname, "Anna"}, {kStrasse, "Weg 1"}, {kPlz, "1000"}, {kOrt, "Berlin"}});
   const AddressRecord nameless = Address({{kStrasse, "Weg 2"}});
   const Case cases[] = {
       {"normal, nadel", kNadel, kSingleNormal, shown,
@@ -124,7 +124,10 @@ TEST(SingleAddressPrint, EscDuringTheFileStopsWithoutFormFeed) {
 
 TEST(SingleAddressPrint, EditorScreenCursorAndColoursComeBack) {
   const std::vector<std::vector<std::string>> runs = {
-      kSingleNormal, kFileLabels, {"Esc"}, {"Down", "Esc"},
+      kSingleNormal,
+      kFileLabels,
+      {"Esc"},
+      {"Down", "Esc"},
   };
   for (const auto& keys : runs) {
     TestMachine m;

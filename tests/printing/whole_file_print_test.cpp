@@ -45,20 +45,32 @@ TEST(NormalAndLabelPrint, ExactBytes) {
     std::string bytes;
   };
   const AddressRecord empty = MakeBlankRecord();
-  const AddressRecord meier =
-      Address({{kTitel, "Dr."}, {kName, "Meier"}, {kVorname, "Anna"}, {kStrasse, "Hauptstr. 1"}, {kPlz, "1000"}, {kOrt, "Berlin"}});
+  const AddressRecord meier = Address({{kTitel, "Dr."},
+                                       {kName, "Meier"},
+                                       {kVorname, "Anna"},
+                                       {kStrasse, "Hauptstr. 1"},
+                                       {kPlz, "1000"},
+                                       {kOrt, "Berlin"}});
   const Case cases[] = {
       // Lines 1 and 3 are the indent and the blank fields as stored; lines 2 and 5 the indent and one blank between.
-      {"empty address, normal", kNadel, kNormalItem, {empty},
+      {"empty address, normal",
+       kNadel,
+       kNormalItem,
+       {empty},
        kDc2 + kEight + std::string(15, ' ') + kCrLf + kEight + " " + kCrLf + kEight + std::string(30, ' ') + kCrLf +
            kCrLf + kEight + std::string(4, ' ') + " " + std::string(30, ' ') + kCrLf + kDashes29 + kFormFeedLine},
-      {"one address, normal, laser", kLaser, kNormalItem, {meier},
+      {"one address, normal, laser",
+       kLaser,
+       kNormalItem,
+       {meier},
        kPcl10 + kPcl10 + kPcl10 + kEight + Stored(kTitel, "Dr.") + kCrLf + kEight + "Meier Anna" + kCrLf + kEight +
            Stored(kStrasse, "Hauptstr. 1") + kCrLf + kCrLf + kEight + "1000 " + Stored(kOrt, "Berlin") + kCrLf +
            kDashes29 + kFormFeedLine},
-      {"one address, labels, nadel", kNadel, kLabelItem, {meier},
-       kSi + AddressLines(kFour, meier) + kLabelTail + kDc2},
-      {"one address, labels, deskjet", kDeskjet, kLabelItem, {meier},
+      {"one address, labels, nadel", kNadel, kLabelItem, {meier}, kSi + AddressLines(kFour, meier) + kLabelTail + kDc2},
+      {"one address, labels, deskjet",
+       kDeskjet,
+       kLabelItem,
+       {meier},
        kPcl10 + kPcl10 + kPcl16 + AddressLines(kFour, meier) + kLabelTail + kPcl10 + kPcl10},
       {"empty file, normal", kNadel, kNormalItem, {}, kDc2 + kFormFeedLine},
       {"empty file, labels", kNadel, kLabelItem, {}, kSi + kDc2},
@@ -113,7 +125,8 @@ TEST(NormalAndLabelPrint, EscStopsBeforeTheNextAddressAndEndsAsAfterTheLast) {
     int keys_before_esc;
     int printed;
   };
-  for (const Case c : {Case{kNormalItem, 0, 0}, Case{kNormalItem, 2, 2}, Case{kLabelItem, 0, 0}, Case{kLabelItem, 1, 1}}) {
+  for (const Case c :
+       {Case{kNormalItem, 0, 0}, Case{kNormalItem, 2, 2}, Case{kLabelItem, 0, 0}, Case{kLabelItem, 1, 1}}) {
     TestMachine m;
     const auto records = NumberedAddresses(5);
     UseAddressFile(m, records);
@@ -142,7 +155,8 @@ TEST(NormalAndLabelPrint, ScreenRestoredAfterPrinting) {
 }
 
 TEST(NormalAndLabelPrint, PrinterNotReadyPrintsNothing) {
-  const std::uint8_t statuses[] = {kPrinterSelected, kPrinterReady | kPrinterOutOfPaper, kPrinterReady | kPrinterIoError};
+  const std::uint8_t statuses[] = {kPrinterSelected, kPrinterReady | kPrinterOutOfPaper,
+                                   kPrinterReady | kPrinterIoError};
   for (int item : {kNormalItem, kLabelItem}) {
     for (std::uint8_t status : statuses) {
       {  // The box waits for Esc.

@@ -11,10 +11,18 @@ namespace {
 
 TEST(StartUp, PrinterKindFromTheFirstArgument) {
   const std::pair<std::vector<std::string>, PrinterKind> cases[] = {
-      {{}, PrinterKind::kNadel},         {{"/L"}, PrinterKind::kLaser},      {{"/l"}, PrinterKind::kLaser},
-      {{"/D"}, PrinterKind::kDeskjet},   {{"/d"}, PrinterKind::kDeskjet},    {{"/x"}, PrinterKind::kNadel},
-      {{"/LASER"}, PrinterKind::kNadel}, {{"/Laser"}, PrinterKind::kNadel},  {{"L"}, PrinterKind::kNadel},
-      {{"/"}, PrinterKind::kNadel},      {{""}, PrinterKind::kNadel},        {{"//"}, PrinterKind::kNadel},
+      {{}, PrinterKind::kNadel},
+      {{"/L"}, PrinterKind::kLaser},
+      {{"/l"}, PrinterKind::kLaser},
+      {{"/D"}, PrinterKind::kDeskjet},
+      {{"/d"}, PrinterKind::kDeskjet},
+      {{"/x"}, PrinterKind::kNadel},
+      {{"/LASER"}, PrinterKind::kNadel},
+      {{"/Laser"}, PrinterKind::kNadel},
+      {{"L"}, PrinterKind::kNadel},
+      {{"/"}, PrinterKind::kNadel},
+      {{""}, PrinterKind::kNadel},
+      {{"//"}, PrinterKind::kNadel},
       {{"/d", "/l"}, PrinterKind::kDeskjet},
   };
   for (const auto& [args, kind] : cases) {
@@ -71,9 +79,11 @@ TEST(MainLoop, MenuMovesAndJumps) {
     int menu;
   };
   const Case cases[] = {
-      {{"Left"}, 5},         {{"Left", "Right"}, 1},   {{"Alt+P", "Right"}, 5}, {{"Alt+P", "Right", "Right"}, 1},
-      {{"Alt+R", "Esc"}, 1}, {{"Esc"}, 1},             {{"Alt+B"}, 2},          {{"Alt+R"}, 3},
-      {{"Alt+P"}, 4},        {{"Alt+P", "Alt+D"}, 1},
+      {{"Left"}, 5},           {{"Left", "Right"}, 1},
+      {{"Alt+P", "Right"}, 5}, {{"Alt+P", "Right", "Right"}, 1},
+      {{"Alt+R", "Esc"}, 1},   {{"Esc"}, 1},
+      {{"Alt+B"}, 2},          {{"Alt+R"}, 3},
+      {{"Alt+P"}, 4},          {{"Alt+P", "Alt+D"}, 1},
   };
   for (const auto& c : cases) {
     TestMachine m;
@@ -122,10 +132,16 @@ TEST(MainLoop, OpenCheckOfAFileThatIsGone) {
   TestMachine m;
   m.state.file_name = "WEG.QMD";
   m.keys.Press({"F10"});
-  m.Run([&] { m.state.address_file.Bind("C:\\WEG.QMD"); m.state.menu_number = 1; for (;;) MainLoopPass(m.platform, m.state); });
+  m.Run([&] {
+    m.state.address_file.Bind("C:\\WEG.QMD");
+    m.state.menu_number = 1;
+    for (;;) MainLoopPass(m.platform, m.state);
+  });
   EXPECT_EQ(m.Text(51, 4, 21), "   Dateifehler !!    ");
   m.keys.Press({"Esc", "F6"});
-  m.Run([&] { for (;;) MainLoopPass(m.platform, m.state); });
+  m.Run([&] {
+    for (;;) MainLoopPass(m.platform, m.state);
+  });
   EXPECT_EQ(m.Text(31, 9, 21), "   Datei sortieren   ");
   EXPECT_EQ(m.Text(51, 4, 21), "   Dateifehler !!    ");
 }

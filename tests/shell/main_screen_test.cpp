@@ -24,8 +24,13 @@ TEST_F(MainScreen, FrameTitlesFormAndHints) {
   EXPECT_EQ(TextAt(console, 60, 13, 1), "│");
   EXPECT_EQ(TextAt(console, 3, 2, 9), " Dateien ");
   EXPECT_EQ(TextAt(console, 71, 2, 6), " Quit ");
-  for (auto [column, fg] : {std::pair{4, kLightRed}, {5, kYellow}, {22, kLightRed}, {40, kLightRed}, {39, kYellow},
-                            {55, kLightRed}, {72, kLightRed}}) {
+  for (auto [column, fg] : {std::pair{4, kLightRed},
+                            {5, kYellow},
+                            {22, kLightRed},
+                            {40, kLightRed},
+                            {39, kYellow},
+                            {55, kLightRed},
+                            {72, kLightRed}}) {
     EXPECT_EQ(ForegroundAt(console, column, 2), fg) << column;
     EXPECT_EQ(BackgroundAt(console, column, 2), kBlue) << column;
   }
@@ -43,9 +48,9 @@ TEST_F(MainScreen, FrameTitlesFormAndHints) {
 TEST_F(MainScreen, MakerBoxLinesFitColumns61To78) {
   DrawMainScreen(console, MakeBlankRecord(), "");
   for (int row : {6, 7, 8, 9, 11, 12, 14, 15}) {
-    EXPECT_EQ(TextAt(console, 61, row, 1), " ") << row;   // each line begins with a blank
-    EXPECT_NE(TextAt(console, 62, row, 1), " ") << row;   // and has text
-    EXPECT_EQ(TextAt(console, 79, row, 1), " ") << row;   // of at most 18 characters
+    EXPECT_EQ(TextAt(console, 61, row, 1), " ") << row;  // each line begins with a blank
+    EXPECT_NE(TextAt(console, 62, row, 1), " ") << row;  // and has text
+    EXPECT_EQ(TextAt(console, 79, row, 1), " ") << row;  // of at most 18 characters
     EXPECT_EQ(ForegroundAt(console, 62, row), kYellow) << row;
   }
   for (int row : {10, 13}) EXPECT_EQ(TextAt(console, 61, row, 19), std::string(19, ' ')) << row;
@@ -94,7 +99,7 @@ TEST_F(MainScreen, RefreshHeaderWritesTheFirstFourFieldsAsStored) {
   RefreshHeader(console, record, "X.QMD");
   EXPECT_EQ(TextAt(console, 18, 8, 30), "Meier" + std::string(25, ' '));
   EXPECT_EQ(TextAt(console, 18, 7, 3), "Dr.");
-  EXPECT_EQ(TextAt(console, 18, 12, 4), "    ");  // ORT is not refreshed
+  EXPECT_EQ(TextAt(console, 18, 12, 4), "    ");        // ORT is not refreshed
   EXPECT_EQ(BackgroundAt(console, 47, 9), kLightGrey);  // the rest of the bar stays
   EXPECT_EQ(console.CursorColumn(), 69);
   EXPECT_EQ(console.CursorRow(), 2);

@@ -57,8 +57,7 @@ TEST_F(MenuBarTest, MenuFiveBoxGeometry) {
   keys.Press("Down");
   try {
     MenuBar(console, 5);
-  } catch (const KeysExhausted&) {
-  }
+  } catch (const KeysExhausted&) {}
   EXPECT_EQ(TextAt(console, 71, 2, 6), " Quit ");
   EXPECT_EQ(BackgroundAt(console, 71, 2), kGreen);
   EXPECT_EQ(TextAt(console, 51, 3, 27), " ╔═══════════════════════╗ ");
@@ -68,7 +67,11 @@ TEST_F(MenuBarTest, MenuFiveBoxGeometry) {
   for (int row = 4; row <= 6; ++row) EXPECT_EQ(TextAt(console, 78, row, 2), "▒▒") << row;
   EXPECT_EQ(TextAt(console, 78, 3, 2), "  ");
   EXPECT_EQ(TextAt(console, 52, 7, 1), " ");
-  EXPECT_EQ(TextAt(console, 53, 7, 27), [] { std::string s; for (int i = 0; i < 27; ++i) s += "▒"; return s; }());
+  EXPECT_EQ(TextAt(console, 53, 7, 27), [] {
+    std::string s;
+    for (int i = 0; i < 27; ++i) s += "▒";
+    return s;
+  }());
   // Item 2 highlighted in yellow on black, item 1 black on green.
   EXPECT_EQ(ForegroundAt(console, 54, 5), kYellow);
   EXPECT_EQ(BackgroundAt(console, 54, 5), kBlack);
@@ -82,8 +85,7 @@ TEST_F(MenuBarTest, MenuFiveBoxGeometry) {
 TEST_F(MenuBarTest, MenuOneIsFiveItemsHigh) {
   try {
     MenuBar(console, 1);
-  } catch (const KeysExhausted&) {
-  }
+  } catch (const KeysExhausted&) {}
   EXPECT_EQ(TextAt(console, 2, 3, 2), " ╔");
   EXPECT_EQ(TextAt(console, 2, 9, 3), " ╚═");
   EXPECT_EQ(TextAt(console, 5, 8, 20), " Rücksicherung    F5");

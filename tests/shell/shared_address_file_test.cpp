@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "console/dos_error_text.h"
+#include "password/password_file.h"
 #include "platform/dos_error.h"
 #include "platform/linux/host_file_system.h"
 #include "platform/record_file.h"
 #include "platform/safe_rewrite.h"
-#include "password/password_file.h"
 #include "shell/main_loop.h"
 #include "support/address_files.h"
 #include "support/test_machine.h"
@@ -63,9 +63,7 @@ struct SharedFile : ::testing::Test {
       for (;;) MainLoopPass(m.platform, m.state);
     });
   }
-  bool SharingBoxShown() const {
-    return m.Text(11, 8, 14) == "╔═ Dos-Fehler " && m.Text(13, 9, 56) == kSharingText;
-  }
+  bool SharingBoxShown() const { return m.Text(11, 8, 14) == "╔═ Dos-Fehler " && m.Text(13, 9, 56) == kSharingText; }
 };
 
 // Every command that opens the address file, when another program has it
@@ -73,8 +71,15 @@ struct SharedFile : ::testing::Test {
 // nothing of the file changed, nothing printed or exported, no work file left.
 TEST_F(SharedFile, EveryCommandOnAFileTheOtherProgramHoldsShowsTheSharingViolation) {
   const std::vector<std::string> commands[] = {
-      {"F10"}, {"F9"}, {"F6"}, {"Shift+F4"}, {"F7"}, {"F8"}, {"Alt+R", "Down", "Return"},
-      {"Alt+R", "Down", "Down", "Return"}, {"F3", "Return"},
+      {"F10"},
+      {"F9"},
+      {"F6"},
+      {"Shift+F4"},
+      {"F7"},
+      {"F8"},
+      {"Alt+R", "Down", "Return"},
+      {"Alt+R", "Down", "Down", "Return"},
+      {"F3", "Return"},
   };
   // The file the other program holds, under the name this one has loaded.
   ASSERT_EQ(symlink("PRIVAT.QMD", m.drive.HostPath("LINK.QMD").c_str()), 0);
@@ -113,10 +118,10 @@ TEST_F(SharedFile, TheEditorHoldsTheFileAgainstTheOtherProgram) {
   m.keys.CheckBeforeEachRead([&] {
     if (m.state.address_file.IsOpen()) while_open.push_back(OtherOpens("PRIVAT.QMD"));
   });
-  m.keys.Press({"F3", "Return"});                       // into the editor on Zander
-  m.keys.Press({"Alt+L", "j"});                         // delete Zander: a rewrite
-  m.keys.Press({"Alt+D", "Space", "Return"});           // the whole file on labels
-  m.keys.After(60000).Press({"Esc"});                   // long after the print job
+  m.keys.Press({"F3", "Return"});              // into the editor on Zander
+  m.keys.Press({"Alt+L", "j"});                // delete Zander: a rewrite
+  m.keys.Press({"Alt+D", "Space", "Return"});  // the whole file on labels
+  m.keys.After(60000).Press({"Esc"});          // long after the print job
   RunOutcome outcome = m.Start();
   ASSERT_TRUE(outcome.waiting_for_key) << outcome;
   EXPECT_EQ(FieldOfEach(m.drive.ReadFile("PRIVAT.QMD"), kName), (std::vector<std::string>{"Albers", "Berg"}));
@@ -130,8 +135,9 @@ TEST_F(SharedFile, TheEditorHoldsTheFileAgainstTheOtherProgram) {
 // once it is over the other program gets the file.
 TEST_F(SharedFile, AfterEveryCommandTheFileIsFreeAgain) {
   const std::vector<std::string> commands[] = {
-      {"F10", "Esc"}, {"F9", "Esc"}, {"F6", "Down", "Return"}, {"Shift+F4", "Esc"}, {"F7", "Esc"},
-      {"F8", "Esc"}, {"Alt+R", "Down", "Return"}, {"Alt+R", "Down", "Down", "Return"}, {"F3", "Return", "Esc"},
+      {"F10", "Esc"},          {"F9", "Esc"}, {"F6", "Down", "Return"},    {"Shift+F4", "Esc"},
+      {"F7", "Esc"},           {"F8", "Esc"}, {"Alt+R", "Down", "Return"}, {"Alt+R", "Down", "Down", "Return"},
+      {"F3", "Return", "Esc"},
   };
   for (const auto& keys : commands) {
     const std::string what = keys.front() + (keys.size() > 1 ? " " + keys[1] : "");

@@ -95,8 +95,7 @@ TEST_F(SortTest, EqualKeysEndInTheOrderTheQuicksortLeaves) {
       {{Address({{kName, "Schmidt"}, {kVorname, "Anna"}}), Address({{kName, "Schmidt"}, {kVorname, "Bert"}})},
        {"Bert", "Anna"},
        "two equal keys come out exchanged"},
-      {{Address({{kName, "Schmidtbauer"}, {kVorname, "Anna"}}),
-        Address({{kName, "Schmidtbaum"}, {kVorname, "Bert"}})},
+      {{Address({{kName, "Schmidtbauer"}, {kVorname, "Anna"}}), Address({{kName, "Schmidtbaum"}, {kVorname, "Bert"}})},
        {"Bert", "Anna"},
        "names equal in their first 10 characters are equal keys"},
       {{Address({{kName, "Meier"}, {kVorname, "Anna"}}), Address({{kName, "Albers"}, {kVorname, "Bert"}}),
@@ -121,7 +120,8 @@ TEST_F(SortTest, EachPickListItemSortsByItsField) {
     const char* mine[] = {"C", "A", "B"};
     const char* others[] = {"A", "C", "B"};
     for (int r = 0; r < 3; ++r)
-      for (int f = 1; f <= kFieldCount; ++f) SetField(records[static_cast<std::size_t>(r)], f, f == field ? mine[r] : others[r]);
+      for (int f = 1; f <= kFieldCount; ++f)
+        SetField(records[static_cast<std::size_t>(r)], f, f == field ? mine[r] : others[r]);
     Prepare(records);
     ASSERT_TRUE(PressF6(field).waiting_for_key);
     EXPECT_EQ(FieldOfEach(Bytes(), field), (std::vector<std::string>{"A", "B", "C"}));

@@ -18,11 +18,25 @@ TEST(KeyLess, BytesDecideWithoutFoldingAndTheShorterKeyFirst) {
     bool less;
   };
   const Case cases[] = {
-      {"9", "A", true},         {"Z", "a", true},          {"z", "ü", true},       {"ü", "ä", true},
-      {"ä", "Ä", true},         {"ö", "Ä", false},         {"Ö", "ß", true},       {"Ü", "ß", true},
-      {" ", "!", true},         {"Abc ", "Abcd", true},    {"Abc", "Abcd", true},  {"Abcd", "Abc", false},
-      {"Meier", "Meier", false}, {"Muz", "Müller", true},  {"Müller", "Muz", false}, {"", "a", true},
-      {"", "", false},          {"Zander", "albers", true}, {"albers", "Albers", false},
+      {"9", "A", true},
+      {"Z", "a", true},
+      {"z", "ü", true},
+      {"ü", "ä", true},
+      {"ä", "Ä", true},
+      {"ö", "Ä", false},
+      {"Ö", "ß", true},
+      {"Ü", "ß", true},
+      {" ", "!", true},
+      {"Abc ", "Abcd", true},
+      {"Abc", "Abcd", true},
+      {"Abcd", "Abc", false},
+      {"Meier", "Meier", false},
+      {"Muz", "Müller", true},
+      {"Müller", "Muz", false},
+      {"", "a", true},
+      {"", "", false},
+      {"Zander", "albers", true},
+      {"albers", "Albers", false},
   };
   for (const auto& c : cases) EXPECT_EQ(KeyLess(cp437(c.a), cp437(c.b)), c.less) << c.a << " < " << c.b;
 }

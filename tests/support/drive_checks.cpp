@@ -72,7 +72,8 @@ std::vector<std::string> MalformedAddressFiles(const std::vector<FoundFile>& fil
     }
     for (std::size_t record = 0; record * kAddressRecordSize < file.bytes.size(); ++record)
       for (int field = 1; field <= kFieldCount; ++field) {
-        const auto length = static_cast<unsigned char>(file.bytes[record * kAddressRecordSize + FieldInfo(field).offset]);
+        const auto length =
+            static_cast<unsigned char>(file.bytes[record * kAddressRecordSize + FieldInfo(field).offset]);
         if (length != FieldInfo(field).capacity)
           findings.push_back(file.path + ": record " + std::to_string(record) + " field " + std::to_string(field) +
                              " has length byte " + std::to_string(length));

@@ -64,21 +64,47 @@ CalendarDate FakeClock::Today() {
 
 TimeOfDay FakeClock::Now() {
   long long seconds = (now_ms_ / 1000) % 86400;
-  return TimeOfDay{static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60)};
+  return TimeOfDay{static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
+                   static_cast<int>(seconds % 60)};
 }
 
 std::vector<std::uint8_t> KeyBytes(std::string_view name) {
   static const std::map<std::string, std::vector<std::uint8_t>> named = {
-      {"esc", {27}},        {"escape", {27}},    {"return", {13}},     {"enter", {13}},
-      {"backspace", {8}},   {"bspace", {8}},     {"tab", {9}},         {"space", {32}},
-      {"up", {0, 72}},      {"down", {0, 80}},   {"left", {0, 75}},    {"right", {0, 77}},
-      {"home", {0, 71}},    {"end", {0, 79}},    {"pgup", {0, 73}},    {"pgdn", {0, 81}},
-      {"pageup", {0, 73}},  {"pagedown", {0, 81}}, {"pgdown", {0, 81}}, {"ins", {0, 82}},
-      {"insert", {0, 82}},  {"ctrl+pageup", {0, 132}}, {"ctrl+pagedown", {0, 118}}, {"ctrl+pgdown", {0, 118}},
+      {"esc", {27}},
+      {"escape", {27}},
+      {"return", {13}},
+      {"enter", {13}},
+      {"backspace", {8}},
+      {"bspace", {8}},
+      {"tab", {9}},
+      {"space", {32}},
+      {"up", {0, 72}},
+      {"down", {0, 80}},
+      {"left", {0, 75}},
+      {"right", {0, 77}},
+      {"home", {0, 71}},
+      {"end", {0, 79}},
+      {"pgup", {0, 73}},
+      {"pgdn", {0, 81}},
+      {"pageup", {0, 73}},
+      {"pagedown", {0, 81}},
+      {"pgdown", {0, 81}},
+      {"ins", {0, 82}},
+      {"insert", {0, 82}},
+      {"ctrl+pageup", {0, 132}},
+      {"ctrl+pagedown", {0, 118}},
+      {"ctrl+pgdown", {0, 118}},
       {"alt+]", {0, 27}},
-      {"del", {0, 83}},     {"delete", {0, 83}}, {"ctrl+pgup", {0, 132}}, {"ctrl+pgdn", {0, 118}},
-      {"ctrl+c", {3}},      {"ctrl+break", {3}}, {"shift+f1", {0, 84}}, {"shift+f2", {0, 85}},
-      {"shift+f3", {0, 86}}, {"shift+f4", {0, 87}},
+      {"del", {0, 83}},
+      {"delete", {0, 83}},
+      {"ctrl+pgup", {0, 132}},
+      {"ctrl+pgdn", {0, 118}},
+      {"ctrl+c", {3}},
+      {"ctrl+break", {3}},
+      {"shift+f1", {0, 84}},
+      {"shift+f2", {0, 85}},
+      {"shift+f3", {0, 86}},
+      {"shift+f4", {0, 87}},
   };
   std::string key = Lower(name);
   if (auto it = named.find(key); it != named.end()) return it->second;
@@ -151,7 +177,8 @@ std::uint8_t ScriptedKeys::ReadByte() {
   if (bytes_.empty()) throw KeysExhausted();
   TimedByte next = bytes_.front();
   bytes_.pop_front();
-  if (next.available_at > clock_.ElapsedMilliseconds()) clock_.Advance(next.available_at - clock_.ElapsedMilliseconds());
+  if (next.available_at > clock_.ElapsedMilliseconds())
+    clock_.Advance(next.available_at - clock_.ElapsedMilliseconds());
   return next.byte;
 }
 

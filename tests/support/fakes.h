@@ -33,7 +33,7 @@ class FakeClock : public Clock {
   long long ElapsedMilliseconds() const { return now_ms_ - start_ms_; }
 
  private:
-  long long now_ms_ = 0;    // milliseconds since 1970-01-01 00:00 (as local time)
+  long long now_ms_ = 0;  // milliseconds since 1970-01-01 00:00 (as local time)
   long long start_ms_ = 0;
 };
 
@@ -135,7 +135,10 @@ class RecordingSound : public Sound {
   explicit RecordingSound(FakeClock& clock) : clock_(clock) {}
   void ToneOn(int frequency_hz) override { tones.push_back({frequency_hz, clock_.ElapsedMilliseconds()}); }
   void ToneOff() override { tones.push_back({0, clock_.ElapsedMilliseconds()}); }
-  struct Tone { int frequency; long long at_ms; };
+  struct Tone {
+    int frequency;
+    long long at_ms;
+  };
   std::vector<Tone> tones;
   // The frequencies switched on, in order.
   std::vector<int> Frequencies() const;

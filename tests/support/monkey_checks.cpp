@@ -1,20 +1,20 @@
 #include <algorithm>
-#include <optional>
 #include <cctype>
 #include <filesystem>
+#include <optional>
 #include <regex>
 
 #include "console/console.h"
-#include "platform/text/cp437.h"
 #include "console/frame.h"
 #include "export/dbase_export.h"
 #include "export/textmaker_export.h"
 #include "export/textomat_export.h"
 #include "notepad/notepad_page.h"
-#include "shell/common/main_screen.h"
-#include "shell/menu_bar.h"
 #include "password/login.h"
 #include "password/password_file.h"
+#include "platform/text/cp437.h"
+#include "shell/common/main_screen.h"
+#include "shell/menu_bar.h"
 #include "support/address_files.h"
 #include "support/drive_checks.h"
 #include "support/monkey_run.h"
@@ -41,7 +41,6 @@ bool IsDigestRecord(const std::string& bytes) {
   const std::size_t end = bytes.find('\0');
   return end != std::string::npos && end > 1 && bytes.find_first_not_of('\0', end) == std::string::npos;
 }
-
 
 // The passwords a run without typed texts can set; the test password first.
 constexpr std::string_view kKeyOnlyPasswords[] = {TestMachine::kPassword, "", "UP", "DOWN", "F1", "PGUP", "PGDOWN"};
@@ -120,7 +119,11 @@ std::vector<std::string> PrinterFaults(const TestMachine& m, bool out_of_paper) 
   const bool needle = m.state.printer_kind == PrinterKind::kNadel;
   const std::string& bytes = m.printer.bytes();
   if (out_of_paper) {
-    const std::string readiness = "\x1b" "E" "\x1b" "(s10H\r\n";
+    const std::string readiness =
+        "\x1b"
+        "E"
+        "\x1b"
+        "(s10H\r\n";
     for (std::size_t at = 0; at < bytes.size(); at += readiness.size())
       if (needle || bytes.compare(at, readiness.size(), readiness) != 0)
         return {"a printer out of paper got " + std::to_string(bytes.size()) + " bytes"};
@@ -231,8 +234,7 @@ ScreenCells MenuScreen(const ProgramState& state) {
   RefreshHeader(console, state.working_record, state.file_name);
   try {
     MenuBar(console, state.menu_number);
-  } catch (const KeysExhausted&) {
-  }
+  } catch (const KeysExhausted&) {}
   return console.Cells();
 }
 
@@ -246,10 +248,10 @@ std::string MenuScreenFault(const TestMachine& m) {
     for (int column = 1; column <= 80; ++column) {
       const int at = CellOffset(column, row);
       if (shown[at] != expected[at] || shown[at + 1] != expected[at + 1])
-        return "the main menu shows \"" + m.Text(column, row, 1) + "\" in attribute " +
-               std::to_string(shown[at + 1]) + " at " + std::to_string(column) + "," + std::to_string(row) +
-               " where the main screen has \"" + Utf8FromCp437(std::string(1, static_cast<char>(expected[at]))) +
-               "\" in attribute " + std::to_string(expected[at + 1]);
+        return "the main menu shows \"" + m.Text(column, row, 1) + "\" in attribute " + std::to_string(shown[at + 1]) +
+               " at " + std::to_string(column) + "," + std::to_string(row) + " where the main screen has \"" +
+               Utf8FromCp437(std::string(1, static_cast<char>(expected[at]))) + "\" in attribute " +
+               std::to_string(expected[at + 1]);
     }
   if (m.state.working_record.bytes != MakeBlankRecord().bytes)
     return "the main menu waits with an address in the working record";
@@ -297,7 +299,8 @@ void CheckAfterRun(TestMachine& m, MonkeyRun& run) {
       const std::string name = std::filesystem::path(found.path).filename().string();
       std::string upper = name;
       for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      for (const auto& [odd, bytes] : MalformedOddFiles()) malformed = malformed || upper == odd || found.bytes == bytes;
+      for (const auto& [odd, bytes] : MalformedOddFiles())
+        malformed = malformed || upper == odd || found.bytes == bytes;
     }
     if (!malformed) address_files.push_back(std::move(found));
   }
@@ -338,7 +341,8 @@ void CheckAfterRun(TestMachine& m, MonkeyRun& run) {
   // A prepared file still in its place lost no more addresses than were deleted.
   const auto deletes = std::count(run.script.begin(), run.script.end(), "Alt+L");
   for (const auto& [path, bytes] : PreparedAddressFiles()) {
-    auto found = std::find_if(address_files.begin(), address_files.end(), [&](const auto& f) { return f.path == path; });
+    auto found =
+        std::find_if(address_files.begin(), address_files.end(), [&](const auto& f) { return f.path == path; });
     if (found == address_files.end()) continue;
     const auto before = static_cast<long>(bytes.size() / kAddressRecordSize);
     const auto after = static_cast<long>(found->bytes.size() / kAddressRecordSize);

@@ -14,27 +14,26 @@ const Keys kMenuMoves = {"Up", "Down", "Left", "Right", "Return", "Esc", "Alt+D"
 const Keys kCursorKeys = {"Left", "Right", "Home", "End", "Ins", "Up", "Down", "Return"};
 const Keys kPaging = {"PgUp", "PgDn", "Ctrl+PgUp", "Ctrl+PgDn"};
 const Keys kListMoves = {"Up", "Down", "PgUp", "PgDn", "Home", "End", "Down", "Down"};
-const Keys kCharacters = {"a", "e", "i", "n", "r", "s", "t", "M", "K", "1", "2", "0", "9", "ä", "ö",
-                          "ü", "ß", "Ä", "Ü", "-", ".", "Space", "Space", "j", "n", "z", "x"};
+const Keys kCharacters = {"a", "e", "i", "n", "r", "s", "t", "M",     "K",     "1", "2", "0", "9", "ä",
+                          "ö", "ü", "ß", "Ä", "Ü", "-", ".", "Space", "Space", "j", "n", "z", "x"};
 // File and directory names, in lower case (case does not matter in them), so
 // that the upper-case letters a stray scan code would type stand out.
-const Keys kNames = {"neu", "kopie", "alt", "archiv", "kunden", "x", "archiv\\neu", "..\\oben", "a:neu",
-                     "neu.txt", "ö2", "a:", "..", "\\", "leer", "viele"};
+const Keys kNames = {"neu",   "kopie",   "alt", "archiv", "kunden", "x",  "archiv\\neu", "..\\oben",
+                     "a:neu", "neu.txt", "ö2",  "a:",     "..",     "\\", "leer",        "viele"};
 const Keys kDriveKeys = {"Return", "a", "A", "b", "c", "C", "x", "Esc", "F1", "1"};
 // Every key the program knows, for noise.
-const Keys kAllKeys = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "Shift+F1", "Shift+F2",
-                       "Shift+F3", "Shift+F4", "Alt+A", "Alt+C", "Alt+D", "Alt+E", "Alt+L", "Alt+N", "Alt+S",
-                       "Alt+U", "Alt+W", "Alt+M", "Up", "Down", "Left", "Right", "PgUp", "PgDn", "Ctrl+PgUp",
-                       "Ctrl+PgDn", "Home", "End", "Ins", "Del", "Return", "Esc", "Backspace", "a", "5", "ü",
-                       "j", "n", "Space"};
+const Keys kAllKeys = {"F1",     "F2",       "F3",        "F4",        "F5",        "F6",    "F7",    "F8",    "F9",
+                       "F10",    "Shift+F1", "Shift+F2",  "Shift+F3",  "Shift+F4",  "Alt+A", "Alt+C", "Alt+D", "Alt+E",
+                       "Alt+L",  "Alt+N",    "Alt+S",     "Alt+U",     "Alt+W",     "Alt+M", "Up",    "Down",  "Left",
+                       "Right",  "PgUp",     "PgDn",      "Ctrl+PgUp", "Ctrl+PgDn", "Home",  "End",   "Ins",   "Del",
+                       "Return", "Esc",      "Backspace", "a",         "5",         "ü",     "j",     "n",     "Space"};
 // Keys a PC keyboard delivers that no dialog knows: Ctrl+letters, Tab, Ctrl+Return,
 // byte 127 and 255, and extended keys whose scan codes look like characters
 // (Alt+Esc, Ctrl+2, Alt+Backspace, Shift+Tab, Alt+], Alt+Return, Alt+digits,
 // Ctrl+arrows, Ctrl+Home, Ctrl+End, F11, F12).
-const Keys kStrangeKeys = {"<1>",     "<3>",     "<9>",     "<10>",    "<26>",    "<127>",   "<255>",
-                           "<0,1>",   "<0,3>",   "<0,8>",   "<0,13>",  "<0,14>",  "<0,15>",  "<0,27>",
-                           "<0,28>",  "<0,32>",  "<0,120>", "<0,115>", "<0,116>", "<0,117>", "<0,119>",
-                           "<0,133>", "<0,134>", "<0,0>"};
+const Keys kStrangeKeys = {"<1>",     "<3>",     "<9>",     "<10>",    "<26>",    "<127>",   "<255>",   "<0,1>",
+                           "<0,3>",   "<0,8>",   "<0,13>",  "<0,14>",  "<0,15>",  "<0,27>",  "<0,28>",  "<0,32>",
+                           "<0,120>", "<0,115>", "<0,116>", "<0,117>", "<0,119>", "<0,133>", "<0,134>", "<0,0>"};
 
 // Keys that change the text of a field they land in: characters (text to type,
 // Space included), Backspace and Del, and an extended key with scan code 8,
@@ -72,7 +71,9 @@ MonkeyKeys::MonkeyKeys(std::uint32_t seed, MonkeyStyle style) : random_(seed), s
 
 int MonkeyKeys::Below(int n) { return static_cast<int>(random_() % static_cast<std::uint32_t>(n)); }
 
-const std::string& MonkeyKeys::OneOf(const Keys& keys) { return keys[static_cast<std::size_t>(Below(static_cast<int>(keys.size())))]; }
+const std::string& MonkeyKeys::OneOf(const Keys& keys) {
+  return keys[static_cast<std::size_t>(Below(static_cast<int>(keys.size())))];
+}
 
 void MonkeyKeys::Add(std::string_view key) {
   if (style_.keep_texts && TypesText(key)) return;
@@ -87,11 +88,11 @@ std::vector<std::string> MonkeyKeys::Script(int key_count) {
   using Episode = void (MonkeyKeys::*)();
   // Episodes with their weights.
   static const std::pair<Episode, int> kEpisodes[] = {
-      {&MonkeyKeys::OpenFile, 14},       {&MonkeyKeys::NewFile, 6},       {&MonkeyKeys::EditFile, 12},
-      {&MonkeyKeys::AppendToFile, 6},    {&MonkeyKeys::SortFile, 6},      {&MonkeyKeys::Fastcopy, 4},
-      {&MonkeyKeys::Export, 5},          {&MonkeyKeys::Print, 6},         {&MonkeyKeys::NotepadEpisode, 5},
-      {&MonkeyKeys::HelpEpisode, 4},     {&MonkeyKeys::PasswordEpisode, 4}, {&MonkeyKeys::FileManagerEpisode, 10},
-      {&MonkeyKeys::FloppyEpisode, 4},   {&MonkeyKeys::MenuWalk, 4},      {&MonkeyKeys::Noise, 3},
+      {&MonkeyKeys::OpenFile, 14},     {&MonkeyKeys::NewFile, 6},         {&MonkeyKeys::EditFile, 12},
+      {&MonkeyKeys::AppendToFile, 6},  {&MonkeyKeys::SortFile, 6},        {&MonkeyKeys::Fastcopy, 4},
+      {&MonkeyKeys::Export, 5},        {&MonkeyKeys::Print, 6},           {&MonkeyKeys::NotepadEpisode, 5},
+      {&MonkeyKeys::HelpEpisode, 4},   {&MonkeyKeys::PasswordEpisode, 4}, {&MonkeyKeys::FileManagerEpisode, 10},
+      {&MonkeyKeys::FloppyEpisode, 4}, {&MonkeyKeys::MenuWalk, 4},        {&MonkeyKeys::Noise, 3},
   };
   int total = 0;
   for (const auto& episode : kEpisodes) total += episode.second;
@@ -165,9 +166,21 @@ void MonkeyKeys::Export() {
 void MonkeyKeys::Print() {
   switch (Below(4)) {
     case 0: Add("F8"); break;
-    case 1: Add("Alt+R"); Add("Return"); break;
-    case 2: Add("Alt+R"); Add("Down"); Add("Return"); break;
-    default: Add("Alt+R"); Add("Down"); Add("Down"); Add("Return"); break;
+    case 1:
+      Add("Alt+R");
+      Add("Return");
+      break;
+    case 2:
+      Add("Alt+R");
+      Add("Down");
+      Add("Return");
+      break;
+    default:
+      Add("Alt+R");
+      Add("Down");
+      Add("Down");
+      Add("Return");
+      break;
   }
   for (int k = 0; k < 1 + Below(2); ++k) {
     Repeat({"Down", "Up", "Space", "Space"}, Below(6));
@@ -217,13 +230,34 @@ void MonkeyKeys::PasswordEpisode() {
   }
   switch (Below(6)) {
     case 0: Add("Esc"); break;
-    case 1: Add("TEST"); Add("Return"); Add("Esc"); break;
-    case 2:  // two entries that differ: refused, then the right ones
-      Add("abc"); Add("Return"); Add("abd"); Add("Return"); Add("Esc");
-      Add("TEST"); Add("Return"); Add("TEST"); Add("Return");
+    case 1:
+      Add("TEST");
+      Add("Return");
+      Add("Esc");
       break;
-    case 3: Add("test"); Add("Return"); Add("TEST"); Add("Return"); break;
-    default: Add("TEST"); Add("Return"); Add("TEST"); Add("Return"); break;
+    case 2:  // two entries that differ: refused, then the right ones
+      Add("abc");
+      Add("Return");
+      Add("abd");
+      Add("Return");
+      Add("Esc");
+      Add("TEST");
+      Add("Return");
+      Add("TEST");
+      Add("Return");
+      break;
+    case 3:
+      Add("test");
+      Add("Return");
+      Add("TEST");
+      Add("Return");
+      break;
+    default:
+      Add("TEST");
+      Add("Return");
+      Add("TEST");
+      Add("Return");
+      break;
   }
 }
 

@@ -95,7 +95,8 @@ void PrepareDrive(TempDrive& drive) {
   drive.WriteFile("NOTIZ.BLK", page);
   drive.WriteFile("BRIEF.TXT", "Sehr geehrte Damen und Herren,\r\n");
   std::filesystem::permissions(drive.HostPath(kReadOnlyFile.substr(2)), std::filesystem::perms::owner_read |
-                                   std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+                                                                            std::filesystem::perms::group_read |
+                                                                            std::filesystem::perms::others_read);
 }
 
 const char* KindName(FaultyFileSystem::Fault kind) {
@@ -123,8 +124,8 @@ std::ostream& operator<<(std::ostream& out, const MonkeyRun& run) {
   return out << "screen at the end:\n" << run.screen;
 }
 
-MonkeyRun RunScript(std::uint32_t seed, MonkeyStyle style, Fault fault, std::vector<std::string> script,
-                    bool odd_files, const std::function<void(TempDrive&)>& prepare_more) {
+MonkeyRun RunScript(std::uint32_t seed, MonkeyStyle style, Fault fault, std::vector<std::string> script, bool odd_files,
+                    const std::function<void(TempDrive&)>& prepare_more) {
   MonkeyRun run;
   run.seed = seed;
   run.style = style;

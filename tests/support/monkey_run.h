@@ -29,7 +29,7 @@ struct Fault {
   // (0: none).
   FaultyFileSystem::Fault kind = FaultyFileSystem::Fault::kWrite;
   int nth = 0;
-  bool full_disk = false;  // 400 bytes free: no record may be written
+  bool full_disk = false;        // 400 bytes free: no record may be written
   std::uint64_t free_bytes = 0;  // otherwise the free space reported (0: the real one)
 };
 
@@ -40,13 +40,13 @@ struct MonkeyRun {
   bool odd_files = false;  // the drive holds the odd host files as well
   std::vector<std::string> script;
   std::vector<std::string> findings;  // empty when every check held
-  std::string ending;  // how the run ended, for the message
-  int restarts = 0;    // of the program after it ended with keys left
-  std::string screen;  // at the end
+  std::string ending;                 // how the run ended, for the message
+  int restarts = 0;                   // of the program after it ended with keys left
+  std::string screen;                 // at the end
   bool out_of_paper = false;
-  std::string running_finding;  // the first one while the program ran
+  std::string running_finding;   // the first one while the program ran
   std::size_t script_bytes = 0;  // key bytes of the script
-  bool pass_begun = false;  // a pass of the main loop began and has read no key yet
+  bool pass_begun = false;       // a pass of the main loop began and has read no key yet
 };
 
 // The seed, the faults, the findings, the script as C++ source and the screen.

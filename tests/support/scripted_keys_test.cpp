@@ -19,11 +19,24 @@ std::vector<std::uint8_t> Script(std::string_view name) {
 
 TEST(ScriptedKeys, KeyNamesGiveTheirPcBytes) {
   const std::pair<std::string_view, std::vector<std::uint8_t>> cases[] = {
-      {"Esc", {27}},           {"Return", {13}},        {"Enter", {13}},          {"Backspace", {8}},
-      {"F1", {0, 59}},         {"F10", {0, 68}},        {"Shift+F3", {0, 86}},    {"Shift+F4", {0, 87}},
-      {"Alt+X", {0, 45}},      {"alt+q", {0, 16}},      {"Alt+]", {0, 27}},       {"PgDn", {0, 81}},
-      {"PgDown", {0, 81}},     {"Ctrl+PgUp", {0, 132}}, {"Ctrl+PgDown", {0, 118}}, {"Ctrl+C", {3}},
-      {"Meier", {'M', 'e', 'i', 'e', 'r'}}, {"ä", {132}},
+      {"Esc", {27}},
+      {"Return", {13}},
+      {"Enter", {13}},
+      {"Backspace", {8}},
+      {"F1", {0, 59}},
+      {"F10", {0, 68}},
+      {"Shift+F3", {0, 86}},
+      {"Shift+F4", {0, 87}},
+      {"Alt+X", {0, 45}},
+      {"alt+q", {0, 16}},
+      {"Alt+]", {0, 27}},
+      {"PgDn", {0, 81}},
+      {"PgDown", {0, 81}},
+      {"Ctrl+PgUp", {0, 132}},
+      {"Ctrl+PgDown", {0, 118}},
+      {"Ctrl+C", {3}},
+      {"Meier", {'M', 'e', 'i', 'e', 'r'}},
+      {"ä", {132}},
   };
   for (const auto& [name, bytes] : cases) EXPECT_EQ(Script(name), bytes) << name;
 }

@@ -3,8 +3,8 @@
 #include <ostream>
 
 #include "password/password_file.h"
-#include "shell/main_loop.h"
 #include "platform/program_exit.h"
+#include "shell/main_loop.h"
 
 namespace brevanto {
 

@@ -4,26 +4,26 @@
 #include <string_view>
 #include <vector>
 
+#include "addresses/file/program_state.h"
 #include "console/console.h"
 #include "platform/platform.h"
-#include "addresses/file/program_state.h"
 #include "support/fakes.h"
 #include "support/faulty_file_system.h"
-#include "support/recording_printer.h"
 #include "support/recording_command_runner.h"
-#include "support/temp_drive.h"
+#include "support/recording_printer.h"
 #include "support/screen.h"
+#include "support/temp_drive.h"
 
 namespace brevanto {
 
 // What a run of the program (or of one command) came to.
 struct RunOutcome {
-  bool exited = false;        // a ProgramExit or an end signal (EndRequested) ended the run
+  bool exited = false;  // a ProgramExit or an end signal (EndRequested) ended the run
   int exit_code = -1;
-  int end_signal = 0;         // the signal of an EndRequested end, or 0
-  std::string end_note;       // its line for standard error
+  int end_signal = 0;            // the signal of an EndRequested end, or 0
+  std::string end_note;          // its line for standard error
   bool waiting_for_key = false;  // the key script ran out: the program waits for a key
-  std::string screen;         // the screen at the end, for failure messages
+  std::string screen;            // the screen at the end, for failure messages
 };
 
 // The whole program on fakes: a console with scripted keys, a fake clock,
@@ -73,7 +73,7 @@ class TestMachine {
   Console console{display, keys, clock, sound};
   TempDrive drive;  // host files: drive.WriteFile("A.QMD", ...), drive.ReadFile(...)
   FaultyFileSystem files{drive.fs()};
-  RecordingPrinter printer;  // printer.bytes(), printer.SetStatus(...), printer.FailWrite(n)
+  RecordingPrinter printer;         // printer.bytes(), printer.SetStatus(...), printer.FailWrite(n)
   RecordingCommandRunner commands;  // commands.command_lines(), commands.FailToStart(code)
   Platform platform{console, clock, files, printer, commands};
   ProgramState state{files};

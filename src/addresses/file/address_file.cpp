@@ -1,10 +1,10 @@
 #include "addresses/file/address_file.h"
 
 #include "addresses/file/record_scan.h"
-#include "platform/text/cp437.h"
 #include "console/message_boxes.h"
 #include "platform/dos_error.h"
 #include "platform/io_error.h"
+#include "platform/text/cp437.h"
 
 namespace brevanto {
 
@@ -73,8 +73,7 @@ void FileSizeOnDisk(DosFileSystem& fs, std::string_view name, std::int64_t& size
   if (path.empty() || path.back() != '\\') path += '\\';
   path += name;
   DosDirEntry entry;
-  if (LookupEntry(fs, path, entry) == dos::kOk)
-    size = static_cast<std::int64_t>(entry.size);
+  if (LookupEntry(fs, path, entry) == dos::kOk) size = static_cast<std::int64_t>(entry.size);
 }
 
 }  // namespace brevanto

@@ -38,7 +38,9 @@ AddressRecord MakeBlankRecord() {
   return record;
 }
 
-std::string StoredField(const AddressRecord& record, int number) { return std::string(StoredFieldView(record, number)); }
+std::string StoredField(const AddressRecord& record, int number) {
+  return std::string(StoredFieldView(record, number));
+}
 
 std::string_view StoredFieldView(const AddressRecord& record, int number) {
   const auto& f = FieldInfo(number);

@@ -13,8 +13,20 @@ inline constexpr int kAddressRecordSize = 371;
 inline constexpr int kFieldCount = 14;
 
 enum FieldNumber : int {
-  kTitel = 1, kName, kVorname, kStrasse, kPlz, kOrt, kTelPriv, kGeboren,
-  kFirma, kBeruf, kFax, kTelBeruf, kBemerk1, kBemerk2,
+  kTitel = 1,
+  kName,
+  kVorname,
+  kStrasse,
+  kPlz,
+  kOrt,
+  kTelPriv,
+  kGeboren,
+  kFirma,
+  kBeruf,
+  kFax,
+  kTelBeruf,
+  kBemerk1,
+  kBemerk2,
 };
 
 struct FieldLayout {

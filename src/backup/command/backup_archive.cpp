@@ -2,10 +2,10 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <sys/stat.h>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
-#include <sys/stat.h>
 #include <vector>
 
 #include "backup/command/command_messages.h"
@@ -51,8 +51,7 @@ int ArchiveWriter::Failure() {
 
 la_ssize_t ArchiveWriter::WriteBlock(archive*, void* data, const void* buffer, std::size_t size) {
   auto& writer = *static_cast<ArchiveWriter*>(data);
-  if (writer.write_error_ == 0)
-    writer.write_error_ = WriteWhole(*writer.file_, static_cast<const char*>(buffer), size);
+  if (writer.write_error_ == 0) writer.write_error_ = WriteWhole(*writer.file_, static_cast<const char*>(buffer), size);
   return static_cast<la_ssize_t>(size);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
-#include <cstdint>
 #include <vector>
 
 #include "platform/dos_file_system.h"

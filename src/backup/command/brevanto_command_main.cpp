@@ -1,12 +1,12 @@
 // brevanto-command: the command interpreter the program runs for BACKUP and
 // RESTORE ("brevanto-command /C backup C:\*.qmd a: /s").
+#include <langinfo.h>
 #include <clocale>
 #include <csignal>
 #include <cstring>
 #include <optional>
-#include <string_view>
-#include <langinfo.h>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "backup/command/command_interpreter.h"

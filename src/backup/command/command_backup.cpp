@@ -32,7 +32,8 @@ struct BackupRun {
     if (error == ENOSPC || error == EDQUOT || error == EFBIG) {
       io.Write("Ziellaufwerk " + target + " ist voll. Sicherung abgebrochen.\n");
     } else if (error == EACCES || error == EPERM || error == EROFS) {
-      io.Write("Auf Laufwerk " + target + " kann nicht geschrieben werden (schreibgeschützt?). Sicherung abgebrochen.\n");
+      io.Write("Auf Laufwerk " + target +
+               " kann nicht geschrieben werden (schreibgeschützt?). Sicherung abgebrochen.\n");
     } else {
       io.Write("Schreibfehler auf Laufwerk " + target + ": " + HostErrorReason(error) + ". Sicherung abgebrochen.\n");
     }
@@ -83,8 +84,7 @@ int ReadWhole(DosFile& file, std::string& data) {
   }
 }
 
-std::vector<BackupSource> BackupRun::FindSources(const ResolvedPattern& source, bool subdirectories,
-                                                 int target_drive) {
+std::vector<BackupSource> BackupRun::FindSources(const ResolvedPattern& source, bool subdirectories, int target_drive) {
   BackupWalk walk;
   walk.root = source.root;
   walk.host_dirs = source.host_dirs;

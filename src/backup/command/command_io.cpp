@@ -1,11 +1,11 @@
 #include "backup/command/command_io.h"
 
+#include <termios.h>
+#include <unistd.h>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <string>
-#include <termios.h>
-#include <unistd.h>
 
 namespace brevanto {
 

@@ -3,11 +3,11 @@
 #include <cerrno>
 
 #include "backup/command/command_line.h"
-#include "platform/text/cp437.h"
 #include "console/dos_error_text.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file_system.h"
 #include "platform/dos_names.h"
+#include "platform/text/cp437.h"
 
 namespace brevanto {
 

@@ -12,9 +12,9 @@ class DosFile;
 namespace command_exit {
 inline constexpr int kDone = 0;
 inline constexpr int kNothingFound = 1;
-inline constexpr int kSomeLeftOut = 2;   // some files were not saved or restored
-inline constexpr int kInterrupted = 3;   // Ctrl+C
-inline constexpr int kFailed = 4;        // an error ended the command
+inline constexpr int kSomeLeftOut = 2;  // some files were not saved or restored
+inline constexpr int kInterrupted = 3;  // Ctrl+C
+inline constexpr int kFailed = 4;       // an error ended the command
 }  // namespace command_exit
 
 // The German text of a DOS error code for a message line: DosErrorText

@@ -138,8 +138,7 @@ struct RestoreRun {
   // holds the files it works on; true when another program has it open.
   bool HeldElsewhere(const std::string& host_path, std::unique_ptr<DosFile>& hold) {
     std::string dos_path;
-    return fs.DosPathOfHost(host_path, dos_path) == dos::kOk &&
-           HoldFile(fs, dos_path, hold) == dos::kSharingViolation;
+    return fs.DosPathOfHost(host_path, dos_path) == dos::kOk && HoldFile(fs, dos_path, hold) == dos::kSharingViolation;
   }
 
   Outcome NotWritten(const std::string& shown, int error) {
@@ -153,8 +152,8 @@ struct RestoreRun {
 
   // Where an entry goes, as the checks before any write found it.
   struct Place {
-    std::string shown;  // its DOS path, for the messages
-    std::string path;   // the host path of the file
+    std::string shown;    // its DOS path, for the messages
+    std::string path;     // the host path of the file
     bool exists = false;  // a file stands there, which it replaces
     HostEntryStatus st;   // and that file's status
     bool free_known = false;
@@ -207,9 +206,7 @@ struct RestoreRun {
     if (place.free_known && place.free < static_cast<std::uint64_t>(room)) room = static_cast<std::int64_t>(place.free);
     switch (reader.CopyData(*work.file, room, error)) {
       case ArchiveReader::Result::kOk: break;
-      case ArchiveReader::Result::kNotWritten:
-        io.Write(place.shown + "\n");
-        return NotWritten(place.shown, error);
+      case ArchiveReader::Result::kNotWritten: io.Write(place.shown + "\n"); return NotWritten(place.shown, error);
       case ArchiveReader::Result::kTooLarge:
         io.Write(place.shown + ": zu groß für Laufwerk " + target + " - nicht zurückgeschrieben\n");
         return Outcome::kRefused;

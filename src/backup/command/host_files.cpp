@@ -1,14 +1,14 @@
 #include "backup/command/host_files.h"
 
-#include <cctype>
-#include <cerrno>
-#include <cstdlib>
-#include <climits>
 #include <dirent.h>
 #include <fcntl.h>
+#include <unistd.h>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <fstream>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/linux/host_directory.h"

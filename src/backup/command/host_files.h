@@ -1,6 +1,6 @@
 #pragma once
-#include <string>
 #include <sys/stat.h>
+#include <string>
 
 #include "platform/linux/host_work_file.h"  // MakeWorkFile
 

@@ -126,7 +126,8 @@ std::optional<BirthDate> BirthDateFromContact(std::string_view text, const Calen
   }
   if (DigitParts(text, '-', parts)) {
     if (parts.size() == 3 && parts[0].size() == 4) return FromParts(parts[2], parts[1], parts[0], today);
-    if (parts.size() == 1 && text.size() == 8) return FromParts(text.substr(6, 2), text.substr(4, 2), text.substr(0, 4), today);
+    if (parts.size() == 1 && text.size() == 8)
+      return FromParts(text.substr(6, 2), text.substr(4, 2), text.substr(0, 4), today);
     return std::nullopt;
   }
   if (DigitParts(text, '.', parts) && parts.size() == 3) return FromParts(parts[0], parts[1], parts[2], today);

@@ -1,25 +1,25 @@
 // brevanto-convert: the address files and today's contact tools, both ways.
 // See `brevanto-convert --help`.
+#include <unistd.h>
 #include <cstdio>
 #include <ctime>
 #include <iostream>
 #include <iterator>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "export/contacts/convert_command.h"
 #include "export/contacts/convert_usage.h"
-#include "platform/program_options.h"
 #include "platform/linux/system_clock.h"
+#include "platform/program_options.h"
 
 namespace brevanto {
 
 int Main(int argc, char** argv) {
   const std::string usage = ConvertHelpText();
-  if (std::optional<int> answered =
-          AnswerStandardOptions(argc, argv, {"brevanto-convert", usage, {"--to", "--from", "--output", "--replace"}, {}}))
+  if (std::optional<int> answered = AnswerStandardOptions(
+          argc, argv, {"brevanto-convert", usage, {"--to", "--from", "--output", "--replace"}, {}}))
     return *answered;
   ConvertIo io;
   io.write_out = [](std::string_view bytes) {

@@ -1,19 +1,19 @@
 #include "export/contacts/contact_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "backup/command/host_files.h"
-#include "platform/text/cp437.h"
-#include "export/contacts/text_encoding.h"
 #include "console/dos_error_text.h"
+#include "export/contacts/text_encoding.h"
 #include "platform/dos_error.h"
 #include "platform/dos_names.h"
+#include "platform/text/cp437.h"
 
 namespace brevanto {
 
@@ -80,9 +80,7 @@ bool LocateAddressFile(const std::string& host_path, AddressFileLocation& locati
   return true;
 }
 
-std::string DosReason(int code) {
-  return std::string(Trimmed(Utf8FromCp437(DosErrorText(code))));
-}
+std::string DosReason(int code) { return std::string(Trimmed(Utf8FromCp437(DosErrorText(code)))); }
 
 std::string HostReason(int host_errno) {
   switch (host_errno) {

@@ -11,9 +11,10 @@ namespace {
 
 int Usage(ConvertIo& io, const std::string& problem) {
   io.errors += "brevanto-convert: " + VisibleText(problem) + "\n";
-  io.errors += "Aufruf: brevanto-convert export DATEI.QMD [--to FORMAT] [-o ZIEL]\n"
-               "   oder: brevanto-convert import QUELLE DATEI.QMD [--from FORMAT] [--replace]\n"
-               "Mehr mit: brevanto-convert --help\n";
+  io.errors +=
+      "Aufruf: brevanto-convert export DATEI.QMD [--to FORMAT] [-o ZIEL]\n"
+      "   oder: brevanto-convert import QUELLE DATEI.QMD [--from FORMAT] [--replace]\n"
+      "Mehr mit: brevanto-convert --help\n";
   return kConvertBadInput;
 }
 
@@ -108,7 +109,8 @@ std::string ParsedArgs(const std::vector<std::string>& args, ConvertArgs& parsed
 int StartExport(const ConvertArgs& a, ConvertIo& io) {
   if (a.have_from || a.replace) return Usage(io, "--from und --replace gehören zu import.");
   if (a.positional.size() != 1) return Usage(io, "export braucht genau eine Adressdatei.");
-  static const std::set<std::string> formats = {"vcard3", "vcard4", "google", "outlook", "dbase", "textomat", "textmaker"};
+  static const std::set<std::string> formats = {"vcard3", "vcard4",   "google",   "outlook",
+                                                "dbase",  "textomat", "textmaker"};
   ExportRequest request{a.positional[0], a.have_to ? a.to : "vcard3", a.have_output && a.output != "-" ? a.output : ""};
   if (!formats.count(request.format)) return Usage(io, "Unbekanntes Ausfuhrformat: " + request.format);
   if (a.have_output && a.output.empty()) return Usage(io, "-o braucht einen Dateinamen.");

@@ -39,7 +39,7 @@ int RunConvert(const std::vector<std::string>& args, ConvertIo& io);
 struct ExportRequest {
   std::string address_file;  // host path
   std::string format = "vcard3";
-  std::string output;        // host path; empty for standard output
+  std::string output;  // host path; empty for standard output
 };
 int RunExport(const ExportRequest& request, ConvertIo& io);
 

@@ -1,8 +1,8 @@
 // brevanto-convert export: an address file in one of the contact formats or in
 // one of the formats of the program's own export menu.
+#include <sys/stat.h>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 
 #include "addresses/file/address_file.h"
 #include "export/contacts/contact_files.h"
@@ -45,7 +45,8 @@ ExportFormat FormatNamed(const std::string& name, const CalendarDate& today) {
 
 // Whether two host paths name one existing file.
 bool SameFile(const std::string& a, const std::string& b) {
-  struct stat sa {}, sb {};
+  struct stat sa {
+  }, sb{};
   return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
@@ -61,7 +62,8 @@ int RunExport(const ExportRequest& request, ConvertIo& io) {
     return kConvertBadInput;
   }
   if (!request.output.empty() && SameFile(request.address_file, request.output)) {
-    io.errors += "brevanto-convert: " + VisibleText(request.output) + " ist die Adressdatei selbst; sie bleibt, wie sie war\n";
+    io.errors +=
+        "brevanto-convert: " + VisibleText(request.output) + " ist die Adressdatei selbst; sie bleibt, wie sie war\n";
     return kConvertBadInput;
   }
   AddressFileLocation location;
@@ -91,8 +93,8 @@ int RunExport(const ExportRequest& request, ConvertIo& io) {
     return kConvertDone;
   }
   if (int error = WriteHostFileSafely(request.output, bytes)) {
-    io.errors += "brevanto-convert: " + VisibleText(request.output) + " kann nicht geschrieben werden: " +
-                 HostReason(error) + "\n";
+    io.errors += "brevanto-convert: " + VisibleText(request.output) +
+                 " kann nicht geschrieben werden: " + HostReason(error) + "\n";
     return kConvertNotWritten;
   }
   return kConvertDone;

@@ -76,7 +76,8 @@ bool ReadInput(const ImportRequest& request, std::string& bytes, ConvertIo& io) 
     return false;
   }
   if (int error = ReadHostFile(request.input, bytes)) {
-    io.errors += "brevanto-convert: " + VisibleText(request.input) + " kann nicht gelesen werden: " + HostReason(error) + "\n";
+    io.errors +=
+        "brevanto-convert: " + VisibleText(request.input) + " kann nicht gelesen werden: " + HostReason(error) + "\n";
     return false;
   }
   return true;
@@ -98,16 +99,16 @@ bool OpenKeptAddresses(const ImportRequest& request, const AddressFileLocation& 
   DosDirEntry entry;
   kept = original.RecordCount();
   if (LookupEntry(fs, location.dos_path, entry) == 0 && entry.size % kAddressRecordSize != 0) {
-    io.errors += "brevanto-convert: " + shown_target +
-                 " endet mit einem unvollständigen Datensatz; sie wird nicht verändert\n";
+    io.errors +=
+        "brevanto-convert: " + shown_target + " endet mit einem unvollständigen Datensatz; sie wird nicht verändert\n";
     return false;
   }
   return true;
 }
 
 // The records of the contacts that fit beside the kept addresses; the rest are reported.
-std::vector<AddressRecord> RecordsOf(const std::vector<Contact>& contacts, std::int64_t kept,
-                                     const CalendarDate& today, ConvertReport& report) {
+std::vector<AddressRecord> RecordsOf(const std::vector<Contact>& contacts, std::int64_t kept, const CalendarDate& today,
+                                     ConvertReport& report) {
   std::vector<AddressRecord> records;
   records.reserve(contacts.size());
   const std::int64_t room = std::max<std::int64_t>(0, kMaxAddresses - kept);
@@ -124,8 +125,8 @@ std::vector<AddressRecord> RecordsOf(const std::vector<Contact>& contacts, std::
 }
 
 // Copies the kept addresses byte for byte, then the new records, into the work file.
-bool WriteRecords(RecordFile& work, AddressFile& original, std::int64_t kept,
-                  const std::vector<AddressRecord>& records, bool& read_failed) {
+bool WriteRecords(RecordFile& work, AddressFile& original, std::int64_t kept, const std::vector<AddressRecord>& records,
+                  bool& read_failed) {
   work.SetBuffered();  // the records reach the host in large pieces, not one call each
   AddressRecord record;
   for (std::int64_t k = 0; k < kept; ++k) {
@@ -182,8 +183,9 @@ int RunImport(const ImportRequest& request, ConvertIo& io) {
   });
   original.Close();
   if (code != 0) {
-    io.errors += "brevanto-convert: " + shown_target + " wurde nicht geschrieben und bleibt, wie sie war: " +
-                 (read_failed ? "Lesefehler" : DosReason(code)) + "\n";
+    io.errors += "brevanto-convert: " + shown_target +
+                 " wurde nicht geschrieben und bleibt, wie sie war: " + (read_failed ? "Lesefehler" : DosReason(code)) +
+                 "\n";
     return kConvertNotWritten;
   }
   io.errors += report.Lines();

@@ -11,7 +11,8 @@ void ConvertReport::Add(Kind kind, int address, int line, std::string field, std
 }
 
 int ConvertReport::Count(Kind kind) const {
-  return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.kind == kind; }));
+  return static_cast<int>(
+      std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.kind == kind; }));
 }
 
 std::string ConvertReport::Lines() const {

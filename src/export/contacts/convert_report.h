@@ -13,10 +13,10 @@ class ConvertReport {
 
   struct Entry {
     Kind kind;
-    int address;         // the address's number in the input, from 1
-    int line;            // the input line where the address begins, 0 if none
-    std::string field;   // the field's name ("PLZ") or what the value was ("E-Mail")
-    std::string value;   // the value as it was, UTF-8
+    int address;        // the address's number in the input, from 1
+    int line;           // the input line where the address begins, 0 if none
+    std::string field;  // the field's name ("PLZ") or what the value was ("E-Mail")
+    std::string value;  // the value as it was, UTF-8
   };
 
   void Add(Kind kind, int address, int line, std::string field, std::string value);

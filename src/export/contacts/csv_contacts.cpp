@@ -34,11 +34,39 @@ std::string Folded(std::string_view text) {
 }
 
 enum class Slot {
-  kGiven, kAdditional, kFamily, kPrefix, kSuffix, kFormattedName, kOrganisation, kJobTitle,
-  kHomeStreet, kHomeStreetMore, kHomeCity, kHomePostcode, kHomeRegion, kHomeCountry,
-  kWorkStreet, kWorkCity, kWorkPostcode, kWorkCountry,
-  kHomePhone, kWorkPhone, kFax, kHomeFax, kMobile, kOtherPhone, kEmail, kWeb,
-  kBirthday, kBirthYear, kBirthMonth, kBirthDayOfMonth, kNotes, kGroups, kDerived,
+  kGiven,
+  kAdditional,
+  kFamily,
+  kPrefix,
+  kSuffix,
+  kFormattedName,
+  kOrganisation,
+  kJobTitle,
+  kHomeStreet,
+  kHomeStreetMore,
+  kHomeCity,
+  kHomePostcode,
+  kHomeRegion,
+  kHomeCountry,
+  kWorkStreet,
+  kWorkCity,
+  kWorkPostcode,
+  kWorkCountry,
+  kHomePhone,
+  kWorkPhone,
+  kFax,
+  kHomeFax,
+  kMobile,
+  kOtherPhone,
+  kEmail,
+  kWeb,
+  kBirthday,
+  kBirthYear,
+  kBirthMonth,
+  kBirthDayOfMonth,
+  kNotes,
+  kGroups,
+  kDerived,
 };
 
 const std::map<std::string, Slot>& ColumnSlots() {
@@ -65,19 +93,20 @@ const std::map<std::string, Slot>& ColumnSlots() {
     add(Slot::kWorkStreet, {"Business Street", "Straße geschäftlich", "Work Address", "Dienstlich: Adresse"});
     add(Slot::kWorkCity, {"Business City", "Ort geschäftlich", "Work City", "Dienstlich: Ort"});
     add(Slot::kWorkPostcode, {"Business Postal Code", "Postleitzahl geschäftlich", "Work ZipCode", "Dienstlich: PLZ"});
-    add(Slot::kWorkCountry, {"Business Country/Region", "Land/Region geschäftlich", "Work Country", "Dienstlich: Land"});
+    add(Slot::kWorkCountry,
+        {"Business Country/Region", "Land/Region geschäftlich", "Work Country", "Dienstlich: Land"});
     add(Slot::kHomePhone, {"Home Phone", "Telefon privat", "Tel. privat"});
     add(Slot::kWorkPhone, {"Business Phone", "Telefon geschäftlich", "Work Phone", "Tel. dienstlich"});
     add(Slot::kFax, {"Business Fax", "Fax geschäftlich", "Fax Number", "Fax-Nummer"});
     add(Slot::kHomeFax, {"Home Fax", "Fax privat"});
     add(Slot::kMobile, {"Mobile Phone", "Mobiltelefon", "Mobile Number", "Mobil-Tel.-Nr."});
-    add(Slot::kOtherPhone, {"Home Phone 2", "Telefon privat 2", "Business Phone 2", "Telefon geschäftlich 2",
-                            "Other Phone", "Weiteres Telefon", "Car Phone", "Autotelefon", "Company Main Phone",
-                            "Telefon Firma", "Primary Phone", "Haupttelefon", "Pager", "Pager Number",
-                            "Pager-Nummer", "Other Fax", "Weiteres Fax"});
-    add(Slot::kEmail, {"E-mail Address", "E-mail 2 Address", "E-mail 3 Address", "E-Mail-Adresse",
-                       "E-Mail 2: Adresse", "E-Mail 3: Adresse", "Primary Email", "Secondary Email",
-                       "Primäre E-Mail-Adresse", "Sekundäre E-Mail-Adresse"});
+    add(Slot::kOtherPhone,
+        {"Home Phone 2", "Telefon privat 2", "Business Phone 2", "Telefon geschäftlich 2", "Other Phone",
+         "Weiteres Telefon", "Car Phone", "Autotelefon", "Company Main Phone", "Telefon Firma", "Primary Phone",
+         "Haupttelefon", "Pager", "Pager Number", "Pager-Nummer", "Other Fax", "Weiteres Fax"});
+    add(Slot::kEmail, {"E-mail Address", "E-mail 2 Address", "E-mail 3 Address", "E-Mail-Adresse", "E-Mail 2: Adresse",
+                       "E-Mail 3: Adresse", "Primary Email", "Secondary Email", "Primäre E-Mail-Adresse",
+                       "Sekundäre E-Mail-Adresse"});
     add(Slot::kWeb, {"Web Page", "Webseite", "Web Page 1", "Web Page 2", "Webseite 1", "Webseite 2"});
     add(Slot::kBirthday, {"Birthday", "Geburtstag"});
     add(Slot::kBirthYear, {"Birth Year", "Geburtsjahr"});
@@ -86,10 +115,10 @@ const std::map<std::string, Slot>& ColumnSlots() {
     add(Slot::kNotes, {"Notes", "Notizen"});
     add(Slot::kGroups, {"Labels", "Group Membership", "Categories", "Kategorien"});
     // Columns another column already holds, or the tool's own bookkeeping.
-    add(Slot::kDerived, {"File As", "Speichern unter", "E-mail Type", "E-Mail-Typ", "E-mail Display Name",
-                         "E-Mail: Angezeigter Name", "E-mail 2 Type", "E-Mail 2: Typ", "E-mail 2 Display Name",
-                         "E-Mail 2: Angezeigter Name", "E-mail 3 Type", "E-Mail 3: Typ", "E-mail 3 Display Name",
-                         "E-Mail 3: Angezeigter Name", "Initials", "Initialen", "Photo"});
+    add(Slot::kDerived,
+        {"File As", "Speichern unter", "E-mail Type", "E-Mail-Typ", "E-mail Display Name", "E-Mail: Angezeigter Name",
+         "E-mail 2 Type", "E-Mail 2: Typ", "E-mail 2 Display Name", "E-Mail 2: Angezeigter Name", "E-mail 3 Type",
+         "E-Mail 3: Typ", "E-mail 3 Display Name", "E-Mail 3: Angezeigter Name", "Initials", "Initialen", "Photo"});
     return m;
   }();
   return slots;
@@ -97,8 +126,8 @@ const std::map<std::string, Slot>& ColumnSlots() {
 
 // Values an Outlook export writes into columns nobody filled in.
 bool IsEmptyDefault(std::string_view value) {
-  static const std::set<std::string> defaults = {"0/0/00", "0.0.00", "00.00.00", "00.00.0000", "normal", "false",
-                                                 "falsch", "aus", "unspecified", "nicht angegeben"};
+  static const std::set<std::string> defaults = {"0/0/00", "0.0.00", "00.00.00", "00.00.0000",  "normal",
+                                                 "false",  "falsch", "aus",      "unspecified", "nicht angegeben"};
   return defaults.count(Folded(value)) > 0;
 }
 
@@ -143,8 +172,12 @@ std::string GoogleLabel(std::string label) {
 
 struct PostalAddress {
   std::string street, city, postcode, region, country, po_box, label;
-  bool Empty() const { return street.empty() && city.empty() && postcode.empty() && region.empty() && country.empty() && po_box.empty(); }
-  std::string Text() const { return JoinedNonEmpty({street, JoinedNonEmpty({postcode, city}, " "), region, country, po_box}, ", "); }
+  bool Empty() const {
+    return street.empty() && city.empty() && postcode.empty() && region.empty() && country.empty() && po_box.empty();
+  }
+  std::string Text() const {
+    return JoinedNonEmpty({street, JoinedNonEmpty({postcode, city}, " "), region, country, po_box}, ", ");
+  }
 };
 
 // A column of the header row as every row's cells are taken by it: its name,
@@ -267,10 +300,22 @@ class RowBuilder {
       case Slot::kHomePostcode: home_.postcode = value; break;
       case Slot::kHomeRegion: home_.region = value; break;
       case Slot::kHomeCountry: home_.country = value; break;
-      case Slot::kWorkStreet: work_.street = value; work_.label = "dienstlich"; break;
-      case Slot::kWorkCity: work_.city = value; work_.label = "dienstlich"; break;
-      case Slot::kWorkPostcode: work_.postcode = value; work_.label = "dienstlich"; break;
-      case Slot::kWorkCountry: work_.country = value; work_.label = "dienstlich"; break;
+      case Slot::kWorkStreet:
+        work_.street = value;
+        work_.label = "dienstlich";
+        break;
+      case Slot::kWorkCity:
+        work_.city = value;
+        work_.label = "dienstlich";
+        break;
+      case Slot::kWorkPostcode:
+        work_.postcode = value;
+        work_.label = "dienstlich";
+        break;
+      case Slot::kWorkCountry:
+        work_.country = value;
+        work_.label = "dienstlich";
+        break;
       case Slot::kHomePhone: SetOrExtra(contact_.home_phone, value, label, kRankPhone); break;
       case Slot::kWorkPhone: SetOrExtra(contact_.work_phone, value, label, kRankPhone); break;
       case Slot::kFax: SetOrExtra(contact_.fax, value, label, kRankPhone); break;
@@ -319,7 +364,6 @@ class RowBuilder {
     if (value.find(" ::: ") == std::string::npos) return TakeGroupValue(column.kind, key, value);  // one value
     for (const std::string& v : GoogleValues(value)) TakeGroupValue(column.kind, key, v);
   }
-
 
   void TakeGroupLabel(const GroupColumn& column, const std::string& key, const std::string& value) {
     labels_[key] = value;
@@ -519,7 +563,8 @@ std::string GoogleCsvRow(const Contact& c) {
 
 std::string OutlookCsvHeader() {
   return CsvLine({"Title", "First Name", "Middle Name", "Last Name", "Suffix", "Company", "Job Title", "Home Street",
-                  "Home City", "Home Postal Code", "Home Phone", "Business Phone", "Business Fax", "Birthday", "Notes"});
+                  "Home City", "Home Postal Code", "Home Phone", "Business Phone", "Business Fax", "Birthday",
+                  "Notes"});
 }
 
 std::string OutlookCsvRow(const Contact& c) {

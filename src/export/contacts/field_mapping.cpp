@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/text/cp437.h"
 #include "export/contacts/birthday.h"
 #include "export/contacts/text_encoding.h"
+#include "platform/text/cp437.h"
 
 namespace brevanto {
 
@@ -79,7 +79,9 @@ class RecordBuilder {
     SetField(record_, number, cp437_text);
   }
 
-  bool IsEmpty(int number) const { return StoredFieldView(record_, number).find_first_not_of(' ') == std::string::npos; }
+  bool IsEmpty(int number) const {
+    return StoredFieldView(record_, number).find_first_not_of(' ') == std::string::npos;
+  }
 
   // Puts a value into the field only when it fits whole; false otherwise.
   bool PutWhole(int number, std::string_view value) {
@@ -231,7 +233,8 @@ bool PlaceInRemark(RecordBuilder& out, const ContactExtra& extra) {
 void PlaceExtras(RecordBuilder& out, const Contact& contact, std::size_t line_count) {
   std::vector<ContactExtra> extras = contact.extras;
   for (std::size_t i = 2; i < line_count; ++i) extras.push_back({"Notiz", contact.note_lines[i], kRankOther});
-  std::stable_sort(extras.begin(), extras.end(), [](const ContactExtra& a, const ContactExtra& b) { return a.rank < b.rank; });
+  std::stable_sort(extras.begin(), extras.end(),
+                   [](const ContactExtra& a, const ContactExtra& b) { return a.rank < b.rank; });
   for (const ContactExtra& extra : extras) {
     if (Trimmed(extra.value).empty()) continue;
     if (!PlaceInRemark(out, extra)) out.NotTaken(extra.label, std::string(Trimmed(extra.value)));

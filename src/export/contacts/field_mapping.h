@@ -29,9 +29,8 @@ void FillContactFromRecord(const AddressRecord& record, const CalendarDate& toda
 // address number and the value as it was. Without a family or given name the
 // formatted name gives them (split at its last blank) unless it names the firm.
 // A note line "Geboren: ..." at the end of the note gives GEBOREN as it stands
-// (before a birthday, which may be the same date written otherwise). What has no field (contact.extras, note lines after
-// the second) goes into an empty remark line when it fits whole, most
-// important first, and is reported otherwise.
+// (before a birthday, which may be the same date written otherwise). What has no field (contact.extras, note lines
+// after the second) goes into an empty remark line when it fits whole, most important first, and is reported otherwise.
 AddressRecord RecordFromContact(const Contact& contact, int address_number, const CalendarDate& today,
                                 ConvertReport& report);
 

@@ -1,11 +1,11 @@
 #include "export/contacts/text_encoding.h"
 
+#include <iconv.h>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <cerrno>
-#include <iconv.h>
 #include <map>
 #include <utility>
 
@@ -39,14 +39,13 @@ std::size_t DecodeUtf8(std::string_view s, std::size_t pos, char32_t& cp) {
 // whose letters CP437 has.
 char32_t Composed(char32_t base, char32_t accent) {
   static const std::map<std::pair<char32_t, char32_t>, char32_t> table = {
-      {{U'a', 0x308}, U'ä'}, {{U'o', 0x308}, U'ö'}, {{U'u', 0x308}, U'ü'}, {{U'A', 0x308}, U'Ä'},
-      {{U'O', 0x308}, U'Ö'}, {{U'U', 0x308}, U'Ü'}, {{U'e', 0x308}, U'ë'}, {{U'i', 0x308}, U'ï'},
-      {{U'y', 0x308}, U'ÿ'}, {{U'a', 0x301}, U'á'}, {{U'e', 0x301}, U'é'}, {{U'i', 0x301}, U'í'},
-      {{U'o', 0x301}, U'ó'}, {{U'u', 0x301}, U'ú'}, {{U'E', 0x301}, U'É'}, {{U'a', 0x300}, U'à'},
-      {{U'e', 0x300}, U'è'}, {{U'i', 0x300}, U'ì'}, {{U'o', 0x300}, U'ò'}, {{U'u', 0x300}, U'ù'},
-      {{U'a', 0x302}, U'â'}, {{U'e', 0x302}, U'ê'}, {{U'i', 0x302}, U'î'}, {{U'o', 0x302}, U'ô'},
-      {{U'u', 0x302}, U'û'}, {{U'a', 0x30A}, U'å'}, {{U'A', 0x30A}, U'Å'}, {{U'c', 0x327}, U'ç'},
-      {{U'C', 0x327}, U'Ç'}, {{U'n', 0x303}, U'ñ'}, {{U'N', 0x303}, U'Ñ'},
+      {{U'a', 0x308}, U'ä'}, {{U'o', 0x308}, U'ö'}, {{U'u', 0x308}, U'ü'}, {{U'A', 0x308}, U'Ä'}, {{U'O', 0x308}, U'Ö'},
+      {{U'U', 0x308}, U'Ü'}, {{U'e', 0x308}, U'ë'}, {{U'i', 0x308}, U'ï'}, {{U'y', 0x308}, U'ÿ'}, {{U'a', 0x301}, U'á'},
+      {{U'e', 0x301}, U'é'}, {{U'i', 0x301}, U'í'}, {{U'o', 0x301}, U'ó'}, {{U'u', 0x301}, U'ú'}, {{U'E', 0x301}, U'É'},
+      {{U'a', 0x300}, U'à'}, {{U'e', 0x300}, U'è'}, {{U'i', 0x300}, U'ì'}, {{U'o', 0x300}, U'ò'}, {{U'u', 0x300}, U'ù'},
+      {{U'a', 0x302}, U'â'}, {{U'e', 0x302}, U'ê'}, {{U'i', 0x302}, U'î'}, {{U'o', 0x302}, U'ô'}, {{U'u', 0x302}, U'û'},
+      {{U'a', 0x30A}, U'å'}, {{U'A', 0x30A}, U'Å'}, {{U'c', 0x327}, U'ç'}, {{U'C', 0x327}, U'Ç'}, {{U'n', 0x303}, U'ñ'},
+      {{U'N', 0x303}, U'Ñ'},
   };
   auto it = table.find({base, accent});
   return it == table.end() ? 0 : it->second;

@@ -220,7 +220,9 @@ bool ReadVCardLines(std::string_view bytes, std::vector<VCardProperty>& properti
     // line breaks go on it, then those put together in `joined`.
     std::string_view line = lines[i++];
     auto goes_on = [&] { return i < lines.size() && !lines[i].empty() && (lines[i][0] == ' ' || lines[i][0] == '\t'); };
-    auto soft_break = [&] { return !line.empty() && line.back() == '=' && i < lines.size() && IsQuotedPrintable(line); };
+    auto soft_break = [&] {
+      return !line.empty() && line.back() == '=' && i < lines.size() && IsQuotedPrintable(line);
+    };
     if (goes_on() || soft_break()) {
       joined.assign(line);
       while (goes_on()) joined.append(lines[i++].substr(1));

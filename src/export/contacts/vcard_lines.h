@@ -16,11 +16,11 @@ namespace brevanto {
 // what their bytes are. Values end up in UTF-8, still with their escapes.
 
 struct VCardProperty {
-  int line = 0;           // the line where the property begins, from 1
-  std::string group;      // "item1" of "item1.TEL", as written
-  std::string name;       // upper case: "TEL"
+  int line = 0;                                             // the line where the property begins, from 1
+  std::string group;                                        // "item1" of "item1.TEL", as written
+  std::string name;                                         // upper case: "TEL"
   std::vector<std::pair<std::string, std::string>> params;  // names upper case, values unquoted
-  std::string value;      // UTF-8, escapes kept; for a BASE64 value the text as written
+  std::string value;  // UTF-8, escapes kept; for a BASE64 value the text as written
 
   // Whether a TYPE parameter lists the type (case does not matter).
   bool HasType(std::string_view type) const;

@@ -78,8 +78,8 @@ constexpr unsigned kMobilePhone = 1, kPagerPhone = 2, kFaxPhone = 4, kWorkPhone 
 
 unsigned PhoneTypes(const VCardProperty& p) {
   static constexpr std::pair<std::string_view, unsigned> kTypes[] = {
-      {"CELL", kMobilePhone}, {"MOBILE", kMobilePhone}, {"PAGER", kPagerPhone}, {"FAX", kFaxPhone},
-      {"WORK", kWorkPhone},   {"CAR", kOtherPhone},     {"ISDN", kOtherPhone},  {"VIDEO", kOtherPhone},
+      {"CELL", kMobilePhone},     {"MOBILE", kMobilePhone}, {"PAGER", kPagerPhone}, {"FAX", kFaxPhone},
+      {"WORK", kWorkPhone},       {"CAR", kOtherPhone},     {"ISDN", kOtherPhone},  {"VIDEO", kOtherPhone},
       {"TEXTPHONE", kOtherPhone}, {"OTHER", kOtherPhone}};
   unsigned types = 0;
   p.ForEachType([&](std::string_view listed) {
@@ -101,12 +101,14 @@ class CardBuilder {
     if (name == "N") return TakeName(p);
     if (name == "ADR") return addresses_.push_back({SplitValue(p.value, ';'), p.HasType("HOME"), label});
     if (name == "TEL") return TakePhone(p, label);
-    if (name == "ORG") return SetOrExtra(contact_.organisation, JoinedNonEmpty(SplitValue(p.value, ';'), ", "), "Firma");
+    if (name == "ORG")
+      return SetOrExtra(contact_.organisation, JoinedNonEmpty(SplitValue(p.value, ';'), ", "), "Firma");
     if (name == "CATEGORIES") return TakeCategories(p);
     if (name == "PHOTO" || name == "LOGO" || name == "SOUND" || name == "KEY")
       return Extra(name == "PHOTO" ? "Foto" : p.name, "(Daten)", kRankReportOnly);
     std::string text = UnescapedText(p.value);
-    if (!TakeText(name, text, label)) Extra(label.empty() ? p.name : p.name + " (" + label + ")", std::move(text), kRankOther);
+    if (!TakeText(name, text, label))
+      Extra(label.empty() ? p.name : p.name + " (" + label + ")", std::move(text), kRankOther);
   }
 
   Contact Finish() {
@@ -185,8 +187,8 @@ class CardBuilder {
   // Properties that describe the card rather than the person.
   static bool IsPassedOver(std::string_view name) {
     static constexpr std::string_view kPassedOver[] = {
-        "VERSION", "PRODID", "REV", "UID", "KIND", "X-ABLABEL", "LABEL", "SOURCE", "NAME", "PROFILE",
-        "SORT-STRING", "CLASS", "X-ABUID", "X-ABSHOWAS", "X-ABADR", "BEGIN", "END"};
+        "VERSION", "PRODID",      "REV",   "UID",     "KIND",       "X-ABLABEL", "LABEL", "SOURCE", "NAME",
+        "PROFILE", "SORT-STRING", "CLASS", "X-ABUID", "X-ABSHOWAS", "X-ABADR",   "BEGIN", "END"};
     return std::find(std::begin(kPassedOver), std::end(kPassedOver), name) != std::end(kPassedOver);
   }
 
@@ -209,7 +211,8 @@ class CardBuilder {
     if (EqualsUpper(std::string_view(number).substr(0, 4), "TEL:")) number.erase(0, 4);
     if (Trimmed(number).empty()) return;
     const unsigned types = PhoneTypes(p);
-    const bool mobile = (types & kMobilePhone) != 0 || (!label.empty() && Lower(label).find("mobil") != std::string::npos);
+    const bool mobile =
+        (types & kMobilePhone) != 0 || (!label.empty() && Lower(label).find("mobil") != std::string::npos);
     if (mobile) return Extra("Mobil", number, kRankMobile);
     if (types & kPagerPhone) return Extra("Pager", number, kRankPhone);
     const std::string named = label.empty() ? "Telefon" : label;

@@ -1,10 +1,10 @@
 #include "platform/linux/host_directory.h"
 
-#include <cerrno>
-#include <ctime>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <ctime>
 
 #include "platform/dos_names.h"
 
@@ -59,7 +59,7 @@ std::optional<DosDirEntry> DescribeHostEntry(const std::string& host_path, const
   }
   if (!host_name.empty() && host_name[0] == '.' && host_name != "." && host_name != "..")
     entry.attributes |= kAttrHidden;
-  std::tm local {};
+  std::tm local{};
   time_t seconds = st.st_mtime;
   if (localtime_r(&seconds, &local)) {
     entry.modified = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};

@@ -1,10 +1,10 @@
 // The drive map of the host file system and where the program starts on it.
+#include <pwd.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <pwd.h>
-#include <unistd.h>
 
 #include "platform/dos_names.h"
 #include "platform/linux/host_directory.h"

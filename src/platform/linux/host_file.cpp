@@ -1,9 +1,9 @@
 #include "platform/linux/host_file.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include "platform/dos_error.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-#include <memory>
 #include <sys/types.h>
+#include <memory>
 #include <string>
 
 #include "platform/dos_file_system.h"

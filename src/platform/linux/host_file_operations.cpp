@@ -1,10 +1,10 @@
 // The file and directory operations of the host file system.
-#include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 
 #include "platform/dos_error.h"
 #include "platform/dos_names.h"
@@ -30,7 +30,8 @@ void SyncDirectory(const std::string& host_dir) {
 // owner-only work file stays owner-only. Best effort: a file whose modes
 // cannot be read or changed keeps the ones it was created with.
 void KeepPermissionsNarrow(const std::string& work_host, const std::string& target_host) {
-  struct stat work {}, target {};
+  struct stat work {
+  }, target{};
   if (stat(work_host.c_str(), &work) != 0 || stat(target_host.c_str(), &target) != 0) return;
   const mode_t narrowed = work.st_mode & target.st_mode & 07777;
   if (narrowed != (work.st_mode & 07777)) chmod(work_host.c_str(), narrowed);
@@ -151,12 +152,9 @@ int HostFileSystem::DiscardMadeWorkFile(std::map<std::string, HeldWorkFile>::ite
   const std::string& host_path = made->first;
   struct stat st {};
   int code = dos::kOk;
-  if (lstat(host_path.c_str(), &st) != 0)
-    code = errno == ENOENT ? dos::kOk : DosErrorFromErrno(errno);
-  else if (!S_ISREG(st.st_mode) || !made->second.Is(st))
-    code = dos::kAccessDenied;
-  else if (unlink(host_path.c_str()) != 0 && errno != ENOENT)
-    code = DosErrorFromErrno(errno);
+  if (lstat(host_path.c_str(), &st) != 0) code = errno == ENOENT ? dos::kOk : DosErrorFromErrno(errno);
+  else if (!S_ISREG(st.st_mode) || !made->second.Is(st)) code = dos::kAccessDenied;
+  else if (unlink(host_path.c_str()) != 0 && errno != ENOENT) code = DosErrorFromErrno(errno);
   work_files_.erase(made);
   return code;
 }
@@ -185,7 +183,8 @@ DirectorySearch HostFileSystem::Find(std::string_view pattern, std::uint8_t attr
     consider(host_dir, ".", ".");
     consider(HostDir(dir.drive, dir.host_dirs), "..", "..");
   }
-  std::sort(entries.begin(), entries.end(), [](const HostEntry& a, const HostEntry& b) { return a.host_name < b.host_name; });
+  std::sort(entries.begin(), entries.end(),
+            [](const HostEntry& a, const HostEntry& b) { return a.host_name < b.host_name; });
   for (const auto& e : entries) consider(JoinHostPath(host_dir, e.host_name), e.host_name, e.dos_name);
   return DirectorySearch(std::move(found));
 }
@@ -238,7 +237,8 @@ int HostFileSystem::Rename(std::string_view from_path, std::string_view to_path)
   if (int code = Resolve(from_path, from)) return code;
   if (!from.exists()) return dos::kFileNotFound;
   if (from.is_root || from.dotted) return dos::kAccessDenied;
-  if (int code = Resolve(to_path, to)) return code == dos::kInvalidDrive || code == dos::kDriveNotReady ? dos::kNotSameDevice : code;
+  if (int code = Resolve(to_path, to))
+    return code == dos::kInvalidDrive || code == dos::kDriveNotReady ? dos::kNotSameDevice : code;
   if (to.drive != from.drive) return dos::kNotSameDevice;
   if (to.is_root || to.dotted) return dos::kAccessDenied;
   bool same_entry = to.host_dirs == from.host_dirs && to.host_name == from.host_name;

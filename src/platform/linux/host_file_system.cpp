@@ -1,11 +1,11 @@
 #include "platform/linux/host_file_system.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <filesystem>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
 
 #include "platform/dos_error.h"
 #include "platform/dos_names.h"

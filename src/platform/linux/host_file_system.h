@@ -1,12 +1,12 @@
 #pragma once
+#include <sys/stat.h>
+#include <sys/types.h>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
-#include <sys/stat.h>
-#include <sys/types.h>
 #include <string>
 #include <vector>
 

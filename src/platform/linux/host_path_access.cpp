@@ -1,9 +1,9 @@
 // The host-path calls of the host file system: what brevanto-command, which
 // keeps the host names of the files it saves and brings back, does on them.
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include "platform/dos_error.h"
 #include "platform/linux/host_directory.h"

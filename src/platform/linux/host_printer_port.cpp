@@ -1,8 +1,5 @@
 #include "platform/linux/host_printer_port.h"
 
-#include <cerrno>
-#include <csignal>
-#include <cstdlib>
 #include <fcntl.h>
 #include <linux/lp.h>
 #include <linux/major.h>
@@ -12,8 +9,11 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <thread>
 
 extern char** environ;
 
@@ -356,8 +356,7 @@ PrinterWrite HostPrinterPort::Deliver(std::string_view bytes) {
 
 std::uint8_t HostPrinterPort::Status() {
   switch (channel_) {
-    case Channel::kFile:
-      return fd_ >= 0 && job_ != JobState::kFailed ? kPrinterReady : kPrinterIoError;
+    case Channel::kFile: return fd_ >= 0 && job_ != JobState::kFailed ? kPrinterReady : kPrinterIoError;
     case Channel::kPipe:
       ReapAbandoned(false);
       if (job_ == JobState::kFailed) return kPrinterIoError;

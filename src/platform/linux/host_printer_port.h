@@ -1,10 +1,10 @@
 #pragma once
+#include <sys/types.h>
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 #include "platform/printer_port.h"
@@ -90,13 +90,13 @@ class HostPrinterPort : public PrinterPort {
   std::string target_;  // the path, or the command line of a pipe
   std::vector<std::string> command_words_;
   std::chrono::milliseconds stall_limit_;
-  int fd_ = -1;     // the file or device; for a pipe, the input of the job's command
+  int fd_ = -1;  // the file or device; for a pipe, the input of the job's command
   int error_ = 0;
   bool command_found_ = false;
-  pid_t child_ = -1;          // the job's command while it has not been waited for
-  int child_status_ = -1;     // its wait status once it ended during the job
+  pid_t child_ = -1;              // the job's command while it has not been waited for
+  int child_status_ = -1;         // its wait status once it ended during the job
   std::vector<pid_t> abandoned_;  // commands of stopped or failed jobs, reaped when they end
-  std::string held_;          // bytes that go out only if the job prints more
+  std::string held_;              // bytes that go out only if the job prints more
   JobState job_ = JobState::kIdle;
   bool usb_printer_ = false;  // the device is a USB printer (its status has no busy bit)
   StopCheck stop_check_;

@@ -1,16 +1,16 @@
 #include "platform/linux/pty_command_runner.h"
 
+#include <unistd.h>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "console/console.h"
-#include "platform/text/cp437.h"
 #include "platform/dos_error.h"
 #include "platform/end_signals.h"
 #include "platform/linux/pty_child.h"
 #include "platform/linux/pty_console_bridge.h"
+#include "platform/text/cp437.h"
 
 namespace brevanto {
 
@@ -103,8 +103,7 @@ void HangUpAndWait(PtyChild& child) {
   child.HangUp();
   char buffer[4096];
   for (int waited = 0; waited < kEndWaitMilliseconds && !child.Ended(); waited += kEndPollMilliseconds) {
-    while (read(child.master(), buffer, sizeof buffer) > 0) {
-    }
+    while (read(child.master(), buffer, sizeof buffer) > 0) {}
     usleep(kEndPollMilliseconds * 1000);
   }
 }
@@ -129,8 +128,8 @@ std::vector<std::string> InterpreterArguments(std::string_view command_line) {
 int StartErrorCode(int host_errno) {
   switch (host_errno) {
     case EAGAIN: return dos::kInsufficientMemory;
-    case E2BIG: return 10;     // bad environment
-    case ENOEXEC: return 11;   // invalid format
+    case E2BIG: return 10;    // bad environment
+    case ENOEXEC: return 11;  // invalid format
     default: return DosErrorFromErrno(host_errno);
   }
 }

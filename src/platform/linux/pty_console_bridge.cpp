@@ -34,9 +34,7 @@ void ChildOutputWriter::SequenceByte(unsigned char byte) {
     return;
   }
   switch (state_) {
-    case State::kEscape:
-      state_ = AfterEscape(byte);
-      return;
+    case State::kEscape: state_ = AfterEscape(byte); return;
     case State::kEscapeIntermediate:
       if (byte < 0x20 || byte > 0x2F) state_ = State::kText;  // the final byte
       return;
@@ -47,11 +45,8 @@ void ChildOutputWriter::SequenceByte(unsigned char byte) {
       if (byte == 0x07) state_ = State::kText;
       else if (byte == kEsc) state_ = State::kStringEscape;
       return;
-    case State::kStringEscape:
-      state_ = byte == '\\' ? State::kText : State::kString;
-      return;
-    case State::kText:
-      return;
+    case State::kStringEscape: state_ = byte == '\\' ? State::kText : State::kString; return;
+    case State::kText: return;
   }
 }
 
@@ -103,12 +98,8 @@ void ChildOutputWriter::Character(char32_t code_point) {
 
 void ChildOutputWriter::Control(unsigned char byte) {
   switch (byte) {
-    case '\r':
-      console_.GotoCell(1, console_.CursorRow());
-      break;
-    case '\n':
-      console_.NewLine();
-      break;
+    case '\r': console_.GotoCell(1, console_.CursorRow()); break;
+    case '\n': console_.NewLine(); break;
     case '\b':
       if (console_.CursorColumn() > 1) console_.GotoCell(console_.CursorColumn() - 1, console_.CursorRow());
       break;
@@ -121,11 +112,8 @@ void ChildOutputWriter::Control(unsigned char byte) {
       console_.Pause(50);
       console_.ToneOff();
       break;
-    case kEsc:
-      state_ = State::kEscape;
-      break;
-    default:
-      break;
+    case kEsc: state_ = State::kEscape; break;
+    default: break;
   }
 }
 

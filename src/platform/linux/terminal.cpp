@@ -182,8 +182,9 @@ void Terminal::SetUpColours() {
   else use_default_colors();
   for (int attribute = 0; attribute < 0x80; ++attribute) {
     CellLook look = LookOf(static_cast<std::uint8_t>(attribute), depth_);
-    if (look.pair > 0) init_pair(static_cast<short>(look.pair), static_cast<short>(look.foreground),
-                                 static_cast<short>(look.background));
+    if (look.pair > 0)
+      init_pair(static_cast<short>(look.pair), static_cast<short>(look.foreground),
+                static_cast<short>(look.background));
   }
   // What lies beyond the 80 x 25 cells and the size notice stay light grey on black.
   if (depth_ != ColourDepth::k8) bkgdset(' ' | COLOR_PAIR(LookOf(kLightGreyOnBlack, depth_).pair));
@@ -193,8 +194,8 @@ bool Terminal::TooSmall() const { return LINES < kScreenRows || COLS < kScreenCo
 
 void Terminal::Show(const ScreenCells& cells, int cursor_column, int cursor_row) {
   if (!open_) return;
-  const bool same = have_frame_ && drawn_whole_ && cells == shown_ && cursor_column == cursor_column_ &&
-                    cursor_row == cursor_row_;
+  const bool same =
+      have_frame_ && drawn_whole_ && cells == shown_ && cursor_column == cursor_column_ && cursor_row == cursor_row_;
   if (same) return;
   const bool whole = !drawn_whole_;
   shown_ = cells;
@@ -265,7 +266,7 @@ void Terminal::ShowSizeNotice() {
   erase();
   const std::wstring size = std::to_wstring(COLS) + L" × " + std::to_wstring(LINES);
   const std::wstring notice[] = {L"Das Fenster ist zu klein.", L"BREVANTO braucht 80 × 25 Zeichen,",
-                                L"jetzt sind es " + size + L".", L"Bitte das Fenster vergrößern."};
+                                 L"jetzt sind es " + size + L".", L"Bitte das Fenster vergrößern."};
   int row = 0;
   for (const std::wstring& line : notice) {
     if (row >= LINES) break;
@@ -306,8 +307,7 @@ std::optional<RawKey> Terminal::NextRaw(int timeout_ms) {
     const int result = wget_wch(stdscr, &character);
     if (result == ERR) {
       const bool interrupted = errno == EINTR;
-      if (InputClosed() || (timeout_ms < 0 && !interrupted))
-        throw KeyboardGone();
+      if (InputClosed() || (timeout_ms < 0 && !interrupted)) throw KeyboardGone();
       if (timeout_ms < 0) continue;
       return std::nullopt;
     }

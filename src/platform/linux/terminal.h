@@ -1,16 +1,16 @@
 #pragma once
+#include <termios.h>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-#include <termios.h>
 
 #include "platform/display.h"
 #include "platform/key_source.h"
-#include "platform/screen_cells.h"
-#include "platform/sound.h"
 #include "platform/linux/terminal_colours.h"
 #include "platform/linux/terminal_keys.h"
+#include "platform/screen_cells.h"
+#include "platform/sound.h"
 
 struct screen;  // ncurses' SCREEN
 

@@ -4,9 +4,7 @@
 
 namespace brevanto {
 
-bool IsControlCodePoint(char32_t code_point) {
-  return code_point < 0x20 || (code_point >= 0x7F && code_point < 0xA0);
-}
+bool IsControlCodePoint(char32_t code_point) { return code_point < 0x20 || (code_point >= 0x7F && code_point < 0xA0); }
 
 char32_t TerminalGlyph(std::uint8_t byte) {
   char32_t glyph = Cp437Glyph(byte);
@@ -24,8 +22,8 @@ bool CursorShown(const ScreenCells& cells, int column, int row) {
   return !(blank && colour_on_itself);
 }
 
-bool LookAlike(std::uint8_t character_a, std::uint8_t attribute_a, std::uint8_t character_b,
-               std::uint8_t attribute_b, ColourDepth depth) {
+bool LookAlike(std::uint8_t character_a, std::uint8_t attribute_a, std::uint8_t character_b, std::uint8_t attribute_b,
+               ColourDepth depth) {
   if (attribute_a == attribute_b && TerminalGlyph(character_a) == TerminalGlyph(character_b)) return true;
   const CellLook a = LookOf(attribute_a, depth);
   const CellLook b = LookOf(attribute_b, depth);

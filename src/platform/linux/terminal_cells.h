@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/screen_cells.h"
 #include "platform/linux/terminal_colours.h"
+#include "platform/screen_cells.h"
 
 namespace brevanto {
 
@@ -26,7 +26,7 @@ bool CursorShown(const ScreenCells& cells, int column, int row);
 // same background with the same blink; a blank's foreground and brightness do
 // not show. The terminal layer leaves a cell as it is drawn when the program's
 // new cell looks alike, so that no invisible change costs terminal traffic.
-bool LookAlike(std::uint8_t character_a, std::uint8_t attribute_a, std::uint8_t character_b,
-               std::uint8_t attribute_b, ColourDepth depth);
+bool LookAlike(std::uint8_t character_a, std::uint8_t attribute_a, std::uint8_t character_b, std::uint8_t attribute_b,
+               ColourDepth depth);
 
 }  // namespace brevanto

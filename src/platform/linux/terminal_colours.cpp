@@ -8,8 +8,7 @@ namespace {
 
 // Entries 16-255 of the 256-colour palette are the same in every terminal
 // (a 6x6x6 cube and a grey ramp), unlike 0-15 which follow the user's theme.
-constexpr std::array<int, 16> kPalette256 = {16, 19, 34, 37, 124, 127, 130, 248,
-                                             240, 63, 83, 87, 203, 207, 227, 231};
+constexpr std::array<int, 16> kPalette256 = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
 constexpr std::array<int, 8> kAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr int kLightGrey = 7;

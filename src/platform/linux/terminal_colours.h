@@ -20,8 +20,8 @@ enum class ColourDepth {
 ColourDepth DepthFor(int colours, int pairs);
 
 struct CellLook {
-  int pair = 0;            // colour pair number; 0 is the pair the terminal calls default
-  int foreground = -1;     // terminal colour index of the pair (-1 in monochrome)
+  int pair = 0;         // colour pair number; 0 is the pair the terminal calls default
+  int foreground = -1;  // terminal colour index of the pair (-1 in monochrome)
   int background = -1;
   bool bold = false;
   bool reverse = false;

@@ -11,8 +11,8 @@ namespace brevanto {
 namespace {
 
 struct TaughtKey {
-  const char* terminfo_name;  // how terminfo calls the key
-  int standard_code;          // ncurses' own code, 0 for extended keys
+  const char* terminfo_name;                     // how terminfo calls the key
+  int standard_code;                             // ncurses' own code, 0 for extended keys
   std::initializer_list<const char*> sequences;  // what terminals send for it
   std::uint8_t scan_code;
 };

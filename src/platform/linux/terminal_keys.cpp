@@ -22,13 +22,25 @@ constexpr int kLongestSequence = 32;
 
 ScanCodeMap StandardScanCodes() {
   ScanCodeMap map = {
-      {KEY_UP, 72},    {KEY_DOWN, 80},  {KEY_LEFT, 75},  {KEY_RIGHT, 77}, {KEY_HOME, 71},
-      {KEY_END, 79},   {KEY_PPAGE, 73}, {KEY_NPAGE, 81}, {KEY_IC, 82},    {KEY_DC, 83},
+      {KEY_UP, 72},
+      {KEY_DOWN, 80},
+      {KEY_LEFT, 75},
+      {KEY_RIGHT, 77},
+      {KEY_HOME, 71},
+      {KEY_END, 79},
+      {KEY_PPAGE, 73},
+      {KEY_NPAGE, 81},
+      {KEY_IC, 82},
+      {KEY_DC, 83},
       {KEY_BTAB, 15},
       // VT220-style keypads: Find and Select stand where Home and End are.
-      {KEY_FIND, 71},  {KEY_SELECT, 79},
+      {KEY_FIND, 71},
+      {KEY_SELECT, 79},
       // The keypad's corners with NumLock off.
-      {KEY_A1, 71},    {KEY_A3, 73},    {KEY_C1, 79},    {KEY_C3, 81},
+      {KEY_A1, 71},
+      {KEY_A3, 73},
+      {KEY_C1, 79},
+      {KEY_C3, 81},
   };
   for (int n = 1; n <= 10; ++n) {
     map[KEY_F(n)] = static_cast<std::uint8_t>(58 + n);       // F1-F10: 59-68

@@ -1,7 +1,7 @@
 #include "platform/text/cp437.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <map>
 #include <vector>
 
@@ -10,6 +10,8 @@ namespace brevanto {
 namespace {
 
 // Unicode glyph of every CP437 byte, the control range drawn as the PC draws it.
+// Eight glyphs a line, so that a byte is found by its value; kept out of the formatter.
+// clang-format off
 constexpr std::array<char32_t, 256> kGlyphs = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
@@ -44,6 +46,7 @@ constexpr std::array<char32_t, 256> kGlyphs = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 // The UTF-8 form of every byte's glyph (no glyph needs more than three octets).
 struct Utf8Glyph {

@@ -14,9 +14,13 @@ double Inches(double millimetres) { return millimetres / kMillimetresPerInch; }
 
 }  // namespace
 
-double PageSetup::WidthPoints() const { return paper == Paper::kA4 ? 210.0 / kMillimetresPerInch * kPointsPerInch : 612.0; }
+double PageSetup::WidthPoints() const {
+  return paper == Paper::kA4 ? 210.0 / kMillimetresPerInch * kPointsPerInch : 612.0;
+}
 
-double PageSetup::HeightPoints() const { return paper == Paper::kA4 ? 297.0 / kMillimetresPerInch * kPointsPerInch : 792.0; }
+double PageSetup::HeightPoints() const {
+  return paper == Paper::kA4 ? 297.0 / kMillimetresPerInch * kPointsPerInch : 792.0;
+}
 
 PrintableArea PageSetup::Area() const {
   const double height = HeightPoints() / kPointsPerInch - Inches(margin_top) - Inches(margin_bottom);

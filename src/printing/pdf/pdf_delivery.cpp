@@ -1,14 +1,14 @@
 #include "printing/pdf/pdf_delivery.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <optional>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
 
 extern char** environ;
 
@@ -92,7 +92,8 @@ std::size_t ShowableLength(std::string_view text) {
 
 std::string DeliverToFile(const std::string& path, std::string_view pdf) {
   if (path == "-") {
-    if (!WriteAll(STDOUT_FILENO, pdf)) return "Das PDF ließ sich nicht auf die Standardausgabe schreiben: " + Reason(errno);
+    if (!WriteAll(STDOUT_FILENO, pdf))
+      return "Das PDF ließ sich nicht auf die Standardausgabe schreiben: " + Reason(errno);
     return "";
   }
   const std::string shown = ShownSafely(path);
@@ -137,8 +138,7 @@ std::string DeliverToLp(const std::vector<std::string>& lp_options, std::string_
   const int write_error = errno;
   close(ends[1]);
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
   if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
     return "lp meldet einen Fehler (Rückgabewert " + std::to_string(WEXITSTATUS(status)) + "); nichts gedruckt.";
   if (!WIFEXITED(status)) return "lp wurde abgebrochen; nichts gedruckt.";

@@ -1,10 +1,10 @@
 #include "printing/pdf/pdf_writer.h"
 
-#include <array>
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
+#include <array>
 
 #include "platform/text/cp437.h"
 
@@ -34,8 +34,8 @@ struct CairoDeleter {
 struct PrintFont::Data {
   std::string file;
   cairo_font_face_t* face = nullptr;
-  double advance_per_em = 0.6;                 // the font's character width, in em
-  std::array<unsigned long, 256> glyphs{};     // glyph index of each CP437 byte; 0 for none
+  double advance_per_em = 0.6;              // the font's character width, in em
+  std::array<unsigned long, 256> glyphs{};  // glyph index of each CP437 byte; 0 for none
 
   ~Data() {
     if (face != nullptr) cairo_font_face_destroy(face);
@@ -134,7 +134,8 @@ void DrawRun(cairo_t* cr, const PrintFont& font, const PrintedRun& run, double l
     const auto byte = static_cast<unsigned char>(run.text[i]);
     const std::size_t before = utf8.size();
     AppendUtf8(utf8, Cp437Glyph(byte));
-    glyphs.push_back({font.data().glyphs[byte], left + run.left * kPointsPerInch + static_cast<double>(i) * cell, baseline});
+    glyphs.push_back(
+        {font.data().glyphs[byte], left + run.left * kPointsPerInch + static_cast<double>(i) * cell, baseline});
     clusters.push_back({static_cast<int>(utf8.size() - before), 1});
   }
   cairo_show_text_glyphs(cr, utf8.data(), static_cast<int>(utf8.size()), glyphs.data(), static_cast<int>(glyphs.size()),
@@ -145,9 +146,8 @@ void DrawRun(cairo_t* cr, const PrintFont& font, const PrintedRun& run, double l
 
 void WritePdf(const std::vector<PrintedPage>& pages, const PageSetup& setup, const PrintFont& font,
               const PdfSink& sink) {
-  std::unique_ptr<cairo_surface_t, CairoDeleter> surface(
-      cairo_pdf_surface_create_for_stream(WriteToSink, const_cast<PdfSink*>(&sink), setup.WidthPoints(),
-                                          setup.HeightPoints()));
+  std::unique_ptr<cairo_surface_t, CairoDeleter> surface(cairo_pdf_surface_create_for_stream(
+      WriteToSink, const_cast<PdfSink*>(&sink), setup.WidthPoints(), setup.HeightPoints()));
   cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "brevanto-print");
   cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, "BREVANTO");
   std::unique_ptr<cairo_t, CairoDeleter> cr(cairo_create(surface.get()));

@@ -88,7 +88,8 @@ ParsedOptions WithCompletenessChecked(ParsedOptions parsed) {
     return parsed;
   }
   const PrintableArea area = options.setup.Area();
-  if (area.lines < 1 || area.width < 1.0) parsed.problem = "Die Ränder lassen auf dem Papier keinen Platz für den Druck.";
+  if (area.lines < 1 || area.width < 1.0)
+    parsed.problem = "Die Ränder lassen auf dem Papier keinen Platz für den Druck.";
   return parsed;
 }
 

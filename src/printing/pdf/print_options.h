@@ -15,8 +15,8 @@ struct PrintOptions {
   enum class Action { kPrint, kHelp, kVersion };
   Action action = Action::kPrint;
   PageSetup setup;
-  std::optional<std::string> output;            // -o
-  std::optional<std::vector<std::string>> lp;   // --lp and the words after it
+  std::optional<std::string> output;           // -o
+  std::optional<std::vector<std::string>> lp;  // --lp and the words after it
 };
 
 // The options, or the German reason why they are wrong (in `problem`).

@@ -20,7 +20,9 @@ constexpr double kFitTolerance = 1e-6;
 
 bool IsPrintable(unsigned char byte) { return byte >= 32 && byte != 127; }
 // The bytes of a PCL value: digits, sign and decimal point.
-bool IsPclValueByte(unsigned char byte) { return (byte >= '0' && byte <= '9') || byte == '+' || byte == '-' || byte == '.'; }
+bool IsPclValueByte(unsigned char byte) {
+  return (byte >= '0' && byte <= '9') || byte == '+' || byte == '-' || byte == '.';
+}
 bool IsPclParameterByte(unsigned char byte) { return byte >= 33 && byte <= 47; }
 bool IsPclGroupByte(unsigned char byte) { return byte >= 96 && byte <= 126; }
 bool IsPclFinalByte(unsigned char byte) { return byte >= 64 && byte <= 94; }
@@ -37,16 +39,10 @@ void PrinterStream::Feed(std::string_view bytes) {
   for (char c : bytes) {
     const auto byte = static_cast<unsigned char>(c);
     switch (state_) {
-      case State::kText:
-        Plain(byte);
-        break;
-      case State::kEscape:
-        Escape(byte);
-        break;
+      case State::kText: Plain(byte); break;
+      case State::kEscape: Escape(byte); break;
       case State::kPclGroup:
-      case State::kPclValue:
-        PclSequence(byte);
-        break;
+      case State::kPclValue: PclSequence(byte); break;
       case State::kPclData:
         if (--pcl_data_left_ == 0) state_ = pcl_data_continues_ ? State::kPclValue : State::kText;
         break;
@@ -151,12 +147,8 @@ void PrinterStream::Control(unsigned char byte) {
       carriage_ = 0;
       run_open_ = false;
       break;
-    case kLineFeed:
-      LineFeed();
-      break;
-    case kFormFeed:
-      EndPage();
-      break;
+    case kLineFeed: LineFeed(); break;
+    case kFormFeed: EndPage(); break;
     case kShiftIn:
       pitch_ = kDotMatrixCondensedPitch;
       run_open_ = false;
@@ -165,8 +157,7 @@ void PrinterStream::Control(unsigned char byte) {
       pitch_ = kNormalPitch;
       run_open_ = false;
       break;
-    default:
-      break;  // every other control byte is ignored
+    default: break;  // every other control byte is ignored
   }
 }
 

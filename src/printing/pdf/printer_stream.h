@@ -24,17 +24,17 @@ namespace brevanto {
 // Characters that would stand beyond the right edge of the line are left out
 // and counted.
 
-inline constexpr double kNormalPitch = 10.0;              // characters per inch
+inline constexpr double kNormalPitch = 10.0;                     // characters per inch
 inline constexpr double kDotMatrixCondensedPitch = 120.0 / 7.0;  // SI: 17.14 cpi
-inline constexpr double kPclCondensedPitch = 50.0 / 3.0;  // ESC (s16H: 16.67 cpi
+inline constexpr double kPclCondensedPitch = 50.0 / 3.0;         // ESC (s16H: 16.67 cpi
 inline constexpr double kLinesPerInch = 6.0;
 
 // Characters of one pitch side by side on one line.
 struct PrintedRun {
-  int line = 0;          // 0 for the first line of the page
-  double left = 0;       // inches from the left edge of the printable area
+  int line = 0;     // 0 for the first line of the page
+  double left = 0;  // inches from the left edge of the printable area
   double pitch = kNormalPitch;
-  std::string text;      // CP437 bytes, all printable
+  std::string text;  // CP437 bytes, all printable
 };
 
 // A page with something printed on it (a page of blanks only is no page).
@@ -44,8 +44,8 @@ struct PrintedPage {
 
 // The printable area of a page, as the printer sees it.
 struct PrintableArea {
-  int lines = 66;           // lines to a page
-  double width = 8.0;       // inches of a line
+  int lines = 66;      // lines to a page
+  double width = 8.0;  // inches of a line
 };
 
 class PrinterStream {
@@ -95,7 +95,7 @@ class PrinterStream {
   char pcl_parameter_ = 0;  // ESC's second byte in a parameterized sequence
   char pcl_group_ = 0;
   std::string pcl_value_;
-  long pcl_data_left_ = 0;  // data bytes of a ...W sequence still to pass over
+  long pcl_data_left_ = 0;           // data bytes of a ...W sequence still to pass over
   bool pcl_data_continues_ = false;  // more parameters follow the data (a lower-case w)
 };
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "addresses/file/address_file.h"
-#include "platform/text/cp437.h"
 #include "console/frame.h"
+#include "platform/text/cp437.h"
 
 namespace brevanto {
 
@@ -16,7 +16,7 @@ constexpr const char* kMakerLine = "  Brevanto-Werkstatt   ";  // 23 characters
 // Eight lines at column 61, each a blank and at most 17 characters (columns 61 to 78).
 constexpr const char* kMakerBox[8] = {
     " Brevanto Software", " Werkstatt für", " Adressen & Post", " Postfach 10 01",
-    " 00000 Musterstadt", " Telefon", " 0000 / 00 00 00", " Fax 0000 / 00 01",
+    " 00000 Musterstadt", " Telefon",       " 0000 / 00 00 00", " Fax 0000 / 00 01",
 };
 constexpr int kMakerBoxRows[8] = {6, 7, 8, 9, 11, 12, 14, 15};
 constexpr const char* kCreditLine = "  Neufassung für Linux-Terminals";
@@ -31,10 +31,9 @@ struct FormLabel {
   const char* text;
 };
 constexpr FormLabel kFormLabels[] = {
-    {7, 2, " Titel.........."},   {8, 2, " Name..........."},  {9, 2, " Vorname........"},
-    {10, 3, "Strasse........"},   {11, 3, "PLZ............"},  {12, 3, "Ort............"},
-    {13, 3, "Telefon privat."},   {14, 3, "Geboren am....."},  {15, 3, "Firma.........."},
-    {16, 3, "Beruf.........."},   {17, 3, "Fax / BTX......"},  {18, 3, "Telefon Firma.."},
+    {7, 2, " Titel.........."}, {8, 2, " Name..........."}, {9, 2, " Vorname........"}, {10, 3, "Strasse........"},
+    {11, 3, "PLZ............"}, {12, 3, "Ort............"}, {13, 3, "Telefon privat."}, {14, 3, "Geboren am....."},
+    {15, 3, "Firma.........."}, {16, 3, "Beruf.........."}, {17, 3, "Fax / BTX......"}, {18, 3, "Telefon Firma.."},
     {19, 3, "Bemerkungen...."},
 };
 
@@ -116,7 +115,8 @@ void DrawMainScreen(Console& console, const AddressRecord& record, std::string_v
 void RefreshHeader(Console& console, const AddressRecord& record, std::string_view file_name) {
   WriteFileName(console, file_name);
   console.SetColours(kBlack, kLightGrey);
-  for (int field : {kTitel, kName, kVorname, kStrasse}) console.WriteAt(18, FieldInfo(field).form_row, StoredField(record, field));
+  for (int field : {kTitel, kName, kVorname, kStrasse})
+    console.WriteAt(18, FieldInfo(field).form_row, StoredField(record, field));
   console.SetBackground(kBlue);
   console.HideCursorAt(69, 2, kBlue);
   console.SetForeground(kYellow);

@@ -2,8 +2,8 @@
 
 #include "addresses/file/record_scan.h"
 #include "console/console.h"
-#include "platform/text/cp437.h"
 #include "platform/program_exit.h"
+#include "platform/text/cp437.h"
 
 namespace brevanto {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "addresses/file/address_file.h"
-#include "platform/platform.h"
 #include "addresses/file/program_state.h"
+#include "platform/platform.h"
 
 namespace brevanto {
 

@@ -194,9 +194,12 @@ TEST(ConvertCommand, NoMoreThan2000AddressesAndTheRestIsListed) {
   const ConvertRun run = Convert({"import", drive.HostPath("neu.vcf"), drive.HostPath("VOLL.QMD")});
   EXPECT_EQ(run.code, kConvertDoneWithLosses);
   EXPECT_EQ(address_files::RecordsOf(drive.ReadFile("VOLL.QMD")).size(), 2000u);
-  EXPECT_TRUE(Contains(run.errors, "Adresse 2 (Zeile 5): nicht übernommen: Adresse (eine Adressdatei hält höchstens 2000) \"Ida Kühn\""))
+  EXPECT_TRUE(Contains(
+      run.errors, "Adresse 2 (Zeile 5): nicht übernommen: Adresse (eine Adressdatei hält höchstens 2000) \"Ida Kühn\""))
       << run.errors;
-  EXPECT_TRUE(Contains(run.errors, "Adresse 3 (Zeile 9): nicht übernommen: Adresse (eine Adressdatei hält höchstens 2000) \"Ole Jäger\""))
+  EXPECT_TRUE(
+      Contains(run.errors,
+               "Adresse 3 (Zeile 9): nicht übernommen: Adresse (eine Adressdatei hält höchstens 2000) \"Ole Jäger\""))
       << run.errors;
 }
 
@@ -212,8 +215,10 @@ TEST(ConvertCommand, BadInputIsNamedWithItsLineAndNothingIsWritten) {
       {"a.vcf", "BEGIN:VCARD\r\nN:A;;;;\r\nkaputt\r\nEND:VCARD\r\n", "Zeile 3: keine vCard-Zeile: \"kaputt\""},
       {"b.vcf", "BEGIN:VCARD\r\nN:A;;;;\r\n", "Zeile 1: die vCard, die hier beginnt, endet nicht"},
       {"c.vcf", "BEGIN:VCARD\r\nEND:VCARD\r\nN:A;;;;\r\n", "Zeile 3: Angabe außerhalb einer vCard"},
-      {"d.csv", "First Name,Last Name,Home Phone\r\nA,\"B,1\r\n", "Zeile 2: keine gültige CSV-Zeile (Anführungszeichen nicht geschlossen)"},
-      {"e.csv", "Vorname;Nachname;Telefon privat\r\nA;B;1;2\r\n", "Zeile 2: mehr Felder (4) als die Kopfzeile Spalten hat (3)"},
+      {"d.csv", "First Name,Last Name,Home Phone\r\nA,\"B,1\r\n",
+       "Zeile 2: keine gültige CSV-Zeile (Anführungszeichen nicht geschlossen)"},
+      {"e.csv", "Vorname;Nachname;Telefon privat\r\nA;B;1;2\r\n",
+       "Zeile 2: mehr Felder (4) als die Kopfzeile Spalten hat (3)"},
       {"f.csv", "Name,Telefon\r\nA,1\r\n", "Zeile 1: die Kopfzeile ist keine von Google, Outlook oder Thunderbird"},
       {"g.csv", "", "keine Kopfzeile"},
   };
@@ -246,7 +251,9 @@ TEST(ConvertCommand, AnAddressFileThatCannotBeRewrittenStaysAsItWasWithExitCode3
 
 TEST(ConvertCommand, ValuesInTheReportShowControlBytesVisibly) {
   TempDrive drive;
-  drive.WriteFile("neu.vcf", "BEGIN:VCARD\r\nN:Roth\x1B]0\\;boom\x07;Lena;;;\r\nTEL;TYPE=CELL:01\xC2\x9B" "31m\r\nEND:VCARD\r\n");
+  drive.WriteFile("neu.vcf",
+                  "BEGIN:VCARD\r\nN:Roth\x1B]0\\;boom\x07;Lena;;;\r\nTEL;TYPE=CELL:01\xC2\x9B"
+                  "31m\r\nEND:VCARD\r\n");
   const ConvertRun run = Convert({"import", drive.HostPath("neu.vcf"), drive.HostPath("NEU.QMD")});
   EXPECT_EQ(run.code, kConvertDoneWithLosses);
   EXPECT_TRUE(Contains(run.errors, "NAME: Zeichen ohne CP437-Form durch \"?\" ersetzt, war \"Roth\\x1B]0;boom\\x07\""))
@@ -260,7 +267,9 @@ TEST(ConvertCommand, ValuesInTheReportShowControlBytesVisibly) {
 TEST(ConvertCommand, TheFormatIsToldFromTheContent) {
   TempDrive drive;
   drive.WriteFile("karten.txt", "\xEF\xBB\xBF\r\n  begin:vcard\r\nversion:3.0\r\nn:Roth;Lena;;;\r\nend:vcard\r\n");
-  drive.WriteFile("liste.txt", "\xEF\xBB\xBF" "First Name,Last Name,Phone 1 - Label,Phone 1 - Value\r\nLena,Roth,Home,01\r\n");
+  drive.WriteFile("liste.txt",
+                  "\xEF\xBB\xBF"
+                  "First Name,Last Name,Phone 1 - Label,Phone 1 - Value\r\nLena,Roth,Home,01\r\n");
   for (const char* name : {"karten.txt", "liste.txt"}) {
     const ConvertRun run = Convert({"import", drive.HostPath(name), drive.HostPath("NEU.QMD"), "--replace"});
     EXPECT_EQ(run.code, kConvertDone) << name << run.errors;
@@ -281,12 +290,13 @@ TEST(ConvertCommand, ColumnNamesAreFoundWhateverTheirCaseUmlautsIncluded) {
   EXPECT_EQ(run.code, kConvertDone) << run.errors;
   auto records = address_files::RecordsOf(drive.ReadFile("GROSS.QMD"));
   ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(FilledFields(records[0]),
-            (std::map<std::string, std::string>{{"NAME", "Ärmel"}, {"VORNAME", "Jörg"}, {"STRASSE", "Weg 1"},
-                                                {"TELBERUF", "0301"}, {"BEMERK1", "Mobil: 0171"},
-                                                {"BEMERK2", "STRASSE PRIVAT: Gasse 2"}}));
+  EXPECT_EQ(FilledFields(records[0]), (std::map<std::string, std::string>{{"NAME", "Ärmel"},
+                                                                          {"VORNAME", "Jörg"},
+                                                                          {"STRASSE", "Weg 1"},
+                                                                          {"TELBERUF", "0301"},
+                                                                          {"BEMERK1", "Mobil: 0171"},
+                                                                          {"BEMERK2", "STRASSE PRIVAT: Gasse 2"}}));
 }
-
 
 }  // namespace
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "addresses/file/address_record.h"
-#include "platform/text/cp437.h"
 #include "export/contacts/convert_command.h"
+#include "platform/text/cp437.h"
 #include "support/address_files.h"
 #include "support/temp_drive.h"
 

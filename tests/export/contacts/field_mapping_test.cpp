@@ -12,11 +12,20 @@ namespace {
 using namespace convert_test;
 
 TEST(FieldMapping, ExportedContactCarriesEveryFieldWithoutItsPadding) {
-  const AddressRecord record = Address({{kTitel, "Dr."}, {kName, "Müller"}, {kVorname, "Hans"},
-                                        {kStrasse, "Hauptstr. 1"}, {kPlz, "1234"}, {kOrt, "Wien"},
-                                        {kTelPriv, "01 2"}, {kGeboren, "15.03.90"}, {kFirma, "Ärzte GmbH"},
-                                        {kBeruf, "Arzt"}, {kFax, "01 3"}, {kTelBeruf, "01 4"},
-                                        {kBemerk1, "eins"}, {kBemerk2, "zwei"}});
+  const AddressRecord record = Address({{kTitel, "Dr."},
+                                        {kName, "Müller"},
+                                        {kVorname, "Hans"},
+                                        {kStrasse, "Hauptstr. 1"},
+                                        {kPlz, "1234"},
+                                        {kOrt, "Wien"},
+                                        {kTelPriv, "01 2"},
+                                        {kGeboren, "15.03.90"},
+                                        {kFirma, "Ärzte GmbH"},
+                                        {kBeruf, "Arzt"},
+                                        {kFax, "01 3"},
+                                        {kTelBeruf, "01 4"},
+                                        {kBemerk1, "eins"},
+                                        {kBemerk2, "zwei"}});
   const Contact c = ContactFromRecord(record, kToday);
   EXPECT_EQ(c.prefix, "Dr.");
   EXPECT_EQ(c.family, "Müller");
@@ -41,9 +50,8 @@ TEST(FieldMapping, GeborenThatIsNoDateOrWrittenOtherwiseTravelsAsItStands) {
     const char* birthday;
     const char* text;
   } cases[] = {
-      {"15.03.90", "1990-03-15", ""},         {"1.3.90", "1990-03-01", "1.3.90"},
-      {"unbek.", "", "unbek."},                {"15.03.", "--03-15", ""},
-      {"26.12.26", "1926-12-26", ""},          {"31.02.90", "", "31.02.90"},
+      {"15.03.90", "1990-03-15", ""}, {"1.3.90", "1990-03-01", "1.3.90"}, {"unbek.", "", "unbek."},
+      {"15.03.", "--03-15", ""},      {"26.12.26", "1926-12-26", ""},     {"31.02.90", "", "31.02.90"},
   };
   for (const auto& c : cases) {
     const Contact contact = ContactFromRecord(Address({{kGeboren, c.geboren}}), kToday);

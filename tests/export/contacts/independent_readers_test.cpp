@@ -68,8 +68,12 @@ std::string Text(const AddressRecord& record, int field) {
 
 std::vector<AddressRecord> Addresses() {
   std::vector<AddressRecord> records = export_test::SampleAddresses();
-  records.push_back(Address({{kName, "Meier; Sohn"}, {kVorname, "A,B"}, {kStrasse, "C:\\Weg \"1\""},
-                             {kGeboren, "unbek."}, {kBemerk2, "nur die zweite"}, {kTelBeruf, "0 1"}}));
+  records.push_back(Address({{kName, "Meier; Sohn"},
+                             {kVorname, "A,B"},
+                             {kStrasse, "C:\\Weg \"1\""},
+                             {kGeboren, "unbek."},
+                             {kBemerk2, "nur die zweite"},
+                             {kTelBeruf, "0 1"}}));
   return records;
 }
 
@@ -90,7 +94,8 @@ std::vector<std::string> ExpectedCardLines(const std::vector<AddressRecord>& rec
     if (!Text(r, kFirma).empty()) add("org", Json(std::vector<std::string>{Text(r, kFirma)}));
     if (!Text(r, kBeruf).empty()) add("title", Json(Text(r, kBeruf)));
     if (!Text(r, kStrasse).empty() || !Text(r, kOrt).empty() || !Text(r, kPlz).empty())
-      add("adr", "[[\"HOME\"], " + Json(Text(r, kStrasse)) + ", " + Json(Text(r, kOrt)) + ", " + Json(Text(r, kPlz)) + "]");
+      add("adr",
+          "[[\"HOME\"], " + Json(Text(r, kStrasse)) + ", " + Json(Text(r, kOrt)) + ", " + Json(Text(r, kPlz)) + "]");
     if (!Text(r, kTelPriv).empty()) add("tel", "[[\"HOME\", \"VOICE\"], " + Json(Text(r, kTelPriv)) + "]");
     if (!Text(r, kTelBeruf).empty()) add("tel", "[[\"VOICE\", \"WORK\"], " + Json(Text(r, kTelBeruf)) + "]");
     if (!Text(r, kFax).empty()) add("tel", "[[\"FAX\"], " + Json(Text(r, kFax)) + "]");
@@ -106,7 +111,8 @@ std::vector<std::string> ExpectedCardLines(const std::vector<AddressRecord>& rec
 }
 
 TEST(IndependentReaders, VobjectReadsEveryFieldOfTheExportedVCards) {
-  if (!HavePythonModule("vobject")) GTEST_SKIP() << "python3-vobject is not installed (scripts/install-deps installs it)";
+  if (!HavePythonModule("vobject"))
+    GTEST_SKIP() << "python3-vobject is not installed (scripts/install-deps installs it)";
   TempDrive drive;
   const auto records = Addresses();
   drive.WriteFile("PRIVAT.QMD", address_files::FileBytes(records));
@@ -132,17 +138,41 @@ TEST(IndependentReaders, PythonsCsvModuleReadsEveryFieldOfGoogleAndOutlookFiles)
     std::vector<CsvColumn> columns;
   } layouts[] = {
       {"google",
-       {{"First Name", kVorname}, {"Middle Name", 0}, {"Last Name", kName}, {"Name Prefix", kTitel},
-        {"Name Suffix", 0}, {"Organization Name", kFirma}, {"Organization Title", kBeruf}, {"Birthday", kGeboren},
-        {"Notes", kBemerk1}, {"Phone 1 - Label", 0}, {"Phone 1 - Value", kTelPriv}, {"Phone 2 - Label", 0},
-        {"Phone 2 - Value", kTelBeruf}, {"Phone 3 - Label", 0}, {"Phone 3 - Value", kFax},
-        {"Address 1 - Label", 0}, {"Address 1 - Street", kStrasse}, {"Address 1 - City", kOrt},
+       {{"First Name", kVorname},
+        {"Middle Name", 0},
+        {"Last Name", kName},
+        {"Name Prefix", kTitel},
+        {"Name Suffix", 0},
+        {"Organization Name", kFirma},
+        {"Organization Title", kBeruf},
+        {"Birthday", kGeboren},
+        {"Notes", kBemerk1},
+        {"Phone 1 - Label", 0},
+        {"Phone 1 - Value", kTelPriv},
+        {"Phone 2 - Label", 0},
+        {"Phone 2 - Value", kTelBeruf},
+        {"Phone 3 - Label", 0},
+        {"Phone 3 - Value", kFax},
+        {"Address 1 - Label", 0},
+        {"Address 1 - Street", kStrasse},
+        {"Address 1 - City", kOrt},
         {"Address 1 - Postal Code", kPlz}}},
       {"outlook",
-       {{"Title", kTitel}, {"First Name", kVorname}, {"Middle Name", 0}, {"Last Name", kName}, {"Suffix", 0},
-        {"Company", kFirma}, {"Job Title", kBeruf}, {"Home Street", kStrasse}, {"Home City", kOrt},
-        {"Home Postal Code", kPlz}, {"Home Phone", kTelPriv}, {"Business Phone", kTelBeruf},
-        {"Business Fax", kFax}, {"Birthday", kGeboren}, {"Notes", kBemerk1}}},
+       {{"Title", kTitel},
+        {"First Name", kVorname},
+        {"Middle Name", 0},
+        {"Last Name", kName},
+        {"Suffix", 0},
+        {"Company", kFirma},
+        {"Job Title", kBeruf},
+        {"Home Street", kStrasse},
+        {"Home City", kOrt},
+        {"Home Postal Code", kPlz},
+        {"Home Phone", kTelPriv},
+        {"Business Phone", kTelBeruf},
+        {"Business Fax", kFax},
+        {"Birthday", kGeboren},
+        {"Notes", kBemerk1}}},
   };
   for (const Layout& layout : layouts) {
     const std::string out = drive.HostPath(std::string(layout.format) + ".csv");
@@ -159,8 +189,9 @@ TEST(IndependentReaders, PythonsCsvModuleReadsEveryFieldOfGoogleAndOutlookFiles)
       for (const CsvColumn& c : layout.columns) {
         if (c.field == kGeboren) {
           const std::string g = Text(r, kGeboren);
-          add(c.name, g == "01.02.45" ? (google ? "1945-02-01" : "2/1/1945")
-                      : g == "31.12.99" ? (google ? "1999-12-31" : "12/31/1999") : "");
+          add(c.name, g == "01.02.45"   ? (google ? "1945-02-01" : "2/1/1945")
+                      : g == "31.12.99" ? (google ? "1999-12-31" : "12/31/1999")
+                                        : "");
         } else if (c.field == kBemerk1) {
           const std::string b1 = Text(r, kBemerk1), b2 = Text(r, kBemerk2);
           std::string note = b2.empty() ? b1 : b1 + "\n" + b2;
@@ -174,7 +205,8 @@ TEST(IndependentReaders, PythonsCsvModuleReadsEveryFieldOfGoogleAndOutlookFiles)
         add("Phone 1 - Label", Text(r, kTelPriv).empty() ? "" : "Home");
         add("Phone 2 - Label", Text(r, kTelBeruf).empty() ? "" : "Work");
         add("Phone 3 - Label", Text(r, kFax).empty() ? "" : "Work Fax");
-        add("Address 1 - Label", Text(r, kStrasse).empty() && Text(r, kOrt).empty() && Text(r, kPlz).empty() ? "" : "Home");
+        add("Address 1 - Label",
+            Text(r, kStrasse).empty() && Text(r, kOrt).empty() && Text(r, kPlz).empty() ? "" : "Home");
       }
     }
     std::sort(expected.begin(), expected.end());

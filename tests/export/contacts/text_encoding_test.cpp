@@ -68,19 +68,28 @@ TEST(TextEncoding, Cp437OfTypicalValues) {
     bool replaced;
   } cases[] = {
       {"Hans Meier", "Hans Meier", false},
-      {"Müller-Lüdenscheidt", "M\x81ller-L\x81" "denscheidt", false},
-      {"Stra\xC3\x9F" "e", "Stra\xE1" "e", false},
-      {"Mu\xCC\x88ller", "M\x81ller", false},            // u and a combining diaeresis
-      {"\xCC\x88" "a", "?a", true},                       // an accent with nothing before it
-      {"\xC3\xA9\xCC\x81", "\x82?", true},                // an accent after a letter that has one already
-      {"a\xCC\x88\xCC\x88", "\x84?", true},               // a second accent
-      {"x\xCC\x88", "x?", true},                          // a letter CP437 has no form of with the accent
-      {"\xC5\x81ukasz", "?ukasz", true},                  // Ł
-      {"Tab\there", "Tab?here", true},                    // a control character
-      {"\xFF\xC3", "??", true},                           // bytes that are not UTF-8
-      {"\xC0\xAF", "??", true},                           // an overlong form
-      {"\xE2\x82\xAC 5", "? 5", true},                    // the euro sign
-      {"\xE2\x96\x91\xF0\x9F\x98\x80", "\xB0?", true},    // a shade block, an emoji
+      {"Müller-Lüdenscheidt",
+       "M\x81ller-L\x81"
+       "denscheidt",
+       false},
+      {"Stra\xC3\x9F"
+       "e",
+       "Stra\xE1"
+       "e",
+       false},
+      {"Mu\xCC\x88ller", "M\x81ller", false},  // u and a combining diaeresis
+      {"\xCC\x88"
+       "a",
+       "?a", true},                                     // an accent with nothing before it
+      {"\xC3\xA9\xCC\x81", "\x82?", true},              // an accent after a letter that has one already
+      {"a\xCC\x88\xCC\x88", "\x84?", true},             // a second accent
+      {"x\xCC\x88", "x?", true},                        // a letter CP437 has no form of with the accent
+      {"\xC5\x81ukasz", "?ukasz", true},                // Ł
+      {"Tab\there", "Tab?here", true},                  // a control character
+      {"\xFF\xC3", "??", true},                         // bytes that are not UTF-8
+      {"\xC0\xAF", "??", true},                         // an overlong form
+      {"\xE2\x82\xAC 5", "? 5", true},                  // the euro sign
+      {"\xE2\x96\x91\xF0\x9F\x98\x80", "\xB0?", true},  // a shade block, an emoji
       {"", "", false},
   };
   for (const Case& c : cases) {
@@ -91,9 +100,32 @@ TEST(TextEncoding, Cp437OfTypicalValues) {
 }
 
 TEST(TextEncoding, Cp437AgreesWithThePlainFormOnMixedTexts) {
-  const char* pieces[] = {"a", "U", "c", "n", " ", ",", "\t", "\n", "\x7F", "\xC3\xA4", "\xC3\x9F", "\xC3\xA9",
-                          "\xCC\x88", "\xCC\x81", "\xCC\xA7", "\xCD\x8F", "\xCD\xB0", "\xC5\x81", "\xE2\x82\xAC",
-                          "\xE2\x95\x90", "\xF0\x9F\x98\x80", "\xC3", "\x80", "\xFF", "\xE0\x80\x80", "\xED\xA0\x80"};
+  const char* pieces[] = {"a",
+                          "U",
+                          "c",
+                          "n",
+                          " ",
+                          ",",
+                          "\t",
+                          "\n",
+                          "\x7F",
+                          "\xC3\xA4",
+                          "\xC3\x9F",
+                          "\xC3\xA9",
+                          "\xCC\x88",
+                          "\xCC\x81",
+                          "\xCC\xA7",
+                          "\xCD\x8F",
+                          "\xCD\xB0",
+                          "\xC5\x81",
+                          "\xE2\x82\xAC",
+                          "\xE2\x95\x90",
+                          "\xF0\x9F\x98\x80",
+                          "\xC3",
+                          "\x80",
+                          "\xFF",
+                          "\xE0\x80\x80",
+                          "\xED\xA0\x80"};
   std::mt19937 random(7);
   std::string reused = "left over from before";
   for (int round = 0; round < 20000; ++round) {

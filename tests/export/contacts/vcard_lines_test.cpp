@@ -50,7 +50,9 @@ TEST(VCardLines, QuotedPrintableGoesOnAcrossSoftBreaksInItsCharset) {
       "NOTE;QUOTED-PRINTABLE;CHARSET=UTF-8:a=0D=0Ab =3D c\r\n"
       "ORG;ENCODING=QUOTED-PRINTABLE:M=C3=BCller=\r\n");
   ASSERT_EQ(p.size(), 3u);
-  EXPECT_EQ(p[0].value, "Gr\xC3\xB6\xC3\x9F" "e;J\xC3\xBCrgen");
+  EXPECT_EQ(p[0].value,
+            "Gr\xC3\xB6\xC3\x9F"
+            "e;J\xC3\xBCrgen");
   EXPECT_EQ(p[1].value, "a\r\nb = c");
   EXPECT_EQ(p[2].value, "M\xC3\xBCller");
 }

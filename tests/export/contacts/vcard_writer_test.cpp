@@ -53,9 +53,14 @@ TEST(VCardWriter, LinesEndInCrLfAndFoldBefore75OctetsNeverInsideAUtf8Sequence) {
 }
 
 TEST(VCardWriter, EscapesAndTheFormsOfBothVersions) {
-  const AddressRecord record = Address({{kName, "Meier; Sohn"}, {kVorname, "A,B"}, {kStrasse, "C:\\Weg"},
-                                        {kGeboren, "05.03.90"}, {kTelPriv, "1"}, {kFax, "2"},
-                                        {kBemerk1, "eins"}, {kBemerk2, "zwei"}});
+  const AddressRecord record = Address({{kName, "Meier; Sohn"},
+                                        {kVorname, "A,B"},
+                                        {kStrasse, "C:\\Weg"},
+                                        {kGeboren, "05.03.90"},
+                                        {kTelPriv, "1"},
+                                        {kFax, "2"},
+                                        {kBemerk1, "eins"},
+                                        {kBemerk2, "zwei"}});
   const Contact c = ContactFromRecord(record, kToday);
   const std::string v3 = VCardOf(c, VCardVersion::k30);
   EXPECT_EQ(v3,
@@ -71,8 +76,8 @@ TEST(VCardWriter, EscapesAndTheFormsOfBothVersions) {
 }
 
 TEST(VCardWriter, GeborenThatIsNoDateGoesIntoItsOwnProperty) {
-  const std::string card = VCardOf(ContactFromRecord(Address({{kName, "X"}, {kGeboren, "1.3.90"}}), kToday),
-                                   VCardVersion::k30);
+  const std::string card =
+      VCardOf(ContactFromRecord(Address({{kName, "X"}, {kGeboren, "1.3.90"}}), kToday), VCardVersion::k30);
   EXPECT_NE(card.find("BDAY:1990-03-01\r\n"), std::string::npos) << card;
   EXPECT_NE(card.find("X-BREVANTO-GEBOREN:1.3.90\r\n"), std::string::npos) << card;
   const std::string none = VCardOf(ContactFromRecord(Address({{kGeboren, "unbek."}}), kToday), VCardVersion::k40);
