@@ -83,6 +83,25 @@ TEST(HostPrinterPort, WithoutSettingLpt1PrnInTheCurrentDirectory) {
   EXPECT_EQ(ReadAll(dir / "LPT1.PRN"), "x");
 }
 
+// A print file is never written through a link someone put under its name
+// (LPT1.PRN in a shared working directory): the port reports an I/O error
+// and the file the link points to keeps its bytes, as does a dangling
+// link's target, which is not created.
+TEST(HostPrinterPort, ALinkUnderThePrintFileNameIsNotFollowed) {
+  TempDir dir;
+  std::ofstream(dir / "OTHER.TXT", std::ios::binary) << "someone else's";
+  ASSERT_EQ(symlink((dir / "OTHER.TXT").c_str(), (dir / "OUT.PRN").c_str()), 0);
+  ASSERT_EQ(symlink((dir / "NEW.TXT").c_str(), (dir / "DANGLING.PRN").c_str()), 0);
+  for (const std::string name : {"OUT.PRN", "DANGLING.PRN"}) {
+    auto port = HostPrinterPort::Open(dir / name);
+    EXPECT_FALSE(port->IsOpen()) << name;
+    EXPECT_EQ(port->Status() & kPrinterIoError, kPrinterIoError) << name;
+    EXPECT_EQ(kFailed, port->Write("addresses")) << name;
+  }
+  EXPECT_EQ(ReadAll(dir / "OTHER.TXT"), "someone else's");
+  EXPECT_FALSE(fs::exists(dir / "NEW.TXT"));
+}
+
 TEST(HostPrinterPort, AChannelThatCannotBeOpenedReportsAnIoError) {
   TempDir dir;
   mkfifo((dir / "FIFO").c_str(), 0600);

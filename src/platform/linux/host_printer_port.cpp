@@ -137,7 +137,9 @@ HostPrinterPort::~HostPrinterPort() {
 bool HostPrinterPort::IsOpen() const { return channel_ == Channel::kPipe ? command_found_ : fd_ >= 0; }
 
 void HostPrinterPort::OpenFile() {
-  fd_ = open(target_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  // Never through a link: one put under the print file's name (a shared working
+  // directory) would send the addresses into a file of someone else's choosing.
+  fd_ = open(target_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
   error_ = fd_ < 0 ? errno : 0;
 }
 
