@@ -54,7 +54,9 @@ int WriteHostFileSafely(const std::string& target, std::string_view bytes) {
   return 0;
 }
 
-bool LocateAddressFile(const std::string& host_path, AddressFileLocation& location, std::string& problem) {
+namespace {
+
+bool FindAddressFile(const std::string& host_path, AddressFileLocation& location, std::string& problem) {
   const std::string directory = DirectoryOf(host_path);
   const std::string name = host_path.substr(host_path.rfind('/') + 1);
   char resolved[PATH_MAX];
@@ -78,6 +80,15 @@ bool LocateAddressFile(const std::string& host_path, AddressFileLocation& locati
   location.fs = std::make_unique<HostFileSystem>(config);
   location.dos_path = "C:\\" + *dos_name;
   return true;
+}
+
+}  // namespace
+
+bool LocateAddressFile(const std::string& host_path, AddressFileLocation& location, std::string& errors) {
+  std::string problem;
+  if (FindAddressFile(host_path, location, problem)) return true;
+  errors += "brevanto-convert: " + VisibleText(host_path) + ": " + problem + "\n";
+  return false;
 }
 
 std::string DosReason(int code) { return std::string(Trimmed(Utf8FromCp437(DosErrorText(code)))); }

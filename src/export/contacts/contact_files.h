@@ -33,10 +33,11 @@ struct AddressFileLocation {
   std::string dos_path;
 };
 
-// Locates the address file; false with a German reason when its directory does
-// not exist or its name is no DOS name (at most eight characters, a dot and
-// three, as the program's file manager lists address files).
-bool LocateAddressFile(const std::string& host_path, AddressFileLocation& location, std::string& problem);
+// Locates the address file; false, with a German line naming the file and the
+// reason added to `errors`, when its directory does not exist or its name is no
+// DOS name (at most eight characters, a dot and three, as the program's file
+// manager lists address files).
+bool LocateAddressFile(const std::string& host_path, AddressFileLocation& location, std::string& errors);
 
 // The German text of a DOS error code, without the padding of the screen box.
 std::string DosReason(int code);

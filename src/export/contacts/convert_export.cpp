@@ -67,11 +67,7 @@ int RunExport(const ExportRequest& request, ConvertIo& io) {
     return kConvertBadInput;
   }
   AddressFileLocation location;
-  std::string problem;
-  if (!LocateAddressFile(request.address_file, location, problem)) {
-    io.errors += "brevanto-convert: " + shown + ": " + problem + "\n";
-    return kConvertBadInput;
-  }
+  if (!LocateAddressFile(request.address_file, location, io.errors)) return kConvertBadInput;
   AddressFile addresses(*location.fs);
   addresses.Bind(location.dos_path);
   std::string bytes;

@@ -165,11 +165,7 @@ int RunImport(const ImportRequest& request, ConvertIo& io) {
   if (!ReadContacts(request, bytes, contacts, io)) return kConvertBadInput;
 
   AddressFileLocation location;
-  std::string problem;
-  if (!LocateAddressFile(request.address_file, location, problem)) {
-    io.errors += "brevanto-convert: " + shown_target + ": " + problem + "\n";
-    return kConvertBadInput;
-  }
+  if (!LocateAddressFile(request.address_file, location, io.errors)) return kConvertBadInput;
   AddressFile original(*location.fs);
   original.Bind(location.dos_path);
   std::int64_t kept = 0;
