@@ -12,17 +12,13 @@ namespace {
 // Upper case of an ASCII letter; every other byte stays (as std::toupper does in the C locale).
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = UpperAscii(c);
-  return out;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
-  return true;
+// The text in upper case: the text itself where it is so already (as names mostly are), else a
+// copy kept by lines.
+std::string_view UpperView(std::string_view text, VCardLines& lines) {
+  if (std::none_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; })) return text;
+  std::string& upper = lines.Keep(std::string(text));
+  for (char& c : upper) c = UpperAscii(c);
+  return upper;
 }
 
 // Whether text holds part, without regard to case; part is upper case.
@@ -66,8 +62,9 @@ bool IsQuotedPrintable(std::string_view line) {
   return ContainsNoCase(line.substr(0, colon), "QUOTED-PRINTABLE");
 }
 
-bool IsEncodingName(const std::string& upper) {
-  return upper == "QUOTED-PRINTABLE" || upper == "BASE64" || upper == "B" || upper == "8BIT" || upper == "7BIT";
+bool IsEncodingName(std::string_view bare) {
+  return EqualsNoCase(bare, "QUOTED-PRINTABLE") || EqualsNoCase(bare, "BASE64") || EqualsNoCase(bare, "B") ||
+         EqualsNoCase(bare, "8BIT") || EqualsNoCase(bare, "7BIT");
 }
 
 int HexDigit(char c) {
@@ -109,17 +106,78 @@ void ForEachParamPart(std::string_view text, Take take) {
   }
 }
 
-std::string Unquoted(std::string_view value) {
-  if (value.find('"') == std::string_view::npos) return std::string(value);
-  std::string out;
+// A parameter value without its quotes: a view of it where they only enclose it, else a copy
+// kept by lines.
+std::string_view Unquoted(std::string_view value, VCardLines& lines) {
+  const std::size_t quote = value.find('"');
+  if (quote == std::string_view::npos) return value;
+  if (quote == 0 && value.size() >= 2 && value.find('"', 1) == value.size() - 1)
+    return value.substr(1, value.size() - 2);
+  std::string& out = lines.Keep({});
   for (char c : value)
     if (c != '"') out += c;
   return out;
 }
 
-// Reads one content line into property, which must be freshly made; false with the error set.
-bool ParseLine(std::string_view line, int number, VCardProperty& property, VCardSyntaxError& error,
-               bool& guessed_charset, Utf8Converter& converter) {
+std::string_view ParamOf(std::span<const VCardParam> params, std::string_view name) {
+  for (const VCardParam& param : params)
+    if (param.name == name) return param.value;
+  return {};
+}
+
+bool IsBase64(std::string_view encoding) { return EqualsNoCase(encoding, "B") || EqualsNoCase(encoding, "BASE64"); }
+
+// What the reader keeps while it reads the lines of one file.
+struct LineReading {
+  LineReading(VCardLines& kept_by, std::vector<VCardParam>& all_params) : lines(kept_by), params(all_params) {}
+
+  VCardLines& lines;
+  std::vector<VCardParam>& params;  // of all properties so far
+  Utf8Converter converter;          // the character sets of the values, each opened once
+  bool input_is_utf8 = false;       // the whole input is well-formed UTF-8, and so every value cut from it
+  bool guessed_charset = false;
+};
+
+// The parameters of the head after the name, appended to the reading's list.
+void ReadParams(std::string_view text, LineReading& reading) {
+  ForEachParamPart(text, [&](std::string_view part) {
+    part = Trimmed(part);
+    if (part.empty()) return;
+    const std::size_t equals = part.find('=');
+    if (equals == std::string_view::npos) {
+      reading.params.push_back({IsEncodingName(part) ? "ENCODING" : "TYPE", Unquoted(part, reading.lines)});
+    } else {
+      reading.params.push_back({UpperView(Trimmed(part.substr(0, equals)), reading.lines),
+                                Unquoted(part.substr(equals + 1), reading.lines)});
+    }
+  });
+}
+
+// The value of a property as UTF-8: decoded from quoted-printable, converted from its CHARSET.
+std::string_view ValueText(std::string_view raw, std::span<const VCardParam> params, LineReading& reading) {
+  std::string_view value = raw;
+  bool maybe_not_utf8 = !reading.input_is_utf8;
+  if (EqualsNoCase(ParamOf(params, "ENCODING"), "QUOTED-PRINTABLE")) {
+    value = reading.lines.Keep(QuotedPrintableDecoded(raw));
+    maybe_not_utf8 = true;
+  }
+  const std::string_view charset = ParamOf(params, "CHARSET");
+  std::string utf8;
+  if (!charset.empty() && !EqualsNoCase(charset, "UTF-8") &&
+      reading.converter.Convert(value, std::string(charset), utf8))
+    return reading.lines.Keep(std::move(utf8));
+  if (maybe_not_utf8 && !IsValidUtf8(value)) {
+    bool guessed = false;
+    reading.guessed_charset = true;
+    return reading.lines.Keep(InputTextAsUtf8(value, guessed, reading.converter));
+  }
+  return value;
+}
+
+// Reads one content line, which stays where it is while the properties live, into property,
+// which must be freshly made, and says whether its value is BASE64; false with the error set.
+bool ParseLine(std::string_view line, int number, VCardProperty& property, bool& base64, VCardSyntaxError& error,
+               LineReading& reading) {
   const std::size_t colon = ValueColon(line);
   std::string_view head = colon == std::string_view::npos ? line : line.substr(0, colon);
   const std::size_t name_end = head.find(';');
@@ -130,55 +188,26 @@ bool ParseLine(std::string_view line, int number, VCardProperty& property, VCard
   }
   property.line = number;  // the property is a fresh one: everything else is still empty
   if (std::size_t dot = name.rfind('.'); dot != std::string_view::npos) {
-    property.group = std::string(name.substr(0, dot));
+    property.group = name.substr(0, dot);
     name = name.substr(dot + 1);
   }
-  property.name = Upper(Trimmed(name));
-  if (name_end != std::string_view::npos) {
-    ForEachParamPart(head.substr(name_end + 1), [&](std::string_view part) {
-      part = Trimmed(part);
-      if (part.empty()) return;
-      std::size_t equals = part.find('=');
-      if (equals == std::string_view::npos) {
-        std::string bare = Upper(part);
-        property.params.emplace_back(IsEncodingName(bare) ? "ENCODING" : "TYPE", Unquoted(part));
-      } else {
-        property.params.emplace_back(Upper(Trimmed(part.substr(0, equals))), Unquoted(part.substr(equals + 1)));
-      }
-    });
-  }
+  property.name = UpperView(Trimmed(name), reading.lines);
+  const std::size_t first_param = reading.params.size();
+  if (name_end != std::string_view::npos) ReadParams(head.substr(name_end + 1), reading);
+  const std::span<const VCardParam> params(reading.params.data() + first_param, reading.params.size() - first_param);
   const std::string_view raw = line.substr(colon + 1);
-  const std::string_view encoding = property.Param("ENCODING");
-  if (EqualsNoCase(encoding, "B") || EqualsNoCase(encoding, "BASE64")) {
-    property.value = raw;
-    return true;
-  }
-  property.value = EqualsNoCase(encoding, "QUOTED-PRINTABLE") ? QuotedPrintableDecoded(raw) : std::string(raw);
-  const std::string charset(property.Param("CHARSET"));
-  std::string utf8;
-  if (!charset.empty() && !EqualsNoCase(charset, "UTF-8") && converter.Convert(property.value, charset, utf8)) {
-    property.value = std::move(utf8);
-  } else if (!IsValidUtf8(property.value)) {
-    bool guessed = false;
-    property.value = InputTextAsUtf8(property.value, guessed, converter);
-    guessed_charset = true;
-  }
+  base64 = IsBase64(ParamOf(params, "ENCODING"));
+  property.value = base64 ? raw : ValueText(raw, params, reading);
   return true;
 }
 
 }  // namespace
 
-void VCardProperty::ForEachType(const std::function<void(std::string_view)>& visit) const {
-  for (const auto& [param, value] : params) {
-    if (param != "TYPE") continue;
-    std::string_view rest = value;
-    while (true) {
-      const std::size_t comma = rest.find(',');
-      visit(Trimmed(rest.substr(0, comma)));
-      if (comma == std::string_view::npos) break;
-      rest.remove_prefix(comma + 1);
-    }
-  }
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+  return true;
 }
 
 bool VCardProperty::HasType(std::string_view type) const {
@@ -187,65 +216,90 @@ bool VCardProperty::HasType(std::string_view type) const {
   return found;
 }
 
-std::string_view VCardProperty::Param(std::string_view name) const {
-  for (const auto& [param, value] : params)
-    if (param == name) return value;
-  return {};
+std::string_view VCardProperty::Param(std::string_view name) const { return ParamOf(params, name); }
+
+std::string& VCardLines::Keep(std::string text) { return kept_.emplace_back(std::move(text)); }
+
+void VCardLines::SetParams(std::vector<VCardParam> params, const std::vector<std::size_t>& first) {
+  params_ = std::move(params);
+  for (std::size_t k = 0; k < properties.size(); ++k) {
+    const std::size_t end = k + 1 < properties.size() ? first[k + 1] : params_.size();
+    properties[k].params = std::span<const VCardParam>(params_.data() + first[k], end - first[k]);
+  }
 }
 
-bool ReadVCardLines(std::string_view bytes, std::vector<VCardProperty>& properties, VCardSyntaxError& error,
-                    bool& guessed_charset) {
-  guessed_charset = false;
-  Utf8Converter converter;  // the character sets of the values, each opened once
-  std::string converted;
+void VCardLines::Clear() {
+  properties.clear();
+  params_.clear();
+  kept_.clear();
+}
+
+bool ReadVCardLines(std::string_view bytes, VCardLines& lines, VCardSyntaxError& error, bool& guessed_charset) {
+  lines.Clear();
+  std::vector<VCardParam> params;
+  LineReading reading(lines, params);
   if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
     bool guessed = false;
-    converted = InputTextAsUtf8(bytes, guessed, converter);
-    bytes = converted;
+    bytes = lines.Keep(InputTextAsUtf8(bytes, guessed, reading.converter));
   }
   bytes = WithoutByteOrderMark(bytes);
-  const std::vector<std::string_view> lines = PhysicalLines(bytes);
-  properties.clear();
-  properties.reserve(lines.size());
+  reading.input_is_utf8 = IsValidUtf8(bytes);
+  const std::vector<std::string_view> physical = PhysicalLines(bytes);
+  std::vector<VCardProperty>& properties = lines.properties;
+  properties.reserve(physical.size());
+  params.reserve(physical.size());
+  std::vector<std::size_t> first_params;  // the index of each property's first parameter
+  first_params.reserve(physical.size());
   std::string joined;
+  std::string* base64_value = nullptr;  // the value of a version 2.1 BASE64 property that goes on, once it does
   bool in_base64 = false;
-  for (std::size_t i = 0; i < lines.size();) {
+  bool ok = true;
+  for (std::size_t i = 0; i < physical.size() && ok;) {
     const int number = static_cast<int>(i) + 1;
-    if (Trimmed(lines[i]).empty()) {
+    if (Trimmed(physical[i]).empty()) {
       in_base64 = false;  // a blank line ends a version 2.1 BASE64 value
       ++i;
       continue;
     }
     // The content line: the physical line itself unless folded lines or soft
-    // line breaks go on it, then those put together in `joined`.
-    std::string_view line = lines[i++];
-    auto goes_on = [&] { return i < lines.size() && !lines[i].empty() && (lines[i][0] == ' ' || lines[i][0] == '\t'); };
+    // line breaks go on it, then those put together and kept.
+    std::string_view line = physical[i++];
+    auto goes_on = [&] {
+      return i < physical.size() && !physical[i].empty() && (physical[i][0] == ' ' || physical[i][0] == '\t');
+    };
     auto soft_break = [&] {
-      return !line.empty() && line.back() == '=' && i < lines.size() && IsQuotedPrintable(line);
+      return !line.empty() && line.back() == '=' && i < physical.size() && IsQuotedPrintable(line);
     };
     if (goes_on() || soft_break()) {
       joined.assign(line);
-      while (goes_on()) joined.append(lines[i++].substr(1));
+      while (goes_on()) joined.append(physical[i++].substr(1));
       line = joined;
       while (soft_break()) {
         joined.pop_back();  // the soft line break
-        joined.append(lines[i++]);
+        joined.append(physical[i++]);
         line = joined;
       }
+      line = lines.Keep(joined);
     }
     if (in_base64 && ValueColon(line) == std::string::npos) {
-      properties.back().value += std::string(Trimmed(line));  // a version 2.1 BASE64 line without indent
+      VCardProperty& last = properties.back();  // a version 2.1 BASE64 line without indent
+      if (base64_value == nullptr) base64_value = &lines.Keep(std::string(last.value));
+      base64_value->append(Trimmed(line));
+      last.value = *base64_value;
       continue;
     }
+    base64_value = nullptr;
+    first_params.push_back(params.size());
     VCardProperty& property = properties.emplace_back();
-    if (!ParseLine(line, number, property, error, guessed_charset, converter)) {
-      properties.pop_back();
-      return false;
-    }
-    const std::string_view encoding = property.Param("ENCODING");
-    in_base64 = EqualsNoCase(encoding, "B") || EqualsNoCase(encoding, "BASE64");
+    ok = ParseLine(line, number, property, in_base64, error, reading);
   }
-  return true;
+  if (!ok) {
+    properties.pop_back();
+    first_params.pop_back();
+  }
+  lines.SetParams(std::move(params), first_params);
+  guessed_charset = reading.guessed_charset;
+  return ok;
 }
 
 std::string UnescapedText(std::string_view value) {
@@ -278,7 +332,7 @@ std::vector<std::string_view> SplitValueViews(std::string_view value, char separ
   parts.reserve(static_cast<std::size_t>(std::count(value.begin(), value.end(), separator)) + 1);
   std::size_t start = 0;
   for (std::size_t i = 0; i <= value.size(); ++i) {
-    if (i < value.size() && value[i] == '\\') {
+    if (i + 1 < value.size() && value[i] == '\\') {
       ++i;
       continue;
     }

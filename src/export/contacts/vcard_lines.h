@@ -1,9 +1,12 @@
 #pragma once
-#include <functional>
+#include <array>
+#include <deque>
+#include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
+
+#include "export/contacts/text_encoding.h"
 
 namespace brevanto {
 
@@ -14,20 +17,49 @@ namespace brevanto {
 // QUOTED-PRINTABLE or BASE64 names the encoding); quoted-printable values go
 // on across soft line breaks and are decoded, and a CHARSET parameter says
 // what their bytes are. Values end up in UTF-8, still with their escapes.
+//
+// The texts of a property are views: into the input where they stand in it as
+// they are, else into text the reader made (an unfolded line, a decoded or
+// converted value). A file of thousands of cards is read without a copy of
+// every value.
+
+struct VCardParam {
+  std::string_view name;   // upper case; TYPE or ENCODING for the bare ones of version 2.1
+  std::string_view value;  // without its quotes
+};
 
 struct VCardProperty {
-  int line = 0;                                             // the line where the property begins, from 1
-  std::string group;                                        // "item1" of "item1.TEL", as written
-  std::string name;                                         // upper case: "TEL"
-  std::vector<std::pair<std::string, std::string>> params;  // names upper case, values unquoted
-  std::string value;  // UTF-8, escapes kept; for a BASE64 value the text as written
+  int line = 0;                        // the line where the property begins, from 1
+  std::string_view group;              // "item1" of "item1.TEL", as written
+  std::string_view name;               // upper case: "TEL"
+  std::span<const VCardParam> params;  // in the order written
+  std::string_view value;              // UTF-8, escapes kept; for a BASE64 value the text as written
 
   // Whether a TYPE parameter lists the type (case does not matter).
   bool HasType(std::string_view type) const;
   // Calls visit with each type the TYPE parameters list, without blanks around it.
-  void ForEachType(const std::function<void(std::string_view)>& visit) const;
+  template <typename Visit>
+  void ForEachType(Visit visit) const;
   // The value of the first parameter of that name (upper case), "" when there is none.
   std::string_view Param(std::string_view name) const;
+};
+
+// The properties of a vCard file and the text made for them. The views of the
+// properties stay valid while this lives (also when it is moved) and while the
+// input it was read from does.
+class VCardLines {
+ public:
+  std::vector<VCardProperty> properties;
+
+  // Keeps text for views into it, and gives back where it is kept.
+  std::string& Keep(std::string text);
+  // Sets the parameters of every property from the list, once all are read.
+  void SetParams(std::vector<VCardParam> params, const std::vector<std::size_t>& first);
+  void Clear();
+
+ private:
+  std::vector<VCardParam> params_;  // of all properties, one after the other
+  std::deque<std::string> kept_;    // a deque does not move what it holds when it grows
 };
 
 struct VCardSyntaxError {
@@ -35,11 +67,11 @@ struct VCardSyntaxError {
   std::string message;  // German, with the line's text made visible
 };
 
-// Reads all content lines. Bytes that are not UTF-8 and have no CHARSET are
-// read as Windows-1252, and `guessed_charset` says so. Returns false for a
-// line that is no content line (no colon, no name), with the error set.
-bool ReadVCardLines(std::string_view bytes, std::vector<VCardProperty>& properties, VCardSyntaxError& error,
-                    bool& guessed_charset);
+// Reads all content lines of bytes, which must outlive `lines`. Bytes that are
+// not UTF-8 and have no CHARSET are read as Windows-1252, and
+// `guessed_charset` says so. Returns false for a line that is no content line
+// (no colon, no name), with the error set.
+bool ReadVCardLines(std::string_view bytes, VCardLines& lines, VCardSyntaxError& error, bool& guessed_charset);
 
 // The text of a value with its escapes resolved: \n and \N a line break,
 // \\ \, \; \: the character. Other backslashes stay as they are.
@@ -50,7 +82,47 @@ std::string UnescapedText(std::string_view value);
 std::vector<std::string> SplitValue(std::string_view value, char separator, bool unescape = true);
 
 // The parts of a structured value as views into it, split at the separators
-// that are not escaped, with their escapes kept.
+// that are not escaped, with their escapes kept. A backslash at the very end
+// escapes nothing and stays in the last part.
 std::vector<std::string_view> SplitValueViews(std::string_view value, char separator);
+
+// The first parts of a structured value, as SplitValueViews gives them; the
+// parts after them are left out, the missing ones are empty.
+template <std::size_t N>
+std::array<std::string_view, N> FirstValueParts(std::string_view value, char separator);
+
+// Whether two texts are the same but for the case of ASCII letters.
+bool EqualsNoCase(std::string_view a, std::string_view b);
+
+template <typename Visit>
+void VCardProperty::ForEachType(Visit visit) const {
+  for (const VCardParam& param : params) {
+    if (param.name != "TYPE") continue;
+    std::string_view rest = param.value;
+    while (true) {
+      const std::size_t comma = rest.find(',');
+      visit(Trimmed(rest.substr(0, comma)));
+      if (comma == std::string_view::npos) break;
+      rest.remove_prefix(comma + 1);
+    }
+  }
+}
+
+template <std::size_t N>
+std::array<std::string_view, N> FirstValueParts(std::string_view value, char separator) {
+  std::array<std::string_view, N> parts{};
+  std::size_t count = 0, start = 0;
+  for (std::size_t i = 0; i <= value.size() && count < N; ++i) {
+    if (i + 1 < value.size() && value[i] == '\\') {
+      ++i;
+      continue;
+    }
+    if (i == value.size() || value[i] == separator) {
+      parts[count++] = value.substr(start, i - start);
+      start = i + 1;
+    }
+  }
+  return parts;
+}
 
 }  // namespace brevanto

@@ -1,9 +1,10 @@
 #include "export/contacts/vcard_reader.h"
 
 #include <algorithm>
-#include <cctype>
-#include <map>
+#include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "export/contacts/text_encoding.h"
 #include "export/contacts/vcard_lines.h"
@@ -62,15 +63,19 @@ std::string PlainLabel(std::string label) {
   return label;
 }
 
+// An ADR property's parts, as written: post box, extended, street, locality, region, postal
+// code, country.
 struct Address {
-  std::vector<std::string> parts;  // post box, extended, street, locality, region, postal code, country
+  std::array<std::string_view, 7> parts;
   bool home = false;
-  std::string label;
+  std::string_view label;
+
+  std::string Part(std::size_t i) const { return UnescapedText(parts[i]); }
 };
 
 std::string AddressText(const Address& a) {
-  auto part = [&](std::size_t i) { return i < a.parts.size() ? a.parts[i] : std::string(); };
-  return JoinedNonEmpty({part(0), part(1), part(2), JoinedNonEmpty({part(5), part(3)}, " "), part(4), part(6)}, ", ");
+  return JoinedNonEmpty(
+      {a.Part(0), a.Part(1), a.Part(2), JoinedNonEmpty({a.Part(5), a.Part(3)}, " "), a.Part(4), a.Part(6)}, ", ");
 }
 
 // The kinds of telephone a TEL property's types name, as bits.
@@ -89,52 +94,57 @@ unsigned PhoneTypes(const VCardProperty& p) {
   return types;
 }
 
+// The labels an X-ABLABEL gave the groups of a card ("item1" - "Mobil"), group names in lower case.
+using GroupLabelList = std::vector<std::pair<std::string, std::string>>;
+
 // Builds one contact from the properties of its card.
 class CardBuilder {
  public:
-  explicit CardBuilder(int line) { contact_.line = line; }
+  CardBuilder(int line, Contact& contact) : contact_(contact) { contact_.line = line; }
 
-  void Take(const VCardProperty& p, const std::map<std::string, std::string>& labels) {
+  void Take(const VCardProperty& p, const GroupLabelList& labels) {
     const std::string_view name = p.name;
     if (IsPassedOver(name)) return;
-    const std::string label = GroupLabel(p, labels);
+    const std::string& label = GroupLabel(p, labels);
     if (name == "N") return TakeName(p);
-    if (name == "ADR") return addresses_.push_back({SplitValue(p.value, ';'), p.HasType("HOME"), label});
+    if (name == "ADR") return addresses_.push_back({FirstValueParts<7>(p.value, ';'), p.HasType("HOME"), label});
     if (name == "TEL") return TakePhone(p, label);
     if (name == "ORG")
       return SetOrExtra(contact_.organisation, JoinedNonEmpty(SplitValue(p.value, ';'), ", "), "Firma");
     if (name == "CATEGORIES") return TakeCategories(p);
     if (name == "PHOTO" || name == "LOGO" || name == "SOUND" || name == "KEY")
-      return Extra(name == "PHOTO" ? "Foto" : p.name, "(Daten)", kRankReportOnly);
+      return Extra(name == "PHOTO" ? "Foto" : std::string(name), "(Daten)", kRankReportOnly);
     std::string text = UnescapedText(p.value);
     if (!TakeText(name, text, label))
-      Extra(label.empty() ? p.name : p.name + " (" + label + ")", std::move(text), kRankOther);
+      Extra(label.empty() ? std::string(name) : std::string(name) + " (" + label + ")", std::move(text), kRankOther);
   }
 
-  Contact Finish() {
+  // Puts the addresses into the contact.
+  void Finish() {
     auto home = std::find_if(addresses_.begin(), addresses_.end(), [](const Address& a) { return a.home; });
     if (home == addresses_.end()) home = addresses_.begin();
     for (auto it = addresses_.begin(); it != addresses_.end(); ++it) {
       if (it == home) {
-        TakeHomeAddress(it->parts);
+        TakeHomeAddress(*it);
       } else {
-        Extra(it->label.empty() ? "Adresse" : "Adresse (" + it->label + ")", AddressText(*it), kRankAddress);
+        Extra(it->label.empty() ? "Adresse" : "Adresse (" + std::string(it->label) + ")", AddressText(*it),
+              kRankAddress);
       }
     }
-    return std::move(contact_);
   }
 
  private:
   // The label an X-ABLABEL gave the property's group, "" when none did.
-  static std::string GroupLabel(const VCardProperty& p, const std::map<std::string, std::string>& labels) {
-    if (p.group.empty()) return "";
-    auto it = labels.find(Lower(p.group));
-    return it != labels.end() ? it->second : "";
+  static const std::string& GroupLabel(const VCardProperty& p, const GroupLabelList& labels) {
+    static const std::string kNone;
+    if (p.group.empty()) return kNone;
+    for (const auto& [group, label] : labels)
+      if (EqualsNoCase(group, p.group)) return label;
+    return kNone;
   }
 
   void TakeName(const VCardProperty& p) {
-    std::vector<std::string_view> parts = SplitValueViews(p.value, ';');
-    parts.resize(std::max<std::size_t>(parts.size(), 5));
+    const std::array<std::string_view, 5> parts = FirstValueParts<5>(p.value, ';');
     contact_.family = NamePart(parts[0]);
     contact_.given = NamePart(parts[1]);
     contact_.additional = NamePart(parts[2]);
@@ -174,14 +184,13 @@ class CardBuilder {
   }
 
   // The first (home) address fills the record's address fields.
-  void TakeHomeAddress(std::vector<std::string>& parts) {
-    parts.resize(std::max<std::size_t>(parts.size(), 7));  // the contact is finished once: the parts may change
-    contact_.street = JoinedNonEmpty({parts[2], parts[1]}, ", ");
-    contact_.city = parts[3];
-    contact_.postcode = parts[5];
-    if (!Trimmed(parts[0]).empty()) Extra("Postfach", parts[0], kRankAddress);
-    if (!Trimmed(parts[4]).empty()) Extra("Region", parts[4], kRankOther);
-    if (!Trimmed(parts[6]).empty()) Extra("Land", parts[6], kRankOther);
+  void TakeHomeAddress(const Address& address) {
+    contact_.street = JoinedNonEmpty({address.Part(2), address.Part(1)}, ", ");
+    contact_.city = address.Part(3);
+    contact_.postcode = address.Part(5);
+    if (!address.parts[0].empty()) Extra("Postfach", address.Part(0), kRankAddress);
+    if (!address.parts[4].empty()) Extra("Region", address.Part(4), kRankOther);
+    if (!address.parts[6].empty()) Extra("Land", address.Part(6), kRankOther);
   }
 
   // Properties that describe the card rather than the person.
@@ -230,27 +239,37 @@ class CardBuilder {
     }
   }
 
-  Contact contact_;
+  Contact& contact_;
   std::vector<Address> addresses_;
 };
 
 std::string LineText(int line) { return "Zeile " + std::to_string(line) + ": "; }
 
-// The labels of the card's groups (X-ABLABEL), for its grouped properties; first and last bound its properties.
-std::map<std::string, std::string> GroupLabels(const std::vector<VCardProperty>& properties, std::size_t first,
-                                               std::size_t last) {
-  std::map<std::string, std::string> labels;
-  for (std::size_t k = first; k < last; ++k)
-    if (std::string_view(properties[k].name) == "X-ABLABEL" && !properties[k].group.empty())
-      labels[Lower(properties[k].group)] = PlainLabel(UnescapedText(properties[k].value));
+// The labels of the card's groups (X-ABLABEL), for its grouped properties; first and last bound
+// its properties. A later label of a group takes the place of an earlier one.
+GroupLabelList GroupLabels(const std::vector<VCardProperty>& properties, std::size_t first, std::size_t last) {
+  GroupLabelList labels;
+  for (std::size_t k = first; k < last; ++k) {
+    const VCardProperty& p = properties[k];
+    if (p.name != "X-ABLABEL" || p.group.empty()) continue;
+    std::string label = PlainLabel(UnescapedText(p.value));
+    auto same =
+        std::find_if(labels.begin(), labels.end(), [&](const auto& l) { return EqualsNoCase(l.first, p.group); });
+    if (same != labels.end()) {
+      same->second = std::move(label);
+    } else {
+      labels.emplace_back(Lower(p.group), std::move(label));
+    }
+  }
   return labels;
 }
 
-// The contact of the card whose BEGIN is at begin and END at end; the properties of cards
-// nested in it are passed over.
-Contact CardContact(const std::vector<VCardProperty>& properties, std::size_t begin, std::size_t end) {
-  const std::map<std::string, std::string> labels = GroupLabels(properties, begin + 1, end);
-  CardBuilder card(properties[begin].line);
+// The contact of the card whose BEGIN is at begin and END at end, made in contact; the
+// properties of cards nested in it are passed over.
+void ReadCardContact(const std::vector<VCardProperty>& properties, std::size_t begin, std::size_t end,
+                     Contact& contact) {
+  const GroupLabelList labels = GroupLabels(properties, begin + 1, end);
+  CardBuilder card(properties[begin].line, contact);
   int inner = 0;
   for (std::size_t k = begin + 1; k < end; ++k) {
     const VCardProperty& q = properties[k];
@@ -259,7 +278,7 @@ Contact CardContact(const std::vector<VCardProperty>& properties, std::size_t be
     if (inner == 0) card.Take(q, labels);
     if (q.name == "END" && mark) --inner;
   }
-  return card.Finish();
+  card.Finish();
 }
 
 // Groups the properties into cards, one contact each; false with the error set.
@@ -276,7 +295,7 @@ bool CardsOf(const std::vector<VCardProperty>& properties, std::vector<Contact>&
         error = {p.line, LineText(p.line) + "END:VCARD ohne BEGIN:VCARD"};
         return false;
       }
-      if (--depth == 0) contacts.push_back(CardContact(properties, begin, i));
+      if (--depth == 0) ReadCardContact(properties, begin, i, contacts.emplace_back());
     } else if (depth == 0) {
       error = {p.line, LineText(p.line) + "Angabe außerhalb einer vCard (BEGIN:VCARD fehlt)"};
       return false;
@@ -293,12 +312,13 @@ bool CardsOf(const std::vector<VCardProperty>& properties, std::vector<Contact>&
 }  // namespace
 
 bool ReadVCards(std::string_view bytes, std::vector<Contact>& contacts, ImportError& error, bool& guessed_charset) {
-  std::vector<VCardProperty> properties;
+  VCardLines lines;
   VCardSyntaxError syntax;
-  if (!ReadVCardLines(bytes, properties, syntax, guessed_charset)) {
+  if (!ReadVCardLines(bytes, lines, syntax, guessed_charset)) {
     error = {syntax.line, syntax.message};
     return false;
   }
+  const std::vector<VCardProperty>& properties = lines.properties;
   contacts.clear();
   contacts.reserve(static_cast<std::size_t>(
       std::count_if(properties.begin(), properties.end(), [](const VCardProperty& p) { return p.name == "BEGIN"; })));

@@ -8,18 +8,20 @@ namespace brevanto {
 
 namespace {
 
-std::vector<VCardProperty> Read(const std::string& text, bool* guessed = nullptr) {
-  std::vector<VCardProperty> properties;
+// The properties of a text, which must outlive them (a literal does).
+VCardLines Read(std::string_view text, bool* guessed = nullptr) {
+  VCardLines lines;
   VCardSyntaxError error;
   bool guessed_charset = false;
-  EXPECT_TRUE(ReadVCardLines(text, properties, error, guessed_charset)) << error.message;
+  EXPECT_TRUE(ReadVCardLines(text, lines, error, guessed_charset)) << error.message;
   if (guessed) *guessed = guessed_charset;
-  return properties;
+  return lines;
 }
 
 TEST(VCardLines, FoldedLinesAreUnfoldedAlsoInsideAUtf8Sequence) {
   // "Müller" folded between the two bytes of the ü, once with a blank, once with a tab.
-  const auto p = Read("BEGIN:VCARD\r\nFN:M\xC3\r\n \xBCller\r\nNOTE:eins\n\tzwei\r\nEND:VCARD\r\n");
+  const VCardLines lines = Read("BEGIN:VCARD\r\nFN:M\xC3\r\n \xBCller\r\nNOTE:eins\n\tzwei\r\nEND:VCARD\r\n");
+  const auto& p = lines.properties;
   ASSERT_EQ(p.size(), 4u);
   EXPECT_EQ(p[1].value, "M\xC3\xBCller");
   EXPECT_EQ(p[2].value, "einszwei");
@@ -27,14 +29,15 @@ TEST(VCardLines, FoldedLinesAreUnfoldedAlsoInsideAUtf8Sequence) {
 }
 
 TEST(VCardLines, ParametersInEverySpellingGiveTheSameTypes) {
-  const char* lines[] = {
+  const char* spellings[] = {
       "TEL;TYPE=HOME,VOICE:1",       // 3.0, one parameter with a list
       "TEL;type=home;type=voice:1",  // 3.0, the parameter repeated
       "TEL;HOME;VOICE:1",            // 2.1, bare types
       "TEL;TYPE=\"home,voice\":1",   // 4.0, quoted list
   };
-  for (const char* line : lines) {
-    const auto p = Read(line);
+  for (const char* line : spellings) {
+    const VCardLines lines = Read(line);
+    const auto& p = lines.properties;
     ASSERT_EQ(p.size(), 1u) << line;
     EXPECT_EQ(p[0].name, "TEL") << line;
     EXPECT_TRUE(p[0].HasType("home")) << line;
@@ -45,10 +48,11 @@ TEST(VCardLines, ParametersInEverySpellingGiveTheSameTypes) {
 }
 
 TEST(VCardLines, QuotedPrintableGoesOnAcrossSoftBreaksInItsCharset) {
-  const auto p = Read(
+  const VCardLines lines = Read(
       "N;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:Gr=F6=DFe;J=FC=\r\nrgen\r\n"
       "NOTE;QUOTED-PRINTABLE;CHARSET=UTF-8:a=0D=0Ab =3D c\r\n"
       "ORG;ENCODING=QUOTED-PRINTABLE:M=C3=BCller=\r\n");
+  const auto& p = lines.properties;
   ASSERT_EQ(p.size(), 3u);
   EXPECT_EQ(p[0].value,
             "Gr\xC3\xB6\xC3\x9F"
@@ -59,17 +63,19 @@ TEST(VCardLines, QuotedPrintableGoesOnAcrossSoftBreaksInItsCharset) {
 
 TEST(VCardLines, BytesThatAreNotUtf8WithoutCharsetAreReadAsWindows1252) {
   bool guessed = false;
-  const auto p = Read("FN:J\xFCrgen \x80\r\n", &guessed);
+  const VCardLines lines = Read("FN:J\xFCrgen \x80\r\n", &guessed);
+  const auto& p = lines.properties;
   ASSERT_EQ(p.size(), 1u);
   EXPECT_EQ(p[0].value, "J\xC3\xBCrgen \xE2\x82\xAC");
   EXPECT_TRUE(guessed);
 }
 
 TEST(VCardLines, GroupsColonsInQuotedParametersAndBase64Values) {
-  const auto p = Read(
+  const VCardLines lines = Read(
       "item1.TEL;type=CELL:0171\r\nitem1.X-ABLabel:_$!<Mobile>!$_\r\n"
       "URL;X-LABEL=\"a:b\":http://example.org/x\r\n"
       "PHOTO;ENCODING=BASE64;TYPE=JPEG:AAAA\r\nBBBB\r\n\r\nFN:x\r\n");
+  const auto& p = lines.properties;
   ASSERT_EQ(p.size(), 5u);
   EXPECT_EQ(p[0].group, "item1");
   EXPECT_EQ(p[0].name, "TEL");
@@ -91,11 +97,50 @@ TEST(VCardLines, EscapesAndStructuredValues) {
   EXPECT_EQ(SplitValue("a\\,b,c", ',', false), (std::vector<std::string>{"a\\,b", "c"}));
 }
 
+TEST(VCardLines, NamesAndParametersInAnyCaseAndQuotesAnywhereInAParameterValue) {
+  const VCardLines lines = Read(
+      "item2.tel;Type=\"ce\"\"ll\";x-Label=\"\";charset=utf-8:0171\r\n"
+      "Note;Encoding=Quoted-Printable;x-a=\"b;c\":eins=3D=\r\nzwei\r\n");
+  const auto& p = lines.properties;
+  ASSERT_EQ(p.size(), 2u);
+  EXPECT_EQ(p[0].group, "item2");
+  EXPECT_EQ(p[0].name, "TEL");
+  ASSERT_EQ(p[0].params.size(), 3u);
+  EXPECT_EQ(p[0].params[0].name, "TYPE");
+  EXPECT_EQ(p[0].params[0].value, "cell");  // every quote dropped, not only the enclosing ones
+  EXPECT_TRUE(p[0].HasType("CELL"));
+  EXPECT_EQ(p[0].Param("X-LABEL"), "");
+  EXPECT_EQ(p[0].value, "0171");
+  EXPECT_EQ(p[1].name, "NOTE");
+  EXPECT_EQ(p[1].Param("X-A"), "b;c");
+  EXPECT_EQ(p[1].value, "eins=zwei");  // decoded, across the soft line break
+}
+
+TEST(VCardLines, ValuesStayReadableWhenTheLinesAreMoved) {
+  // Values from the input, unfolded, decoded and converted: all views, also after a move.
+  VCardLines read = Read("FN:Anna\r\nNOTE:lang\r\n er Text\r\nORG;CHARSET=ISO-8859-1:K\xF6ln\r\n");
+  const VCardLines lines = std::move(read);
+  ASSERT_EQ(lines.properties.size(), 3u);
+  EXPECT_EQ(lines.properties[0].value, "Anna");
+  EXPECT_EQ(lines.properties[1].value, "langer Text");
+  EXPECT_EQ(lines.properties[2].value, "K\xC3\xB6ln");
+  EXPECT_EQ(lines.properties[2].Param("CHARSET"), "ISO-8859-1");
+}
+
+TEST(VCardLines, ABackslashAtTheEndOfAStructuredValueStaysInItsLastPart) {
+  EXPECT_EQ(SplitValue("M\xC3\xBCller\\;Hans\\", ';'), (std::vector<std::string>{"M\xC3\xBCller;Hans\\"}));
+  EXPECT_EQ(SplitValue("Weg 1;K\xC3\xB6ln\\", ';'), (std::vector<std::string>{"Weg 1", "K\xC3\xB6ln\\"}));
+  const auto parts = FirstValueParts<3>("a;b\\", ';');
+  EXPECT_EQ(parts[0], "a");
+  EXPECT_EQ(parts[1], "b\\");
+  EXPECT_EQ(parts[2], "");
+}
+
 TEST(VCardLines, ALineWithoutColonIsRefusedWithItsNumberAndVisibleText) {
-  std::vector<VCardProperty> properties;
+  VCardLines lines;
   VCardSyntaxError error;
   bool guessed = false;
-  EXPECT_FALSE(ReadVCardLines("BEGIN:VCARD\r\nFN:a\r\nkaputt\x1B[2J\r\nEND:VCARD\r\n", properties, error, guessed));
+  EXPECT_FALSE(ReadVCardLines("BEGIN:VCARD\r\nFN:a\r\nkaputt\x1B[2J\r\nEND:VCARD\r\n", lines, error, guessed));
   EXPECT_EQ(error.line, 3);
   EXPECT_NE(error.message.find("Zeile 3"), std::string::npos) << error.message;
   EXPECT_NE(error.message.find("kaputt\\x1B[2J"), std::string::npos) << error.message;
