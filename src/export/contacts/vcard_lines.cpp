@@ -30,21 +30,6 @@ bool ContainsNoCase(std::string_view text, std::string_view part) {
   return false;
 }
 
-std::vector<std::string_view> PhysicalLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    if (end == text.size()) break;
-    start = end + 1;
-  }
-  return lines;
-}
-
 // The position of the colon that ends name and parameters (not one inside a
 // quoted parameter value), npos when there is none.
 std::size_t ValueColon(std::string_view line) {
@@ -127,78 +112,12 @@ std::string_view ParamOf(std::span<const VCardParam> params, std::string_view na
 
 bool IsBase64(std::string_view encoding) { return EqualsNoCase(encoding, "B") || EqualsNoCase(encoding, "BASE64"); }
 
-// What the reader keeps while it reads the lines of one file.
-struct LineReading {
-  LineReading(VCardLines& kept_by, std::vector<VCardParam>& all_params) : lines(kept_by), params(all_params) {}
-
-  VCardLines& lines;
-  std::vector<VCardParam>& params;  // of all properties so far
-  Utf8Converter converter;          // the character sets of the values, each opened once
-  bool input_is_utf8 = false;       // the whole input is well-formed UTF-8, and so every value cut from it
-  bool guessed_charset = false;
-};
-
-// The parameters of the head after the name, appended to the reading's list.
-void ReadParams(std::string_view text, LineReading& reading) {
-  ForEachParamPart(text, [&](std::string_view part) {
-    part = Trimmed(part);
-    if (part.empty()) return;
-    const std::size_t equals = part.find('=');
-    if (equals == std::string_view::npos) {
-      reading.params.push_back({IsEncodingName(part) ? "ENCODING" : "TYPE", Unquoted(part, reading.lines)});
-    } else {
-      reading.params.push_back({UpperView(Trimmed(part.substr(0, equals)), reading.lines),
-                                Unquoted(part.substr(equals + 1), reading.lines)});
-    }
-  });
+bool HasUtf16ByteOrderMark(std::string_view bytes) {
+  return bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF";
 }
 
-// The value of a property as UTF-8: decoded from quoted-printable, converted from its CHARSET.
-std::string_view ValueText(std::string_view raw, std::span<const VCardParam> params, LineReading& reading) {
-  std::string_view value = raw;
-  bool maybe_not_utf8 = !reading.input_is_utf8;
-  if (EqualsNoCase(ParamOf(params, "ENCODING"), "QUOTED-PRINTABLE")) {
-    value = reading.lines.Keep(QuotedPrintableDecoded(raw));
-    maybe_not_utf8 = true;
-  }
-  const std::string_view charset = ParamOf(params, "CHARSET");
-  std::string utf8;
-  if (!charset.empty() && !EqualsNoCase(charset, "UTF-8") &&
-      reading.converter.Convert(value, std::string(charset), utf8))
-    return reading.lines.Keep(std::move(utf8));
-  if (maybe_not_utf8 && !IsValidUtf8(value)) {
-    bool guessed = false;
-    reading.guessed_charset = true;
-    return reading.lines.Keep(InputTextAsUtf8(value, guessed, reading.converter));
-  }
-  return value;
-}
-
-// Reads one content line, which stays where it is while the properties live, into property,
-// which must be freshly made, and says whether its value is BASE64; false with the error set.
-bool ParseLine(std::string_view line, int number, VCardProperty& property, bool& base64, VCardSyntaxError& error,
-               LineReading& reading) {
-  const std::size_t colon = ValueColon(line);
-  std::string_view head = colon == std::string_view::npos ? line : line.substr(0, colon);
-  const std::size_t name_end = head.find(';');
-  std::string_view name = head.substr(0, name_end);
-  if (colon == std::string_view::npos || name.empty()) {
-    error = {number, "Zeile " + std::to_string(number) + ": keine vCard-Zeile: \"" + VisibleText(line) + "\""};
-    return false;
-  }
-  property.line = number;  // the property is a fresh one: everything else is still empty
-  if (std::size_t dot = name.rfind('.'); dot != std::string_view::npos) {
-    property.group = name.substr(0, dot);
-    name = name.substr(dot + 1);
-  }
-  property.name = UpperView(Trimmed(name), reading.lines);
-  const std::size_t first_param = reading.params.size();
-  if (name_end != std::string_view::npos) ReadParams(head.substr(name_end + 1), reading);
-  const std::span<const VCardParam> params(reading.params.data() + first_param, reading.params.size() - first_param);
-  const std::string_view raw = line.substr(colon + 1);
-  base64 = IsBase64(ParamOf(params, "ENCODING"));
-  property.value = base64 ? raw : ValueText(raw, params, reading);
-  return true;
+bool IsFoldedOn(std::string_view next_line) {
+  return !next_line.empty() && (next_line[0] == ' ' || next_line[0] == '\t');
 }
 
 }  // namespace
@@ -220,12 +139,19 @@ std::string_view VCardProperty::Param(std::string_view name) const { return Para
 
 std::string& VCardLines::Keep(std::string text) { return kept_.emplace_back(std::move(text)); }
 
-void VCardLines::SetParams(std::vector<VCardParam> params, const std::vector<std::size_t>& first) {
-  params_ = std::move(params);
-  for (std::size_t k = 0; k < properties.size(); ++k) {
-    const std::size_t end = k + 1 < properties.size() ? first[k + 1] : params_.size();
-    properties[k].params = std::span<const VCardParam>(params_.data() + first[k], end - first[k]);
+void VCardLines::AddParam(VCardParam param) {
+  if (params_.size() == params_.capacity()) {
+    // The parameters move: the properties that view them follow.
+    const VCardParam* before = params_.data();
+    params_.reserve(std::max<std::size_t>(64, params_.capacity() * 2));
+    for (VCardProperty& p : properties)
+      if (!p.params.empty()) p.params = {params_.data() + (p.params.data() - before), p.params.size()};
   }
+  params_.push_back(param);
+}
+
+std::span<const VCardParam> VCardLines::ParamsFrom(std::size_t first) const {
+  return {params_.data() + first, params_.size() - first};
 }
 
 void VCardLines::Clear() {
@@ -234,72 +160,172 @@ void VCardLines::Clear() {
   kept_.clear();
 }
 
+VCardLineReader::VCardLineReader(std::string_view bytes) {
+  if (HasUtf16ByteOrderMark(bytes)) {
+    bool guessed = false;
+    converted_ = InputTextAsUtf8(bytes, guessed, converter_);
+    bytes = converted_;
+  }
+  text_ = WithoutByteOrderMark(bytes);
+  input_is_utf8_ = IsValidUtf8(text_);
+  LoadLine();
+}
+
+void VCardLineReader::LoadLine() {
+  end_ = text_.find('\n', start_);
+  if (end_ == std::string_view::npos) end_ = text_.size();
+  current_ = text_.substr(start_, end_ - start_);
+  if (!current_.empty() && current_.back() == '\r') current_.remove_suffix(1);
+}
+
+void VCardLineReader::Advance() {
+  if (end_ == text_.size()) {
+    at_end_ = true;
+    return;
+  }
+  start_ = end_ + 1;
+  ++number_;
+  LoadLine();
+}
+
+// The next content line, blank lines passed over: the physical line itself
+// unless folded lines or soft line breaks go on it, then those put together.
+bool VCardLineReader::TakeContentLine(ContentLine& line) {
+  if (has_pending_) {
+    has_pending_ = false;
+    line = pending_;
+    return true;
+  }
+  line = {};
+  while (!AtEnd() && Trimmed(Current()).empty()) {
+    line.after_blank = true;
+    Advance();
+  }
+  if (AtEnd()) return false;
+  line.number = number_;
+  line.text = Current();
+  Advance();
+  auto soft_break = [&] {
+    return !line.text.empty() && line.text.back() == '=' && !AtEnd() && IsQuotedPrintable(line.text);
+  };
+  if ((!AtEnd() && IsFoldedOn(Current())) || soft_break()) {
+    joined_.assign(line.text);
+    for (; !AtEnd() && IsFoldedOn(Current()); Advance()) joined_.append(Current().substr(1));
+    line.text = joined_;
+    while (soft_break()) {
+      joined_.pop_back();  // the soft line break
+      joined_.append(Current());
+      Advance();
+      line.text = joined_;
+    }
+    line.joined = true;
+  }
+  return true;
+}
+
+void VCardLineReader::ReadParams(std::string_view text, VCardLines& lines) {
+  ForEachParamPart(text, [&](std::string_view part) {
+    part = Trimmed(part);
+    if (part.empty()) return;
+    const std::size_t equals = part.find('=');
+    if (equals == std::string_view::npos) {
+      lines.AddParam({IsEncodingName(part) ? "ENCODING" : "TYPE", Unquoted(part, lines)});
+    } else {
+      lines.AddParam({UpperView(Trimmed(part.substr(0, equals)), lines), Unquoted(part.substr(equals + 1), lines)});
+    }
+  });
+}
+
+// The value of a property as UTF-8: decoded from quoted-printable, converted from its CHARSET.
+std::string_view VCardLineReader::ValueText(std::string_view raw, std::span<const VCardParam> params,
+                                            VCardLines& lines) {
+  std::string_view value = raw;
+  bool maybe_not_utf8 = !input_is_utf8_;
+  if (EqualsNoCase(ParamOf(params, "ENCODING"), "QUOTED-PRINTABLE")) {
+    value = lines.Keep(QuotedPrintableDecoded(raw));
+    maybe_not_utf8 = true;
+  }
+  const std::string_view charset = ParamOf(params, "CHARSET");
+  std::string utf8;
+  if (!charset.empty() && !EqualsNoCase(charset, "UTF-8") && converter_.Convert(value, std::string(charset), utf8))
+    return lines.Keep(std::move(utf8));
+  if (maybe_not_utf8 && !IsValidUtf8(value)) {
+    bool guessed = false;
+    guessed_charset_ = true;
+    return lines.Keep(InputTextAsUtf8(value, guessed, converter_));
+  }
+  return value;
+}
+
+// Reads one content line into a new property of lines and says whether its
+// value is BASE64; false with the error set.
+bool VCardLineReader::Parse(const ContentLine& content, VCardLines& lines, VCardSyntaxError& error, bool& base64) {
+  const std::string_view line = content.joined ? std::string_view(lines.Keep(joined_)) : content.text;
+  const std::size_t colon = ValueColon(line);
+  std::string_view head = colon == std::string_view::npos ? line : line.substr(0, colon);
+  const std::size_t name_end = head.find(';');
+  std::string_view name = head.substr(0, name_end);
+  if (colon == std::string_view::npos || name.empty()) {
+    const int number = content.number;
+    error = {number, "Zeile " + std::to_string(number) + ": keine vCard-Zeile: \"" + VisibleText(line) + "\""};
+    return false;
+  }
+  VCardProperty& property = lines.properties.emplace_back();
+  property.line = content.number;
+  if (std::size_t dot = name.rfind('.'); dot != std::string_view::npos) {
+    property.group = name.substr(0, dot);
+    name = name.substr(dot + 1);
+  }
+  property.name = UpperView(Trimmed(name), lines);
+  const std::size_t first_param = lines.ParamCount();
+  if (name_end != std::string_view::npos) ReadParams(head.substr(name_end + 1), lines);
+  property.params = lines.ParamsFrom(first_param);
+  const std::string_view raw = line.substr(colon + 1);
+  base64 = IsBase64(ParamOf(property.params, "ENCODING"));
+  property.value = base64 ? raw : ValueText(raw, property.params, lines);
+  return true;
+}
+
+// The lines of a version 2.1 BASE64 value that go on without indent, up to a
+// blank line or a line with a colon, onto the newest property.
+void VCardLineReader::TakeBase64Lines(VCardLines& lines) {
+  std::string* value = nullptr;  // made once a line goes on
+  ContentLine next;
+  while (TakeContentLine(next)) {
+    if (next.after_blank || ValueColon(next.text) != std::string_view::npos) {
+      pending_ = next;  // read again as the next property
+      has_pending_ = true;
+      return;
+    }
+    VCardProperty& last = lines.properties.back();
+    if (value == nullptr) value = &lines.Keep(std::string(last.value));
+    value->append(Trimmed(next.text));
+    last.value = *value;
+  }
+}
+
+bool VCardLineReader::ReadNext(VCardLines& lines, VCardSyntaxError& error) {
+  error = {};
+  ContentLine line;
+  if (!TakeContentLine(line)) return false;
+  bool base64 = false;
+  if (!Parse(line, lines, error, base64)) return false;
+  if (base64) TakeBase64Lines(lines);
+  return true;
+}
+
 bool ReadVCardLines(std::string_view bytes, VCardLines& lines, VCardSyntaxError& error, bool& guessed_charset) {
   lines.Clear();
-  std::vector<VCardParam> params;
-  LineReading reading(lines, params);
-  if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
+  if (HasUtf16ByteOrderMark(bytes)) {
+    // Converted here, so that the properties' views into it live as long as lines.
     bool guessed = false;
-    bytes = lines.Keep(InputTextAsUtf8(bytes, guessed, reading.converter));
+    Utf8Converter converter;
+    bytes = lines.Keep(InputTextAsUtf8(bytes, guessed, converter));
   }
-  bytes = WithoutByteOrderMark(bytes);
-  reading.input_is_utf8 = IsValidUtf8(bytes);
-  const std::vector<std::string_view> physical = PhysicalLines(bytes);
-  std::vector<VCardProperty>& properties = lines.properties;
-  properties.reserve(physical.size());
-  params.reserve(physical.size());
-  std::vector<std::size_t> first_params;  // the index of each property's first parameter
-  first_params.reserve(physical.size());
-  std::string joined;
-  std::string* base64_value = nullptr;  // the value of a version 2.1 BASE64 property that goes on, once it does
-  bool in_base64 = false;
-  bool ok = true;
-  for (std::size_t i = 0; i < physical.size() && ok;) {
-    const int number = static_cast<int>(i) + 1;
-    if (Trimmed(physical[i]).empty()) {
-      in_base64 = false;  // a blank line ends a version 2.1 BASE64 value
-      ++i;
-      continue;
-    }
-    // The content line: the physical line itself unless folded lines or soft
-    // line breaks go on it, then those put together and kept.
-    std::string_view line = physical[i++];
-    auto goes_on = [&] {
-      return i < physical.size() && !physical[i].empty() && (physical[i][0] == ' ' || physical[i][0] == '\t');
-    };
-    auto soft_break = [&] {
-      return !line.empty() && line.back() == '=' && i < physical.size() && IsQuotedPrintable(line);
-    };
-    if (goes_on() || soft_break()) {
-      joined.assign(line);
-      while (goes_on()) joined.append(physical[i++].substr(1));
-      line = joined;
-      while (soft_break()) {
-        joined.pop_back();  // the soft line break
-        joined.append(physical[i++]);
-        line = joined;
-      }
-      line = lines.Keep(joined);
-    }
-    if (in_base64 && ValueColon(line) == std::string::npos) {
-      VCardProperty& last = properties.back();  // a version 2.1 BASE64 line without indent
-      if (base64_value == nullptr) base64_value = &lines.Keep(std::string(last.value));
-      base64_value->append(Trimmed(line));
-      last.value = *base64_value;
-      continue;
-    }
-    base64_value = nullptr;
-    first_params.push_back(params.size());
-    VCardProperty& property = properties.emplace_back();
-    ok = ParseLine(line, number, property, in_base64, error, reading);
-  }
-  if (!ok) {
-    properties.pop_back();
-    first_params.pop_back();
-  }
-  lines.SetParams(std::move(params), first_params);
-  guessed_charset = reading.guessed_charset;
-  return ok;
+  VCardLineReader reader(bytes);
+  while (reader.ReadNext(lines, error)) {}
+  guessed_charset = reader.guessed_charset();
+  return error.line == 0;
 }
 
 std::string UnescapedText(std::string_view value) {

@@ -44,17 +44,21 @@ struct VCardProperty {
   std::string_view Param(std::string_view name) const;
 };
 
-// The properties of a vCard file and the text made for them. The views of the
-// properties stay valid while this lives (also when it is moved) and while the
-// input it was read from does.
+// The properties of a vCard file, or of one card of it, and the text made for
+// them. The views of the properties stay valid while this lives (also when it
+// is moved) and until it is cleared, as long as the input they were read from
+// does.
 class VCardLines {
  public:
   std::vector<VCardProperty> properties;
 
   // Keeps text for views into it, and gives back where it is kept.
   std::string& Keep(std::string text);
-  // Sets the parameters of every property from the list, once all are read.
-  void SetParams(std::vector<VCardParam> params, const std::vector<std::size_t>& first);
+  // Appends a parameter; the parameters from `first` on are the newest property's.
+  void AddParam(VCardParam param);
+  std::size_t ParamCount() const { return params_.size(); }
+  std::span<const VCardParam> ParamsFrom(std::size_t first) const;
+  // Forgets every property and what was kept for them, keeping the room they had.
   void Clear();
 
  private:
@@ -67,10 +71,58 @@ struct VCardSyntaxError {
   std::string message;  // German, with the line's text made visible
 };
 
-// Reads all content lines of bytes, which must outlive `lines`. Bytes that are
-// not UTF-8 and have no CHARSET are read as Windows-1252, and
-// `guessed_charset` says so. Returns false for a line that is no content line
-// (no colon, no name), with the error set.
+// Reads the content lines of a vCard file one property after the other, so
+// that a long file needs room for no more than one card at a time. Bytes that
+// are not UTF-8 and have no CHARSET are read as Windows-1252.
+class VCardLineReader {
+ public:
+  // bytes (converted first when it is UTF-16 with its byte-order mark) must
+  // outlive the reader and every property read from it.
+  explicit VCardLineReader(std::string_view bytes);
+
+  // Appends the next property to lines.properties, the text made for it kept
+  // by lines. False at the end of the input (error.line 0) and at a line that
+  // is no content line (no colon, no name), with the error set.
+  bool ReadNext(VCardLines& lines, VCardSyntaxError& error);
+  // Whether a value was read as Windows-1252 because it was not UTF-8.
+  bool guessed_charset() const { return guessed_charset_; }
+
+ private:
+  struct ContentLine {
+    int number = 0;            // of its first physical line, from 1
+    std::string_view text;     // in the input, or in joined_
+    bool joined = false;       // folded lines or soft line breaks were put together in joined_
+    bool after_blank = false;  // a blank line stood before it
+  };
+  bool TakeContentLine(ContentLine& line);
+  bool Parse(const ContentLine& line, VCardLines& lines, VCardSyntaxError& error, bool& base64);
+  void TakeBase64Lines(VCardLines& lines);
+  std::string_view ValueText(std::string_view raw, std::span<const VCardParam> params, VCardLines& lines);
+  void ReadParams(std::string_view text, VCardLines& lines);
+  // The physical lines, one after the other.
+  bool AtEnd() const { return at_end_; }
+  std::string_view Current() const { return current_; }
+  void Advance();
+  void LoadLine();
+
+  std::string converted_;  // the input as UTF-8 when it came as UTF-16
+  std::string_view text_;
+  std::size_t start_ = 0, end_ = 0;  // of the current physical line, end_ at its line feed
+  std::string_view current_;         // the current physical line without its line end
+  int number_ = 1;
+  bool at_end_ = false;
+  std::string joined_;
+  bool has_pending_ = false;  // a content line was read ahead and is the next one
+  ContentLine pending_;
+  Utf8Converter converter_;     // the character sets of the values, each opened once
+  bool input_is_utf8_ = false;  // the whole input is well-formed UTF-8, and so every value cut from it
+  bool guessed_charset_ = false;
+};
+
+// Reads all content lines at once, into lines, which is cleared first; bytes
+// must outlive lines. As VCardLineReader; `guessed_charset` says whether a
+// value was read as Windows-1252. False for a line that is no content line,
+// with the error set.
 bool ReadVCardLines(std::string_view bytes, VCardLines& lines, VCardSyntaxError& error, bool& guessed_charset);
 
 // The text of a value with its escapes resolved: \n and \N a line break,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -281,48 +282,56 @@ void ReadCardContact(const std::vector<VCardProperty>& properties, std::size_t b
   card.Finish();
 }
 
-// Groups the properties into cards, one contact each; false with the error set.
-bool CardsOf(const std::vector<VCardProperty>& properties, std::vector<Contact>& contacts, ImportError& error) {
-  std::size_t begin = 0;
-  int depth = 0;
-  for (std::size_t i = 0; i < properties.size(); ++i) {
-    const VCardProperty& p = properties[i];
-    const bool card_mark = IsCardMark(p);
-    if (p.name == "BEGIN" && card_mark) {
-      if (depth++ == 0) begin = i;
-    } else if (p.name == "END" && card_mark) {
-      if (depth == 0) {
-        error = {p.line, LineText(p.line) + "END:VCARD ohne BEGIN:VCARD"};
-        return false;
-      }
-      if (--depth == 0) ReadCardContact(properties, begin, i, contacts.emplace_back());
-    } else if (depth == 0) {
-      error = {p.line, LineText(p.line) + "Angabe außerhalb einer vCard (BEGIN:VCARD fehlt)"};
-      return false;
+// Places the newest property read into the card being read: a BEGIN:VCARD starts a card (or one
+// nested in it), the END:VCARD that ends the card gives its contact and clears the card for the
+// next. An error for a property outside every card.
+std::optional<ImportError> PlaceProperty(VCardLines& card, int& depth, std::vector<Contact>& contacts) {
+  const VCardProperty& p = card.properties.back();
+  const bool card_mark = IsCardMark(p);
+  if (p.name == "BEGIN" && card_mark) {
+    ++depth;
+  } else if (p.name == "END" && card_mark) {
+    if (depth == 0) return ImportError{p.line, LineText(p.line) + "END:VCARD ohne BEGIN:VCARD"};
+    if (--depth == 0) {
+      ReadCardContact(card.properties, 0, card.properties.size() - 1, contacts.emplace_back());
+      card.Clear();
     }
+  } else if (depth == 0) {
+    return ImportError{p.line, LineText(p.line) + "Angabe außerhalb einer vCard (BEGIN:VCARD fehlt)"};
   }
-  if (depth > 0) {
-    const int line = properties[begin].line;
-    error = {line, LineText(line) + "die vCard, die hier beginnt, endet nicht (END:VCARD fehlt)"};
-    return false;
-  }
-  return true;
+  return std::nullopt;
 }
 
 }  // namespace
 
 bool ReadVCards(std::string_view bytes, std::vector<Contact>& contacts, ImportError& error, bool& guessed_charset) {
-  VCardLines lines;
+  // The cards are read one after the other, so that only one card's properties are held at a
+  // time. A line that is no vCard line anywhere in the file is the error to report even where a
+  // property out of place comes before it: after the first such property the rest is only read.
+  VCardLineReader reader(bytes);
+  VCardLines card;  // the properties of the card being read, from its BEGIN:VCARD
   VCardSyntaxError syntax;
-  if (!ReadVCardLines(bytes, lines, syntax, guessed_charset)) {
+  std::optional<ImportError> misplaced;
+  int depth = 0;
+  contacts.clear();
+  while (reader.ReadNext(card, syntax)) {
+    if (!misplaced) misplaced = PlaceProperty(card, depth, contacts);
+    if (misplaced) card.Clear();
+  }
+  guessed_charset = reader.guessed_charset();
+  if (syntax.line != 0) {
     error = {syntax.line, syntax.message};
     return false;
   }
-  const std::vector<VCardProperty>& properties = lines.properties;
-  contacts.clear();
-  contacts.reserve(static_cast<std::size_t>(
-      std::count_if(properties.begin(), properties.end(), [](const VCardProperty& p) { return p.name == "BEGIN"; })));
-  if (!CardsOf(properties, contacts, error)) return false;
+  if (misplaced) {
+    error = *misplaced;
+    return false;
+  }
+  if (depth > 0) {
+    const int line = card.properties.front().line;
+    error = {line, LineText(line) + "die vCard, die hier beginnt, endet nicht (END:VCARD fehlt)"};
+    return false;
+  }
   if (contacts.empty()) {
     error = {0, "Die Datei enthält keine vCard."};
     return false;

@@ -215,6 +215,10 @@ TEST(ConvertCommand, BadInputIsNamedWithItsLineAndNothingIsWritten) {
       {"a.vcf", "BEGIN:VCARD\r\nN:A;;;;\r\nkaputt\r\nEND:VCARD\r\n", "Zeile 3: keine vCard-Zeile: \"kaputt\""},
       {"b.vcf", "BEGIN:VCARD\r\nN:A;;;;\r\n", "Zeile 1: die vCard, die hier beginnt, endet nicht"},
       {"c.vcf", "BEGIN:VCARD\r\nEND:VCARD\r\nN:A;;;;\r\n", "Zeile 3: Angabe außerhalb einer vCard"},
+      {"c2.vcf", "BEGIN:VCARD\r\nN:A;;;;\r\nEND:VCARD\r\nEND:VCARD\r\n", "Zeile 4: END:VCARD ohne BEGIN:VCARD"},
+      // A line that is no vCard line is named even where a property out of place comes first.
+      {"c3.vcf", "BEGIN:VCARD\r\nEND:VCARD\r\nN:A;;;;\r\nBEGIN:VCARD\r\nkaputt\r\nEND:VCARD\r\n",
+       "Zeile 5: keine vCard-Zeile: \"kaputt\""},
       {"d.csv", "First Name,Last Name,Home Phone\r\nA,\"B,1\r\n",
        "Zeile 2: keine gültige CSV-Zeile (Anführungszeichen nicht geschlossen)"},
       {"e.csv", "Vorname;Nachname;Telefon privat\r\nA;B;1;2\r\n",

@@ -86,6 +86,20 @@ TEST(VCardLines, GroupsColonsInQuotedParametersAndBase64Values) {
   EXPECT_EQ(p[4].name, "FN");
 }
 
+TEST(VCardLines, Base64LinesWithoutIndentGoOnUpToTheNextProperty) {
+  const VCardLines lines = Read(
+      "PHOTO;BASE64:AAAA\r\nBBBB\r\n  CCCC\r\nEND:VCARD\r\n"
+      "LOGO;ENCODING=b:DDDD\r\n EEEE\r\nFFFF\r\n\r\nGGGG:x\r\n");
+  const auto& p = lines.properties;
+  ASSERT_EQ(p.size(), 4u);
+  EXPECT_EQ(p[0].value, "AAAABBBB CCCC");  // the folded line goes on the line before it, without its blank
+  EXPECT_EQ(p[1].name, "END");
+  EXPECT_EQ(p[1].line, 4);
+  EXPECT_EQ(p[2].value, "DDDDEEEEFFFF");
+  EXPECT_EQ(p[3].name, "GGGG");  // after a blank line a line is a property again
+  EXPECT_EQ(p[3].line, 9);
+}
+
 TEST(VCardLines, EscapesAndStructuredValues) {
   EXPECT_EQ(UnescapedText("a\\,b\\;c\\\\d\\ne\\Nf\\:g"), "a,b;c\\d\ne\nf:g");
   EXPECT_EQ(UnescapedText("C:\\temp"), "C:\\temp");  // an unknown escape stays
