@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,5 +58,21 @@ struct Contact {
 
   int line = 0;  // the line of the input where the address begins (1-based)
 };
+
+// Empties every part of the contact, keeping the room its texts had, so that one
+// contact can serve many addresses one after the other.
+inline void ClearContact(Contact& c) {
+  for (std::string* text :
+       {&c.prefix, &c.family, &c.given, &c.additional, &c.suffix, &c.formatted_name, &c.street, &c.postcode, &c.city,
+        &c.home_phone, &c.work_phone, &c.fax, &c.birthday, &c.birthday_text, &c.organisation, &c.job_title})
+    text->clear();
+  c.note_lines.clear();
+  c.extras.clear();
+  c.line = 0;
+}
+
+// Takes the contacts a reader gives one after the other; the contact is valid
+// only during the call.
+using ContactSink = std::function<void(const Contact&)>;
 
 }  // namespace brevanto

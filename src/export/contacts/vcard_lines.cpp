@@ -329,9 +329,18 @@ bool ReadVCardLines(std::string_view bytes, VCardLines& lines, VCardSyntaxError&
 }
 
 std::string UnescapedText(std::string_view value) {
-  if (value.find('\\') == std::string_view::npos) return std::string(value);
+  std::string out;
+  AssignUnescapedText(value, out);
+  return out;
+}
+
+void AssignUnescapedText(std::string_view value, std::string& out) {
+  if (value.find('\\') == std::string_view::npos) {
+    out.assign(value);
+    return;
+  }
   // The text never grows: room for all of it, given back at the end.
-  std::string out(value.size(), '\0');
+  out.resize(value.size());
   char* next = out.data();
   for (std::size_t i = 0; i < value.size(); ++i) {
     if (value[i] == '\\' && i + 1 < value.size()) {
@@ -350,7 +359,6 @@ std::string UnescapedText(std::string_view value) {
     *next++ = value[i];
   }
   out.resize(static_cast<std::size_t>(next - out.data()));
-  return out;
 }
 
 std::vector<std::string_view> SplitValueViews(std::string_view value, char separator) {

@@ -128,6 +128,8 @@ bool ReadVCardLines(std::string_view bytes, VCardLines& lines, VCardSyntaxError&
 // The text of a value with its escapes resolved: \n and \N a line break,
 // \\ \, \; \: the character. Other backslashes stay as they are.
 std::string UnescapedText(std::string_view value);
+// The same text written over out, whose storage it reuses.
+void AssignUnescapedText(std::string_view value, std::string& out);
 
 // The parts of a structured value (N, ADR) split at the separators that are
 // not escaped, each with its escapes resolved (or kept, for a further split).

@@ -39,24 +39,6 @@ bool IsCardMark(const VCardProperty& p) {
   return (name == "BEGIN" || name == "END") && EqualsUpper(Trimmed(p.value), "VCARD");
 }
 
-// The name parts of one N component: several values (separated by commas)
-// joined by blanks.
-std::string NamePart(std::string_view raw) {
-  if (raw.find(',') == std::string_view::npos) {
-    // One value: no comma, escaped or not, to split at.
-    std::string value = UnescapedText(raw);
-    if (Trimmed(value).empty()) value.clear();
-    return value;
-  }
-  std::string out;
-  for (const std::string& value : SplitValue(raw, ',')) {
-    if (Trimmed(value).empty()) continue;
-    if (!out.empty()) out += ' ';
-    out += value;
-  }
-  return out;
-}
-
 // An Apple-style group label ("_$!<Mobile>!$_") as its plain word.
 std::string PlainLabel(std::string label) {
   if (label.rfind("_$!<", 0) == 0 && label.size() >= 8 && label.compare(label.size() - 4, 4, ">!$_") == 0)
@@ -95,13 +77,41 @@ unsigned PhoneTypes(const VCardProperty& p) {
   return types;
 }
 
+// Whether a structured value has a separator that is not escaped.
+bool HasSeparator(std::string_view value, char separator) {
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == separator) return true;
+    if (value[i] == '\\') ++i;
+  }
+  return false;
+}
+
 // The labels an X-ABLABEL gave the groups of a card ("item1" - "Mobil"), group names in lower case.
 using GroupLabelList = std::vector<std::pair<std::string, std::string>>;
 
-// Builds one contact from the properties of its card.
+// The lines of a text, split at line feeds, a carriage return before one dropped, appended to
+// lines. An empty text is one empty line.
+void AppendTextLines(std::string_view text, std::vector<std::string>& lines) {
+  while (true) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.emplace_back(line);
+    if (end == std::string_view::npos) return;
+    text.remove_prefix(end + 1);
+  }
+}
+
+// Builds the contacts of the cards, one after the other, in one Contact whose storage serves
+// them all.
 class CardBuilder {
  public:
-  CardBuilder(int line, Contact& contact) : contact_(contact) { contact_.line = line; }
+  // Starts the contact of a card whose BEGIN:VCARD is at line.
+  void Start(int line) {
+    ClearContact(contact_);
+    contact_.line = line;
+    addresses_.clear();
+  }
 
   void Take(const VCardProperty& p, const GroupLabelList& labels) {
     const std::string_view name = p.name;
@@ -110,18 +120,17 @@ class CardBuilder {
     if (name == "N") return TakeName(p);
     if (name == "ADR") return addresses_.push_back({FirstValueParts<7>(p.value, ';'), p.HasType("HOME"), label});
     if (name == "TEL") return TakePhone(p, label);
-    if (name == "ORG")
-      return SetOrExtra(contact_.organisation, JoinedNonEmpty(SplitValue(p.value, ';'), ", "), "Firma");
+    if (name == "ORG") return TakeOrganisation(p.value);
     if (name == "CATEGORIES") return TakeCategories(p);
     if (name == "PHOTO" || name == "LOGO" || name == "SOUND" || name == "KEY")
       return Extra(name == "PHOTO" ? "Foto" : std::string(name), "(Daten)", kRankReportOnly);
-    std::string text = UnescapedText(p.value);
-    if (!TakeText(name, text, label))
-      Extra(label.empty() ? std::string(name) : std::string(name) + " (" + label + ")", std::move(text), kRankOther);
+    if (!TakeText(name, p.value, label))
+      Extra(label.empty() ? std::string(name) : std::string(name) + " (" + label + ")", UnescapedText(p.value),
+            kRankOther);
   }
 
-  // Puts the addresses into the contact.
-  void Finish() {
+  // Puts the addresses into the contact and gives it.
+  const Contact& Finish() {
     auto home = std::find_if(addresses_.begin(), addresses_.end(), [](const Address& a) { return a.home; });
     if (home == addresses_.end()) home = addresses_.begin();
     for (auto it = addresses_.begin(); it != addresses_.end(); ++it) {
@@ -132,6 +141,7 @@ class CardBuilder {
               kRankAddress);
       }
     }
+    return contact_;
   }
 
  private:
@@ -144,13 +154,50 @@ class CardBuilder {
     return kNone;
   }
 
+  // The text of a value with its escapes resolved, in storage of the builder's own; valid up to
+  // the next call.
+  std::string_view Unescaped(std::string_view value) {
+    AssignUnescapedText(value, text_);
+    return text_;
+  }
+
+  // Sets field to the name parts of one N component: several values (separated by commas)
+  // joined by blanks.
+  void AssignNamePart(std::string_view raw, std::string& field) {
+    if (raw.find(',') == std::string_view::npos) {
+      // One value: no comma, escaped or not, to split at.
+      AssignUnescapedText(raw, field);
+      if (Trimmed(field).empty()) field.clear();
+      return;
+    }
+    field.clear();
+    for (const std::string& value : SplitValue(raw, ',')) {
+      if (Trimmed(value).empty()) continue;
+      if (!field.empty()) field += ' ';
+      field += value;
+    }
+  }
+
   void TakeName(const VCardProperty& p) {
     const std::array<std::string_view, 5> parts = FirstValueParts<5>(p.value, ';');
-    contact_.family = NamePart(parts[0]);
-    contact_.given = NamePart(parts[1]);
-    contact_.additional = NamePart(parts[2]);
-    contact_.prefix = NamePart(parts[3]);
-    if (!Trimmed(parts[4]).empty()) Extra("Namenszusatz", NamePart(parts[4]), kRankOther);
+    AssignNamePart(parts[0], contact_.family);
+    AssignNamePart(parts[1], contact_.given);
+    AssignNamePart(parts[2], contact_.additional);
+    AssignNamePart(parts[3], contact_.prefix);
+    if (!Trimmed(parts[4]).empty()) {
+      std::string suffix;
+      AssignNamePart(parts[4], suffix);
+      Extra("Namenszusatz", std::move(suffix), kRankOther);
+    }
+  }
+
+  // The parts of ORG (organisation, units) joined by commas.
+  void TakeOrganisation(std::string_view value) {
+    if (!HasSeparator(value, ';')) {
+      SetOrExtra(contact_.organisation, Unescaped(value), "Firma");  // one part, as mostly
+    } else {
+      SetOrExtra(contact_.organisation, JoinedNonEmpty(SplitValue(value, ';'), ", "), "Firma");
+    }
   }
 
   void TakeCategories(const VCardProperty& p) {
@@ -160,24 +207,24 @@ class CardBuilder {
     Extra("Gruppen", JoinedNonEmpty(kept, ", "), kRankOther);
   }
 
-  // Takes a property whose value is one text (moved from when taken); false when the name is none of those.
-  bool TakeText(std::string_view name, std::string& text, const std::string& label) {
+  // Takes a property whose value is one text; false when the name is none of those.
+  bool TakeText(std::string_view name, std::string_view value, const std::string& label) {
     if (name == "FN") {
-      contact_.formatted_name = std::move(text);
+      AssignUnescapedText(value, contact_.formatted_name);
     } else if (name == "TITLE") {
-      SetOrExtra(contact_.job_title, std::move(text), "Position");
+      SetOrExtra(contact_.job_title, Unescaped(value), "Position");
     } else if (name == "EMAIL") {
-      Extra(label.empty() ? "E-Mail" : "E-Mail (" + label + ")", std::move(text), kRankEmail);
+      Extra(label.empty() ? "E-Mail" : "E-Mail (" + label + ")", UnescapedText(value), kRankEmail);
     } else if (name == "URL") {
-      Extra("Web", std::move(text), kRankWeb);
+      Extra("Web", UnescapedText(value), kRankWeb);
     } else if (name == "BDAY") {
-      contact_.birthday = std::move(text);
+      AssignUnescapedText(value, contact_.birthday);
     } else if (name == kGeborenProperty) {
-      contact_.birthday_text = std::move(text);
+      AssignUnescapedText(value, contact_.birthday_text);
     } else if (name == "NOTE") {
-      for (std::string& line : TextLines(text)) contact_.note_lines.push_back(std::move(line));
+      AppendTextLines(Unescaped(value), contact_.note_lines);
     } else if (name == "NICKNAME") {
-      Extra("Spitzname", std::move(text), kRankOther);
+      Extra("Spitzname", UnescapedText(value), kRankOther);
     } else {
       return false;
     }
@@ -186,9 +233,14 @@ class CardBuilder {
 
   // The first (home) address fills the record's address fields.
   void TakeHomeAddress(const Address& address) {
-    contact_.street = JoinedNonEmpty({address.Part(2), address.Part(1)}, ", ");
-    contact_.city = address.Part(3);
-    contact_.postcode = address.Part(5);
+    if (address.parts[1].empty()) {
+      AssignUnescapedText(address.parts[2], contact_.street);
+      if (Trimmed(contact_.street).empty()) contact_.street.clear();
+    } else {
+      contact_.street = JoinedNonEmpty({address.Part(2), address.Part(1)}, ", ");
+    }
+    AssignUnescapedText(address.parts[3], contact_.city);
+    AssignUnescapedText(address.parts[5], contact_.postcode);
     if (!address.parts[0].empty()) Extra("Postfach", address.Part(0), kRankAddress);
     if (!address.parts[4].empty()) Extra("Region", address.Part(4), kRankOther);
     if (!address.parts[6].empty()) Extra("Land", address.Part(6), kRankOther);
@@ -207,115 +259,132 @@ class CardBuilder {
     contact_.extras.push_back({std::move(label), std::move(value), rank});
   }
 
-  void SetOrExtra(std::string& field, std::string value, std::string label) {
+  void SetOrExtra(std::string& field, std::string_view value, std::string label) {
     if (Trimmed(value).empty()) return;
     if (field.empty()) {
-      field = std::move(value);
+      field.assign(value);
     } else {
-      Extra(std::move(label), std::move(value), kRankOther);
+      Extra(std::move(label), std::string(value), kRankOther);
     }
   }
 
   void TakePhone(const VCardProperty& p, const std::string& label) {
-    std::string number = UnescapedText(p.value);
-    if (EqualsUpper(std::string_view(number).substr(0, 4), "TEL:")) number.erase(0, 4);
+    std::string_view number = Unescaped(p.value);
+    if (EqualsUpper(number.substr(0, 4), "TEL:")) number.remove_prefix(4);
     if (Trimmed(number).empty()) return;
     const unsigned types = PhoneTypes(p);
     const bool mobile =
         (types & kMobilePhone) != 0 || (!label.empty() && Lower(label).find("mobil") != std::string::npos);
-    if (mobile) return Extra("Mobil", number, kRankMobile);
-    if (types & kPagerPhone) return Extra("Pager", number, kRankPhone);
-    const std::string named = label.empty() ? "Telefon" : label;
+    if (mobile) return Extra("Mobil", std::string(number), kRankMobile);
+    if (types & kPagerPhone) return Extra("Pager", std::string(number), kRankPhone);
     if (types & kFaxPhone) return SetOrExtraPhone(contact_.fax, number, label.empty() ? "Fax" : label);
+    const std::string& named = label.empty() ? kTelefon : label;
     if (types & kWorkPhone) return SetOrExtraPhone(contact_.work_phone, number, named);
-    if (types & kOtherPhone) return Extra(named, number, kRankPhone);
+    if (types & kOtherPhone) return Extra(named, std::string(number), kRankPhone);
     SetOrExtraPhone(contact_.home_phone, number, named);
   }
 
-  void SetOrExtraPhone(std::string& field, const std::string& number, const std::string& label) {
+  void SetOrExtraPhone(std::string& field, std::string_view number, const std::string& label) {
     if (field.empty()) {
-      field = number;
+      field.assign(number);
     } else {
-      Extra(label, number, kRankPhone);
+      Extra(label, std::string(number), kRankPhone);
     }
   }
 
-  Contact& contact_;
+  inline static const std::string kTelefon = "Telefon";
+  Contact contact_;
   std::vector<Address> addresses_;
+  std::string text_;  // a value with its escapes resolved
 };
 
 std::string LineText(int line) { return "Zeile " + std::to_string(line) + ": "; }
 
-// The labels of the card's groups (X-ABLABEL), for its grouped properties; first and last bound
-// its properties. A later label of a group takes the place of an earlier one.
-GroupLabelList GroupLabels(const std::vector<VCardProperty>& properties, std::size_t first, std::size_t last) {
-  GroupLabelList labels;
-  for (std::size_t k = first; k < last; ++k) {
-    const VCardProperty& p = properties[k];
-    if (p.name != "X-ABLABEL" || p.group.empty()) continue;
-    std::string label = PlainLabel(UnescapedText(p.value));
-    auto same =
-        std::find_if(labels.begin(), labels.end(), [&](const auto& l) { return EqualsNoCase(l.first, p.group); });
-    if (same != labels.end()) {
-      same->second = std::move(label);
-    } else {
-      labels.emplace_back(Lower(p.group), std::move(label));
+// Reads the cards of a file one after the other and gives the contact of each.
+class CardReader {
+ public:
+  explicit CardReader(const ContactSink& take) : take_(take) {}
+
+  // Places the newest property read into the card being read: a BEGIN:VCARD starts a card (or
+  // one nested in it), the END:VCARD that ends the card gives its contact and clears the card
+  // for the next. An error for a property outside every card.
+  std::optional<ImportError> Place(VCardLines& card) {
+    const VCardProperty& p = card.properties.back();
+    const bool card_mark = IsCardMark(p);
+    if (p.name == "BEGIN" && card_mark) {
+      ++depth_;
+    } else if (p.name == "END" && card_mark) {
+      if (depth_ == 0) return ImportError{p.line, LineText(p.line) + "END:VCARD ohne BEGIN:VCARD"};
+      if (--depth_ == 0) {
+        GiveContact(card.properties);
+        card.Clear();
+      }
+    } else if (depth_ == 0) {
+      return ImportError{p.line, LineText(p.line) + "Angabe außerhalb einer vCard (BEGIN:VCARD fehlt)"};
+    }
+    return std::nullopt;
+  }
+
+  // Whether a card has begun and not ended.
+  bool InCard() const { return depth_ > 0; }
+  std::size_t ContactsGiven() const { return given_; }
+
+ private:
+  // The labels of the card's groups (X-ABLABEL), for its grouped properties, between its BEGIN
+  // and its END. A later label of a group takes the place of an earlier one.
+  void ReadGroupLabels(const std::vector<VCardProperty>& properties) {
+    labels_.clear();
+    for (std::size_t k = 1; k + 1 < properties.size(); ++k) {
+      const VCardProperty& p = properties[k];
+      if (p.name != "X-ABLABEL" || p.group.empty()) continue;
+      std::string label = PlainLabel(UnescapedText(p.value));
+      auto same =
+          std::find_if(labels_.begin(), labels_.end(), [&](const auto& l) { return EqualsNoCase(l.first, p.group); });
+      if (same != labels_.end()) {
+        same->second = std::move(label);
+      } else {
+        labels_.emplace_back(Lower(p.group), std::move(label));
+      }
     }
   }
-  return labels;
-}
 
-// The contact of the card whose BEGIN is at begin and END at end, made in contact; the
-// properties of cards nested in it are passed over.
-void ReadCardContact(const std::vector<VCardProperty>& properties, std::size_t begin, std::size_t end,
-                     Contact& contact) {
-  const GroupLabelList labels = GroupLabels(properties, begin + 1, end);
-  CardBuilder card(properties[begin].line, contact);
-  int inner = 0;
-  for (std::size_t k = begin + 1; k < end; ++k) {
-    const VCardProperty& q = properties[k];
-    const bool mark = IsCardMark(q);
-    if (q.name == "BEGIN" && mark) ++inner;
-    if (inner == 0) card.Take(q, labels);
-    if (q.name == "END" && mark) --inner;
-  }
-  card.Finish();
-}
-
-// Places the newest property read into the card being read: a BEGIN:VCARD starts a card (or one
-// nested in it), the END:VCARD that ends the card gives its contact and clears the card for the
-// next. An error for a property outside every card.
-std::optional<ImportError> PlaceProperty(VCardLines& card, int& depth, std::vector<Contact>& contacts) {
-  const VCardProperty& p = card.properties.back();
-  const bool card_mark = IsCardMark(p);
-  if (p.name == "BEGIN" && card_mark) {
-    ++depth;
-  } else if (p.name == "END" && card_mark) {
-    if (depth == 0) return ImportError{p.line, LineText(p.line) + "END:VCARD ohne BEGIN:VCARD"};
-    if (--depth == 0) {
-      ReadCardContact(card.properties, 0, card.properties.size() - 1, contacts.emplace_back());
-      card.Clear();
+  // The contact of the card from its BEGIN (first) to its END (last); the properties of cards
+  // nested in it are passed over.
+  void GiveContact(const std::vector<VCardProperty>& properties) {
+    ReadGroupLabels(properties);
+    builder_.Start(properties.front().line);
+    int inner = 0;
+    for (std::size_t k = 1; k + 1 < properties.size(); ++k) {
+      const VCardProperty& q = properties[k];
+      const bool mark = IsCardMark(q);
+      if (q.name == "BEGIN" && mark) ++inner;
+      if (inner == 0) builder_.Take(q, labels_);
+      if (q.name == "END" && mark) --inner;
     }
-  } else if (depth == 0) {
-    return ImportError{p.line, LineText(p.line) + "Angabe außerhalb einer vCard (BEGIN:VCARD fehlt)"};
+    take_(builder_.Finish());
+    ++given_;
   }
-  return std::nullopt;
-}
+
+  const ContactSink& take_;
+  CardBuilder builder_;
+  GroupLabelList labels_;
+  int depth_ = 0;
+  std::size_t given_ = 0;
+};
 
 }  // namespace
 
-bool ReadVCards(std::string_view bytes, std::vector<Contact>& contacts, ImportError& error, bool& guessed_charset) {
-  // The cards are read one after the other, so that only one card's properties are held at a
-  // time. A line that is no vCard line anywhere in the file is the error to report even where a
-  // property out of place comes before it: after the first such property the rest is only read.
+bool ReadVCards(std::string_view bytes, const ContactSink& take, ImportError& error, bool& guessed_charset) {
+  // Only one card's properties are held at a time. A line that is no vCard line anywhere in the
+  // file is the error to report even where a property out of place comes before it: after the
+  // first such property the rest is only read.
   VCardLineReader reader(bytes);
   VCardLines card;  // the properties of the card being read, from its BEGIN:VCARD
   VCardSyntaxError syntax;
+  CardReader cards(take);
   std::optional<ImportError> misplaced;
-  int depth = 0;
-  contacts.clear();
   while (reader.ReadNext(card, syntax)) {
-    if (!misplaced) misplaced = PlaceProperty(card, depth, contacts);
+    if (!misplaced) misplaced = cards.Place(card);
     if (misplaced) card.Clear();
   }
   guessed_charset = reader.guessed_charset();
@@ -327,16 +396,22 @@ bool ReadVCards(std::string_view bytes, std::vector<Contact>& contacts, ImportEr
     error = *misplaced;
     return false;
   }
-  if (depth > 0) {
+  if (cards.InCard()) {
     const int line = card.properties.front().line;
     error = {line, LineText(line) + "die vCard, die hier beginnt, endet nicht (END:VCARD fehlt)"};
     return false;
   }
-  if (contacts.empty()) {
+  if (cards.ContactsGiven() == 0) {
     error = {0, "Die Datei enthält keine vCard."};
     return false;
   }
   return true;
+}
+
+bool ReadVCards(std::string_view bytes, std::vector<Contact>& contacts, ImportError& error, bool& guessed_charset) {
+  contacts.clear();
+  const ContactSink keep = [&](const Contact& contact) { contacts.push_back(contact); };
+  return ReadVCards(bytes, keep, error, guessed_charset);
 }
 
 }  // namespace brevanto

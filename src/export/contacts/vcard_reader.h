@@ -19,6 +19,10 @@ namespace brevanto {
 // Returns false with the error for a line that is no content line, a property
 // outside a card, a card without its END:VCARD, and a file without any card.
 // `guessed_charset` is set when bytes without a CHARSET were not UTF-8.
+// The contacts are given to take one after the other as their cards end; on
+// false the ones given so far are to be dropped.
+bool ReadVCards(std::string_view bytes, const ContactSink& take, ImportError& error, bool& guessed_charset);
+// The same, all contacts in one list.
 bool ReadVCards(std::string_view bytes, std::vector<Contact>& contacts, ImportError& error, bool& guessed_charset);
 
 }  // namespace brevanto
