@@ -37,20 +37,23 @@ std::optional<CsvLayout> WantedLayout(const std::string& format) {
   return std::nullopt;
 }
 
-// The contacts of the input; false with the error reported.
-bool ReadContacts(const ImportRequest& request, const std::string& bytes, std::vector<Contact>& contacts,
-                  ConvertIo& io) {
+// Gives the contacts of the input to take, one after the other; false with the error reported
+// (the contacts given are then to be dropped).
+bool ReadContacts(const ImportRequest& request, const std::string& bytes, const ContactSink& take, ConvertIo& io) {
   const std::string shown = request.input == "-" ? "Standardeingabe" : VisibleText(request.input);
   const bool vcard = request.format == "vcard" || (request.format == "auto" && LooksLikeVCard(bytes));
   ImportError error;
   bool guessed = false;
   bool ok = false;
   if (vcard) {
-    ok = ReadVCards(bytes, contacts, error, guessed);
+    ok = ReadVCards(bytes, take, error, guessed);
   } else {
     const std::string text = InputTextAsUtf8(bytes, guessed);
     CsvLayout found;
+    std::vector<Contact> contacts;
     ok = ReadCsvContacts(text, WantedLayout(request.format), contacts, error, found);
+    if (ok)
+      for (const Contact& contact : contacts) take(contact);
   }
   if (!ok) {
     io.errors += "brevanto-convert: " + shown + ": " + error.message + "\n";
@@ -84,45 +87,54 @@ bool ReadInput(const ImportRequest& request, std::string& bytes, ConvertIo& io) 
 }
 
 // Opens the address file whose addresses are kept (unless they are replaced) and counts them
-// into kept; false with the error reported.
+// into kept; false with the error added to errors.
 bool OpenKeptAddresses(const ImportRequest& request, const AddressFileLocation& location, AddressFile& original,
-                       std::int64_t& kept, ConvertIo& io) {
+                       std::int64_t& kept, std::string& errors) {
   DosFileSystem& fs = *location.fs;
   kept = 0;
   if (request.replace || !FileExists(fs, location.dos_path)) return true;
   const std::string shown_target = VisibleText(request.address_file);
   if (int code = original.Open(OpenMode::kRead)) {
-    io.errors += "brevanto-convert: " + shown_target + " kann nicht gelesen werden: " + DosReason(code) + "\n";
+    errors += "brevanto-convert: " + shown_target + " kann nicht gelesen werden: " + DosReason(code) + "\n";
     return false;
   }
   original.SetBuffered();  // the addresses there are copied in one pass
   DosDirEntry entry;
   kept = original.RecordCount();
   if (LookupEntry(fs, location.dos_path, entry) == 0 && entry.size % kAddressRecordSize != 0) {
-    io.errors +=
+    errors +=
         "brevanto-convert: " + shown_target + " endet mit einem unvollständigen Datensatz; sie wird nicht verändert\n";
     return false;
   }
   return true;
 }
 
-// The records of the contacts that fit beside the kept addresses; the rest are reported.
-std::vector<AddressRecord> RecordsOf(const std::vector<Contact>& contacts, std::int64_t kept, const CalendarDate& today,
-                                     ConvertReport& report) {
-  std::vector<AddressRecord> records;
-  records.reserve(contacts.size());
-  const std::int64_t room = std::max<std::int64_t>(0, kMaxAddresses - kept);
-  for (std::size_t i = 0; i < contacts.size(); ++i) {
-    const int number = static_cast<int>(i) + 1;
-    if (static_cast<std::int64_t>(records.size()) >= room) {
-      report.Add(ConvertReport::Kind::kNotTaken, number, contacts[i].line,
-                 "Adresse (eine Adressdatei hält höchstens 2000)", NameOf(contacts[i]));
-      continue;
+// Turns the contacts into the records that fit beside the kept addresses, as they come; the
+// rest are reported.
+class RecordCollector {
+ public:
+  RecordCollector(std::int64_t kept, const CalendarDate& today, ConvertReport& report)
+      : room_(std::max<std::int64_t>(0, kMaxAddresses - kept)), today_(today), report_(report) {}
+
+  void Take(const Contact& contact) {
+    const int number = ++given_;
+    if (static_cast<std::int64_t>(records_.size()) >= room_) {
+      report_.Add(ConvertReport::Kind::kNotTaken, number, contact.line,
+                  "Adresse (eine Adressdatei hält höchstens 2000)", NameOf(contact));
+      return;
     }
-    records.push_back(RecordFromContact(contacts[i], number, today, report));
+    records_.push_back(RecordFromContact(contact, number, today_, report_));
   }
-  return records;
-}
+
+  const std::vector<AddressRecord>& Records() const { return records_; }
+
+ private:
+  std::int64_t room_;
+  const CalendarDate& today_;
+  ConvertReport& report_;
+  std::vector<AddressRecord> records_;
+  int given_ = 0;
+};
 
 // Copies the kept addresses byte for byte, then the new records, into the work file.
 bool WriteRecords(RecordFile& work, AddressFile& original, std::int64_t kept, const std::vector<AddressRecord>& records,
@@ -161,23 +173,37 @@ int RunImport(const ImportRequest& request, ConvertIo& io) {
   const std::string shown_target = VisibleText(request.address_file);
   std::string bytes;
   if (!ReadInput(request, bytes, io)) return kConvertBadInput;
-  std::vector<Contact> contacts;
-  if (!ReadContacts(request, bytes, contacts, io)) return kConvertBadInput;
 
+  // The address file is looked at first, so that the contacts become records as they are read;
+  // what is wrong with it is reported after what is wrong with the input.
+  std::string target_errors;
   AddressFileLocation location;
-  if (!LocateAddressFile(request.address_file, location, io.errors)) return kConvertBadInput;
-  AddressFile original(*location.fs);
-  original.Bind(location.dos_path);
+  const bool located = LocateAddressFile(request.address_file, location, target_errors);
+  std::optional<AddressFile> original;
   std::int64_t kept = 0;
-  if (!OpenKeptAddresses(request, location, original, kept, io)) return kConvertBadInput;
+  bool target_ok = located;
+  if (located) {
+    original.emplace(*location.fs);
+    original->Bind(location.dos_path);
+    target_ok = OpenKeptAddresses(request, location, *original, kept, target_errors);
+  }
 
   ConvertReport report;
-  const std::vector<AddressRecord> records = RecordsOf(contacts, kept, io.today, report);
+  RecordCollector records(kept, io.today, report);
+  const ContactSink take = [&](const Contact& contact) {
+    if (target_ok) records.Take(contact);
+  };
+  if (!ReadContacts(request, bytes, take, io)) return kConvertBadInput;
+  if (!target_ok) {
+    io.errors += target_errors;
+    return kConvertBadInput;
+  }
+
   bool read_failed = false;
   const int code = SafeRewrite(*location.fs, location.dos_path, kAddressRecordSize, [&](RecordFile& work) {
-    return WriteRecords(work, original, kept, records, read_failed);
+    return WriteRecords(work, *original, kept, records.Records(), read_failed);
   });
-  original.Close();
+  original->Close();
   if (code != 0) {
     io.errors += "brevanto-convert: " + shown_target +
                  " wurde nicht geschrieben und bleibt, wie sie war: " + (read_failed ? "Lesefehler" : DosReason(code)) +
@@ -185,7 +211,7 @@ int RunImport(const ImportRequest& request, ConvertIo& io) {
     return kConvertNotWritten;
   }
   io.errors += report.Lines();
-  io.errors += SummaryLine(records.size(), kept, shown_target, report);
+  io.errors += SummaryLine(records.Records().size(), kept, shown_target, report);
   return report.Empty() ? kConvertDone : kConvertDoneWithLosses;
 }
 

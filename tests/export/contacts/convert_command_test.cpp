@@ -241,6 +241,27 @@ TEST(ConvertCommand, BadInputIsNamedWithItsLineAndNothingIsWritten) {
   EXPECT_EQ(drive.ReadFile("TEIL.QMD"), original + "abc");
 }
 
+TEST(ConvertCommand, WhatIsWrongWithTheInputIsReportedBeforeWhatIsWrongWithTheAddressFile) {
+  TempDrive drive;
+  const std::string broken = address_files::FileBytes({Address({{kName, "Alt"}})}) + "abc";
+  drive.WriteFile("TEIL.QMD", broken);
+  drive.WriteFile("kaputt.vcf", "BEGIN:VCARD\r\nkaputt\r\nEND:VCARD\r\n");
+  ConvertRun run = Convert({"import", drive.HostPath("kaputt.vcf"), drive.HostPath("TEIL.QMD")});
+  EXPECT_EQ(run.code, kConvertBadInput);
+  EXPECT_TRUE(Contains(run.errors, "Zeile 2: keine vCard-Zeile")) << run.errors;
+  EXPECT_FALSE(Contains(run.errors, "unvollständigen Datensatz")) << run.errors;
+  // Input that is read, with a note on it, and an address file that is not.
+  drive.WriteFile("ansi.vcf", "BEGIN:VCARD\r\nN:M\xFCller;Jan;;;\r\nEND:VCARD\r\n");
+  run = Convert({"import", drive.HostPath("ansi.vcf"), drive.HostPath("TEIL.QMD")});
+  EXPECT_EQ(run.code, kConvertBadInput);
+  const std::size_t note = run.errors.find("als Windows-1252 gelesen");
+  const std::size_t target = run.errors.find("unvollständigen Datensatz");
+  ASSERT_NE(note, std::string::npos) << run.errors;
+  ASSERT_NE(target, std::string::npos) << run.errors;
+  EXPECT_LT(note, target) << run.errors;
+  EXPECT_EQ(drive.ReadFile("TEIL.QMD"), broken);
+}
+
 TEST(ConvertCommand, AnAddressFileThatCannotBeRewrittenStaysAsItWasWithExitCode3) {
   TempDrive drive;
   const std::string original = address_files::FileBytes({Address({{kName, "Alt"}})});
