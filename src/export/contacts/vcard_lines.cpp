@@ -33,6 +33,8 @@ bool ContainsNoCase(std::string_view text, std::string_view part) {
 // The position of the colon that ends name and parameters (not one inside a
 // quoted parameter value), npos when there is none.
 std::size_t ValueColon(std::string_view line) {
+  const std::size_t colon = line.find(':');
+  if (line.substr(0, colon).find('"') == std::string_view::npos) return colon;  // no quotes before it, as mostly
   bool quoted = false;
   for (std::size_t i = 0; i < line.size(); ++i) {
     if (line[i] == '"') quoted = !quoted;
@@ -80,6 +82,15 @@ std::string QuotedPrintableDecoded(std::string_view text) {
 // Calls take with each part of the parameter text, split at the semicolons outside quotes.
 template <typename Take>
 void ForEachParamPart(std::string_view text, Take take) {
+  if (text.find('"') == std::string_view::npos) {
+    // No quotes, as mostly: every semicolon separates.
+    for (std::size_t semicolon; (semicolon = text.find(';')) != std::string_view::npos;) {
+      take(text.substr(0, semicolon));
+      text.remove_prefix(semicolon + 1);
+    }
+    take(text);
+    return;
+  }
   bool quoted = false;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= text.size(); ++i) {
@@ -197,7 +208,7 @@ bool VCardLineReader::TakeContentLine(ContentLine& line) {
     return true;
   }
   line = {};
-  while (!AtEnd() && Trimmed(Current()).empty()) {
+  while (!AtEnd() && IsBlank(Current())) {
     line.after_blank = true;
     Advance();
   }
@@ -225,23 +236,24 @@ bool VCardLineReader::TakeContentLine(ContentLine& line) {
 
 void VCardLineReader::ReadParams(std::string_view text, VCardLines& lines) {
   ForEachParamPart(text, [&](std::string_view part) {
-    part = Trimmed(part);
+    part = TrimmedInline(part);
     if (part.empty()) return;
     const std::size_t equals = part.find('=');
     if (equals == std::string_view::npos) {
       lines.AddParam({IsEncodingName(part) ? "ENCODING" : "TYPE", Unquoted(part, lines)});
     } else {
-      lines.AddParam({UpperView(Trimmed(part.substr(0, equals)), lines), Unquoted(part.substr(equals + 1), lines)});
+      lines.AddParam(
+          {UpperView(TrimmedInline(part.substr(0, equals)), lines), Unquoted(part.substr(equals + 1), lines)});
     }
   });
 }
 
 // The value of a property as UTF-8: decoded from quoted-printable, converted from its CHARSET.
-std::string_view VCardLineReader::ValueText(std::string_view raw, std::span<const VCardParam> params,
-                                            VCardLines& lines) {
+std::string_view VCardLineReader::ValueText(std::string_view raw, std::string_view encoding,
+                                            std::span<const VCardParam> params, VCardLines& lines) {
   std::string_view value = raw;
   bool maybe_not_utf8 = !input_is_utf8_;
-  if (EqualsNoCase(ParamOf(params, "ENCODING"), "QUOTED-PRINTABLE")) {
+  if (EqualsNoCase(encoding, "QUOTED-PRINTABLE")) {
     value = lines.Keep(QuotedPrintableDecoded(raw));
     maybe_not_utf8 = true;
   }
@@ -276,13 +288,14 @@ bool VCardLineReader::Parse(const ContentLine& content, VCardLines& lines, VCard
     property.group = name.substr(0, dot);
     name = name.substr(dot + 1);
   }
-  property.name = UpperView(Trimmed(name), lines);
+  property.name = UpperView(TrimmedInline(name), lines);
   const std::size_t first_param = lines.ParamCount();
   if (name_end != std::string_view::npos) ReadParams(head.substr(name_end + 1), lines);
   property.params = lines.ParamsFrom(first_param);
   const std::string_view raw = line.substr(colon + 1);
-  base64 = IsBase64(ParamOf(property.params, "ENCODING"));
-  property.value = base64 ? raw : ValueText(raw, property.params, lines);
+  const std::string_view encoding = ParamOf(property.params, "ENCODING");
+  base64 = IsBase64(encoding);
+  property.value = base64 ? raw : ValueText(raw, encoding, property.params, lines);
   return true;
 }
 
@@ -335,47 +348,41 @@ std::string UnescapedText(std::string_view value) {
 }
 
 void AssignUnescapedText(std::string_view value, std::string& out) {
-  if (value.find('\\') == std::string_view::npos) {
-    out.assign(value);
-    return;
-  }
-  // The text never grows: room for all of it, given back at the end.
-  out.resize(value.size());
-  char* next = out.data();
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    if (value[i] == '\\' && i + 1 < value.size()) {
-      const char escaped = value[i + 1];
-      if (escaped == 'n' || escaped == 'N') {
-        *next++ = '\n';
-        ++i;
-        continue;
-      }
-      if (escaped == '\\' || escaped == ',' || escaped == ';' || escaped == ':') {
-        *next++ = escaped;
-        ++i;
-        continue;
-      }
+  out.clear();
+  // The text between the backslashes goes over as it is, in one piece each.
+  for (std::size_t start = 0;;) {
+    const std::size_t backslash = value.find('\\', start);
+    if (backslash == std::string_view::npos || backslash + 1 == value.size()) {
+      out.append(value.substr(start));
+      return;
     }
-    *next++ = value[i];
+    out.append(value.substr(start, backslash - start));
+    const char escaped = value[backslash + 1];
+    if (escaped == 'n' || escaped == 'N') {
+      out += '\n';
+    } else if (escaped == '\\' || escaped == ',' || escaped == ';' || escaped == ':') {
+      out += escaped;
+    } else {
+      out += '\\';  // an unknown escape stays as it is; the character after it is read anew
+      start = backslash + 1;
+      continue;
+    }
+    start = backslash + 2;
   }
-  out.resize(static_cast<std::size_t>(next - out.data()));
 }
 
 std::vector<std::string_view> SplitValueViews(std::string_view value, char separator) {
   std::vector<std::string_view> parts;
   parts.reserve(static_cast<std::size_t>(std::count(value.begin(), value.end(), separator)) + 1);
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= value.size(); ++i) {
-    if (i + 1 < value.size() && value[i] == '\\') {
-      ++i;
-      continue;
+  for (std::size_t start = 0;;) {
+    const std::size_t at = NextSeparator(value, separator, start);
+    if (at == std::string_view::npos) {
+      parts.push_back(value.substr(start));
+      return parts;
     }
-    if (i == value.size() || value[i] == separator) {
-      parts.push_back(value.substr(start, i - start));
-      start = i + 1;
-    }
+    parts.push_back(value.substr(start, at - start));
+    start = at + 1;
   }
-  return parts;
 }
 
 std::vector<std::string> SplitValue(std::string_view value, char separator, bool unescape) {

@@ -97,7 +97,8 @@ class VCardLineReader {
   bool TakeContentLine(ContentLine& line);
   bool Parse(const ContentLine& line, VCardLines& lines, VCardSyntaxError& error, bool& base64);
   void TakeBase64Lines(VCardLines& lines);
-  std::string_view ValueText(std::string_view raw, std::span<const VCardParam> params, VCardLines& lines);
+  std::string_view ValueText(std::string_view raw, std::string_view encoding, std::span<const VCardParam> params,
+                             VCardLines& lines);
   void ReadParams(std::string_view text, VCardLines& lines);
   // The physical lines, one after the other.
   bool AtEnd() const { return at_end_; }
@@ -145,6 +146,21 @@ std::vector<std::string_view> SplitValueViews(std::string_view value, char separ
 template <std::size_t N>
 std::array<std::string_view, N> FirstValueParts(std::string_view value, char separator);
 
+// Whether a text is empty or white space only, as Trimmed(text).empty().
+inline bool IsBlank(std::string_view text) {
+  for (char c : text)
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
+  return true;
+}
+
+// As Trimmed, without its call for a text with no white space at either end
+// (as most names, parameters and values of a vCard are).
+inline std::string_view TrimmedInline(std::string_view text) {
+  auto plain = [](char c) { return c != ' ' && c != '\t' && c != '\r' && c != '\n'; };
+  if (!text.empty() && plain(text.front()) && plain(text.back())) return text;
+  return Trimmed(text);
+}
+
 // Whether two texts are the same but for the case of ASCII letters.
 bool EqualsNoCase(std::string_view a, std::string_view b);
 
@@ -155,26 +171,35 @@ void VCardProperty::ForEachType(Visit visit) const {
     std::string_view rest = param.value;
     while (true) {
       const std::size_t comma = rest.find(',');
-      visit(Trimmed(rest.substr(0, comma)));
+      visit(TrimmedInline(rest.substr(0, comma)));
       if (comma == std::string_view::npos) break;
       rest.remove_prefix(comma + 1);
     }
   }
 }
 
+// The position of the next separator at or after from that is not escaped,
+// npos when there is none.
+inline std::size_t NextSeparator(std::string_view value, char separator, std::size_t from) {
+  for (std::size_t at = value.find(separator, from); at != std::string_view::npos; at = value.find(separator, at + 1)) {
+    // A backslash escapes the character after it: the separator is escaped
+    // when an odd number of them stand right before it.
+    std::size_t backslashes = 0;
+    while (backslashes < at && value[at - backslashes - 1] == '\\') ++backslashes;
+    if (backslashes % 2 == 0) return at;
+  }
+  return std::string_view::npos;
+}
+
 template <std::size_t N>
 std::array<std::string_view, N> FirstValueParts(std::string_view value, char separator) {
   std::array<std::string_view, N> parts{};
-  std::size_t count = 0, start = 0;
-  for (std::size_t i = 0; i <= value.size() && count < N; ++i) {
-    if (i + 1 < value.size() && value[i] == '\\') {
-      ++i;
-      continue;
-    }
-    if (i == value.size() || value[i] == separator) {
-      parts[count++] = value.substr(start, i - start);
-      start = i + 1;
-    }
+  std::size_t start = 0;
+  for (std::size_t count = 0; count < N; ++count) {
+    const std::size_t at = NextSeparator(value, separator, start);
+    parts[count] = value.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
+    if (at == std::string_view::npos) break;
+    start = at + 1;
   }
   return parts;
 }

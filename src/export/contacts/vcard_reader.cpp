@@ -79,11 +79,7 @@ unsigned PhoneTypes(const VCardProperty& p) {
 
 // Whether a structured value has a separator that is not escaped.
 bool HasSeparator(std::string_view value, char separator) {
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    if (value[i] == separator) return true;
-    if (value[i] == '\\') ++i;
-  }
-  return false;
+  return NextSeparator(value, separator, 0) != std::string_view::npos;
 }
 
 // The labels an X-ABLABEL gave the groups of a card ("item1" - "Mobil"), group names in lower case.
@@ -115,12 +111,12 @@ class CardBuilder {
 
   void Take(const VCardProperty& p, const GroupLabelList& labels) {
     const std::string_view name = p.name;
-    if (IsPassedOver(name)) return;
     const std::string& label = GroupLabel(p, labels);
     if (name == "N") return TakeName(p);
     if (name == "ADR") return addresses_.push_back({FirstValueParts<7>(p.value, ';'), p.HasType("HOME"), label});
     if (name == "TEL") return TakePhone(p, label);
     if (name == "ORG") return TakeOrganisation(p.value);
+    if (IsPassedOver(name)) return;
     if (name == "CATEGORIES") return TakeCategories(p);
     if (name == "PHOTO" || name == "LOGO" || name == "SOUND" || name == "KEY")
       return Extra(name == "PHOTO" ? "Foto" : std::string(name), "(Daten)", kRankReportOnly);
@@ -164,15 +160,15 @@ class CardBuilder {
   // Sets field to the name parts of one N component: several values (separated by commas)
   // joined by blanks.
   void AssignNamePart(std::string_view raw, std::string& field) {
-    if (raw.find(',') == std::string_view::npos) {
-      // One value: no comma, escaped or not, to split at.
+    if (!HasSeparator(raw, ',')) {
+      // One value: no comma to split at.
       AssignUnescapedText(raw, field);
-      if (Trimmed(field).empty()) field.clear();
+      if (IsBlank(field)) field.clear();
       return;
     }
     field.clear();
     for (const std::string& value : SplitValue(raw, ',')) {
-      if (Trimmed(value).empty()) continue;
+      if (IsBlank(value)) continue;
       if (!field.empty()) field += ' ';
       field += value;
     }
@@ -184,7 +180,7 @@ class CardBuilder {
     AssignNamePart(parts[1], contact_.given);
     AssignNamePart(parts[2], contact_.additional);
     AssignNamePart(parts[3], contact_.prefix);
-    if (!Trimmed(parts[4]).empty()) {
+    if (!IsBlank(parts[4])) {
       std::string suffix;
       AssignNamePart(parts[4], suffix);
       Extra("Namenszusatz", std::move(suffix), kRankOther);
@@ -203,7 +199,7 @@ class CardBuilder {
   void TakeCategories(const VCardProperty& p) {
     std::vector<std::string> kept;
     for (const std::string& group : SplitValue(p.value, ','))
-      if (group != "myContacts" && group != "starred" && !Trimmed(group).empty()) kept.push_back(group);
+      if (group != "myContacts" && group != "starred" && !IsBlank(group)) kept.push_back(group);
     Extra("Gruppen", JoinedNonEmpty(kept, ", "), kRankOther);
   }
 
@@ -235,7 +231,7 @@ class CardBuilder {
   void TakeHomeAddress(const Address& address) {
     if (address.parts[1].empty()) {
       AssignUnescapedText(address.parts[2], contact_.street);
-      if (Trimmed(contact_.street).empty()) contact_.street.clear();
+      if (IsBlank(contact_.street)) contact_.street.clear();
     } else {
       contact_.street = JoinedNonEmpty({address.Part(2), address.Part(1)}, ", ");
     }
@@ -255,12 +251,12 @@ class CardBuilder {
   }
 
   void Extra(std::string label, std::string value, int rank) {
-    if (Trimmed(value).empty()) return;
+    if (IsBlank(value)) return;
     contact_.extras.push_back({std::move(label), std::move(value), rank});
   }
 
   void SetOrExtra(std::string& field, std::string_view value, std::string label) {
-    if (Trimmed(value).empty()) return;
+    if (IsBlank(value)) return;
     if (field.empty()) {
       field.assign(value);
     } else {
@@ -271,7 +267,7 @@ class CardBuilder {
   void TakePhone(const VCardProperty& p, const std::string& label) {
     std::string_view number = Unescaped(p.value);
     if (EqualsUpper(number.substr(0, 4), "TEL:")) number.remove_prefix(4);
-    if (Trimmed(number).empty()) return;
+    if (IsBlank(number)) return;
     const unsigned types = PhoneTypes(p);
     const bool mobile =
         (types & kMobilePhone) != 0 || (!label.empty() && Lower(label).find("mobil") != std::string::npos);

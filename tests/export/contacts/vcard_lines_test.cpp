@@ -144,6 +144,8 @@ TEST(VCardLines, ValuesStayReadableWhenTheLinesAreMoved) {
 TEST(VCardLines, ABackslashAtTheEndOfAStructuredValueStaysInItsLastPart) {
   EXPECT_EQ(SplitValue("M\xC3\xBCller\\;Hans\\", ';'), (std::vector<std::string>{"M\xC3\xBCller;Hans\\"}));
   EXPECT_EQ(SplitValue("Weg 1;K\xC3\xB6ln\\", ';'), (std::vector<std::string>{"Weg 1", "K\xC3\xB6ln\\"}));
+  // A backslash escapes the character after it, also another backslash.
+  EXPECT_EQ(SplitValue("a\\\\;b\\\\\\;c;", ';', false), (std::vector<std::string>{"a\\\\", "b\\\\\\;c", ""}));
   const auto parts = FirstValueParts<3>("a;b\\", ';');
   EXPECT_EQ(parts[0], "a");
   EXPECT_EQ(parts[1], "b\\");
