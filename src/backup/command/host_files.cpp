@@ -26,6 +26,8 @@ int ReadWholeFile(const std::string& path, std::string& data, struct stat& st, b
   } else if (!S_ISREG(st.st_mode)) {
     error = EINVAL;
   } else {
+    // Room for the whole file at once, so that a large one is not copied on as it grows.
+    data.reserve(static_cast<std::size_t>(st.st_size) + 1);
     char buffer[64 * 1024];
     for (;;) {
       ssize_t n = read(fd, buffer, sizeof buffer);

@@ -114,7 +114,11 @@ bool OpenKeptAddresses(const ImportRequest& request, const AddressFileLocation& 
 class RecordCollector {
  public:
   RecordCollector(std::int64_t kept, const CalendarDate& today, ConvertReport& report)
-      : room_(std::max<std::int64_t>(0, kMaxAddresses - kept)), today_(today), report_(report) {}
+      : room_(std::max<std::int64_t>(0, kMaxAddresses - kept)), today_(today), report_(report) {
+    // Room for every record that can be taken, reserved at once (its pages are only touched as
+    // records come), so that the records are never copied on as they grow.
+    records_.reserve(static_cast<std::size_t>(room_));
+  }
 
   void Take(const Contact& contact) {
     const int number = ++given_;

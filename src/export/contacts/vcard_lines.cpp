@@ -16,9 +16,9 @@ char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a
 // copy kept by lines.
 std::string_view UpperView(std::string_view text, VCardLines& lines) {
   if (std::none_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; })) return text;
-  std::string& upper = lines.Keep(std::string(text));
-  for (char& c : upper) c = UpperAscii(c);
-  return upper;
+  char* upper = lines.MakeRoom(text.size());
+  std::transform(text.begin(), text.end(), upper, UpperAscii);
+  return {upper, text.size()};
 }
 
 // Whether text holds part, without regard to case; part is upper case.
@@ -109,10 +109,10 @@ std::string_view Unquoted(std::string_view value, VCardLines& lines) {
   if (quote == std::string_view::npos) return value;
   if (quote == 0 && value.size() >= 2 && value.find('"', 1) == value.size() - 1)
     return value.substr(1, value.size() - 2);
-  std::string& out = lines.Keep({});
+  std::string out;
   for (char c : value)
     if (c != '"') out += c;
-  return out;
+  return lines.Keep(out);
 }
 
 std::string_view ParamOf(std::span<const VCardParam> params, std::string_view name) {
@@ -148,7 +148,25 @@ bool VCardProperty::HasType(std::string_view type) const {
 
 std::string_view VCardProperty::Param(std::string_view name) const { return ParamOf(params, name); }
 
-std::string& VCardLines::Keep(std::string text) { return kept_.emplace_back(std::move(text)); }
+std::string_view VCardLines::Keep(std::string_view text) {
+  char* room = MakeRoom(text.size());
+  std::copy(text.begin(), text.end(), room);
+  return {room, text.size()};
+}
+
+char* VCardLines::MakeRoom(std::size_t size) {
+  if (size > kBlockSize) return large_.emplace_back(std::make_unique_for_overwrite<char[]>(size)).get();
+  if (blocks_.empty() || used_in_block_ + size > kBlockSize) {
+    if (!blocks_.empty()) ++current_block_;
+    if (current_block_ == blocks_.size()) blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
+    used_in_block_ = 0;
+  }
+  char* room = blocks_[current_block_].get() + used_in_block_;
+  used_in_block_ += size;
+  return room;
+}
+
+std::string& VCardLines::KeepGrowing(std::string text) { return growing_.emplace_back(std::move(text)); }
 
 void VCardLines::AddParam(VCardParam param) {
   if (params_.size() == params_.capacity()) {
@@ -168,7 +186,10 @@ std::span<const VCardParam> VCardLines::ParamsFrom(std::size_t first) const {
 void VCardLines::Clear() {
   properties.clear();
   params_.clear();
-  kept_.clear();
+  current_block_ = 0;
+  used_in_block_ = 0;
+  large_.clear();
+  growing_.clear();
 }
 
 VCardLineReader::VCardLineReader(std::string_view bytes) {
@@ -260,7 +281,7 @@ std::string_view VCardLineReader::ValueText(std::string_view raw, std::string_vi
   const std::string_view charset = ParamOf(params, "CHARSET");
   std::string utf8;
   if (!charset.empty() && !EqualsNoCase(charset, "UTF-8") && converter_.Convert(value, std::string(charset), utf8))
-    return lines.Keep(std::move(utf8));
+    return lines.Keep(utf8);
   if (maybe_not_utf8 && !IsValidUtf8(value)) {
     bool guessed = false;
     guessed_charset_ = true;
@@ -272,7 +293,7 @@ std::string_view VCardLineReader::ValueText(std::string_view raw, std::string_vi
 // Reads one content line into a new property of lines and says whether its
 // value is BASE64; false with the error set.
 bool VCardLineReader::Parse(const ContentLine& content, VCardLines& lines, VCardSyntaxError& error, bool& base64) {
-  const std::string_view line = content.joined ? std::string_view(lines.Keep(joined_)) : content.text;
+  const std::string_view line = content.joined ? lines.Keep(joined_) : content.text;
   const std::size_t colon = ValueColon(line);
   std::string_view head = colon == std::string_view::npos ? line : line.substr(0, colon);
   const std::size_t name_end = head.find(';');
@@ -311,7 +332,7 @@ void VCardLineReader::TakeBase64Lines(VCardLines& lines) {
       return;
     }
     VCardProperty& last = lines.properties.back();
-    if (value == nullptr) value = &lines.Keep(std::string(last.value));
+    if (value == nullptr) value = &lines.KeepGrowing(std::string(last.value));
     value->append(Trimmed(next.text));
     last.value = *value;
   }
@@ -333,7 +354,7 @@ bool ReadVCardLines(std::string_view bytes, VCardLines& lines, VCardSyntaxError&
     // Converted here, so that the properties' views into it live as long as lines.
     bool guessed = false;
     Utf8Converter converter;
-    bytes = lines.Keep(InputTextAsUtf8(bytes, guessed, converter));
+    bytes = lines.KeepGrowing(InputTextAsUtf8(bytes, guessed, converter));
   }
   VCardLineReader reader(bytes);
   while (reader.ReadNext(lines, error)) {}

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <deque>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -52,8 +53,12 @@ class VCardLines {
  public:
   std::vector<VCardProperty> properties;
 
-  // Keeps text for views into it, and gives back where it is kept.
-  std::string& Keep(std::string text);
+  // Keeps a copy of text for views into it, and gives back the copy.
+  std::string_view Keep(std::string_view text);
+  // Room for size characters that stays where it is, to be written once.
+  char* MakeRoom(std::size_t size);
+  // Keeps a text that may still grow, for views into it taken anew after it does.
+  std::string& KeepGrowing(std::string text);
   // Appends a parameter; the parameters from `first` on are the newest property's.
   void AddParam(VCardParam param);
   std::size_t ParamCount() const { return params_.size(); }
@@ -62,8 +67,16 @@ class VCardLines {
   void Clear();
 
  private:
+  static constexpr std::size_t kBlockSize = 16 * 1024;
+
   std::vector<VCardParam> params_;  // of all properties, one after the other
-  std::deque<std::string> kept_;    // a deque does not move what it holds when it grows
+  // The kept texts, one after the other in blocks that are used again after Clear, so that
+  // the texts of card after card need no allocation each; a text too large for a block gets
+  // one of its own.
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::size_t current_block_ = 0, used_in_block_ = 0;
+  std::vector<std::unique_ptr<char[]>> large_;
+  std::deque<std::string> growing_;  // a deque does not move what it holds when it grows
 };
 
 struct VCardSyntaxError {
