@@ -3,6 +3,7 @@
 #include <iconv.h>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -83,20 +84,34 @@ std::string_view WithoutByteOrderMark(std::string_view text) {
 bool IsValidUtf8(std::string_view bytes) {
   char32_t cp = 0;
   for (std::size_t pos = 0; pos < bytes.size();) {
-    // ASCII, eight bytes at a time where it can.
-    std::uint64_t eight = 0;
-    if (pos + sizeof eight <= bytes.size()) {
+    // ASCII eight bytes at a time; where a byte of the eight is none, on to the first such.
+    if (pos + sizeof(std::uint64_t) <= bytes.size()) {
+      std::uint64_t eight = 0;
       std::memcpy(&eight, bytes.data() + pos, sizeof eight);
-      if ((eight & 0x8080808080808080u) == 0) {
+      if constexpr (std::endian::native == std::endian::little) {
+        const std::uint64_t high = eight & 0x8080808080808080u;
+        if (high == 0) {
+          pos += sizeof eight;
+          continue;
+        }
+        pos += static_cast<std::size_t>(std::countr_zero(high)) / 8;
+      } else if ((eight & 0x8080808080808080u) == 0) {
         pos += sizeof eight;
         continue;
       }
     }
-    if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
+    const auto lead = static_cast<unsigned char>(bytes[pos]);
+    if (lead < 0x80) {
       ++pos;
       continue;
     }
-    std::size_t length = DecodeUtf8(bytes, pos, cp);
+    // The two-octet sequences of the Latin letters, the most frequent after ASCII, without a call.
+    if (lead >= 0xC2 && lead < 0xE0 && pos + 1 < bytes.size() &&
+        (static_cast<unsigned char>(bytes[pos + 1]) & 0xC0) == 0x80) {
+      pos += 2;
+      continue;
+    }
+    const std::size_t length = DecodeUtf8(bytes, pos, cp);
     if (length == 0) return false;
     pos += length;
   }

@@ -161,6 +161,31 @@ TEST(TextEncoding, OneConverterServesManyValuesEachFromTheInitialState) {
   EXPECT_EQ(out, "\xC3\xA4");
 }
 
+TEST(Utf8Check, AgreesWithIconvOnMixedTextsAtEveryOffset) {
+  // Pieces that are well-formed and pieces that are not (a lone continuation byte, an
+  // overlong form, a surrogate, a cut sequence), mixed into texts long enough for the
+  // eight-byte steps to meet them at every offset.
+  const std::vector<std::string> pieces = {
+      "a",    "Hallo, Welt", "\xC3\xA4",     "\xC3\x9F", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+      "\x80", "\xC0\xAF",    "\xED\xA0\x80", "\xC3",     "\xE2\x82",     "\xF4\x8F\xBF\xBF",
+      "\xFF", "        "};
+  std::mt19937 random(7);
+  Utf8Converter iconv_check;
+  for (int k = 0; k < 3000; ++k) {
+    std::string text;
+    const int count = 1 + static_cast<int>(random() % 12);
+    for (int i = 0; i < count; ++i) {
+      // Mostly well-formed pieces, so that many texts are well-formed as a whole.
+      const std::size_t pick = random() % 4 == 0 ? random() % pieces.size() : random() % 6;
+      text += pieces[pick];
+    }
+    std::string ignored;
+    EXPECT_EQ(IsValidUtf8(text), iconv_check.Convert(text, "UTF-8", ignored)) << VisibleText(text);
+  }
+  // Past U+10FFFF, which iconv lets through, is no UTF-8.
+  EXPECT_FALSE(IsValidUtf8("Hallo, Welt \xF4\x90\x80\x80"));
+}
+
 }  // namespace
 
 }  // namespace brevanto
