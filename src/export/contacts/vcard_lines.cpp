@@ -314,6 +314,11 @@ bool VCardLineReader::Parse(const ContentLine& content, VCardLines& lines, VCard
   if (name_end != std::string_view::npos) ReadParams(head.substr(name_end + 1), lines);
   property.params = lines.ParamsFrom(first_param);
   const std::string_view raw = line.substr(colon + 1);
+  if (property.params.empty() && input_is_utf8_) {
+    base64 = false;
+    property.value = raw;  // as it stands: no encoding, no character set, and UTF-8 like all the input
+    return true;
+  }
   const std::string_view encoding = ParamOf(property.params, "ENCODING");
   base64 = IsBase64(encoding);
   property.value = base64 ? raw : ValueText(raw, encoding, property.params, lines);

@@ -116,13 +116,13 @@ class CardBuilder {
     if (name == "ADR") return addresses_.push_back({FirstValueParts<7>(p.value, ';'), p.HasType("HOME"), label});
     if (name == "TEL") return TakePhone(p, label);
     if (name == "ORG") return TakeOrganisation(p.value);
-    if (IsPassedOver(name)) return;
+    if (TakeText(name, p.value, label)) return;
     if (name == "CATEGORIES") return TakeCategories(p);
     if (name == "PHOTO" || name == "LOGO" || name == "SOUND" || name == "KEY")
       return Extra(name == "PHOTO" ? "Foto" : std::string(name), "(Daten)", kRankReportOnly);
-    if (!TakeText(name, p.value, label))
-      Extra(label.empty() ? std::string(name) : std::string(name) + " (" + label + ")", UnescapedText(p.value),
-            kRankOther);
+    if (IsPassedOver(name)) return;
+    Extra(label.empty() ? std::string(name) : std::string(name) + " (" + label + ")", UnescapedText(p.value),
+          kRankOther);
   }
 
   // Puts the addresses into the contact and gives it.
