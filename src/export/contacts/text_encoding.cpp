@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "platform/text/cp437.h"
@@ -128,7 +129,51 @@ Utf8Converter::~Utf8Converter() {
     if (descriptor != nullptr) iconv_close(static_cast<iconv_t>(descriptor));
 }
 
+namespace {
+
+// Whether two character set names are the same but for the case of ASCII letters.
+bool SameCharsetName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+           return upper(x) == upper(y);
+         });
+}
+
+// ISO-8859-1 and Windows-1252, what older phones and Windows write most, converted without
+// iconv (whose set-up for each value costs more than the value): each byte one character,
+// Windows-1252's own in 0x80..0x9F. False for the five bytes Windows-1252 leaves undefined.
+std::optional<bool> SingleByteToUtf8(std::string_view bytes, std::string_view charset, std::string& utf8) {
+  const bool latin1 = SameCharsetName(charset, "ISO-8859-1") || SameCharsetName(charset, "ISO8859-1") ||
+                      SameCharsetName(charset, "LATIN1");
+  const bool windows = SameCharsetName(charset, "WINDOWS-1252") || SameCharsetName(charset, "CP1252");
+  if (!latin1 && !windows) return std::nullopt;
+  static constexpr char16_t kWindows1252From80[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    char32_t code_point = byte;
+    if (windows && byte >= 0x80 && byte < 0xA0) {
+      code_point = kWindows1252From80[byte - 0x80];
+      if (code_point == 0) return false;
+    }
+    if (code_point < 0x80) {
+      out += c;
+    } else {
+      AppendUtf8(out, code_point);
+    }
+  }
+  utf8 = std::move(out);
+  return true;
+}
+
+}  // namespace
+
 bool Utf8Converter::Convert(std::string_view bytes, const std::string& charset, std::string& utf8) {
+  if (const std::optional<bool> converted = SingleByteToUtf8(bytes, charset, utf8)) return *converted;
   auto found = opened_.find(charset);
   if (found == opened_.end()) {
     iconv_t opened = iconv_open("UTF-8", charset.c_str());

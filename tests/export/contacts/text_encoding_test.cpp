@@ -2,6 +2,7 @@
 // together, and everything without a CP437 form a visible "?" that is reported.
 // Held against a plain character-by-character form over many mixed texts.
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <map>
 #include <random>
@@ -159,6 +160,38 @@ TEST(TextEncoding, OneConverterServesManyValuesEachFromTheInitialState) {
   EXPECT_FALSE(converter.Convert("abc", "NO-SUCH-CHARSET", out));
   EXPECT_FALSE(converter.Convert("abc", "NO-SUCH-CHARSET", out));
   EXPECT_EQ(out, "\xC3\xA4");
+}
+
+TEST(CharsetConversion, LatinAndWindowsTextsComeOutAsIconvConvertsThem) {
+  // Every byte alone and all of them in one text, in each spelling of the two character
+  // sets converted without iconv, against iconv itself.
+  std::string all;
+  for (int byte = 0; byte < 256; ++byte) all += static_cast<char>(byte);
+  for (const char* charset : {"ISO-8859-1", "iso8859-1", "Latin1", "WINDOWS-1252", "cp1252"}) {
+    iconv_t reference = iconv_open("UTF-8", charset);
+    ASSERT_NE(reference, reinterpret_cast<iconv_t>(-1)) << charset;
+    auto by_iconv = [&](std::string in, std::string& out) {
+      iconv(reference, nullptr, nullptr, nullptr, nullptr);
+      out.assign(in.size() * 4, '\0');
+      char* in_ptr = in.data();
+      char* out_ptr = out.data();
+      std::size_t in_left = in.size(), out_left = out.size();
+      const bool ok = iconv(reference, &in_ptr, &in_left, &out_ptr, &out_left) != static_cast<std::size_t>(-1);
+      out.resize(out.size() - out_left);
+      return ok;
+    };
+    Utf8Converter converter;
+    for (int byte = 0; byte < 256; ++byte) {
+      const std::string one(1, static_cast<char>(byte));
+      std::string expected, got = "unchanged";
+      const bool expected_ok = by_iconv(one, expected);
+      EXPECT_EQ(converter.Convert(one, charset, got), expected_ok) << charset << " " << byte;
+      EXPECT_EQ(got, expected_ok ? expected : "unchanged") << charset << " " << byte;
+    }
+    std::string expected, got;
+    EXPECT_EQ(converter.Convert(all, charset, got), by_iconv(all, expected)) << charset;
+    iconv_close(reference);
+  }
 }
 
 TEST(Utf8Check, AgreesWithIconvOnMixedTextsAtEveryOffset) {
