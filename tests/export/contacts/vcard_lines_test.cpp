@@ -141,6 +141,29 @@ TEST(VCardLines, ValuesStayReadableWhenTheLinesAreMoved) {
   EXPECT_EQ(lines.properties[2].Param("CHARSET"), "ISO-8859-1");
 }
 
+TEST(VCardLines, ManyAndLongMadeTextsOfOneCardAllStay) {
+  // Folded values of one card, more of them than one block of kept text holds, and one
+  // value longer than a block: every one is read whole, also after the lines are cleared.
+  std::string text;
+  std::vector<std::string> expected;
+  for (int k = 0; k < 60; ++k) {
+    const std::string value =
+        std::string(static_cast<std::size_t>(k == 30 ? 40000 : 900), static_cast<char>('a' + k % 26));
+    expected.push_back(value + "!");
+    text += "NOTE:" + value + "\r\n !\r\n";
+  }
+  VCardLines lines;
+  VCardSyntaxError error;
+  for (int round = 0; round < 2; ++round) {
+    VCardLineReader reader(text);
+    lines.Clear();
+    while (reader.ReadNext(lines, error)) {}
+    ASSERT_EQ(error.line, 0) << error.message;
+    ASSERT_EQ(lines.properties.size(), expected.size());
+    for (std::size_t k = 0; k < expected.size(); ++k) EXPECT_EQ(lines.properties[k].value, expected[k]) << k;
+  }
+}
+
 TEST(VCardLines, ABackslashAtTheEndOfAStructuredValueStaysInItsLastPart) {
   EXPECT_EQ(SplitValue("M\xC3\xBCller\\;Hans\\", ';'), (std::vector<std::string>{"M\xC3\xBCller;Hans\\"}));
   EXPECT_EQ(SplitValue("Weg 1;K\xC3\xB6ln\\", ';'), (std::vector<std::string>{"Weg 1", "K\xC3\xB6ln\\"}));
