@@ -1,5 +1,7 @@
 #include "export/export_writer.h"
 
+#include <algorithm>
+
 #include "console/dos_error_text.h"
 #include "export/export_file_name.h"
 #include "platform/dos_error.h"
@@ -45,6 +47,12 @@ int FillExport(AddressFile& addresses, DosFile& out, const ExportFormat& format)
 
 int ExportBytes(AddressFile& addresses, const ExportFormat& format, std::string& bytes) {
   bytes.clear();
+  if (!addresses.IsOpen())
+    if (int code = addresses.Open(OpenMode::kRead)) return code;
+  // Room for the whole export at once, so that a large one is not copied on as it grows (its
+  // pages are only touched as it fills): an address takes a few hundred bytes in every format.
+  constexpr std::size_t kRoomPerAddress = 768;
+  bytes.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, addresses.RecordCount())) * kRoomPerAddress + 4096);
   return ProduceExport(addresses, format, [&](const std::string& piece) {
     bytes += piece;
     return dos::kOk;
