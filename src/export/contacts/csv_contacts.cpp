@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <map>
 #include <set>
+#include <span>
 
 #include "export/contacts/birthday.h"
 #include "export/contacts/csv_table.h"
@@ -124,11 +126,28 @@ const std::map<std::string, Slot>& ColumnSlots() {
   return slots;
 }
 
+// Whether text character for character is `lower`, a name in small ASCII
+// letters, capitals taken as small. For such a name this is what comparing the
+// Folded text gives, without making it.
+bool IsFoldedAs(std::string_view text, std::string_view lower) {
+  auto same = [](char c, char small) { return (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == small; };
+  return std::equal(text.begin(), text.end(), lower.begin(), lower.end(), same);
+}
+
+// Whether the text holds `lower` (small ASCII letters), capitals taken as small.
+bool HoldsFolded(std::string_view text, std::string_view lower) {
+  for (std::size_t at = 0; at + lower.size() <= text.size(); ++at)
+    if (IsFoldedAs(text.substr(at, lower.size()), lower)) return true;
+  return false;
+}
+
 // Values an Outlook export writes into columns nobody filled in.
 bool IsEmptyDefault(std::string_view value) {
-  static const std::set<std::string> defaults = {"0/0/00", "0.0.00", "00.00.00", "00.00.0000",  "normal",
-                                                 "false",  "falsch", "aus",      "unspecified", "nicht angegeben"};
-  return defaults.count(Folded(value)) > 0;
+  static constexpr std::string_view kDefaults[] = {"0/0/00", "0.0.00", "00.00.00", "00.00.0000",  "normal",
+                                                   "false",  "falsch", "aus",      "unspecified", "nicht angegeben"};
+  const std::string_view trimmed = Trimmed(value);
+  return std::any_of(std::begin(kDefaults), std::end(kDefaults),
+                     [&](std::string_view candidate) { return IsFoldedAs(trimmed, candidate); });
 }
 
 // A Google column of a numbered group: "Phone 2 - Value" gives kind "phone",
@@ -144,30 +163,41 @@ std::optional<GroupColumn> GoogleGroupColumn(const std::string& folded) {
   if (dash == std::string::npos) return std::nullopt;
   std::size_t blank = folded.rfind(' ', dash - 1);
   if (blank == std::string::npos || blank + 1 >= dash) return std::nullopt;
-  const std::string number = folded.substr(blank + 1, dash - blank - 1);
-  if (!std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
-  return GroupColumn{folded.substr(0, blank), std::stoi(number), folded.substr(dash + 3)};
+  const std::string_view digits = std::string_view(folded).substr(blank + 1, dash - blank - 1);
+  int number = 0;
+  const auto [end, failure] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  // A number that is not all digits, or too large for one, makes no group.
+  if (failure != std::errc() || end != digits.data() + digits.size() || digits.front() == '-') return std::nullopt;
+  return GroupColumn{folded.substr(0, blank), number, folded.substr(dash + 3)};
 }
 
 // Google writes several values of one cell separated by " ::: ", labels with a
-// leading "* " for its own groups.
-std::vector<std::string> GoogleValues(const std::string& cell) {
-  std::vector<std::string> values;
-  std::size_t start = 0;
-  while (start <= cell.size()) {
-    std::size_t end = cell.find(" ::: ", start);
-    if (end == std::string::npos) end = cell.size();
-    const std::string value = cell.substr(start, end - start);
-    if (!Trimmed(value).empty()) values.push_back(value);
-    if (end == cell.size()) break;
-    start = end + 5;
+// leading "* " for its own groups. Calls take with each value that is not blank.
+template <typename Take>
+void ForEachGoogleValue(std::string_view cell, Take take) {
+  static constexpr std::string_view kBetween = " ::: ";
+  while (true) {
+    const std::size_t end = cell.find(kBetween);
+    const std::string_view value = cell.substr(0, end);
+    if (!Trimmed(value).empty()) take(value);
+    if (end == std::string_view::npos) return;
+    cell.remove_prefix(end + kBetween.size());
   }
-  return values;
 }
 
-std::string GoogleLabel(std::string label) {
-  if (label.rfind("* ", 0) == 0) label = label.substr(2);
+std::string_view GoogleLabel(std::string_view label) {
+  if (label.starts_with("* ")) label.remove_prefix(2);
   return label;
+}
+
+// The two parts that are not blank, joined by the separator.
+std::string JoinedPair(std::string_view first, std::string_view second, std::string_view separator) {
+  const bool has_first = !Trimmed(first).empty(), has_second = !Trimmed(second).empty();
+  std::string out;
+  if (has_first) out = first;
+  if (has_first && has_second) out += separator;
+  if (has_second) out += second;
+  return out;
 }
 
 struct PostalAddress {
@@ -175,79 +205,214 @@ struct PostalAddress {
   bool Empty() const {
     return street.empty() && city.empty() && postcode.empty() && region.empty() && country.empty() && po_box.empty();
   }
+  void Clear() {
+    for (std::string* part : {&street, &city, &postcode, &region, &country, &po_box, &label}) part->clear();
+  }
   std::string Text() const {
-    return JoinedNonEmpty({street, JoinedNonEmpty({postcode, city}, " "), region, country, po_box}, ", ");
+    return JoinedNonEmpty({street, JoinedPair(postcode, city, " "), region, country, po_box}, ", ");
   }
 };
 
-// A column of the header row as every row's cells are taken by it: its name,
-// and the numbered group or the slot that name gives.
+// What a cell of a numbered group's column is to its group.
+enum class GroupPart {
+  kLabel,  // "Label" or "Type": names the group's values
+  kValue,
+  kStreet,
+  kExtendedAddress,
+  kCity,
+  kPostcode,
+  kRegion,
+  kCountry,
+  kPoBox,
+  kOrganisationName,
+  kOrganisationTitle,
+  kIgnored,  // repeats other columns ("Formatted") or is of no use
+  kOther,    // kept as an extra under the column's name
+};
+
+enum class GroupKind { kAddress, kOrganisation, kEmail, kWebsite, kPhone, kOther };
+
+// The columns of one numbered group ("Phone 2"): its label names its values.
+struct ColumnGroup {
+  std::string kind;  // as the header names it, folded: "phone"
+  GroupKind what = GroupKind::kOther;
+  int number = 0;
+  std::size_t address =
+      0;  // of an address: its place among the row's addresses, which go in the order of their numbers
+};
+
+GroupKind KindOf(std::string_view kind) {
+  if (kind == "address") return GroupKind::kAddress;
+  if (kind == "organization") return GroupKind::kOrganisation;
+  if (kind == "e-mail") return GroupKind::kEmail;
+  if (kind == "website") return GroupKind::kWebsite;
+  if (kind == "phone") return GroupKind::kPhone;
+  return GroupKind::kOther;
+}
+
+GroupPart PartOf(GroupKind kind, std::string_view part) {
+  if (part == "label" || part == "type") return GroupPart::kLabel;
+  if (kind == GroupKind::kAddress) {
+    if (part == "street") return GroupPart::kStreet;
+    if (part == "extended address") return GroupPart::kExtendedAddress;
+    if (part == "city") return GroupPart::kCity;
+    if (part == "postal code") return GroupPart::kPostcode;
+    if (part == "region") return GroupPart::kRegion;
+    if (part == "country") return GroupPart::kCountry;
+    if (part == "po box") return GroupPart::kPoBox;
+    return GroupPart::kIgnored;  // "Formatted" repeats the parts
+  }
+  if (kind == GroupKind::kOrganisation) {
+    if (part == "name") return GroupPart::kOrganisationName;
+    if (part == "title") return GroupPart::kOrganisationTitle;
+    return part == "yomi name" ? GroupPart::kIgnored : GroupPart::kOther;
+  }
+  return part == "value" ? GroupPart::kValue : GroupPart::kOther;
+}
+
+// A column of the header row as every row's cells are taken by it.
 struct CsvColumn {
-  explicit CsvColumn(const std::string& name) : header(name), group(GoogleGroupColumn(Folded(name))) {
-    if (group) {
-      group_key = group->kind + " " + std::to_string(group->number);
-    } else if (auto it = ColumnSlots().find(Folded(name)); it != ColumnSlots().end()) {
-      slot = it->second;
-    }
-  }
-  std::string header;
-  std::optional<GroupColumn> group;
-  std::string group_key;  // "phone 2": the group a label and its value share
+  std::string label;  // its name without blanks around it: the label of a value kept under it
   std::optional<Slot> slot;
+  std::optional<std::size_t> group;  // in CsvHeader::groups
+  GroupPart part = GroupPart::kOther;
 };
 
-class RowBuilder {
- public:
-  RowBuilder(CsvLayout layout, int line) : layout_(layout) { contact_.line = line; }
+// The header row read once: what each column is, so that no row looks at a name.
+struct CsvHeader {
+  CsvHeader(std::span<const std::string_view> names, CsvLayout layout) {
+    columns.reserve(names.size());
+    for (std::string_view name : names) columns.push_back(ColumnOf(name, layout));
+    // The addresses of a row go in the order of their numbers.
+    std::vector<std::size_t> addresses;
+    for (std::size_t g = 0; g < groups.size(); ++g)
+      if (groups[g].what == GroupKind::kAddress) addresses.push_back(g);
+    std::sort(addresses.begin(), addresses.end(),
+              [&](std::size_t a, std::size_t b) { return groups[a].number < groups[b].number; });
+    for (std::size_t i = 0; i < addresses.size(); ++i) groups[addresses[i]].address = i;
+    address_count = addresses.size();
+  }
 
-  void Take(const CsvColumn& column, const std::string& value) {
-    if (Trimmed(value).empty()) return;
-    const std::string& header = column.header;
-    if (column.group) return TakeGroup(*column.group, column.group_key, header, value);
+  std::vector<CsvColumn> columns;
+  std::vector<ColumnGroup> groups;
+  std::size_t address_count = 0;
+
+ private:
+  CsvColumn ColumnOf(std::string_view name, CsvLayout layout) {
+    CsvColumn column;
+    column.label = Trimmed(name);
+    const std::string folded = Folded(name);
+    if (auto group = GoogleGroupColumn(folded)) {
+      column.group = GroupIndex(*group);
+      column.part = PartOf(groups[*column.group].what, group->part);
+    } else if (auto it = ColumnSlots().find(folded); it != ColumnSlots().end()) {
+      column.slot = it->second;
+      // Thunderbird's German export calls the day of the month "Geburtstag".
+      if (column.slot == Slot::kBirthday && layout == CsvLayout::kThunderbird) column.slot = Slot::kBirthDayOfMonth;
+    }
+    return column;
+  }
+
+  // The group's place in groups, added when it is new.
+  std::size_t GroupIndex(const GroupColumn& column) {
+    for (std::size_t g = 0; g < groups.size(); ++g)
+      if (groups[g].number == column.number && groups[g].kind == column.kind) return g;
+    groups.push_back({column.kind, KindOf(column.kind), column.number, 0});
+    return groups.size() - 1;
+  }
+};
+
+// Makes contacts of rows under one header. Its room for a row's groups and
+// addresses is taken once and used again for every row.
+class CsvRowReader {
+ public:
+  explicit CsvRowReader(const CsvHeader& header)
+      : header_(header), groups_(header.groups.size()), addresses_(header.address_count) {}
+
+  // The contact of the row's fields (no more than the header has columns),
+  // written into contact, a new one. Returns false, leaving contact unfinished,
+  // for a row whose fields are all blank: it is no address. The row's fields
+  // must stay valid until it returns.
+  bool Read(std::span<const std::string_view> fields, int line, Contact& contact) {
+    Start(contact, line);
+    bool blank = true;
+    for (std::size_t c = 0; c < fields.size(); ++c) {
+      if (Trimmed(fields[c]).empty()) continue;
+      blank = false;
+      Take(header_.columns[c], fields[c]);
+    }
+    if (blank) return false;
+    FlushPending();
+    Finish();
+    return true;
+  }
+
+ private:
+  // What a row holds of one group until the row is finished.
+  struct GroupState {
+    std::string_view label;          // empty while the row has none
+    std::string_view pending_value;  // a value that came before its label
+    bool pending = false;
+  };
+
+  void Start(Contact& contact, int line) {
+    contact_ = &contact;
+    contact_->line = line;
+    home_.Clear();
+    work_.Clear();
+    std::fill(groups_.begin(), groups_.end(), GroupState{});
+    for (PostalAddress& address : addresses_) address.Clear();
+    pending_order_.clear();
+    birth_year_ = birth_month_ = birth_day_ = {};
+    first_is_home_ = false;
+  }
+
+  // A value that is not blank.
+  void Take(const CsvColumn& column, std::string_view value) {
+    if (column.group) return TakeGroup(column, *column.group, value);
     if (!column.slot) {
-      if (!IsEmptyDefault(value)) Extra(std::string(Trimmed(header)), value, kRankOther);
+      if (!IsEmptyDefault(value)) Extra(column.label, value, kRankOther);
       return;
     }
-    Slot slot = *column.slot;
-    // Thunderbird's German export calls the day of the month "Geburtstag".
-    if (slot == Slot::kBirthday && layout_ == CsvLayout::kThunderbird) slot = Slot::kBirthDayOfMonth;
-    TakeSlot(slot, header, value);
+    TakeSlot(*column.slot, column.label, value);
   }
 
-  Contact Finish() {
+  void Finish() {
     TakeBirthday();
-    std::vector<PostalAddress*> addresses = AddressesHomeFirst();
+    std::vector<PostalAddress*>& addresses = AddressesHomeFirst();
     for (std::size_t i = 0; i < addresses.size(); ++i) {
       PostalAddress& a = *addresses[i];
       if (i == 0) {
         TakeFirstAddress(a);
       } else {
-        Extra(a.label.empty() ? "Adresse" : "Adresse (" + GoogleLabel(a.label) + ")", a.Text(), kRankAddress);
+        Extra(a.label.empty() ? std::string("Adresse") : "Adresse (" + std::string(GoogleLabel(a.label)) + ")",
+              a.Text(), kRankAddress);
       }
     }
-    return std::move(contact_);
   }
 
- private:
   // The birthday of the day, month and year columns; without day and month their text goes on as an extra.
   void TakeBirthday() {
     if (!birth_month_.empty() && !birth_day_.empty()) {
-      auto pad = [](const std::string& part) { return part.size() == 1 ? "0" + part : part; };
-      contact_.birthday = (birth_year_.empty() ? "-" : birth_year_) + "-" + pad(birth_month_) + "-" + pad(birth_day_);
-    } else {
-      Extra("Geburtstag", JoinedNonEmpty({birth_day_, birth_month_, birth_year_}, "."), kRankOther);
+      auto pad = [](std::string_view part) { return part.size() == 1 ? "0" + std::string(part) : std::string(part); };
+      contact_->birthday =
+          (birth_year_.empty() ? "-" : std::string(birth_year_)) + "-" + pad(birth_month_) + "-" + pad(birth_day_);
+    } else if (!birth_day_.empty() || !birth_month_.empty() || !birth_year_.empty()) {
+      Extra("Geburtstag",
+            JoinedNonEmpty({std::string(birth_day_), std::string(birth_month_), std::string(birth_year_)}, "."),
+            kRankOther);
     }
   }
 
   // The row's addresses that are not empty: the home address, or the first other one when
   // there is none, first.
-  std::vector<PostalAddress*> AddressesHomeFirst() {
-    std::vector<PostalAddress*> addresses;
-    addresses.reserve(google_addresses_.size() + 2);
+  std::vector<PostalAddress*>& AddressesHomeFirst() {
+    std::vector<PostalAddress*>& addresses = address_order_;
+    addresses.clear();
     if (!home_.Empty()) addresses.push_back(&home_);
-    for (auto& [number, address] : google_addresses_) {
+    for (PostalAddress& address : addresses_) {
       if (address.Empty()) continue;
-      const bool home = Folded(GoogleLabel(address.label)) == "home";
+      const bool home = IsFoldedAs(Trimmed(GoogleLabel(address.label)), "home");
       if (home && home_.Empty() && !first_is_home_) {
         addresses.insert(addresses.begin(), &address);
         first_is_home_ = true;
@@ -262,20 +427,21 @@ class RowBuilder {
   // The first address fills the record's address fields. The row is finished once, so the
   // address gives up its texts.
   void TakeFirstAddress(PostalAddress& a) {
-    contact_.street = std::move(a.street);
-    contact_.city = std::move(a.city);
-    contact_.postcode = std::move(a.postcode);
+    contact_->street = std::move(a.street);
+    contact_->city = std::move(a.city);
+    contact_->postcode = std::move(a.postcode);
     if (!a.region.empty()) Extra("Region", a.region, kRankOther);
     if (!a.country.empty()) Extra("Land", a.country, kRankOther);
     if (!a.po_box.empty()) Extra("Postfach", a.po_box, kRankAddress);
   }
 
-  void Extra(std::string label, std::string value, int rank) {
-    if (Trimmed(value).empty()) return;
-    contact_.extras.push_back({std::move(label), std::string(Trimmed(value)), rank});
+  void Extra(std::string_view label, std::string_view value, int rank) {
+    const std::string_view trimmed = Trimmed(value);
+    if (trimmed.empty()) return;
+    contact_->extras.push_back({std::string(label), std::string(trimmed), rank});
   }
 
-  void SetOrExtra(std::string& field, const std::string& value, const std::string& label, int rank) {
+  void SetOrExtra(std::string& field, std::string_view value, std::string_view label, int rank) {
     if (field.empty()) {
       field = value;
     } else {
@@ -283,158 +449,158 @@ class RowBuilder {
     }
   }
 
-  void TakeSlot(Slot slot, const std::string& header, const std::string& value) {
-    const std::string label(Trimmed(header));
+  void TakeWorkAddressPart(std::string& part, std::string_view value) {
+    part = value;
+    work_.label = "dienstlich";
+  }
+
+  void TakeSlot(Slot slot, const std::string& label, std::string_view value) {
+    Contact& c = *contact_;
     switch (slot) {
-      case Slot::kGiven: contact_.given = value; break;
-      case Slot::kAdditional: contact_.additional = value; break;
-      case Slot::kFamily: contact_.family = value; break;
-      case Slot::kPrefix: contact_.prefix = value; break;
+      case Slot::kGiven: c.given = value; break;
+      case Slot::kAdditional: c.additional = value; break;
+      case Slot::kFamily: c.family = value; break;
+      case Slot::kPrefix: c.prefix = value; break;
       case Slot::kSuffix: Extra("Namenszusatz", value, kRankOther); break;
-      case Slot::kFormattedName: contact_.formatted_name = value; break;
-      case Slot::kOrganisation: SetOrExtra(contact_.organisation, value, "Firma", kRankOther); break;
-      case Slot::kJobTitle: SetOrExtra(contact_.job_title, value, "Position", kRankOther); break;
-      case Slot::kHomeStreet: home_.street = JoinedNonEmpty({value, home_.street}, ", "); break;
-      case Slot::kHomeStreetMore: home_.street = JoinedNonEmpty({home_.street, value}, ", "); break;
+      case Slot::kFormattedName: c.formatted_name = value; break;
+      case Slot::kOrganisation: SetOrExtra(c.organisation, value, "Firma", kRankOther); break;
+      case Slot::kJobTitle: SetOrExtra(c.job_title, value, "Position", kRankOther); break;
+      case Slot::kHomeStreet: home_.street = JoinedPair(value, home_.street, ", "); break;
+      case Slot::kHomeStreetMore: home_.street = JoinedPair(home_.street, value, ", "); break;
       case Slot::kHomeCity: home_.city = value; break;
       case Slot::kHomePostcode: home_.postcode = value; break;
       case Slot::kHomeRegion: home_.region = value; break;
       case Slot::kHomeCountry: home_.country = value; break;
-      case Slot::kWorkStreet:
-        work_.street = value;
-        work_.label = "dienstlich";
-        break;
-      case Slot::kWorkCity:
-        work_.city = value;
-        work_.label = "dienstlich";
-        break;
-      case Slot::kWorkPostcode:
-        work_.postcode = value;
-        work_.label = "dienstlich";
-        break;
-      case Slot::kWorkCountry:
-        work_.country = value;
-        work_.label = "dienstlich";
-        break;
-      case Slot::kHomePhone: SetOrExtra(contact_.home_phone, value, label, kRankPhone); break;
-      case Slot::kWorkPhone: SetOrExtra(contact_.work_phone, value, label, kRankPhone); break;
-      case Slot::kFax: SetOrExtra(contact_.fax, value, label, kRankPhone); break;
-      case Slot::kHomeFax: SetOrExtra(contact_.fax, value, label, kRankPhone); break;
+      case Slot::kWorkStreet: TakeWorkAddressPart(work_.street, value); break;
+      case Slot::kWorkCity: TakeWorkAddressPart(work_.city, value); break;
+      case Slot::kWorkPostcode: TakeWorkAddressPart(work_.postcode, value); break;
+      case Slot::kWorkCountry: TakeWorkAddressPart(work_.country, value); break;
+      case Slot::kHomePhone: SetOrExtra(c.home_phone, value, label, kRankPhone); break;
+      case Slot::kWorkPhone: SetOrExtra(c.work_phone, value, label, kRankPhone); break;
+      case Slot::kFax: SetOrExtra(c.fax, value, label, kRankPhone); break;
+      case Slot::kHomeFax: SetOrExtra(c.fax, value, label, kRankPhone); break;
       case Slot::kMobile: Extra("Mobil", value, kRankMobile); break;
       case Slot::kOtherPhone: Extra(label, value, kRankPhone); break;
       case Slot::kEmail: Extra("E-Mail", value, kRankEmail); break;
       case Slot::kWeb: Extra("Web", value, kRankWeb); break;
       case Slot::kBirthday:
-        if (!IsEmptyDefault(value)) contact_.birthday = value;
+        if (!IsEmptyDefault(value)) c.birthday = value;
         break;
-      case Slot::kBirthYear: birth_year_ = std::string(Trimmed(value)); break;
-      case Slot::kBirthMonth: birth_month_ = std::string(Trimmed(value)); break;
-      case Slot::kBirthDayOfMonth: birth_day_ = std::string(Trimmed(value)); break;
+      case Slot::kBirthYear: birth_year_ = Trimmed(value); break;
+      case Slot::kBirthMonth: birth_month_ = Trimmed(value); break;
+      case Slot::kBirthDayOfMonth: birth_day_ = Trimmed(value); break;
       case Slot::kNotes: TakeNotes(value); break;
-      case Slot::kGroups: {
-        std::vector<std::string> kept;
-        for (const std::string& group : GoogleValues(value))
-          if (group.rfind("* ", 0) != 0) kept.push_back(group);
-        std::string text;
-        for (const std::string& group : kept) text = JoinedNonEmpty({text, group}, ", ");
-        Extra("Gruppen", text, kRankOther);
-        break;
-      }
+      case Slot::kGroups: TakeGroups(value); break;
       case Slot::kDerived: break;
     }
   }
 
-  void TakeNotes(const std::string& value) {
-    for (std::string& line : TextLines(value)) contact_.note_lines.push_back(std::move(line));
+  // The user's own groups; Google's ("* myContacts") are left out.
+  void TakeGroups(std::string_view value) {
+    std::string text;
+    ForEachGoogleValue(value, [&](std::string_view group) {
+      if (group.starts_with("* ")) return;
+      if (!text.empty()) text += ", ";
+      text += group;
+    });
+    Extra("Gruppen", text, kRankOther);
   }
 
-  void TakeGroup(const GroupColumn& column, const std::string& key, const std::string& header,
-                 const std::string& value) {
-    const std::string_view kind = column.kind, part = column.part;
-    if (part == "label" || part == "type") return TakeGroupLabel(column, key, value);
-    if (kind == "address") return TakeAddressPart(column, key, value);
-    if (kind == "organization") return TakeOrganisationPart(part, header, value);
-    if (part != "value") return Extra(std::string(Trimmed(header)), value, kRankOther);
-    if (!labels_.count(key)) {
-      pending_[key] = GoogleValues(value);  // resolved when the label comes, or at the end
-      pending_order_.push_back(key);
-      pending_kind_[key] = column.kind;
-      return;
+  void TakeNotes(std::string_view value) {
+    std::vector<std::string>& notes = contact_->note_lines;
+    if (notes.empty()) {
+      notes = TextLines(value);
+    } else {
+      for (std::string& line : TextLines(value)) notes.push_back(std::move(line));
     }
-    if (value.find(" ::: ") == std::string::npos) return TakeGroupValue(column.kind, key, value);  // one value
-    for (const std::string& v : GoogleValues(value)) TakeGroupValue(column.kind, key, v);
   }
 
-  void TakeGroupLabel(const GroupColumn& column, const std::string& key, const std::string& value) {
-    labels_[key] = value;
+  void TakeGroup(const CsvColumn& column, std::size_t g, std::string_view value) {
+    const ColumnGroup& group = header_.groups[g];
+    GroupState& state = groups_[g];
+    switch (column.part) {
+      case GroupPart::kLabel: return TakeGroupLabel(group, state, value);
+      case GroupPart::kValue:
+        if (state.label.empty()) {  // resolved when the label comes, or at the end
+          state.pending = true;
+          state.pending_value = value;
+          pending_order_.push_back(g);
+          return;
+        }
+        return TakeGroupValues(group, state.label, value);
+      case GroupPart::kOrganisationName: return SetOrExtra(contact_->organisation, value, "Firma", kRankOther);
+      case GroupPart::kOrganisationTitle: return SetOrExtra(contact_->job_title, value, "Position", kRankOther);
+      case GroupPart::kOther: return Extra(column.label, value, kRankOther);
+      case GroupPart::kIgnored: return;
+      default: return TakeAddressPart(addresses_[group.address], column.part, value);
+    }
+  }
+
+  void TakeGroupLabel(const ColumnGroup& group, GroupState& state, std::string_view value) {
+    state.label = value;
     // A label may stand after its value: phones and e-mails wait for it.
-    auto pending = pending_.find(key);
-    if (pending != pending_.end()) {
-      const auto values = pending->second;
-      pending_.erase(pending);
-      for (const std::string& v : values) TakeGroupValue(column.kind, key, v);
+    if (state.pending) {
+      state.pending = false;
+      TakeGroupValues(group, value, state.pending_value);
     }
-    if (column.kind == "address") google_addresses_[column.number].label = value;
+    if (group.what == GroupKind::kAddress) addresses_[group.address].label = value;
   }
 
-  void TakeAddressPart(const GroupColumn& column, const std::string& key, const std::string& v) {
-    PostalAddress& a = google_addresses_[column.number];
-    if (auto label = labels_.find(key); label != labels_.end()) a.label = label->second;
-    const std::string_view part = column.part;
-    if (part == "street") a.street = v;
-    else if (part == "city") a.city = v;
-    else if (part == "postal code") a.postcode = v;
-    else if (part == "region") a.region = v;
-    else if (part == "country") a.country = v;
-    else if (part == "po box") a.po_box = v;
-    else if (part == "extended address") a.street = JoinedNonEmpty({a.street, v}, ", ");
-    // "Formatted" repeats the parts
-  }
-
-  void TakeOrganisationPart(std::string_view part, const std::string& header, const std::string& value) {
-    if (part == "name") SetOrExtra(contact_.organisation, value, "Firma", kRankOther);
-    else if (part == "title") SetOrExtra(contact_.job_title, value, "Position", kRankOther);
-    else if (part != "yomi name") Extra(std::string(Trimmed(header)), value, kRankOther);
-  }
-
-  void TakeGroupValue(const std::string& kind, const std::string& key, const std::string& value) {
-    const auto given = labels_.find(key);
-    const std::string label = given == labels_.end() ? std::string() : GoogleLabel(given->second);
-    const std::string folded = Folded(label);
-    if (kind == "e-mail") return Extra(label.empty() ? "E-Mail" : "E-Mail (" + label + ")", value, kRankEmail);
-    if (kind == "website") return Extra("Web", value, kRankWeb);
-    if (kind == "phone") {
-      if (folded.find("mobil") != std::string::npos || folded == "cell") return Extra("Mobil", value, kRankMobile);
-      if (folded.find("fax") != std::string::npos) return SetOrExtra(contact_.fax, value, label, kRankPhone);
-      if (folded == "work") return SetOrExtra(contact_.work_phone, value, label, kRankPhone);
-      if (folded == "home" || folded.empty() || folded == "main")
-        return SetOrExtra(contact_.home_phone, value, label.empty() ? "Telefon" : label, kRankPhone);
-      return Extra(label, value, kRankPhone);
+  static void TakeAddressPart(PostalAddress& a, GroupPart part, std::string_view v) {
+    switch (part) {
+      case GroupPart::kStreet: a.street = v; break;
+      case GroupPart::kExtendedAddress: a.street = JoinedPair(a.street, v, ", "); break;
+      case GroupPart::kCity: a.city = v; break;
+      case GroupPart::kPostcode: a.postcode = v; break;
+      case GroupPart::kRegion: a.region = v; break;
+      case GroupPart::kCountry: a.country = v; break;
+      case GroupPart::kPoBox: a.po_box = v; break;
+      default: break;
     }
-    Extra(label.empty() ? kind : label, value, kRankOther);
   }
 
- public:
+  void TakeGroupValues(const ColumnGroup& group, std::string_view label, std::string_view cell) {
+    ForEachGoogleValue(cell, [&](std::string_view value) { TakeGroupValue(group, label, value); });
+  }
+
+  void TakeGroupValue(const ColumnGroup& group, std::string_view given_label, std::string_view value) {
+    const std::string_view label = GoogleLabel(given_label);
+    switch (group.what) {
+      case GroupKind::kEmail:
+        return Extra(label.empty() ? "E-Mail" : "E-Mail (" + std::string(label) + ")", value, kRankEmail);
+      case GroupKind::kWebsite: return Extra("Web", value, kRankWeb);
+      case GroupKind::kPhone: return TakePhone(label, value);
+      default: return Extra(label.empty() ? group.kind : label, value, kRankOther);
+    }
+  }
+
+  void TakePhone(std::string_view label, std::string_view value) {
+    const std::string_view name = Trimmed(label);
+    Contact& c = *contact_;
+    if (HoldsFolded(name, "mobil") || IsFoldedAs(name, "cell")) return Extra("Mobil", value, kRankMobile);
+    if (HoldsFolded(name, "fax")) return SetOrExtra(c.fax, value, label, kRankPhone);
+    if (IsFoldedAs(name, "work")) return SetOrExtra(c.work_phone, value, label, kRankPhone);
+    if (IsFoldedAs(name, "home") || name.empty() || IsFoldedAs(name, "main"))
+      return SetOrExtra(c.home_phone, value, label.empty() ? "Telefon" : label, kRankPhone);
+    Extra(label, value, kRankPhone);
+  }
+
   // Values whose label never came.
   void FlushPending() {
-    for (const std::string& key : pending_order_) {
-      auto it = pending_.find(key);
-      if (it == pending_.end()) continue;
-      for (const std::string& v : it->second) TakeGroupValue(pending_kind_[key], key, v);
+    for (std::size_t g : pending_order_) {
+      const GroupState& state = groups_[g];
+      if (state.pending) TakeGroupValues(header_.groups[g], state.label, state.pending_value);
     }
-    pending_.clear();
   }
 
- private:
-  CsvLayout layout_;
-  Contact contact_;
+  const CsvHeader& header_;
+  Contact* contact_ = nullptr;
   PostalAddress home_, work_;
-  std::map<int, PostalAddress> google_addresses_;
-  std::map<std::string, std::string> labels_;
-  std::map<std::string, std::vector<std::string>> pending_;
-  std::vector<std::string> pending_order_;
-  std::map<std::string, std::string> pending_kind_;
-  std::string birth_year_, birth_month_, birth_day_;
+  std::vector<GroupState> groups_;        // by the header's groups
+  std::vector<PostalAddress> addresses_;  // the header's addresses, in the order of their numbers
+  std::vector<PostalAddress*> address_order_;
+  std::vector<std::size_t> pending_order_;  // groups with a value waiting for its label, as they came
+  std::string_view birth_year_, birth_month_, birth_day_;
   bool first_is_home_ = false;
 };
 
@@ -479,10 +645,10 @@ std::string CsvNote(const Contact& c, bool birthday_written) {
 
 }  // namespace
 
-std::optional<CsvLayout> CsvLayoutOfHeader(const std::vector<std::string>& header) {
+std::optional<CsvLayout> CsvLayoutOfHeader(std::span<const std::string_view> header) {
   std::set<std::string> names;
   bool google_groups = false;
-  for (const std::string& column : header) {
+  for (std::string_view column : header) {
     names.insert(Folded(column));
     if (auto group = GoogleGroupColumn(Folded(column)); group && group->part == "value") google_groups = true;
   }
@@ -499,46 +665,46 @@ std::optional<CsvLayout> CsvLayoutOfHeader(const std::vector<std::string>& heade
 
 bool ReadCsvContacts(std::string_view text, std::optional<CsvLayout> wanted, std::vector<Contact>& contacts,
                      ImportError& error, CsvLayout& found) {
-  std::vector<CsvRow> rows;
-  if (!ReadCsvRows(text, GuessCsvSeparator(text), rows, error)) return false;
-  if (rows.empty()) {
+  CsvTable table;
+  if (!table.Read(text, GuessCsvSeparator(text), error)) return false;
+  if (table.RowCount() == 0) {
     error = {0, "Die Datei enthält keine Kopfzeile."};
     return false;
   }
-  const CsvRow& header = rows.front();
-  auto layout = CsvLayoutOfHeader(header.fields);
-  const std::string line = "Zeile " + std::to_string(header.line) + ": ";
+  const std::span<const std::string_view> names = table.Fields(0);
+  const int header_line = table.Line(0);
+  auto layout = CsvLayoutOfHeader(names);
+  const std::string line = "Zeile " + std::to_string(header_line) + ": ";
   if (!layout) {
-    error = {header.line, line + "die Kopfzeile ist keine von Google, Outlook oder Thunderbird"};
+    error = {header_line, line + "die Kopfzeile ist keine von Google, Outlook oder Thunderbird"};
     return false;
   }
   if (wanted) {
     const bool google_wanted = *wanted == CsvLayout::kGoogle || *wanted == CsvLayout::kGoogleOld;
     const bool google_found = *layout == CsvLayout::kGoogle || *layout == CsvLayout::kGoogleOld;
     if (google_wanted ? !google_found : *layout != *wanted) {
-      error = {header.line, line + "die Kopfzeile ist keine von " + LayoutName(*wanted) + " (sondern von " +
+      error = {header_line, line + "die Kopfzeile ist keine von " + LayoutName(*wanted) + " (sondern von " +
                                 LayoutName(*layout) + ")"};
       return false;
     }
   }
   found = *layout;
   // Each column's name is looked at once, not once in every row.
-  std::vector<CsvColumn> columns(header.fields.begin(), header.fields.end());
+  const CsvHeader header(names, *layout);
+  CsvRowReader reader(header);
   contacts.clear();
-  contacts.reserve(rows.size() - 1);
-  for (std::size_t r = 1; r < rows.size(); ++r) {
-    const CsvRow& row = rows[r];
-    if (std::all_of(row.fields.begin(), row.fields.end(), [](const std::string& f) { return Trimmed(f).empty(); }))
-      continue;
-    if (row.fields.size() > header.fields.size()) {
-      error = {row.line, "Zeile " + std::to_string(row.line) + ": mehr Felder (" + std::to_string(row.fields.size()) +
-                             ") als die Kopfzeile Spalten hat (" + std::to_string(header.fields.size()) + ")"};
+  contacts.reserve(table.RowCount() - 1);
+  for (std::size_t r = 1; r < table.RowCount(); ++r) {
+    const std::span<const std::string_view> fields = table.Fields(r);
+    auto blank = [](std::string_view f) { return Trimmed(f).empty(); };
+    if (fields.size() > names.size() && !std::all_of(fields.begin(), fields.end(), blank)) {
+      const int row_line = table.Line(r);
+      error = {row_line, "Zeile " + std::to_string(row_line) + ": mehr Felder (" + std::to_string(fields.size()) +
+                             ") als die Kopfzeile Spalten hat (" + std::to_string(names.size()) + ")"};
       return false;
     }
-    RowBuilder builder(*layout, row.line);
-    for (std::size_t c = 0; c < row.fields.size(); ++c) builder.Take(columns[c], row.fields[c]);
-    builder.FlushPending();
-    contacts.push_back(builder.Finish());
+    if (fields.size() > names.size()) continue;  // blank
+    if (!reader.Read(fields, table.Line(r), contacts.emplace_back())) contacts.pop_back();
   }
   return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,7 @@ enum class CsvLayout {
 };
 
 // The layout a header row belongs to, nullopt when it is none of them.
-std::optional<CsvLayout> CsvLayoutOfHeader(const std::vector<std::string>& header);
+std::optional<CsvLayout> CsvLayoutOfHeader(std::span<const std::string_view> header);
 
 // The contacts of a CSV file (UTF-8 text): the first row is the header; every
 // further row is one contact, its line the row's line. `wanted` restricts the

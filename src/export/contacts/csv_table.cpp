@@ -4,40 +4,11 @@
 
 #include <string>
 
-#include "export/contacts/text_encoding.h"
-
 namespace brevanto {
 
 namespace {
 
-struct ParseState {
-  std::vector<CsvRow>* rows;
-  CsvRow current;
-  int line = 1;
-  std::size_t width = 0;  // the number of fields of the last row
-};
-
-void OnField(void* data, std::size_t size, void* state_pointer) {
-  auto& state = *static_cast<ParseState*>(state_pointer);
-  if (state.current.fields.empty()) {
-    state.current.line = state.line;
-    state.current.fields.reserve(state.width);  // rows are mostly as wide as the one before
-  }
-  if (data == nullptr) {
-    state.current.fields.emplace_back();
-  } else {
-    state.current.fields.emplace_back(static_cast<const char*>(data), size);
-  }
-}
-
-void OnRowEnd(int, void* state_pointer) {
-  auto& state = *static_cast<ParseState*>(state_pointer);
-  state.width = state.current.fields.size();
-  state.rows->push_back(std::move(state.current));
-  state.current = CsvRow{};
-}
-
-int NoSpace(unsigned char) { return 0; }
+bool EndsRow(char c) { return c == '\r' || c == '\n'; }
 
 }  // namespace
 
@@ -60,45 +31,94 @@ char GuessCsvSeparator(std::string_view text) {
   return ',';
 }
 
-bool ReadCsvRows(std::string_view text, char separator, std::vector<CsvRow>& rows, ImportError& error) {
-  rows.clear();
-  csv_parser parser;
-  if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) {
-    error = {0, "Kein Speicher für den CSV-Leser."};
-    return false;
-  }
-  csv_set_delim(&parser, static_cast<unsigned char>(separator));
-  csv_set_space_func(&parser, NoSpace);
-  ParseState state{&rows, {}, 1, 0};
-  bool ok = true;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    end = end == std::string_view::npos ? text.size() : end + 1;
-    const std::string_view line = text.substr(start, end - start);
-    if (csv_parse(&parser, line.data(), line.size(), OnField, OnRowEnd, &state) != line.size()) {
-      ok = false;
-      break;
+bool CsvTable::Read(std::string_view text, char separator, ImportError& error) {
+  text_ = text;
+  separator_ = separator;
+  fields_.clear();
+  rows_.clear();
+  unquoted_.clear();
+  line_offset_ = 0;
+  line_ = 1;
+  for (std::size_t at = 0; at < text.size();) {
+    if (EndsRow(text[at])) {  // the rest of a CR LF, or an empty line
+      ++at;
+      continue;
     }
-    start = end;
-    if (line.back() == '\n') ++state.line;
+    if (!ReadRow(at, error)) return false;
   }
-  std::string reason;
-  if (!ok) {
-    reason = csv_error(&parser) == CSV_EPARSE ? "fehlerhaftes Anführungszeichen" : csv_strerror(csv_error(&parser));
-  } else if (csv_fini(&parser, OnField, OnRowEnd, &state) != 0) {
-    // The text ends inside quotes: name the line where the unfinished row's fields begin.
-    ok = false;
-    reason = "Anführungszeichen nicht geschlossen";
-    if (!state.current.fields.empty()) {
-      state.line = state.current.line;
-    } else {
-      state.line = rows.empty() ? 1 : rows.back().line + 1;
+  return true;
+}
+
+bool CsvTable::ReadRow(std::size_t& at, ImportError& error) {
+  RowExtent row{0, fields_.size(), 0};
+  const std::size_t row_start = at;
+  const std::size_t size = text_.size();
+  while (true) {
+    std::string_view field;
+    const bool quoted = at < size && text_[at] == '"';
+    if (quoted && !ReadQuoted(at, field)) {
+      // The text ends inside quotes: name the line where the unfinished row begins.
+      return Fail(row.count > 0 ? row.line : LineAt(row_start), "Anführungszeichen nicht geschlossen", error);
     }
+    if (!quoted) field = ReadPlain(at);
+    // Anything but the separator or the row's end here is a quote out of place.
+    if (at < size && text_[at] != separator_ && !EndsRow(text_[at]))
+      return Fail(LineAt(at), "fehlerhaftes Anführungszeichen", error);
+    fields_.push_back(field);
+    if (row.count++ == 0) row.line = LineAt(at);
+    if (at == size || text_[at] != separator_) break;
+    ++at;  // a field follows, empty where the row ends here
   }
-  if (!ok) error = {state.line, "Zeile " + std::to_string(state.line) + ": keine gültige CSV-Zeile (" + reason + ")"};
-  csv_free(&parser);
-  return ok;
+  rows_.push_back(row);
+  return true;
+}
+
+std::string_view CsvTable::ReadPlain(std::size_t& at) {
+  const std::size_t start = at;
+  while (at < text_.size() && text_[at] != separator_ && !EndsRow(text_[at]) && text_[at] != '"') ++at;
+  return text_.substr(start, at - start);
+}
+
+bool CsvTable::ReadQuoted(std::size_t& at, std::string_view& field) {
+  const std::size_t start = at + 1;
+  bool doubled = false;
+  for (std::size_t from = start;;) {
+    const std::size_t quote = text_.find('"', from);
+    if (quote == std::string_view::npos) return false;
+    if (quote + 1 < text_.size() && text_[quote + 1] == '"') {
+      doubled = true;
+      from = quote + 2;
+      continue;
+    }
+    field = text_.substr(start, quote - start);
+    if (doubled) field = Undoubled(field);
+    at = quote + 1;
+    return true;
+  }
+}
+
+std::string_view CsvTable::Undoubled(std::string_view quoted) {
+  // Each such text is shorter than the part of the input it comes from, so room
+  // for the whole input is room for all of them.
+  if (unquoted_.empty() && unquoted_.capacity() < text_.size()) unquoted_.reserve(text_.size());
+  const std::size_t begin = unquoted_.size();
+  std::size_t from = 0;
+  for (std::size_t quote; (quote = quoted.find('"', from)) != std::string_view::npos; from = quote + 2)
+    unquoted_.append(quoted.substr(from, quote + 1 - from));  // the first quote of the pair
+  unquoted_.append(quoted.substr(from));
+  return std::string_view(unquoted_).substr(begin);
+}
+
+int CsvTable::LineAt(std::size_t offset) {
+  const std::string_view before = text_.substr(0, offset);
+  for (std::size_t feed; (feed = before.find('\n', line_offset_)) != std::string_view::npos; line_offset_ = feed + 1)
+    ++line_;
+  return line_;
+}
+
+bool CsvTable::Fail(int line, const char* reason, ImportError& error) {
+  error = {line, "Zeile " + std::to_string(line) + ": keine gültige CSV-Zeile (" + reason + ")"};
+  return false;
 }
 
 void AppendCsvLine(std::string& out, std::initializer_list<std::string_view> fields) {
