@@ -126,18 +126,26 @@ const std::map<std::string, Slot>& ColumnSlots() {
   return slots;
 }
 
+// Whether the text is nothing but white space, as Trimmed takes it away.
+bool IsBlank(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+}
+
 // Whether text character for character is `lower`, a name in small ASCII
 // letters, capitals taken as small. For such a name this is what comparing the
 // Folded text gives, without making it.
+char SmallAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 bool IsFoldedAs(std::string_view text, std::string_view lower) {
-  auto same = [](char c, char small) { return (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == small; };
-  return std::equal(text.begin(), text.end(), lower.begin(), lower.end(), same);
+  return std::equal(text.begin(), text.end(), lower.begin(), lower.end(),
+                    [](char c, char small) { return SmallAscii(c) == small; });
 }
 
 // Whether the text holds `lower` (small ASCII letters), capitals taken as small.
 bool HoldsFolded(std::string_view text, std::string_view lower) {
-  for (std::size_t at = 0; at + lower.size() <= text.size(); ++at)
-    if (IsFoldedAs(text.substr(at, lower.size()), lower)) return true;
+  for (std::size_t at = 0; at + lower.size() <= text.size(); ++at) {
+    if (SmallAscii(text[at]) == lower.front() && IsFoldedAs(text.substr(at, lower.size()), lower)) return true;
+  }
   return false;
 }
 
@@ -337,7 +345,7 @@ class CsvRowReader {
     Start(contact, line);
     bool blank = true;
     for (std::size_t c = 0; c < fields.size(); ++c) {
-      if (Trimmed(fields[c]).empty()) continue;
+      if (IsBlank(fields[c])) continue;
       blank = false;
       Take(header_.columns[c], fields[c]);
     }
@@ -577,11 +585,12 @@ class CsvRowReader {
   void TakePhone(std::string_view label, std::string_view value) {
     const std::string_view name = Trimmed(label);
     Contact& c = *contact_;
-    if (HoldsFolded(name, "mobil") || IsFoldedAs(name, "cell")) return Extra("Mobil", value, kRankMobile);
-    if (HoldsFolded(name, "fax")) return SetOrExtra(c.fax, value, label, kRankPhone);
+    // The plain labels first: none of them holds "mobil" or "fax".
     if (IsFoldedAs(name, "work")) return SetOrExtra(c.work_phone, value, label, kRankPhone);
     if (IsFoldedAs(name, "home") || name.empty() || IsFoldedAs(name, "main"))
       return SetOrExtra(c.home_phone, value, label.empty() ? "Telefon" : label, kRankPhone);
+    if (HoldsFolded(name, "mobil") || IsFoldedAs(name, "cell")) return Extra("Mobil", value, kRankMobile);
+    if (HoldsFolded(name, "fax")) return SetOrExtra(c.fax, value, label, kRankPhone);
     Extra(label, value, kRankPhone);
   }
 
@@ -608,6 +617,13 @@ bool HasColumn(const std::set<std::string>& names, std::initializer_list<const c
   for (const char* name : wanted)
     if (names.count(Folded(name))) return true;
   return false;
+}
+
+// The number of lines of the text from offset on.
+std::size_t LinesFrom(std::string_view text, std::size_t offset) {
+  std::size_t lines = 1;
+  for (std::size_t feed = offset; (feed = text.find('\n', feed)) != std::string_view::npos; ++feed) ++lines;
+  return lines;
 }
 
 const char* LayoutName(CsvLayout layout) {
@@ -665,48 +681,49 @@ std::optional<CsvLayout> CsvLayoutOfHeader(std::span<const std::string_view> hea
 
 bool ReadCsvContacts(std::string_view text, std::optional<CsvLayout> wanted, std::vector<Contact>& contacts,
                      ImportError& error, CsvLayout& found) {
-  CsvTable table;
-  if (!table.Read(text, GuessCsvSeparator(text), error)) return false;
-  if (table.RowCount() == 0) {
-    error = {0, "Die Datei enthält keine Kopfzeile."};
+  CsvReader rows(text, GuessCsvSeparator(text));
+  // A row that is no CSV is named before anything wrong with a row that is.
+  auto refuse = [&](ImportError wrong) {
+    if (rows.NoMalformedRowLeft(error)) error = std::move(wrong);
     return false;
+  };
+  switch (rows.Next(error)) {
+    case CsvReader::Step::kRow: break;
+    case CsvReader::Step::kEnd: error = {0, "Die Datei enthält keine Kopfzeile."}; return false;
+    case CsvReader::Step::kMalformed: return false;
   }
-  const std::span<const std::string_view> names = table.Fields(0);
-  const int header_line = table.Line(0);
+  const std::span<const std::string_view> names = rows.Fields();
+  const int header_line = rows.Line();
   auto layout = CsvLayoutOfHeader(names);
   const std::string line = "Zeile " + std::to_string(header_line) + ": ";
-  if (!layout) {
-    error = {header_line, line + "die Kopfzeile ist keine von Google, Outlook oder Thunderbird"};
-    return false;
-  }
+  if (!layout) return refuse({header_line, line + "die Kopfzeile ist keine von Google, Outlook oder Thunderbird"});
   if (wanted) {
     const bool google_wanted = *wanted == CsvLayout::kGoogle || *wanted == CsvLayout::kGoogleOld;
     const bool google_found = *layout == CsvLayout::kGoogle || *layout == CsvLayout::kGoogleOld;
     if (google_wanted ? !google_found : *layout != *wanted) {
-      error = {header_line, line + "die Kopfzeile ist keine von " + LayoutName(*wanted) + " (sondern von " +
-                                LayoutName(*layout) + ")"};
-      return false;
+      return refuse({header_line, line + "die Kopfzeile ist keine von " + LayoutName(*wanted) + " (sondern von " +
+                                      LayoutName(*layout) + ")"});
     }
   }
   found = *layout;
   // Each column's name is looked at once, not once in every row.
   const CsvHeader header(names, *layout);
+  const std::size_t width = names.size();
   CsvRowReader reader(header);
   contacts.clear();
-  contacts.reserve(table.RowCount() - 1);
-  for (std::size_t r = 1; r < table.RowCount(); ++r) {
-    const std::span<const std::string_view> fields = table.Fields(r);
-    auto blank = [](std::string_view f) { return Trimmed(f).empty(); };
-    if (fields.size() > names.size() && !std::all_of(fields.begin(), fields.end(), blank)) {
-      const int row_line = table.Line(r);
-      error = {row_line, "Zeile " + std::to_string(row_line) + ": mehr Felder (" + std::to_string(fields.size()) +
-                             ") als die Kopfzeile Spalten hat (" + std::to_string(names.size()) + ")"};
-      return false;
+  contacts.reserve(LinesFrom(text, rows.Offset()));  // no fewer than the rows
+  CsvReader::Step step;
+  while ((step = rows.Next(error)) == CsvReader::Step::kRow) {
+    const std::span<const std::string_view> fields = rows.Fields();
+    if (fields.size() > width && !std::all_of(fields.begin(), fields.end(), IsBlank)) {
+      return refuse({rows.Line(), "Zeile " + std::to_string(rows.Line()) + ": mehr Felder (" +
+                                      std::to_string(fields.size()) + ") als die Kopfzeile Spalten hat (" +
+                                      std::to_string(width) + ")"});
     }
-    if (fields.size() > names.size()) continue;  // blank
-    if (!reader.Read(fields, table.Line(r), contacts.emplace_back())) contacts.pop_back();
+    if (fields.size() > width) continue;  // blank
+    if (!reader.Read(fields, rows.Line(), contacts.emplace_back())) contacts.pop_back();
   }
-  return true;
+  return step == CsvReader::Step::kEnd;
 }
 
 std::string GoogleCsvHeader() {

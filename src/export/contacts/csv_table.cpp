@@ -2,6 +2,7 @@
 
 #include <csv.h>
 
+#include <cstring>
 #include <string>
 
 namespace brevanto {
@@ -31,92 +32,86 @@ char GuessCsvSeparator(std::string_view text) {
   return ',';
 }
 
-bool CsvTable::Read(std::string_view text, char separator, ImportError& error) {
-  text_ = text;
-  separator_ = separator;
-  fields_.clear();
-  rows_.clear();
-  unquoted_.clear();
-  line_offset_ = 0;
-  line_ = 1;
-  for (std::size_t at = 0; at < text.size();) {
-    if (EndsRow(text[at])) {  // the rest of a CR LF, or an empty line
-      ++at;
-      continue;
-    }
-    if (!ReadRow(at, error)) return false;
-  }
-  return true;
+CsvReader::Step CsvReader::Next(ImportError& error) {
+  while (at_ < text_.size() && EndsRow(text_[at_])) ++at_;  // the rest of a CR LF, or empty lines
+  if (at_ == text_.size()) return Step::kEnd;
+  return ReadRow(error) ? Step::kRow : Step::kMalformed;
 }
 
-bool CsvTable::ReadRow(std::size_t& at, ImportError& error) {
-  RowExtent row{0, fields_.size(), 0};
-  const std::size_t row_start = at;
+bool CsvReader::NoMalformedRowLeft(ImportError& error) {
+  Step step;
+  while ((step = Next(error)) == Step::kRow) {}
+  return step == Step::kEnd;
+}
+
+bool CsvReader::ReadRow(ImportError& error) {
+  fields_.clear();
+  undoubled_text_.clear();
+  undoubled_.clear();
+  const std::size_t row_start = at_;
   const std::size_t size = text_.size();
   while (true) {
-    std::string_view field;
-    const bool quoted = at < size && text_[at] == '"';
-    if (quoted && !ReadQuoted(at, field)) {
+    const bool quoted = at_ < size && text_[at_] == '"';
+    if (quoted && !ReadQuoted()) {
       // The text ends inside quotes: name the line where the unfinished row begins.
-      return Fail(row.count > 0 ? row.line : LineAt(row_start), "Anführungszeichen nicht geschlossen", error);
+      return Fail(fields_.empty() ? LineAt(row_start) : row_line_, "Anführungszeichen nicht geschlossen", error);
     }
-    if (!quoted) field = ReadPlain(at);
+    if (!quoted) ReadPlain();
     // Anything but the separator or the row's end here is a quote out of place.
-    if (at < size && text_[at] != separator_ && !EndsRow(text_[at]))
-      return Fail(LineAt(at), "fehlerhaftes Anführungszeichen", error);
-    fields_.push_back(field);
-    if (row.count++ == 0) row.line = LineAt(at);
-    if (at == size || text_[at] != separator_) break;
-    ++at;  // a field follows, empty where the row ends here
+    if (at_ < size && text_[at_] != separator_ && !EndsRow(text_[at_]))
+      return Fail(LineAt(at_), "fehlerhaftes Anführungszeichen", error);
+    if (fields_.size() == 1) row_line_ = LineAt(at_);
+    if (at_ == size || text_[at_] != separator_) break;
+    ++at_;  // a field follows, empty where the row ends here
   }
-  rows_.push_back(row);
+  // The undoubled texts are all written now: their views stay valid.
+  for (const Undoubled& u : undoubled_) fields_[u.field] = std::string_view(undoubled_text_).substr(u.offset, u.size);
   return true;
 }
 
-std::string_view CsvTable::ReadPlain(std::size_t& at) {
-  const std::size_t start = at;
-  while (at < text_.size() && text_[at] != separator_ && !EndsRow(text_[at]) && text_[at] != '"') ++at;
-  return text_.substr(start, at - start);
+void CsvReader::ReadPlain() {
+  const std::size_t start = at_;
+  while (at_ < text_.size() && text_[at_] != separator_ && !EndsRow(text_[at_]) && text_[at_] != '"') ++at_;
+  fields_.push_back(text_.substr(start, at_ - start));
 }
 
-bool CsvTable::ReadQuoted(std::size_t& at, std::string_view& field) {
-  const std::size_t start = at + 1;
+bool CsvReader::ReadQuoted() {
+  const char* const text = text_.data();
+  const char* const end = text + text_.size();
+  const char* const start = text + at_ + 1;
   bool doubled = false;
-  for (std::size_t from = start;;) {
-    const std::size_t quote = text_.find('"', from);
-    if (quote == std::string_view::npos) return false;
-    if (quote + 1 < text_.size() && text_[quote + 1] == '"') {
-      doubled = true;
-      from = quote + 2;
-      continue;
-    }
-    field = text_.substr(start, quote - start);
-    if (doubled) field = Undoubled(field);
-    at = quote + 1;
+  const char* quote = start;
+  for (const char* from = start;; from = quote + 2) {
+    quote = static_cast<const char*>(std::memchr(from, '"', static_cast<std::size_t>(end - from)));
+    if (quote == nullptr) return false;
+    if (quote + 1 == end || quote[1] != '"') break;  // the closing quote
+    doubled = true;
+  }
+  const std::string_view field(start, static_cast<std::size_t>(quote - start));
+  at_ = static_cast<std::size_t>(quote + 1 - text);
+  if (!doubled) {
+    fields_.push_back(field);
     return true;
   }
-}
-
-std::string_view CsvTable::Undoubled(std::string_view quoted) {
-  // Each such text is shorter than the part of the input it comes from, so room
-  // for the whole input is room for all of them.
-  if (unquoted_.empty() && unquoted_.capacity() < text_.size()) unquoted_.reserve(text_.size());
-  const std::size_t begin = unquoted_.size();
+  // Each doubled quote made one; the view is set once the row is read.
+  const std::size_t offset = undoubled_text_.size();
   std::size_t from = 0;
-  for (std::size_t quote; (quote = quoted.find('"', from)) != std::string_view::npos; from = quote + 2)
-    unquoted_.append(quoted.substr(from, quote + 1 - from));  // the first quote of the pair
-  unquoted_.append(quoted.substr(from));
-  return std::string_view(unquoted_).substr(begin);
+  for (std::size_t pair; (pair = field.find('"', from)) != std::string_view::npos; from = pair + 2)
+    undoubled_text_.append(field.substr(from, pair + 1 - from));  // up to the first quote of the pair
+  undoubled_text_.append(field.substr(from));
+  undoubled_.push_back({fields_.size(), offset, undoubled_text_.size() - offset});
+  fields_.emplace_back();
+  return true;
 }
 
-int CsvTable::LineAt(std::size_t offset) {
+int CsvReader::LineAt(std::size_t offset) {
   const std::string_view before = text_.substr(0, offset);
   for (std::size_t feed; (feed = before.find('\n', line_offset_)) != std::string_view::npos; line_offset_ = feed + 1)
     ++line_;
   return line_;
 }
 
-bool CsvTable::Fail(int line, const char* reason, ImportError& error) {
+bool CsvReader::Fail(int line, const char* reason, ImportError& error) {
   error = {line, "Zeile " + std::to_string(line) + ": keine gültige CSV-Zeile (" + reason + ")"};
   return false;
 }

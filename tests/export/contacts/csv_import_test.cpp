@@ -88,6 +88,9 @@ TEST(CsvImport, MalformedRowsAreNamedByTheLineWhereTheyGoWrong) {
       // The quote that is never closed opens the row on line 5, after two empty lines.
       {"First Name,Last Name,Home Phone\r\nA,B,1\r\n\r\n\r\n\"Lena,Roth,2\r\n",
        "Zeile 5: keine gültige CSV-Zeile (Anführungszeichen nicht geschlossen)"},
+      // A row that is no CSV is named before a row of CSV with too many fields.
+      {"First Name,Last Name,Home Phone\r\nA,B,1,2\r\nC,\"D\"x,3\r\n",
+       "Zeile 3: keine gültige CSV-Zeile (fehlerhaftes Anführungszeichen)"},
       {"First Name,Last Name,Home Phone,Notes\r\nA,\"B\r\nC\",1,\"x\r\ny\"\r\nD,E,2,3,4\r\n",
        "Zeile 5: mehr Felder (5) als die Kopfzeile Spalten hat (4)"},
   };
