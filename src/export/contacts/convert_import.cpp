@@ -50,10 +50,7 @@ bool ReadContacts(const ImportRequest& request, const std::string& bytes, const 
   } else {
     const std::string text = InputTextAsUtf8(bytes, guessed);
     CsvLayout found;
-    std::vector<Contact> contacts;
-    ok = ReadCsvContacts(text, WantedLayout(request.format), contacts, error, found);
-    if (ok)
-      for (const Contact& contact : contacts) take(contact);
+    ok = ReadCsvContacts(text, WantedLayout(request.format), take, error, found);
   }
   if (!ok) {
     io.errors += "brevanto-convert: " + shown + ": " + error.message + "\n";

@@ -338,7 +338,7 @@ class CsvRowReader {
       : header_(header), groups_(header.groups.size()), addresses_(header.address_count) {}
 
   // The contact of the row's fields (no more than the header has columns),
-  // written into contact, a new one. Returns false, leaving contact unfinished,
+  // written into contact, an empty one. Returns false, leaving contact unfinished,
   // for a row whose fields are all blank: it is no address. The row's fields
   // must stay valid until it returns.
   bool Read(std::span<const std::string_view> fields, int line, Contact& contact) {
@@ -619,13 +619,6 @@ bool HasColumn(const std::set<std::string>& names, std::initializer_list<const c
   return false;
 }
 
-// The number of lines of the text from offset on.
-std::size_t LinesFrom(std::string_view text, std::size_t offset) {
-  std::size_t lines = 1;
-  for (std::size_t feed = offset; (feed = text.find('\n', feed)) != std::string_view::npos; ++feed) ++lines;
-  return lines;
-}
-
 const char* LayoutName(CsvLayout layout) {
   switch (layout) {
     case CsvLayout::kGoogle:
@@ -679,7 +672,7 @@ std::optional<CsvLayout> CsvLayoutOfHeader(std::span<const std::string_view> hea
   return std::nullopt;
 }
 
-bool ReadCsvContacts(std::string_view text, std::optional<CsvLayout> wanted, std::vector<Contact>& contacts,
+bool ReadCsvContacts(std::string_view text, std::optional<CsvLayout> wanted, const ContactSink& take,
                      ImportError& error, CsvLayout& found) {
   CsvReader rows(text, GuessCsvSeparator(text));
   // A row that is no CSV is named before anything wrong with a row that is.
@@ -710,8 +703,7 @@ bool ReadCsvContacts(std::string_view text, std::optional<CsvLayout> wanted, std
   const CsvHeader header(names, *layout);
   const std::size_t width = names.size();
   CsvRowReader reader(header);
-  contacts.clear();
-  contacts.reserve(LinesFrom(text, rows.Offset()));  // no fewer than the rows
+  Contact contact;  // one for every row, its texts' room used again
   CsvReader::Step step;
   while ((step = rows.Next(error)) == CsvReader::Step::kRow) {
     const std::span<const std::string_view> fields = rows.Fields();
@@ -721,7 +713,8 @@ bool ReadCsvContacts(std::string_view text, std::optional<CsvLayout> wanted, std
                                       std::to_string(width) + ")"});
     }
     if (fields.size() > width) continue;  // blank
-    if (!reader.Read(fields, rows.Line(), contacts.emplace_back())) contacts.pop_back();
+    ClearContact(contact);
+    if (reader.Read(fields, rows.Line(), contact)) take(contact);
   }
   return step == CsvReader::Step::kEnd;
 }

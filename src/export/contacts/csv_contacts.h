@@ -26,11 +26,12 @@ enum class CsvLayout {
 std::optional<CsvLayout> CsvLayoutOfHeader(std::span<const std::string_view> header);
 
 // The contacts of a CSV file (UTF-8 text): the first row is the header; every
-// further row is one contact, its line the row's line. `wanted` restricts the
-// layout (kGoogle takes both Google headers). Returns false for malformed CSV,
-// an unknown header or one of another layout than wanted, and a file without
-// a header; `found` is the layout read.
-bool ReadCsvContacts(std::string_view text, std::optional<CsvLayout> wanted, std::vector<Contact>& contacts,
+// further row is one contact, its line the row's line, given to take as it is
+// read. `wanted` restricts the layout (kGoogle takes both Google headers).
+// Returns false for malformed CSV, an unknown header or one of another layout
+// than wanted, and a file without a header; the contacts given so far are then
+// to be dropped. `found` is the layout read.
+bool ReadCsvContacts(std::string_view text, std::optional<CsvLayout> wanted, const ContactSink& take,
                      ImportError& error, CsvLayout& found);
 
 // The export layouts, header row and one row per contact, each ending in CR LF.
