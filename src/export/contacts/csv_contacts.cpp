@@ -245,8 +245,8 @@ struct ColumnGroup {
   std::string kind;  // as the header names it, folded: "phone"
   GroupKind what = GroupKind::kOther;
   int number = 0;
-  std::size_t address =
-      0;  // of an address: its place among the row's addresses, which go in the order of their numbers
+  // Of an address: its place among the row's addresses, which go in the order of their numbers.
+  std::size_t address = 0;
 };
 
 GroupKind KindOf(std::string_view kind) {
