@@ -404,10 +404,4 @@ bool ReadVCards(std::string_view bytes, const ContactSink& take, ImportError& er
   return true;
 }
 
-bool ReadVCards(std::string_view bytes, std::vector<Contact>& contacts, ImportError& error, bool& guessed_charset) {
-  contacts.clear();
-  const ContactSink keep = [&](const Contact& contact) { contacts.push_back(contact); };
-  return ReadVCards(bytes, keep, error, guessed_charset);
-}
-
 }  // namespace brevanto

@@ -22,7 +22,5 @@ namespace brevanto {
 // The contacts are given to take one after the other as their cards end; on
 // false the ones given so far are to be dropped.
 bool ReadVCards(std::string_view bytes, const ContactSink& take, ImportError& error, bool& guessed_charset);
-// The same, all contacts in one list.
-bool ReadVCards(std::string_view bytes, std::vector<Contact>& contacts, ImportError& error, bool& guessed_charset);
 
 }  // namespace brevanto
