@@ -1,6 +1,5 @@
 #pragma once
 #include <string_view>
-#include <vector>
 
 #include "export/contacts/contact.h"
 #include "export/contacts/import_error.h"
