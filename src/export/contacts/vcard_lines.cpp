@@ -43,6 +43,41 @@ std::size_t ValueColon(std::string_view line) {
   return std::string_view::npos;
 }
 
+// Where the name of a content line ends and its value begins.
+struct LineHead {
+  std::size_t colon = std::string_view::npos;     // the colon before the value
+  std::size_t name_end = std::string_view::npos;  // the semicolon before the parameters, npos without any
+  std::size_t dot = std::string_view::npos;       // the last dot of the name, after its group
+  bool lower_case = false;                        // a lower-case letter stands in the name or its group
+};
+
+// The head of a content line, found in one pass over its name (as ValueColon and the first
+// semicolon before it give them).
+LineHead HeadOf(std::string_view line) {
+  LineHead head;
+  std::size_t i = 0;
+  for (; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == ':' || c == ';' || c == '"') break;
+    if (c == '.') head.dot = i;
+    if (c >= 'a' && c <= 'z') head.lower_case = true;
+  }
+  if (i < line.size() && line[i] == ':') {
+    head.colon = i;
+    return head;
+  }
+  // Parameters follow (or a quote stands in the name): the colon is the first outside quotes.
+  head.colon = ValueColon(line);
+  head.name_end = line.substr(0, head.colon).find(';');
+  const std::size_t name_length = std::min(head.name_end, head.colon);
+  if (name_length > i) {
+    // A quote stood in the name, which goes on after it.
+    head.dot = line.substr(0, name_length).rfind('.');
+    head.lower_case = true;  // looked at again where it counts
+  }
+  return head;
+}
+
 bool IsQuotedPrintable(std::string_view line) {
   std::size_t colon = ValueColon(line);
   if (colon == std::string_view::npos) return false;
@@ -294,26 +329,25 @@ std::string_view VCardLineReader::ValueText(std::string_view raw, std::string_vi
 // value is BASE64; false with the error set.
 bool VCardLineReader::Parse(const ContentLine& content, VCardLines& lines, VCardSyntaxError& error, bool& base64) {
   const std::string_view line = content.joined ? lines.Keep(joined_) : content.text;
-  const std::size_t colon = ValueColon(line);
-  std::string_view head = colon == std::string_view::npos ? line : line.substr(0, colon);
-  const std::size_t name_end = head.find(';');
-  std::string_view name = head.substr(0, name_end);
-  if (colon == std::string_view::npos || name.empty()) {
+  const LineHead head = HeadOf(line);
+  std::string_view name = line.substr(0, std::min(head.name_end, head.colon));
+  if (head.colon == std::string_view::npos || name.empty()) {
     const int number = content.number;
     error = {number, "Zeile " + std::to_string(number) + ": keine vCard-Zeile: \"" + VisibleText(line) + "\""};
     return false;
   }
   VCardProperty& property = lines.properties.emplace_back();
   property.line = content.number;
-  if (std::size_t dot = name.rfind('.'); dot != std::string_view::npos) {
-    property.group = name.substr(0, dot);
-    name = name.substr(dot + 1);
+  if (head.dot != std::string_view::npos) {
+    property.group = name.substr(0, head.dot);
+    name = name.substr(head.dot + 1);
   }
-  property.name = UpperView(TrimmedInline(name), lines);
+  name = TrimmedInline(name);
+  property.name = head.lower_case ? UpperView(name, lines) : name;
   const std::size_t first_param = lines.ParamCount();
-  if (name_end != std::string_view::npos) ReadParams(head.substr(name_end + 1), lines);
+  if (head.name_end < head.colon) ReadParams(line.substr(head.name_end + 1, head.colon - head.name_end - 1), lines);
   property.params = lines.ParamsFrom(first_param);
-  const std::string_view raw = line.substr(colon + 1);
+  const std::string_view raw = line.substr(head.colon + 1);
   if (property.params.empty() && input_is_utf8_) {
     base64 = false;
     property.value = raw;  // as it stands: no encoding, no character set, and UTF-8 like all the input

@@ -33,10 +33,11 @@ bool EqualsUpper(std::string_view text, std::string_view upper) {
   return true;
 }
 
-// Whether a property is BEGIN:VCARD or END:VCARD.
-bool IsCardMark(const VCardProperty& p) {
-  const std::string_view name = p.name;
-  return (name == "BEGIN" || name == "END") && EqualsUpper(Trimmed(p.value), "VCARD");
+// Whether a property is BEGIN:VCARD or END:VCARD; asked of every property, so the name is
+// looked at inline first.
+bool IsCardMarkValue(std::string_view value) { return EqualsUpper(Trimmed(value), "VCARD"); }
+inline bool IsCardMark(const VCardProperty& p) {
+  return (p.name == "BEGIN" || p.name == "END") && IsCardMarkValue(p.value);
 }
 
 // An Apple-style group label ("_$!<Mobile>!$_") as its plain word.

@@ -128,6 +128,13 @@ TEST(VCardLines, NamesAndParametersInAnyCaseAndQuotesAnywhereInAParameterValue) 
   EXPECT_EQ(p[1].name, "NOTE");
   EXPECT_EQ(p[1].Param("X-A"), "b;c");
   EXPECT_EQ(p[1].value, "eins=zwei");  // decoded, across the soft line break
+  // Quotes in the group and a colon between them: the colon after them ends the name.
+  const VCardLines quoted = Read("it\"e:m\".x.tel;type=home:0221\r\n");
+  ASSERT_EQ(quoted.properties.size(), 1u);
+  EXPECT_EQ(quoted.properties[0].group, "it\"e:m\".x");
+  EXPECT_EQ(quoted.properties[0].name, "TEL");
+  EXPECT_TRUE(quoted.properties[0].HasType("HOME"));
+  EXPECT_EQ(quoted.properties[0].value, "0221");
 }
 
 TEST(VCardLines, ValuesStayReadableWhenTheLinesAreMoved) {
