@@ -46,6 +46,20 @@ TEST(Cp437Tables, EveryByteGivesTheUtf8OfItsGlyph) {
   EXPECT_EQ(appended, "vorher:" + expected);
 }
 
+// Runs of printable ASCII are copied in blocks: every byte at every place of a
+// block, and runs of every length before it, give what the bytes give one by one.
+TEST(Cp437Tables, EveryByteAtEveryPlaceOfAPrintableRunGivesItsGlyph) {
+  for (unsigned b = 0; b < 256; ++b) {
+    for (std::size_t before = 0; before <= 17; ++before) {
+      const std::string run(before, 'a');
+      const std::string text = run + static_cast<char>(b) + "bcdefghij";
+      std::string out = "x";
+      AppendUtf8FromCp437(out, text);
+      ASSERT_EQ(out, "x" + run + PlainUtf8OfByte(b) + "bcdefghij") << "byte " << b << " after " << before;
+    }
+  }
+}
+
 TEST(Cp437Tables, EveryCodePointFindsTheByteThePlainMapFinds) {
   for (char32_t cp = 0; cp <= 0x110000; ++cp) {
     const int plain = PlainByteOfCodePoint(cp);

@@ -1,6 +1,9 @@
 #include "export/contacts/field_mapping.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -12,41 +15,29 @@ namespace brevanto {
 
 namespace {
 
-bool IsPrintableAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+// The text without the blanks at its end, eight at a time: fields are padded
+// with blanks to their capacity.
+std::string_view WithoutTrailingBlanks(std::string_view text) {
+  constexpr std::uint64_t kEightBlanks = 0x2020202020202020u;
+  while (text.size() >= 8) {
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, text.data() + text.size() - 8, 8);
+    const std::uint64_t not_blank = eight ^ kEightBlanks;  // the bytes that are no blank stay nonzero
+    if (not_blank != 0) {
+      static_assert(std::endian::native == std::endian::little, "the highest bits are the last byte");
+      return text.substr(0, text.size() - static_cast<std::size_t>(std::countl_zero(not_blank) / 8));
+    }
+    text.remove_suffix(8);
+  }
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
 }
 
 // Sets text to the field's text without the blanks that pad it, as UTF-8,
 // reusing the storage text already has.
 void AssignFieldText(const AddressRecord& record, int number, std::string& text) {
-  std::string_view stored = StoredFieldView(record, number);
-  while (!stored.empty() && stored.back() == ' ') stored.remove_suffix(1);
   text.clear();
-  // Most fields are plain ASCII, whose bytes are their own UTF-8.
-  if (IsPrintableAscii(stored)) {
-    text.assign(stored);
-  } else {
-    AppendUtf8FromCp437(text, stored);
-  }
-}
-
-// A value for a one-line field: line breaks inside it become ", ".
-bool HasLineBreak(std::string_view value) {
-  return std::any_of(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n'; });
-}
-
-std::string OneLine(std::string_view value) {
-  if (!HasLineBreak(value)) return std::string(value);
-  std::string out;
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    if (value[i] == '\r' || value[i] == '\n') {
-      if (value[i] == '\r' && i + 1 < value.size() && value[i + 1] == '\n') ++i;
-      out += ", ";
-    } else {
-      out += value[i];
-    }
-  }
-  return out;
+  AppendUtf8FromCp437(text, WithoutTrailingBlanks(StoredFieldView(record, number)));
 }
 
 class RecordBuilder {
@@ -55,27 +46,28 @@ class RecordBuilder {
     BlankRecord(record_);
   }
 
-  // Stores a value in a field, reporting replaced characters and a cut.
+  // Stores a value in a field, on one line (a line break becomes ", "), reporting
+  // replaced characters and a cut with the value as it was put.
   void Put(int number, std::string_view value) {
     value = TrimmedRight(value);
     if (value.empty()) return;
-    if (IsPrintableAscii(value)) {
+    const FieldLayout& info = FieldInfo(number);
+    if (PrintableAsciiLength(value) == value.size()) {
       // Its own CP437 text, on one line, without blanks at its end.
-      if (value.size() > static_cast<std::size_t>(FieldInfo(number).capacity)) Cut(number, std::string(value));
+      if (static_cast<int>(value.size()) > info.capacity) Cut(number, std::string(value));
       SetField(record_, number, value);
       return;
     }
-    const bool several_lines = HasLineBreak(value);
-    if (several_lines) one_line_ = OneLine(value);
-    const std::string_view text = several_lines ? std::string_view(one_line_) : value;
     bool replaced = false;
-    Cp437FromUtf8(text, cp437_, replaced);
-    std::string_view cp437_text = cp437_;
-    while (!cp437_text.empty() && cp437_text.back() == ' ') cp437_text.remove_suffix(1);
-    const FieldLayout& info = FieldInfo(number);
-    if (replaced) report_.Add(ConvertReport::Kind::kReplaced, address_, line_, info.name, std::string(text));
-    if (static_cast<int>(cp437_text.size()) > info.capacity)
-      report_.Add(ConvertReport::Kind::kCut, address_, line_, info.name, std::string(text));
+    const bool several_lines = OneLineCp437FromUtf8(value, cp437_, replaced);
+    const std::string_view cp437_text = WithoutTrailingBlanks(cp437_);
+    const bool cut = static_cast<int>(cp437_text.size()) > info.capacity;
+    if (replaced || cut) {
+      // Only a value that loses something is kept for the report.
+      const std::string shown = several_lines ? OneLine(value) : std::string(value);
+      if (replaced) report_.Add(ConvertReport::Kind::kReplaced, address_, line_, info.name, shown);
+      if (cut) report_.Add(ConvertReport::Kind::kCut, address_, line_, info.name, shown);
+    }
     SetField(record_, number, cp437_text);
   }
 
@@ -86,8 +78,8 @@ class RecordBuilder {
   // Puts a value into the field only when it fits whole; false otherwise.
   bool PutWhole(int number, std::string_view value) {
     bool replaced = false;
-    const std::string cp437_text = Cp437FromUtf8(OneLine(value), replaced);
-    if (static_cast<int>(cp437_text.size()) > FieldInfo(number).capacity) return false;
+    OneLineCp437FromUtf8(value, cp437_, replaced);
+    if (static_cast<int>(cp437_.size()) > FieldInfo(number).capacity) return false;
     Put(number, value);
     return true;
   }
@@ -106,7 +98,7 @@ class RecordBuilder {
   int line_;
   ConvertReport& report_;
   AddressRecord record_;
-  std::string one_line_, cp437_;  // the value being put, on one line and in CP437
+  std::string cp437_;  // the value being put, in CP437
 };
 
 std::string JoinedName(const std::string& first, const std::string& second) {

@@ -230,7 +230,12 @@ std::string Cp437FromUtf8(std::string_view utf8, bool& replaced) {
   return out;
 }
 
-void Cp437FromUtf8(std::string_view utf8, std::string& out, bool& replaced) {
+namespace {
+
+// UTF-8 to CP437 written over out: the conversion of Cp437FromUtf8, where
+// join_lines also writes each line break (CR LF, CR or LF) as ", ". Returns
+// whether the text had a line break so written.
+bool ConvertToCp437(std::string_view utf8, std::string& out, bool& replaced, bool join_lines) {
   const std::array<std::int16_t, 0x100>& latin1 = Latin1Bytes();
   // The CP437 byte of a character, "?" (and `replaced`) where it has none.
   auto shown = [&](char32_t cp) {
@@ -238,18 +243,28 @@ void Cp437FromUtf8(std::string_view utf8, std::string& out, bool& replaced) {
     replaced = replaced || byte < 0;
     return byte < 0 ? '?' : static_cast<char>(byte);
   };
-  // Every character gives one byte, so the text never grows.
-  out.resize(utf8.size());
+  // Every character gives one byte, a line break two, so the text at most doubles.
+  out.resize(join_lines ? utf8.size() * 2 : utf8.size());
   char* next = out.data();
+  bool had_break = false;
   // Whether the byte written last is a printable ASCII character as it stood,
   // the only kind of letter a combining accent is put together with.
   bool plain_before = false;
   for (std::size_t pos = 0; pos < utf8.size();) {
     // Printable ASCII is the same in both.
-    const std::size_t run = pos;
-    while (pos < utf8.size() && utf8[pos] >= 0x20 && utf8[pos] < 0x7F) *next++ = utf8[pos++];
-    if (pos > run) plain_before = true;
+    const char* in = utf8.data() + pos;
+    next = CopyPrintableAsciiRun(in, utf8.data() + utf8.size(), next);
+    if (in > utf8.data() + pos) plain_before = true;
+    pos = static_cast<std::size_t>(in - utf8.data());
     if (pos == utf8.size()) break;
+    if (join_lines && (utf8[pos] == '\r' || utf8[pos] == '\n')) {
+      pos += utf8.substr(pos, 2) == "\r\n" ? 2 : 1;
+      *next++ = ',';
+      *next++ = ' ';
+      plain_before = true;  // as the blank of ", " stood in the text
+      had_break = true;
+      continue;
+    }
     char32_t cp = 0;
     const std::size_t length = DecodeCharacter(utf8, pos, cp);
     pos += length == 0 ? 1 : length;
@@ -265,6 +280,31 @@ void Cp437FromUtf8(std::string_view utf8, std::string& out, bool& replaced) {
     }
   }
   out.resize(static_cast<std::size_t>(next - out.data()));
+  return had_break;
+}
+
+}  // namespace
+
+void Cp437FromUtf8(std::string_view utf8, std::string& out, bool& replaced) {
+  ConvertToCp437(utf8, out, replaced, false);
+}
+
+bool OneLineCp437FromUtf8(std::string_view utf8, std::string& out, bool& replaced) {
+  return ConvertToCp437(utf8, out, replaced, true);
+}
+
+std::string OneLine(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      out += ", ";
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
 }
 
 std::string VisibleText(std::string_view text) {
@@ -314,19 +354,6 @@ std::string JoinedNonEmpty(const std::vector<std::string>& parts, std::string_vi
     out += part;
   }
   return out;
-}
-
-std::string_view TrimmedRight(std::string_view text) {
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
-std::string_view Trimmed(std::string_view text) {
-  text = TrimmedRight(text);
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r' || text.front() == '\n'))
-    text.remove_prefix(1);
-  while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) text.remove_suffix(1);
-  return text;
 }
 
 }  // namespace brevanto

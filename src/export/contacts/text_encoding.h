@@ -51,6 +51,12 @@ std::string Cp437FromUtf8(std::string_view utf8, bool& replaced);
 // The same text written over out, whose storage it reuses.
 void Cp437FromUtf8(std::string_view utf8, std::string& out, bool& replaced);
 
+// A text on one line: each line break (CR LF, CR or LF) becomes ", ".
+std::string OneLine(std::string_view text);
+// Cp437FromUtf8(OneLine(utf8)) in one pass, written over out. Returns whether
+// the text had a line break.
+bool OneLineCp437FromUtf8(std::string_view utf8, std::string& out, bool& replaced);
+
 // A value from an input file as it may be shown on a terminal: control
 // characters (C0, DEL, C1) and bytes that are not UTF-8 appear as \xNN, so no
 // outside byte reaches the terminal raw.
@@ -64,8 +70,18 @@ std::vector<std::string> TextLines(std::string_view text);
 std::string JoinedNonEmpty(const std::vector<std::string>& parts, std::string_view separator);
 
 // The text without blanks (and tabs) at its end.
-std::string_view TrimmedRight(std::string_view text);
-// The text without white space at either end.
-std::string_view Trimmed(std::string_view text);
+inline std::string_view TrimmedRight(std::string_view text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+// The text without white space at either end. (Inline: the readers call it for
+// every line, parameter and value.)
+inline std::string_view Trimmed(std::string_view text) {
+  text = TrimmedRight(text);
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r' || text.front() == '\n'))
+    text.remove_prefix(1);
+  while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) text.remove_suffix(1);
+  return text;
+}
 
 }  // namespace brevanto

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -53,6 +54,7 @@ struct Utf8Glyph {
   char octets[3];
   std::uint8_t length;
 };
+static_assert(sizeof(Utf8Glyph) == 4, "a glyph entry is stored as four octets at once");
 
 constexpr std::array<Utf8Glyph, 256> MakeUtf8Glyphs() {
   std::array<Utf8Glyph, 256> table{};
@@ -160,17 +162,32 @@ std::string cp437(std::string_view utf8) {
 }
 
 void AppendUtf8FromCp437(std::string& out, std::string_view bytes) {
-  // Room for the longest form of every byte, given back at the end.
+  // Room for the longest form of every byte and the spare octet the last one
+  // is stored with, given back at the end.
   const std::size_t start = out.size();
-  out.resize(start + bytes.size() * 3);
+  out.resize(start + bytes.size() * 3 + 1);
   char* next = out.data() + start;
-  for (char c : bytes) {
+  const char* in = bytes.data();
+  const char* const end = in + bytes.size();
+  // All four octets of a glyph's entry are stored; the length says how many of
+  // them count, and the next glyph writes over the rest. Within eight bytes no
+  // branch depends on the text, so letters with and without accents cost the same.
+  auto glyph = [&next](char c) {
     const Utf8Glyph& g = kUtf8Glyphs[static_cast<unsigned char>(c)];
-    next[0] = g.octets[0];
-    next[1] = g.octets[1];
-    next[2] = g.octets[2];
+    std::memcpy(next, &g, sizeof g);
     next += g.length;
+  };
+  for (; end - in >= 8; in += 8) {
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, in, 8);
+    if (AllPrintableAscii(eight)) {
+      std::memcpy(next, in, 8);  // their own UTF-8, all eight at once
+      next += 8;
+    } else {
+      for (int i = 0; i < 8; ++i) glyph(in[i]);
+    }
   }
+  for (; in < end; ++in) glyph(*in);
   out.resize(static_cast<std::size_t>(next - out.data()));
 }
 

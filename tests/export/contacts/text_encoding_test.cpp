@@ -142,6 +142,35 @@ TEST(TextEncoding, Cp437AgreesWithThePlainFormOnMixedTexts) {
   }
 }
 
+// A value for a one-line field: each line break, CR LF taken as one, becomes ", ".
+std::string PlainOneLine(std::string text) {
+  for (const char* line_break : {"\r\n", "\r", "\n"}) {
+    for (std::size_t at = text.find(line_break); at != std::string::npos; at = text.find(line_break, at + 2))
+      text.replace(at, std::string_view(line_break).size(), ", ");
+  }
+  return text;
+}
+
+TEST(TextEncoding, OneLineCp437AgreesWithThePlainFormOnMixedTexts) {
+  const char* pieces[] = {"a",        "U",        " ",        "\r",           "\n",   "\r\n",    "\t",
+                          "\xC3\xA4", "\xCC\x88", "\xCC\x81", "\xE2\x82\xAC", "\xC3", "\xE2\x82"};
+  std::mt19937 random(11);
+  std::string reused = "left over from before";
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    const int count = static_cast<int>(random() % 10);
+    for (int i = 0; i < count; ++i) text += pieces[random() % std::size(pieces)];
+    bool plain_replaced = false, replaced = false;
+    const std::string one_line = PlainOneLine(text);
+    const std::string expected = PlainCp437(one_line, plain_replaced);
+    EXPECT_EQ(OneLine(text), one_line) << VisibleText(text);
+    const bool had_break = OneLineCp437FromUtf8(text, reused, replaced);
+    ASSERT_EQ(reused, expected) << VisibleText(text);
+    ASSERT_EQ(replaced, plain_replaced) << VisibleText(text);
+    ASSERT_EQ(had_break, text.find_first_of("\r\n") != std::string::npos) << VisibleText(text);
+  }
+}
+
 TEST(TextEncoding, OneConverterServesManyValuesEachFromTheInitialState) {
   Utf8Converter converter;
   std::string out;
