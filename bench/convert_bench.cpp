@@ -1,10 +1,13 @@
 // brevanto-convert on a full address file of 2000 addresses: the export to
 // vCard 3.0 and 4.0 and to Google and Outlook CSV, and the import of those
-// files (and of 2000 vCards 2.1 with character sets) into a fresh address file, each beside one plain read of its input
-// file in the same run (the I/O floor), and reported as a ratio to it, in wall
-// and in processor time. Export and import write their target as the program
-// does: a work file, flushed to the disk, renamed. One export goes to standard
-// output (a no-op here) to show the conversion without the write of its file.
+// files (and of 2000 vCards 2.1 with character sets) into a fresh address
+// file, each beside one plain read of its input file in the same run (the I/O
+// floor), and reported as a ratio to it, in wall and in processor time. The
+// same for 2000 addresses as an address book holds them (most fields short or
+// empty), to vCard 3.0 and Google CSV and back. Export and import write their
+// target as the program does: a work file, flushed to the disk, renamed. One
+// export goes to standard output (a no-op here) to show the conversion without
+// the write of its file.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -34,6 +37,9 @@ struct BenchFiles {
   std::string google = dir.directory() + "/google.csv";
   std::string outlook = dir.directory() + "/outlook.csv";
   std::string vcard21 = dir.directory() + "/android21.vcf";
+  std::string typical_file = dir.directory() + "/TYPISCH.QMD";
+  std::string typical_vcard3 = dir.directory() + "/typisch3.vcf";
+  std::string typical_google = dir.directory() + "/typisch.csv";
   std::string Target(const char* name) const { return dir.directory() + "/" + name; }
 };
 
@@ -50,6 +56,38 @@ std::string AddressFileBytes() {
       for (int i = 0; i < length; ++i) text += letters[random() % letters.size()];
       SetField(record, n, n == kGeboren ? "15.03.90" : text);
     }
+    bytes.append(record.bytes.begin(), record.bytes.end());
+  }
+  return bytes;
+}
+
+// 2000 addresses as an address book holds them: names, streets and towns of a few
+// words with umlauts here and there, postcodes and telephone numbers, a firm and a
+// remark in some, and the fields an address does not need left empty.
+std::string TypicalAddressFileBytes() {
+  std::mt19937 random(7);
+  const char* given[] = {"Jörg", "Anna", "Hans-Peter", "Müge", "Karl", "Ute", "Björn", "Sabine"};
+  const char* family[] = {"Müller", "Schmidt", "Weiß", "Schäfer", "Becker", "Hoffmann", "Groß", "Köhler"};
+  const char* street[] = {"Hauptstraße 12", "Am Markt 3", "Kölner Weg 140", "Lindenallee 7a", "Grüner Ring 55"};
+  const char* city[] = {"Köln", "Düsseldorf", "Bonn", "Münster", "Aachen", "Essen"};
+  const char* firm[] = {"Müller & Söhne GmbH", "Stadtwerke", "Praxis Dr. Weiß"};
+  std::string bytes;
+  for (int k = 0; k < 2000; ++k) {
+    auto pick = [&](const auto& list) { return std::string(list[random() % std::size(list)]); };
+    AddressRecord record = MakeBlankRecord();
+    SetField(record, kName, cp437(pick(family)));
+    SetField(record, kVorname, cp437(pick(given)));
+    SetField(record, kStrasse, cp437(pick(street)));
+    SetField(record, kPlz, std::to_string(1000 + random() % 9000));
+    SetField(record, kOrt, cp437(pick(city)));
+    SetField(record, kTelPriv, "0221 " + std::to_string(100000 + random() % 900000));
+    if (k % 3 == 0)
+      SetField(record, kGeboren, "0" + std::to_string(1 + random() % 9) + ".05.6" + std::to_string(k % 10));
+    if (k % 4 == 0) {
+      SetField(record, kFirma, cp437(pick(firm)));
+      SetField(record, kTelBeruf, "0221 " + std::to_string(200000 + random() % 700000));
+    }
+    if (k % 5 == 0) SetField(record, kBemerk1, cp437("Weihnachtskarte schicken"));
     bytes.append(record.bytes.begin(), record.bytes.end());
   }
   return bytes;
@@ -94,6 +132,9 @@ const BenchFiles& Files() {
     RunQuietly({"export", files.address_file, "--to", "google", "-o", files.google});
     RunQuietly({"export", files.address_file, "--to", "outlook", "-o", files.outlook});
     std::ofstream(files.vcard21, std::ios::binary) << VCard21Bytes();
+    std::ofstream(files.typical_file, std::ios::binary) << TypicalAddressFileBytes();
+    RunQuietly({"export", files.typical_file, "--to", "vcard3", "-o", files.typical_vcard3});
+    RunQuietly({"export", files.typical_file, "--to", "google", "-o", files.typical_google});
     return true;
   }();
   (void)written;
@@ -180,6 +221,19 @@ void BM_PlainReadOfTheOutlookFile(benchmark::State& state) { PlainRead(state, Fi
 void BM_ImportFromOutlookCsv(benchmark::State& state) { Import(state, Files().outlook); }
 void BM_PlainReadOfTheVCard21File(benchmark::State& state) { PlainRead(state, Files().vcard21); }
 void BM_ImportFromVCard21WithCharsets(benchmark::State& state) { Import(state, Files().vcard21); }
+void BM_PlainReadOfTheTypicalAddressFile(benchmark::State& state) { PlainRead(state, Files().typical_file); }
+void BM_ExportTypicalToVCard3(benchmark::State& state) {
+  Convert(state, {"export", Files().typical_file, "--to", "vcard3", "-o", Files().Target("out.vcf")},
+          Files().typical_file);
+}
+void BM_ExportTypicalToGoogleCsv(benchmark::State& state) {
+  Convert(state, {"export", Files().typical_file, "--to", "google", "-o", Files().Target("out.csv")},
+          Files().typical_file);
+}
+void BM_PlainReadOfTheTypicalVCard3File(benchmark::State& state) { PlainRead(state, Files().typical_vcard3); }
+void BM_ImportTypicalFromVCard3(benchmark::State& state) { Import(state, Files().typical_vcard3); }
+void BM_PlainReadOfTheTypicalGoogleFile(benchmark::State& state) { PlainRead(state, Files().typical_google); }
+void BM_ImportTypicalFromGoogleCsv(benchmark::State& state) { Import(state, Files().typical_google); }
 
 BENCHMARK(BM_PlainReadOfTheAddressFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportToVCard3)->Unit(benchmark::kMillisecond);
@@ -197,6 +251,13 @@ BENCHMARK(BM_PlainReadOfTheOutlookFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportFromOutlookCsv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainReadOfTheVCard21File)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportFromVCard21WithCharsets)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainReadOfTheTypicalAddressFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportTypicalToVCard3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportTypicalToGoogleCsv)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainReadOfTheTypicalVCard3File)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportTypicalFromVCard3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainReadOfTheTypicalGoogleFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportTypicalFromGoogleCsv)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
