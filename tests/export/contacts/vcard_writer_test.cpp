@@ -4,6 +4,7 @@
 
 #include "export/contacts/convert_fixture.h"
 #include "export/contacts/field_mapping.h"
+#include "export/contacts/text_encoding.h"
 #include "export/contacts/vcard_writer.h"
 
 namespace brevanto {
@@ -23,6 +24,30 @@ std::vector<std::string> LinesOf(const std::string& card) {
     start = end + 2;
   }
   return lines;
+}
+
+TEST(VCardWriter, EveryCharacterToEscapeIsEscapedAtEveryPlace) {
+  // Each of them alone and two together at every offset of a value long enough for several
+  // steps of eight, against the escapes written out one character at a time.
+  auto escaped = [](const std::string& text) {
+    std::string out;
+    for (char c : text) {
+      if (c == '\r') continue;
+      if (c == '\\' || c == ',' || c == ';') out += '\\';
+      out += c == '\n' ? std::string("\\n") : std::string(1, c);
+    }
+    return out;
+  };
+  for (const char* special : {"\\", ",", ";", "\n", "\r", ";,", "\r\n", "\\\\"}) {
+    for (std::size_t at = 0; at <= 24; ++at) {
+      Contact c;
+      c.formatted_name = std::string(at, 'a') + special + std::string(24 - at, 'b');
+      const std::string card = VCardOf(c, VCardVersion::k30);
+      EXPECT_NE(card.find("\r\nFN:" + escaped(c.formatted_name) + "\r\n"), std::string::npos)
+          << VisibleText(c.formatted_name) << "\n"
+          << card;
+    }
+  }
 }
 
 TEST(VCardWriter, LinesEndInCrLfAndFoldBefore75OctetsNeverInsideAUtf8Sequence) {
