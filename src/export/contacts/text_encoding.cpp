@@ -151,22 +151,26 @@ std::optional<bool> SingleByteToUtf8(std::string_view bytes, std::string_view ch
                                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
                                                       0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-  std::string out;
-  out.reserve(bytes.size() * 2);
+  if (windows && std::any_of(bytes.begin(), bytes.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x80 && byte < 0xA0 && kWindows1252From80[byte - 0x80] == 0;
+      }))
+    return false;  // utf8 stays as it was
+  // Written over utf8, whose storage a caller converting value after value reuses.
+  utf8.clear();
+  utf8.reserve(bytes.size() * 2);
   for (const char c : bytes) {
     const auto byte = static_cast<unsigned char>(c);
-    char32_t code_point = byte;
-    if (windows && byte >= 0x80 && byte < 0xA0) {
-      code_point = kWindows1252From80[byte - 0x80];
-      if (code_point == 0) return false;
-    }
-    if (code_point < 0x80) {
-      out += c;
+    if (byte < 0x80) {
+      utf8 += c;
+    } else if (windows && byte < 0xA0) {
+      AppendUtf8(utf8, kWindows1252From80[byte - 0x80]);
     } else {
-      AppendUtf8(out, code_point);
+      // U+0080..U+00FF in two octets.
+      const char two[2] = {static_cast<char>(0xC0 | (byte >> 6)), static_cast<char>(0x80 | (byte & 0x3F))};
+      utf8.append(two, 2);
     }
   }
-  utf8 = std::move(out);
   return true;
 }
 

@@ -314,9 +314,10 @@ std::string_view VCardLineReader::ValueText(std::string_view raw, std::string_vi
     maybe_not_utf8 = true;
   }
   const std::string_view charset = ParamOf(params, "CHARSET");
-  std::string utf8;
-  if (!charset.empty() && !EqualsNoCase(charset, "UTF-8") && converter_.Convert(value, std::string(charset), utf8))
-    return lines.Keep(utf8);
+  if (!charset.empty() && !EqualsNoCase(charset, "UTF-8")) {
+    charset_.assign(charset);
+    if (converter_.Convert(value, charset_, converted_value_)) return lines.Keep(converted_value_);
+  }
   if (maybe_not_utf8 && !IsValidUtf8(value)) {
     bool guessed = false;
     guessed_charset_ = true;

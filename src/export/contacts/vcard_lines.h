@@ -128,8 +128,9 @@ class VCardLineReader {
   std::string joined_;
   bool has_pending_ = false;  // a content line was read ahead and is the next one
   ContentLine pending_;
-  Utf8Converter converter_;     // the character sets of the values, each opened once
-  bool input_is_utf8_ = false;  // the whole input is well-formed UTF-8, and so every value cut from it
+  Utf8Converter converter_;                // the character sets of the values, each opened once
+  std::string charset_, converted_value_;  // of the value being converted, their storage serving value after value
+  bool input_is_utf8_ = false;             // the whole input is well-formed UTF-8, and so every value cut from it
   bool guessed_charset_ = false;
 };
 
