@@ -514,14 +514,7 @@ class CsvRowReader {
     Extra("Gruppen", text, kRankOther);
   }
 
-  void TakeNotes(std::string_view value) {
-    std::vector<std::string>& notes = contact_->note_lines;
-    if (notes.empty()) {
-      notes = TextLines(value);
-    } else {
-      for (std::string& line : TextLines(value)) notes.push_back(std::move(line));
-    }
-  }
+  void TakeNotes(std::string_view value) { AppendTextLines(value, contact_->note_lines); }
 
   void TakeGroup(const CsvColumn& column, std::size_t g, std::string_view value) {
     const ColumnGroup& group = header_.groups[g];

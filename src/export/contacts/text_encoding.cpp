@@ -131,21 +131,13 @@ Utf8Converter::~Utf8Converter() {
 
 namespace {
 
-// Whether two character set names are the same but for the case of ASCII letters.
-bool SameCharsetName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-           return upper(x) == upper(y);
-         });
-}
-
 // ISO-8859-1 and Windows-1252, what older phones and Windows write most, converted without
 // iconv (whose set-up for each value costs more than the value): each byte one character,
 // Windows-1252's own in 0x80..0x9F. False for the five bytes Windows-1252 leaves undefined.
 std::optional<bool> SingleByteToUtf8(std::string_view bytes, std::string_view charset, std::string& utf8) {
-  const bool latin1 = SameCharsetName(charset, "ISO-8859-1") || SameCharsetName(charset, "ISO8859-1") ||
-                      SameCharsetName(charset, "LATIN1");
-  const bool windows = SameCharsetName(charset, "WINDOWS-1252") || SameCharsetName(charset, "CP1252");
+  const bool latin1 =
+      EqualsNoCase(charset, "ISO-8859-1") || EqualsNoCase(charset, "ISO8859-1") || EqualsNoCase(charset, "LATIN1");
+  const bool windows = EqualsNoCase(charset, "WINDOWS-1252") || EqualsNoCase(charset, "CP1252");
   if (!latin1 && !windows) return std::nullopt;
   static constexpr char16_t kWindows1252From80[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
                                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
@@ -339,15 +331,27 @@ std::string VisibleText(std::string_view text) {
 
 std::vector<std::string> TextLines(std::string_view text) {
   std::vector<std::string> lines;
-  std::size_t start = 0;
+  AppendTextLines(text, lines);
+  return lines;
+}
+
+void AppendTextLines(std::string_view text, std::vector<std::string>& lines) {
   while (true) {
-    const std::size_t end = text.find('\n', start);
-    std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     lines.emplace_back(line);
-    if (end == std::string_view::npos) return lines;
-    start = end + 1;
+    if (end == std::string_view::npos) return;
+    text.remove_prefix(end + 1);
   }
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (upper(a[i]) != upper(b[i])) return false;
+  return true;
 }
 
 std::string JoinedNonEmpty(const std::vector<std::string>& parts, std::string_view separator) {

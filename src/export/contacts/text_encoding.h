@@ -65,6 +65,11 @@ std::string VisibleText(std::string_view text);
 // The lines of a text, split at line feeds, a carriage return before one dropped.
 // An empty text is one empty line.
 std::vector<std::string> TextLines(std::string_view text);
+// The same lines appended to lines.
+void AppendTextLines(std::string_view text, std::vector<std::string>& lines);
+
+// Whether two texts are the same but for the case of ASCII letters.
+bool EqualsNoCase(std::string_view a, std::string_view b);
 
 // The parts that are not blank, joined by the separator.
 std::string JoinedNonEmpty(const std::vector<std::string>& parts, std::string_view separator);

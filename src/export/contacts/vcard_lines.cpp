@@ -168,13 +168,6 @@ bool IsFoldedOn(std::string_view next_line) {
 
 }  // namespace
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
-  return true;
-}
-
 bool VCardProperty::HasType(std::string_view type) const {
   bool found = false;
   ForEachType([&](std::string_view listed) { found = found || EqualsNoCase(listed, type); });

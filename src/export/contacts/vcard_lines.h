@@ -175,9 +175,6 @@ inline std::string_view TrimmedInline(std::string_view text) {
   return Trimmed(text);
 }
 
-// Whether two texts are the same but for the case of ASCII letters.
-bool EqualsNoCase(std::string_view a, std::string_view b);
-
 template <typename Visit>
 void VCardProperty::ForEachType(Visit visit) const {
   for (const VCardParam& param : params) {

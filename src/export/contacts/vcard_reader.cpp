@@ -23,19 +23,9 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// Whether text is upper, without regard to the case of ASCII letters; upper is upper case.
-bool EqualsUpper(std::string_view text, std::string_view upper) {
-  if (text.size() != upper.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (UpperAscii(text[i]) != upper[i]) return false;
-  return true;
-}
-
 // Whether a property is BEGIN:VCARD or END:VCARD; asked of every property, so the name is
 // looked at inline first.
-bool IsCardMarkValue(std::string_view value) { return EqualsUpper(Trimmed(value), "VCARD"); }
+bool IsCardMarkValue(std::string_view value) { return EqualsNoCase(Trimmed(value), "VCARD"); }
 inline bool IsCardMark(const VCardProperty& p) {
   return (p.name == "BEGIN" || p.name == "END") && IsCardMarkValue(p.value);
 }
@@ -73,7 +63,7 @@ unsigned PhoneTypes(const VCardProperty& p) {
   unsigned types = 0;
   p.ForEachType([&](std::string_view listed) {
     for (const auto& [name, bit] : kTypes)
-      if (EqualsUpper(listed, name)) types |= bit;
+      if (EqualsNoCase(listed, name)) types |= bit;
   });
   return types;
 }
@@ -85,19 +75,6 @@ bool HasSeparator(std::string_view value, char separator) {
 
 // The labels an X-ABLABEL gave the groups of a card ("item1" - "Mobil"), group names in lower case.
 using GroupLabelList = std::vector<std::pair<std::string, std::string>>;
-
-// The lines of a text, split at line feeds, a carriage return before one dropped, appended to
-// lines. An empty text is one empty line.
-void AppendTextLines(std::string_view text, std::vector<std::string>& lines) {
-  while (true) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.emplace_back(line);
-    if (end == std::string_view::npos) return;
-    text.remove_prefix(end + 1);
-  }
-}
 
 // Builds the contacts of the cards, one after the other, in one Contact whose storage serves
 // them all.
@@ -267,7 +244,7 @@ class CardBuilder {
 
   void TakePhone(const VCardProperty& p, const std::string& label) {
     std::string_view number = Unescaped(p.value);
-    if (EqualsUpper(number.substr(0, 4), "TEL:")) number.remove_prefix(4);
+    if (EqualsNoCase(number.substr(0, 4), "TEL:")) number.remove_prefix(4);
     if (IsBlank(number)) return;
     const unsigned types = PhoneTypes(p);
     const bool mobile =
