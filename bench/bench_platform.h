@@ -8,9 +8,9 @@
 #include <string>
 
 #include "console/console.h"
+#include "host/host_file_system.h"
 #include "platform/clock.h"
 #include "platform/display.h"
-#include "platform/linux/host_file_system.h"
 #include "platform/sound.h"
 
 namespace brevanto {

@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "addresses/file/address_record.h"
 #include "bench_platform.h"
-#include "export/contacts/contact_files.h"
-#include "export/contacts/convert_command.h"
-#include "platform/text/cp437.h"
+#include "convert/contact_files.h"
+#include "convert/convert_command.h"
+#include "records/address_record.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

@@ -15,16 +15,16 @@
 #include <fstream>
 #include <string>
 
-#include "addresses/file/address_file.h"
 #include "console/console.h"
-#include "platform/linux/host_file_system.h"
-#include "platform/linux/host_printer_port.h"
-#include "platform/linux/pty_command_runner.h"
+#include "host/host_file_system.h"
+#include "host/host_printer_port.h"
+#include "host/pty_command_runner.h"
 #include "platform/platform.h"
-#include "platform/text/cp437.h"
+#include "print/pdf_writer.h"
+#include "print/printer_stream.h"
 #include "printing/list_print.h"
-#include "printing/pdf/pdf_writer.h"
-#include "printing/pdf/printer_stream.h"
+#include "records/address_file.h"
+#include "text/cp437.h"
 
 #include "bench_platform.h"
 

@@ -17,14 +17,14 @@
 #include <string>
 
 #include "addresses/address_delete.h"
-#include "addresses/file/address_file.h"
-#include "addresses/file/record_scan.h"
 #include "addresses/search.h"
 #include "console/console.h"
-#include "platform/linux/host_file_system.h"
-#include "platform/linux/host_printer_port.h"
-#include "platform/linux/pty_command_runner.h"
+#include "host/host_file_system.h"
+#include "host/host_printer_port.h"
+#include "host/pty_command_runner.h"
 #include "platform/platform.h"
+#include "records/address_file.h"
+#include "records/record_scan.h"
 #include "sorting/sort_address_file.h"
 
 #include "bench_platform.h"

@@ -9,15 +9,15 @@
 #include <string>
 
 #include "../tests/support/pty_fixture.h"
-#include "addresses/file/program_state.h"
 #include "console/console.h"
-#include "platform/linux/host_file_system.h"
-#include "platform/linux/host_printer_port.h"
-#include "platform/linux/pty_command_runner.h"
-#include "platform/linux/system_clock.h"
-#include "platform/linux/terminal.h"
+#include "host/host_file_system.h"
+#include "host/host_printer_port.h"
+#include "host/pty_command_runner.h"
+#include "host/system_clock.h"
+#include "host/terminal.h"
 #include "platform/platform.h"
-#include "shell/common/main_screen.h"
+#include "records/program_state.h"
+#include "screens/main_screen.h"
 #include "shell/main_loop.h"
 #include "shell/menu_bar.h"
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "addresses/address_editor.h"
-#include "addresses/file/address_record.h"
 #include "fuzz_check.h"
-#include "shell/common/main_screen.h"
+#include "records/address_record.h"
+#include "screens/main_screen.h"
 #include "support/test_machine.h"
 
 namespace brevanto {

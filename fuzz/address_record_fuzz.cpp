@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <string>
 
-#include "addresses/file/address_file.h"
-#include "addresses/file/address_record.h"
 #include "console/console.h"
 #include "fuzz_check.h"
 #include "platform/dos_error.h"
+#include "records/address_file.h"
+#include "records/address_record.h"
 #include "support/fakes.h"
 #include "support/temp_drive.h"
 

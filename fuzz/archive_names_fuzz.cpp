@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "backup/command/archive_names.h"
-#include "backup/command/command_messages.h"
+#include "command/archive_names.h"
+#include "command/command_messages.h"
 #include "fuzz_check.h"
 #include "platform/dos_names.h"
 

@@ -10,9 +10,9 @@
 
 #include "console/console.h"
 #include "fuzz_check.h"
-#include "platform/linux/pty_console_bridge.h"
-#include "platform/text/cp437.h"
+#include "host/pty_console_bridge.h"
 #include "support/fakes.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "export/contacts/csv_contacts.h"
-#include "export/contacts/csv_table.h"
+#include "convert/csv_contacts.h"
+#include "convert/csv_table.h"
 #include "fuzz_check.h"
 
 namespace brevanto {

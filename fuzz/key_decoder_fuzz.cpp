@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "platform/linux/terminal_keys.h"
-#include "platform/text/cp437.h"
+#include "host/terminal_keys.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "export/contacts/field_mapping.h"
-#include "export/contacts/text_encoding.h"
-#include "export/contacts/vcard_lines.h"
-#include "export/contacts/vcard_reader.h"
+#include "convert/field_mapping.h"
+#include "convert/text_encoding.h"
+#include "convert/vcard_lines.h"
+#include "convert/vcard_reader.h"
 #include "fuzz_check.h"
 
 namespace brevanto {

@@ -2,9 +2,9 @@
 #include <string>
 #include <string_view>
 
-#include "addresses/file/address_file.h"
-#include "addresses/file/address_record.h"
 #include "platform/platform.h"
+#include "records/address_file.h"
+#include "records/address_record.h"
 
 namespace brevanto {
 

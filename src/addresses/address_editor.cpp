@@ -5,7 +5,6 @@
 #include "addresses/address_delete.h"
 #include "addresses/append_address.h"
 #include "addresses/editor_screen.h"
-#include "addresses/file/record_scan.h"
 #include "addresses/form_entry.h"
 #include "addresses/search.h"
 #include "console/message_boxes.h"
@@ -13,9 +12,10 @@
 #include "help/help_window.h"
 #include "notepad/notepad.h"
 #include "platform/dos_error.h"
-#include "platform/text/cp437.h"
 #include "printing/single_address_print.h"
-#include "shell/common/orderly_exit.h"
+#include "records/record_scan.h"
+#include "screens/orderly_exit.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

@@ -1,9 +1,9 @@
 #pragma once
-#include "addresses/file/address_file.h"
-#include "addresses/file/address_record.h"
-#include "addresses/file/program_state.h"
 #include "console/console.h"
 #include "platform/platform.h"
+#include "records/address_file.h"
+#include "records/address_record.h"
+#include "records/program_state.h"
 
 namespace brevanto {
 

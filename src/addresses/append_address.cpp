@@ -1,13 +1,13 @@
 #include "addresses/append_address.h"
 
-#include "addresses/file/record_scan.h"
 #include "addresses/form_entry.h"
 #include "console/message_boxes.h"
 #include "console/messages.h"
 #include "help/help_window.h"
 #include "platform/dos_error.h"
-#include "platform/text/cp437.h"
-#include "shell/common/orderly_exit.h"
+#include "records/record_scan.h"
+#include "screens/orderly_exit.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "addresses/file/address_file.h"
 #include "platform/platform.h"
+#include "records/address_file.h"
 
 namespace brevanto {
 

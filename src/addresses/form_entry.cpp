@@ -1,8 +1,8 @@
 #include "addresses/form_entry.h"
 
 #include "console/field_edit.h"
-#include "platform/text/cp437.h"
-#include "shell/common/main_screen.h"
+#include "screens/main_screen.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

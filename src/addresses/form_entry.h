@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "addresses/file/address_file.h"
-#include "addresses/file/address_record.h"
 #include "console/console.h"
 #include "console/key_names.h"
+#include "records/address_file.h"
+#include "records/address_record.h"
 
 namespace brevanto {
 

@@ -1,12 +1,12 @@
 #include "addresses/new_address_file.h"
 
-#include "addresses/file/address_file.h"
 #include "console/field_edit.h"
 #include "console/message_boxes.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file_system.h"
 #include "platform/record_file.h"
-#include "platform/text/cp437.h"
+#include "records/address_file.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

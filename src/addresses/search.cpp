@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "addresses/file/field_pick_lists.h"
-#include "addresses/file/record_scan.h"
 #include "console/line_input.h"
 #include "console/message_boxes.h"
 #include "console/messages.h"
-#include "platform/text/cp437.h"
+#include "records/field_pick_lists.h"
+#include "records/record_scan.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

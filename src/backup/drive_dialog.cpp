@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "platform/text/cp437.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

@@ -13,7 +13,7 @@
 #include "platform/command_runner.h"
 #include "platform/dos_file_system.h"
 #include "platform/platform.h"
-#include "platform/text/cp437.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

@@ -1,6 +1,6 @@
 #include "console/frame.h"
 
-#include "platform/text/cp437.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

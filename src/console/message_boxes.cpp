@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/text/cp437.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

@@ -4,7 +4,7 @@
 
 #include "console/key_names.h"
 #include "console/message_boxes.h"
-#include "platform/text/cp437.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "addresses/file/address_file.h"
 #include "export/export_writer.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
+#include "records/address_file.h"
 
 namespace brevanto {
 

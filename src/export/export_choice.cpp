@@ -9,7 +9,7 @@
 #include "export/dbase_export.h"
 #include "export/textmaker_export.h"
 #include "export/textomat_export.h"
-#include "platform/text/cp437.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

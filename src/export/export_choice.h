@@ -1,9 +1,9 @@
 #pragma once
 #include <string_view>
 
-#include "addresses/file/address_file.h"
 #include "console/pick_list.h"
 #include "platform/platform.h"
+#include "records/address_file.h"
 
 namespace brevanto {
 

@@ -2,9 +2,9 @@
 #include <string>
 #include <string_view>
 
-#include "addresses/file/address_file.h"
 #include "export/export_writer.h"
 #include "platform/platform.h"
+#include "records/address_file.h"
 
 namespace brevanto {
 

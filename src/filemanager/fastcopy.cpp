@@ -7,7 +7,7 @@
 #include "filemanager/file_copy.h"
 #include "filemanager/file_manager.h"
 #include "platform/dos_file_system.h"
-#include "platform/text/cp437.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

@@ -12,7 +12,7 @@
 #include "platform/dos_error.h"
 #include "platform/dos_file_system.h"
 #include "platform/file_identity.h"
-#include "platform/text/cp437.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

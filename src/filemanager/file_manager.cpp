@@ -12,7 +12,7 @@
 #include "filemanager/file_manager_screen.h"
 #include "help/help_window.h"
 #include "platform/dos_file_system.h"
-#include "platform/text/cp437.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

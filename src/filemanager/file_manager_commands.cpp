@@ -14,7 +14,7 @@
 #include "filemanager/file_manager_keys.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file_system.h"
-#include "platform/text/cp437.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

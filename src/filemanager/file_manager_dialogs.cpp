@@ -7,7 +7,7 @@
 #include "console/key_names.h"
 #include "console/message_boxes.h"
 #include "filemanager/file_manager_keys.h"
-#include "platform/text/cp437.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

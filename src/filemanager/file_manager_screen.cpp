@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/frame.h"
-#include "platform/text/cp437.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

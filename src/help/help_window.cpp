@@ -10,7 +10,7 @@
 #include "help/help_texts.h"
 #include "help/screen_saver.h"
 #include "platform/clock.h"
-#include "platform/text/cp437.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

@@ -10,7 +10,7 @@
 #include "notepad/notepad_page.h"
 #include "platform/dos_error.h"
 #include "platform/program_exit.h"
-#include "platform/text/cp437.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

@@ -4,7 +4,7 @@
 #include "console/key_wait.h"
 #include "console/message_boxes.h"
 #include "platform/dos_error.h"
-#include "platform/text/cp437.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

@@ -7,7 +7,7 @@
 #include "password/password_file.h"
 #include "password/password_prompt.h"
 #include "platform/program_exit.h"
-#include "platform/text/cp437.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

@@ -6,7 +6,7 @@
 #include "password/password_file.h"
 #include "platform/dos_error.h"
 #include "platform/program_exit.h"
-#include "platform/text/cp437.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

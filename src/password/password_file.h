@@ -6,9 +6,9 @@
 #include <string_view>
 #include <utility>
 
-#include "password/digest/password_digest.h"
 #include "platform/dos_file_system.h"
 #include "platform/record_file.h"
+#include "records/password_digest.h"
 
 namespace brevanto {
 

@@ -3,7 +3,7 @@
 #include "console/field_edit.h"
 #include "console/line_input.h"
 #include "console/message_boxes.h"
-#include "shell/common/main_screen.h"
+#include "screens/main_screen.h"
 
 namespace brevanto {
 

@@ -2,9 +2,9 @@
 #include <string>
 #include <string_view>
 
-#include "addresses/file/program_state.h"
 #include "console/console.h"
 #include "console/key_names.h"
+#include "records/program_state.h"
 
 namespace brevanto {
 

@@ -8,11 +8,11 @@
 
 #include "console/dos_error_text.h"
 #include "console/key_names.h"
+#include "host/host_file_system.h"
 #include "password/password_file.h"
 #include "platform/dos_error.h"
 #include "platform/dos_names.h"
-#include "platform/linux/host_file_system.h"
-#include "platform/text/cp437.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "password/digest/password_digest.h"
+#include "records/password_digest.h"
 
 namespace brevanto {
 

@@ -5,7 +5,7 @@
 #include <numeric>
 #include <set>
 
-#include "platform/text/cp437.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

@@ -1,12 +1,12 @@
 #pragma once
 #include <string>
 
-#include "addresses/file/address_file.h"
-#include "addresses/file/address_record.h"
 #include "platform/platform.h"
 #include "platform/printer_port.h"
 #include "printing/print_pick_lists.h"
 #include "printing/printer_control.h"
+#include "records/address_file.h"
+#include "records/address_record.h"
 
 namespace brevanto {
 

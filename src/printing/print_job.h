@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "addresses/file/address_record.h"
 #include "console/console.h"
 #include "platform/platform.h"
 #include "platform/printer_port.h"
+#include "records/address_record.h"
 
 namespace brevanto {
 

@@ -1,6 +1,6 @@
 #include "printing/print_pick_lists.h"
 
-#include "addresses/file/field_pick_lists.h"
+#include "records/field_pick_lists.h"
 
 namespace brevanto {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <array>
 
-#include "addresses/file/address_record.h"
 #include "console/pick_list.h"
+#include "records/address_record.h"
 
 namespace brevanto {
 

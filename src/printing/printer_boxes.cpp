@@ -5,7 +5,7 @@
 
 #include "console/frame.h"
 #include "console/message_boxes.h"
-#include "platform/text/cp437.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

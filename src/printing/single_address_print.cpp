@@ -1,13 +1,13 @@
 #include "printing/single_address_print.h"
 
-#include "addresses/file/address_file.h"
 #include "console/message_boxes.h"
 #include "console/messages.h"
-#include "platform/text/cp437.h"
 #include "printing/print_job.h"
 #include "printing/print_pick_lists.h"
 #include "printing/printer_boxes.h"
 #include "printing/printer_control.h"
+#include "records/address_file.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

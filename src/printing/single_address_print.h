@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "addresses/file/address_record.h"
 #include "platform/platform.h"
 #include "platform/printer_kind.h"
+#include "records/address_record.h"
 
 namespace brevanto {
 

@@ -2,9 +2,9 @@
 
 #include "console/message_boxes.h"
 #include "console/messages.h"
-#include "platform/text/cp437.h"
 #include "printing/print_job.h"
 #include "printing/printer_boxes.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "addresses/file/address_file.h"
 #include "platform/platform.h"
 #include "printing/printer_control.h"
+#include "records/address_file.h"
 
 namespace brevanto {
 

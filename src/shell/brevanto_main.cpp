@@ -8,21 +8,21 @@
 #include <string>
 #include <string_view>
 
-#include "addresses/file/program_state.h"
 #include "console/console.h"
+#include "host/host_end_signals.h"
+#include "host/host_file_system.h"
+#include "host/host_printer_port.h"
+#include "host/pty_command_runner.h"
+#include "host/system_clock.h"
+#include "host/terminal.h"
 #include "platform/end_signals.h"
 #include "platform/io_error.h"
-#include "platform/linux/host_end_signals.h"
-#include "platform/linux/host_file_system.h"
-#include "platform/linux/host_printer_port.h"
-#include "platform/linux/pty_command_runner.h"
-#include "platform/linux/system_clock.h"
-#include "platform/linux/terminal.h"
 #include "platform/platform.h"
 #include "platform/program_exit.h"
 #include "platform/program_options.h"
-#include "platform/text/cp437.h"
+#include "records/program_state.h"
 #include "shell/main_loop.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

@@ -6,7 +6,6 @@
 
 #include "addresses/address_editor.h"
 #include "addresses/append_address.h"
-#include "addresses/file/record_scan.h"
 #include "addresses/new_address_file.h"
 #include "backup/floppy_backup.h"
 #include "console/console.h"
@@ -22,11 +21,12 @@
 #include "password/change_password.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file_system.h"
-#include "platform/text/cp437.h"
 #include "printing/list_print.h"
 #include "printing/whole_file_print.h"
-#include "shell/common/orderly_exit.h"
+#include "records/record_scan.h"
+#include "screens/orderly_exit.h"
 #include "sorting/sort_address_file.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

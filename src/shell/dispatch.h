@@ -1,7 +1,7 @@
 #pragma once
-#include "addresses/file/program_state.h"
 #include "help/help_window.h"
 #include "platform/platform.h"
+#include "records/program_state.h"
 
 namespace brevanto {
 

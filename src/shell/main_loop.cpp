@@ -4,8 +4,8 @@
 
 #include "console/console.h"
 #include "password/login.h"
-#include "shell/common/main_screen.h"
-#include "shell/common/orderly_exit.h"
+#include "screens/main_screen.h"
+#include "screens/orderly_exit.h"
 #include "shell/dispatch.h"
 #include "shell/menu_bar.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "addresses/file/program_state.h"
 #include "platform/platform.h"
+#include "records/program_state.h"
 #include "shell/menu_bar.h"
 
 namespace brevanto {

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "addresses/file/address_file.h"
-#include "addresses/file/field_pick_lists.h"
-#include "addresses/file/record_scan.h"
 #include "console/message_boxes.h"
 #include "console/messages.h"
-#include "platform/text/cp437.h"
+#include "records/address_file.h"
+#include "records/field_pick_lists.h"
+#include "records/record_scan.h"
 #include "sorting/sort_keys.h"
 #include "sorting/write_sorted_file.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "addresses/file/address_file.h"
+#include "records/address_file.h"
 
 namespace brevanto {
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <limits>
 
-#include "addresses/file/record_scan.h"
 #include "console/dos_error_text.h"
 #include "console/message_boxes.h"
 #include "console/messages.h"
 #include "platform/dos_error.h"
 #include "platform/io_error.h"
 #include "platform/safe_rewrite.h"
-#include "platform/text/cp437.h"
+#include "records/record_scan.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

@@ -2,8 +2,8 @@
 #include <string>
 #include <string_view>
 
-#include "addresses/file/address_file.h"
 #include "platform/platform.h"
+#include "records/address_file.h"
 #include "sorting/sort_keys.h"
 
 namespace brevanto {

@@ -4,11 +4,11 @@
 #include <string_view>
 #include <vector>
 
-#include "addresses/file/address_record.h"
 #include "console/console.h"
-#include "platform/text/cp437.h"
-#include "shell/common/main_screen.h"
+#include "records/address_record.h"
+#include "screens/main_screen.h"
 #include "support/test_machine.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "addresses/search.h"
-#include "platform/text/cp437.h"
 #include "support/address_files.h"
 #include "support/test_machine.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

@@ -1,7 +1,7 @@
 #include "console/message_boxes.h"
 
-#include "platform/text/cp437.h"
 #include "support/console_fixture.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

@@ -1,11 +1,11 @@
 #include "console/pick_list.h"
 
-#include "addresses/file/field_pick_lists.h"
 #include "export/export_choice.h"
 #include "printing/print_pick_lists.h"
+#include "records/field_pick_lists.h"
 
-#include "platform/text/cp437.h"
 #include "support/console_fixture.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "export/export_fixture.h"
-#include "platform/text/cp437.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text/cp437.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

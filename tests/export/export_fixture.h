@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "addresses/file/address_record.h"
 #include "platform/dos_error.h"
-#include "platform/text/cp437.h"
+#include "records/address_record.h"
 #include "shell/main_loop.h"
 #include "support/address_files.h"
 #include "support/test_machine.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

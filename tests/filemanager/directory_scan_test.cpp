@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "filemanager/host_files.h"
-#include "platform/text/cp437.h"
 #include "support/temp_drive.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/text/cp437.h"
 #include "support/console_fixture.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

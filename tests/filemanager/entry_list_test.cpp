@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/field_edit.h"
-#include "platform/text/cp437.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

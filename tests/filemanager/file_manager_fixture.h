@@ -6,8 +6,8 @@
 #include <string>
 
 #include "filemanager/file_manager.h"
-#include "platform/text/cp437.h"
 #include "support/test_machine.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

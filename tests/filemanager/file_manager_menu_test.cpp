@@ -2,7 +2,7 @@
 // files without touching the open file's name, Shift+F4 copies the open file.
 #include <gtest/gtest.h>
 
-#include "addresses/file/address_file.h"
+#include "records/address_file.h"
 #include "shell/dispatch.h"
 #include "support/test_machine.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "addresses/file/address_record.h"
 #include "console/field_edit.h"
 #include "filemanager/file_manager_fixture.h"
+#include "records/address_record.h"
 #include "shell/dispatch.h"
 #include "support/address_files.h"
 

@@ -4,9 +4,9 @@
 
 #include "help/help_texts.h"
 #include "notepad/notepad_page.h"
-#include "platform/text/cp437.h"
 #include "shell/menu_bar.h"
 #include "support/test_machine.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

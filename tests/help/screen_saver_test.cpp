@@ -1,7 +1,7 @@
 #include "help/screen_saver.h"
 
-#include "platform/text/cp437.h"
 #include "support/console_fixture.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

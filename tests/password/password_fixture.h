@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "password/password_file.h"
-#include "platform/text/cp437.h"
 #include "support/test_machine.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "password/password_file.h"
-#include "platform/text/cp437.h"
 #include "support/temp_drive.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

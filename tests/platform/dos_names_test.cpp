@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-#include "platform/text/cp437.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

@@ -14,8 +14,8 @@
 #include <memory>
 #include <string>
 
+#include "host/host_file_system.h"
 #include "platform/dos_error.h"
-#include "platform/linux/host_file_system.h"
 #include "platform/record_file.h"
 #include "platform/safe_rewrite.h"
 #include "support/temp_drive.h"

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "platform/text/cp437.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "addresses/file/address_record.h"
-#include "platform/text/cp437.h"
+#include "records/address_record.h"
 #include "support/test_machine.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/linux/host_printer_port.h"
+#include "host/host_printer_port.h"
 #include "printing/print_fixture.h"
 #include "printing/single_address_print.h"
 #include "shell/dispatch.h"

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/text/cp437.h"
 #include "printing/print_fixture.h"
 #include "shell/dispatch.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

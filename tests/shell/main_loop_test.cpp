@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/text/cp437.h"
 #include "shell/dispatch.h"
 #include "shell/main_loop.h"
 #include "support/test_machine.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "console/dos_error_text.h"
+#include "host/host_file_system.h"
 #include "password/password_file.h"
 #include "platform/dos_error.h"
-#include "platform/linux/host_file_system.h"
 #include "platform/record_file.h"
 #include "platform/safe_rewrite.h"
 #include "shell/main_loop.h"

@@ -4,8 +4,8 @@
 #include <random>
 #include <vector>
 
-#include "platform/text/cp437.h"
 #include "sorting/sort_keys.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

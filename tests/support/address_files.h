@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "addresses/file/address_record.h"
-#include "platform/text/cp437.h"
+#include "records/address_record.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

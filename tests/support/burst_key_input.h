@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/linux/terminal_keys.h"
+#include "host/terminal_keys.h"
 
 namespace brevanto {
 

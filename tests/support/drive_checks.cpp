@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "addresses/file/address_record.h"
+#include "records/address_record.h"
 
 namespace brevanto {
 

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <map>
 
-#include "platform/text/cp437.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "addresses/file/address_record.h"
+#include "records/address_record.h"
 
 namespace brevanto {
 

@@ -12,13 +12,13 @@
 #include "notepad/notepad_page.h"
 #include "password/login.h"
 #include "password/password_file.h"
-#include "platform/text/cp437.h"
-#include "shell/common/main_screen.h"
+#include "screens/main_screen.h"
 #include "shell/menu_bar.h"
 #include "support/address_files.h"
 #include "support/drive_checks.h"
 #include "support/monkey_run.h"
 #include "support/test_machine.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/text/cp437.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

@@ -1,7 +1,7 @@
 #include "support/recording_command_runner.h"
 
 #include "console/console.h"
-#include "platform/text/cp437.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

@@ -1,6 +1,6 @@
 #include "support/screen.h"
 
-#include "platform/text/cp437.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 

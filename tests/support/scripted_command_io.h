@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "backup/command/command_io.h"
+#include "command/command_io.h"
 
 namespace brevanto {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/linux/host_file_system.h"
+#include "host/host_file_system.h"
 
 namespace brevanto {
 

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "addresses/file/program_state.h"
 #include "console/console.h"
 #include "platform/platform.h"
+#include "records/program_state.h"
 #include "support/fakes.h"
 #include "support/faulty_file_system.h"
 #include "support/recording_command_runner.h"

@@ -1,0 +1,105 @@
+#include "convert/contact_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "console/dos_error_text.h"
+#include "convert/host_files.h"
+#include "convert/text_encoding.h"
+#include "platform/dos_error.h"
+#include "platform/dos_names.h"
+#include "text/cp437.h"
+
+namespace brevanto {
+
+int ReadHostFile(const std::string& path, std::string& bytes) {
+  struct stat st {};
+  const int error = ReadWholeFile(path, bytes, st, true);
+  return error == EINVAL && S_ISDIR(st.st_mode) ? EISDIR : error;
+}
+
+int WriteHostFileSafely(const std::string& target, std::string_view bytes) {
+  struct stat st {};
+  mode_t mode = 0;
+  if (lstat(target.c_str(), &st) == 0) {
+    if (S_ISLNK(st.st_mode)) return ELOOP;
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    if (!S_ISREG(st.st_mode)) return EINVAL;
+    mode = st.st_mode & 07777;
+  } else if (errno != ENOENT) {
+    return errno;
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  std::string work;
+  int fd = -1;
+  if (int error = MakeWorkFile(target, work, fd)) return error;
+  int error = fchmod(fd, mode) == 0 ? 0 : errno;
+  if (!error) error = WriteAll(fd, bytes.data(), bytes.size());
+  if (!error && fsync(fd) != 0) error = errno;
+  if (close(fd) != 0 && !error) error = errno;
+  if (!error && rename(work.c_str(), target.c_str()) != 0) error = errno;
+  if (error) {
+    unlink(work.c_str());
+    return error;
+  }
+  SyncDirectoryOf(target);  // the new contents are in place; a directory that cannot be flushed does not undo that
+  return 0;
+}
+
+namespace {
+
+bool FindAddressFile(const std::string& host_path, AddressFileLocation& location, std::string& problem) {
+  const std::string directory = DirectoryOf(host_path);
+  const std::string name = host_path.substr(host_path.rfind('/') + 1);
+  char resolved[PATH_MAX];
+  if (realpath(directory.c_str(), resolved) == nullptr) {
+    problem = "das Verzeichnis " + VisibleText(directory) + " gibt es nicht";
+    return false;
+  }
+  auto cp437_name = HostNameToCp437(name);
+  auto dos_name = cp437_name ? CanonicalDosName(*cp437_name) : std::nullopt;
+  std::string upper = cp437_name.value_or("");
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (name.empty() || !dos_name || *dos_name != upper || *dos_name == "." || *dos_name == "..") {
+    problem = std::string(1, '"');
+    problem += VisibleText(name);
+    problem += "\" ist kein Name einer Adressdatei (höchstens acht Zeichen, Punkt, drei Zeichen)";
+    return false;
+  }
+  HostDriveConfig config;
+  config.roots[2] = std::string(resolved);
+  config.start_directory = resolved;
+  location.fs = std::make_unique<HostFileSystem>(config);
+  location.dos_path = "C:\\" + *dos_name;
+  return true;
+}
+
+}  // namespace
+
+bool LocateAddressFile(const std::string& host_path, AddressFileLocation& location, std::string& errors) {
+  std::string problem;
+  if (FindAddressFile(host_path, location, problem)) return true;
+  errors += "brevanto-convert: " + VisibleText(host_path) + ": " + problem + "\n";
+  return false;
+}
+
+std::string DosReason(int code) { return std::string(Trimmed(Utf8FromCp437(DosErrorText(code)))); }
+
+std::string HostReason(int host_errno) {
+  switch (host_errno) {
+    case ELOOP: return "ist ein symbolischer Verweis, der nicht ersetzt wird";
+    case EISDIR: return "ist ein Verzeichnis";
+    case EINVAL: return "ist keine gewöhnliche Datei";
+    default: return DosReason(DosErrorFromErrno(host_errno));
+  }
+}
+
+}  // namespace brevanto

@@ -1,0 +1,219 @@
+// brevanto-convert import: vCard and CSV files of other tools into an address file.
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "convert/contact_files.h"
+#include "convert/convert_command.h"
+#include "convert/convert_report.h"
+#include "convert/csv_contacts.h"
+#include "convert/field_mapping.h"
+#include "convert/text_encoding.h"
+#include "convert/vcard_reader.h"
+#include "platform/dos_error.h"
+#include "platform/safe_rewrite.h"
+#include "records/address_file.h"
+
+namespace brevanto {
+
+namespace {
+
+bool LooksLikeVCard(std::string_view text) {
+  if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") {
+    bool guessed = false;
+    return LooksLikeVCard(InputTextAsUtf8(text, guessed));
+  }
+  text = Trimmed(WithoutByteOrderMark(text));
+  std::string head(text.substr(0, 11));
+  for (char& c : head) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return head == "BEGIN:VCARD";
+}
+
+std::optional<CsvLayout> WantedLayout(const std::string& format) {
+  if (format == "google") return CsvLayout::kGoogle;
+  if (format == "outlook") return CsvLayout::kOutlook;
+  if (format == "thunderbird") return CsvLayout::kThunderbird;
+  return std::nullopt;
+}
+
+// Gives the contacts of the input to take, one after the other; false with the error reported
+// (the contacts given are then to be dropped).
+bool ReadContacts(const ImportRequest& request, const std::string& bytes, const ContactSink& take, ConvertIo& io) {
+  const std::string shown = request.input == "-" ? "Standardeingabe" : VisibleText(request.input);
+  const bool vcard = request.format == "vcard" || (request.format == "auto" && LooksLikeVCard(bytes));
+  ImportError error;
+  bool guessed = false;
+  bool ok = false;
+  if (vcard) {
+    ok = ReadVCards(bytes, take, error, guessed);
+  } else {
+    const std::string text = InputTextAsUtf8(bytes, guessed);
+    CsvLayout found;
+    ok = ReadCsvContacts(text, WantedLayout(request.format), take, error, found);
+  }
+  if (!ok) {
+    io.errors += "brevanto-convert: " + shown + ": " + error.message + "\n";
+    return false;
+  }
+  if (guessed)
+    io.errors += "brevanto-convert: " + shown + ": Hinweis: Text, der kein UTF-8 ist, wurde als Windows-1252 gelesen\n";
+  return true;
+}
+
+std::string NameOf(const Contact& c) {
+  std::string name = c.given.empty() ? c.family : c.family.empty() ? c.given : c.given + " " + c.family;
+  if (name.empty()) name = c.formatted_name;
+  if (name.empty()) name = c.organisation;
+  return name;
+}
+
+// The bytes of the input file or the standard input; false with the error reported.
+bool ReadInput(const ImportRequest& request, std::string& bytes, ConvertIo& io) {
+  if (request.input == "-") {
+    if (io.read_in(bytes)) return true;
+    io.errors += "brevanto-convert: die Standardeingabe kann nicht gelesen werden\n";
+    return false;
+  }
+  if (int error = ReadHostFile(request.input, bytes)) {
+    io.errors +=
+        "brevanto-convert: " + VisibleText(request.input) + " kann nicht gelesen werden: " + HostReason(error) + "\n";
+    return false;
+  }
+  return true;
+}
+
+// Opens the address file whose addresses are kept (unless they are replaced) and counts them
+// into kept; false with the error added to errors.
+bool OpenKeptAddresses(const ImportRequest& request, const AddressFileLocation& location, AddressFile& original,
+                       std::int64_t& kept, std::string& errors) {
+  DosFileSystem& fs = *location.fs;
+  kept = 0;
+  if (request.replace || !FileExists(fs, location.dos_path)) return true;
+  const std::string shown_target = VisibleText(request.address_file);
+  if (int code = original.Open(OpenMode::kRead)) {
+    errors += "brevanto-convert: " + shown_target + " kann nicht gelesen werden: " + DosReason(code) + "\n";
+    return false;
+  }
+  original.SetBuffered();  // the addresses there are copied in one pass
+  DosDirEntry entry;
+  kept = original.RecordCount();
+  if (LookupEntry(fs, location.dos_path, entry) == 0 && entry.size % kAddressRecordSize != 0) {
+    errors +=
+        "brevanto-convert: " + shown_target + " endet mit einem unvollständigen Datensatz; sie wird nicht verändert\n";
+    return false;
+  }
+  return true;
+}
+
+// Turns the contacts into the records that fit beside the kept addresses, as they come; the
+// rest are reported.
+class RecordCollector {
+ public:
+  RecordCollector(std::int64_t kept, const CalendarDate& today, ConvertReport& report)
+      : room_(std::max<std::int64_t>(0, kMaxAddresses - kept)), today_(today), report_(report) {
+    // Room for every record that can be taken, reserved at once (its pages are only touched as
+    // records come), so that the records are never copied on as they grow.
+    records_.reserve(static_cast<std::size_t>(room_));
+  }
+
+  void Take(const Contact& contact) {
+    const int number = ++given_;
+    if (static_cast<std::int64_t>(records_.size()) >= room_) {
+      report_.Add(ConvertReport::Kind::kNotTaken, number, contact.line,
+                  "Adresse (eine Adressdatei hält höchstens 2000)", NameOf(contact));
+      return;
+    }
+    records_.push_back(RecordFromContact(contact, number, today_, report_));
+  }
+
+  const std::vector<AddressRecord>& Records() const { return records_; }
+
+ private:
+  std::int64_t room_;
+  const CalendarDate& today_;
+  ConvertReport& report_;
+  std::vector<AddressRecord> records_;
+  int given_ = 0;
+};
+
+// Copies the kept addresses byte for byte, then the new records, into the work file.
+bool WriteRecords(RecordFile& work, AddressFile& original, std::int64_t kept, const std::vector<AddressRecord>& records,
+                  bool& read_failed) {
+  work.SetBuffered();  // the records reach the host in large pieces, not one call each
+  AddressRecord record;
+  for (std::int64_t k = 0; k < kept; ++k) {
+    if (original.Seek(k) != 0 || original.Read(record.bytes.data()) != 0) {
+      read_failed = true;
+      return false;
+    }
+    if (work.Write(record.bytes.data()) != 0) return false;
+  }
+  for (const AddressRecord& r : records)
+    if (work.Write(r.bytes.data()) != 0) return false;
+  return work.Flush() == 0;  // the last records reach the host here
+}
+
+// The closing line: how many addresses were taken, the file's count, and the losses.
+std::string SummaryLine(std::size_t taken, std::int64_t kept, const std::string& shown_target,
+                        const ConvertReport& report) {
+  std::string line = "brevanto-convert: " + std::to_string(taken) + (taken == 1 ? " Adresse" : " Adressen") +
+                     " übernommen, " + shown_target + " hält jetzt " +
+                     std::to_string(kept + static_cast<std::int64_t>(taken)) + ".";
+  if (!report.Empty()) {
+    line += " Gekürzt: " + std::to_string(report.Count(ConvertReport::Kind::kCut)) +
+            ", Zeichen ersetzt: " + std::to_string(report.Count(ConvertReport::Kind::kReplaced)) +
+            ", nicht übernommen: " + std::to_string(report.Count(ConvertReport::Kind::kNotTaken)) + ".";
+  }
+  return line + "\n";
+}
+
+}  // namespace
+
+int RunImport(const ImportRequest& request, ConvertIo& io) {
+  const std::string shown_target = VisibleText(request.address_file);
+  std::string bytes;
+  if (!ReadInput(request, bytes, io)) return kConvertBadInput;
+
+  // The address file is looked at first, so that the contacts become records as they are read;
+  // what is wrong with it is reported after what is wrong with the input.
+  std::string target_errors;
+  AddressFileLocation location;
+  const bool located = LocateAddressFile(request.address_file, location, target_errors);
+  std::optional<AddressFile> original;
+  std::int64_t kept = 0;
+  bool target_ok = located;
+  if (located) {
+    original.emplace(*location.fs);
+    original->Bind(location.dos_path);
+    target_ok = OpenKeptAddresses(request, location, *original, kept, target_errors);
+  }
+
+  ConvertReport report;
+  RecordCollector records(kept, io.today, report);
+  const ContactSink take = [&](const Contact& contact) {
+    if (target_ok) records.Take(contact);
+  };
+  if (!ReadContacts(request, bytes, take, io)) return kConvertBadInput;
+  if (!target_ok) {
+    io.errors += target_errors;
+    return kConvertBadInput;
+  }
+
+  bool read_failed = false;
+  const int code = SafeRewrite(*location.fs, location.dos_path, kAddressRecordSize, [&](RecordFile& work) {
+    return WriteRecords(work, *original, kept, records.Records(), read_failed);
+  });
+  original->Close();
+  if (code != 0) {
+    io.errors += "brevanto-convert: " + shown_target +
+                 " wurde nicht geschrieben und bleibt, wie sie war: " + (read_failed ? "Lesefehler" : DosReason(code)) +
+                 "\n";
+    return kConvertNotWritten;
+  }
+  io.errors += report.Lines();
+  io.errors += SummaryLine(records.Records().size(), kept, shown_target, report);
+  return report.Empty() ? kConvertDone : kConvertDoneWithLosses;
+}
+
+}  // namespace brevanto

@@ -1,0 +1,319 @@
+// The file and directory operations of the host file system.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
+#include "host/host_directory.h"
+#include "host/host_file.h"
+#include "host/host_file_system.h"
+#include "host/host_work_file.h"
+#include "platform/dos_error.h"
+#include "platform/dos_names.h"
+
+namespace brevanto {
+
+namespace {
+
+// Makes a rename in the directory durable, where the file system can.
+void SyncDirectory(const std::string& host_dir) {
+  int fd = open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+// The file that takes the target's place grants nothing the target did not:
+// an address file the user made private stays private after a rewrite, and an
+// owner-only work file stays owner-only. Best effort: a file whose modes
+// cannot be read or changed keeps the ones it was created with.
+void KeepPermissionsNarrow(const std::string& work_host, const std::string& target_host) {
+  struct stat work {
+  }, target{};
+  if (stat(work_host.c_str(), &work) != 0 || stat(target_host.c_str(), &target) != 0) return;
+  const mode_t narrowed = work.st_mode & target.st_mode & 07777;
+  if (narrowed != (work.st_mode & 07777)) chmod(work_host.c_str(), narrowed);
+}
+
+// Renames without replacing an existing target.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
+  struct stat st {};
+  if (lstat(to.c_str(), &st) == 0) return EEXIST;
+  return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// Opens a file to lock it for a replacement: for writing where that is
+// allowed, since only such a lock is exclusive; a link is followed only when
+// follow_link is set. The descriptor closes; the lock stays with `lock`.
+int LockForReplace(FileLockTable& locks, const std::string& host_path, bool follow_link,
+                   std::shared_ptr<FileLock>& lock) {
+  // Only a regular file is opened: opening a device may do something by itself.
+  struct stat entry {};
+  if ((follow_link ? stat(host_path.c_str(), &entry) : lstat(host_path.c_str(), &entry)) != 0)
+    return DosErrorFromErrno(errno);
+  if (!S_ISREG(entry.st_mode)) return dos::kAccessDenied;
+  const int base = O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (follow_link ? 0 : O_NOFOLLOW);
+  int fd = open(host_path.c_str(), O_RDWR | base);
+  if (fd < 0 && errno == EACCES) fd = open(host_path.c_str(), O_RDONLY | base);
+  if (fd < 0) return errno == ELOOP ? dos::kAccessDenied : DosErrorFromErrno(errno);
+  struct stat st {};
+  int code = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? dos::kOk : dos::kAccessDenied;
+  if (code == dos::kOk) code = locks.Lock(fd, (fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY, lock);
+  close(fd);
+  return code;
+}
+
+}  // namespace
+
+bool HostFileSystem::HeldByAnotherProgram(const std::string& host_path) {
+  struct stat entry {};
+  if (lstat(host_path.c_str(), &entry) != 0 || !S_ISREG(entry.st_mode)) return false;
+  int fd = open(host_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
+  if (fd < 0) return false;
+  struct stat st {};
+  const bool held = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && LockedElsewhere(fd, locks_);
+  close(fd);
+  return held;
+}
+
+bool HostFileSystem::IsReadOnly(const Resolved& r) const {
+  auto entry = DescribeHostEntry(HostPathOf(r), r.host_name, r.dos_name);
+  return entry && (entry->attributes & kAttrReadOnly);
+}
+
+int HostFileSystem::Open(std::string_view path, OpenMode mode, std::unique_ptr<DosFile>& file) {
+  Resolved r;
+  if (int code = Resolve(path, r)) return code;
+  if (!r.exists()) return dos::kFileNotFound;
+  if (r.is_root || r.dotted) return dos::kAccessDenied;
+  if (mode != OpenMode::kRead && IsReadOnly(r)) return dos::kAccessDenied;
+  int flags = mode == OpenMode::kRead ? O_RDONLY : mode == OpenMode::kWrite ? O_WRONLY : O_RDWR;
+  return OpenHostFile(HostPathOf(r), flags, file, 0666, &locks_);
+}
+
+int HostFileSystem::Create(std::string_view path, std::unique_ptr<DosFile>& file) {
+  Resolved r;
+  if (int code = Resolve(path, r)) return code;
+  if (r.is_root || r.dotted || (r.exists() && IsReadOnly(r))) return dos::kAccessDenied;
+  return OpenHostFile(HostPathOf(r), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW, file, 0666, &locks_);
+}
+
+int HostFileSystem::CreateWorkFile(std::string_view path, FileAccess access, std::unique_ptr<DosFile>& file) {
+  Resolved r;
+  if (int code = Resolve(path, r)) return code;
+  if (r.is_root || r.dotted || (r.exists() && IsReadOnly(r))) return dos::kAccessDenied;
+  const std::string host_path = HostPathOf(r);
+  work_files_.erase(host_path);
+  if (r.exists()) {
+    if (HeldByAnotherProgram(host_path)) return dos::kSharingViolation;
+    if (int error = RemoveLeftoverWorkFile(host_path))
+      return error == EEXIST || error == EBUSY ? dos::kAccessDenied : DosErrorFromErrno(error);
+  }
+  // Always a fresh file, made exclusively and never through a link: an
+  // owner-only one is born with mode 0600, and whoever had an old file of that
+  // name open cannot read the new contents through it.
+  if (int code = OpenHostFile(host_path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, file,
+                              access == FileAccess::kOwnerOnly ? 0600 : 0666, &locks_))
+    return code == dos::kFileNotFound ? dos::kAccessDenied : code;
+  const int held = open(host_path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  struct stat st {};
+  if (held < 0 || fstat(held, &st) != 0) {
+    const int error = errno;
+    if (held >= 0) close(held);
+    file.reset();
+    unlink(host_path.c_str());
+    return DosErrorFromErrno(error);
+  }
+  work_files_.emplace(host_path, HeldWorkFile(held, st.st_dev, st.st_ino));
+  return dos::kOk;
+}
+
+HostFileSystem::HeldWorkFile::~HeldWorkFile() {
+  if (fd_ >= 0) close(fd_);
+}
+
+int HostFileSystem::DiscardWorkFile(std::string_view path) {
+  Resolved r;
+  if (int code = Resolve(path, r)) return code;
+  if (r.is_root || r.dotted) return dos::kAccessDenied;
+  const std::string host_path = HostPathOf(r);
+  auto made = work_files_.find(host_path);
+  if (made == work_files_.end()) return r.exists() ? dos::kAccessDenied : dos::kOk;
+  return DiscardMadeWorkFile(made);
+}
+
+int HostFileSystem::DiscardMadeWorkFile(std::map<std::string, HeldWorkFile>::iterator made) {
+  const std::string& host_path = made->first;
+  struct stat st {};
+  int code = dos::kOk;
+  if (lstat(host_path.c_str(), &st) != 0) code = errno == ENOENT ? dos::kOk : DosErrorFromErrno(errno);
+  else if (!S_ISREG(st.st_mode) || !made->second.Is(st)) code = dos::kAccessDenied;
+  else if (unlink(host_path.c_str()) != 0 && errno != ENOENT) code = DosErrorFromErrno(errno);
+  work_files_.erase(made);
+  return code;
+}
+
+DirectorySearch HostFileSystem::Find(std::string_view pattern, std::uint8_t attributes) {
+  std::size_t split = pattern.find_last_of("\\/:");
+  std::string_view dir_part = split == std::string_view::npos ? std::string_view() : pattern.substr(0, split + 1);
+  std::string_view name_part = split == std::string_view::npos ? pattern : pattern.substr(split + 1);
+  auto wanted = CanonicalDosName(name_part, true);
+  if (!wanted) return DirectorySearch::Failed(name_part.empty() ? dos::kPathNotFound : dos::kNoMoreFiles);
+  Resolved dir;
+  int code = dir_part.empty() ? ResolveDirectory(".", dir) : ResolveDirectory(dir_part, dir);
+  if (code) return DirectorySearch::Failed(code);
+  std::string host_dir = HostPathOf(dir);
+  std::vector<HostEntry> entries;
+  if (int error = ListHostDirectory(host_dir, entries)) return DirectorySearch::Failed(DosErrorFromErrno(error));
+
+  const std::uint8_t special = kAttrHidden | kAttrSystem | kAttrDirectory;
+  std::vector<DosDirEntry> found;
+  auto consider = [&](const std::string& host_path, const std::string& host_name, const std::string& dos_name) {
+    if (!MatchesDosPattern(dos_name, *wanted)) return;
+    auto entry = DescribeHostEntry(host_path, host_name, dos_name);
+    if (entry && (entry->attributes & special & ~attributes) == 0) found.push_back(*entry);
+  };
+  if (!dir.is_root) {
+    consider(host_dir, ".", ".");
+    consider(HostDir(dir.drive, dir.host_dirs), "..", "..");
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const HostEntry& a, const HostEntry& b) { return a.host_name < b.host_name; });
+  for (const auto& e : entries) consider(JoinHostPath(host_dir, e.host_name), e.host_name, e.dos_name);
+  return DirectorySearch(std::move(found));
+}
+
+int HostFileSystem::MakeDirectory(std::string_view path) {
+  Resolved r;
+  if (int code = Resolve(path, r)) return code;
+  if (r.exists() || r.dotted) return dos::kAccessDenied;
+  if (mkdir(HostPathOf(r).c_str(), 0777) != 0) return DosErrorFromErrno(errno);
+  return dos::kOk;
+}
+
+int HostFileSystem::RemoveDirectory(std::string_view path) {
+  Resolved r;
+  if (int code = Resolve(path, r)) return code;
+  if (!r.exists()) return dos::kPathNotFound;
+  if (r.is_root || r.dotted) return dos::kAccessDenied;
+  std::string host = HostPathOf(r);
+  if (!IsHostDirectory(host)) return dos::kPathNotFound;
+  std::vector<std::string> target = r.host_dirs;
+  target.push_back(r.host_name);
+  if (r.drive == current_drive_ && drives_[r.drive - 1].host_dirs == target) return dos::kCurrentDirectory;
+  struct stat st {};
+  if (lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return dos::kAccessDenied;
+  if (rmdir(host.c_str()) != 0) return DosErrorFromErrno(errno);
+  return dos::kOk;
+}
+
+void HostFileSystem::FollowRename(const Resolved& from, const Resolved& to, const std::string& new_host,
+                                  const std::string& new_dos) {
+  std::vector<std::string> old_chain = from.host_dirs;
+  old_chain.push_back(from.host_name);
+  Drive& drive = drives_[from.drive - 1];
+  if (drive.host_dirs.size() < old_chain.size() ||
+      !std::equal(old_chain.begin(), old_chain.end(), drive.host_dirs.begin()))
+    return;
+  std::vector<std::string> hosts = to.host_dirs, doses = to.dos_dirs;
+  hosts.push_back(new_host);
+  doses.push_back(new_dos);
+  for (std::size_t i = old_chain.size(); i < drive.host_dirs.size(); ++i) {
+    hosts.push_back(drive.host_dirs[i]);
+    doses.push_back(drive.dos_dirs[i]);
+  }
+  drive.host_dirs = std::move(hosts);
+  drive.dos_dirs = std::move(doses);
+}
+
+int HostFileSystem::Rename(std::string_view from_path, std::string_view to_path) {
+  Resolved from, to;
+  if (int code = Resolve(from_path, from)) return code;
+  if (!from.exists()) return dos::kFileNotFound;
+  if (from.is_root || from.dotted) return dos::kAccessDenied;
+  if (int code = Resolve(to_path, to))
+    return code == dos::kInvalidDrive || code == dos::kDriveNotReady ? dos::kNotSameDevice : code;
+  if (to.drive != from.drive) return dos::kNotSameDevice;
+  if (to.is_root || to.dotted) return dos::kAccessDenied;
+  bool same_entry = to.host_dirs == from.host_dirs && to.host_name == from.host_name;
+  if (to.exists() && !same_entry) return dos::kAccessDenied;
+  std::string new_host = DosNameToHost(to.dos_name);
+  std::string source = HostPathOf(from);
+  std::string target = JoinHostPath(HostDir(to.drive, to.host_dirs), new_host);
+  if (source == target) return dos::kOk;
+  if (HeldByAnotherProgram(source)) return dos::kSharingViolation;
+  int error = same_entry ? (rename(source.c_str(), target.c_str()) == 0 ? 0 : errno) : RenameNoReplace(source, target);
+  if (error) return DosErrorFromErrno(error);
+  FollowRename(from, to, new_host, to.dos_name);
+  return dos::kOk;
+}
+
+int HostFileSystem::Replace(std::string_view work_path, std::string_view target_path) {
+  Resolved work, target;
+  if (int code = Resolve(work_path, work)) return code;
+  if (!work.exists()) return dos::kFileNotFound;
+  if (work.is_root || work.dotted) return dos::kAccessDenied;
+  if (int code = Resolve(target_path, target)) return code;
+  if (target.drive != work.drive) return dos::kNotSameDevice;
+  if (target.is_root || target.dotted) return dos::kAccessDenied;
+  std::string target_host = HostPathOf(target);
+  std::string work_host = HostPathOf(work);
+  // Only the file CreateWorkFile made moves: whatever else stands under the
+  // work name now (a link, a file put there by someone else) is left alone.
+  struct stat st {};
+  auto made = work_files_.find(work_host);
+  if (lstat(work_host.c_str(), &st) != 0) return DosErrorFromErrno(errno);
+  if (!S_ISREG(st.st_mode) || made == work_files_.end() || !made->second.Is(st)) return dos::kAccessDenied;
+  if (target.exists()) {
+    // The rename would put the new file in place of a link, not of the file it
+    // leads to: the link is refused, so neither of them changes.
+    if (lstat(target_host.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return dos::kAccessDenied;
+    auto entry = DescribeHostEntry(target_host, target.host_name, target.dos_name);
+    if (!entry || (entry->attributes & (kAttrDirectory | kAttrReadOnly))) return dos::kAccessDenied;
+    KeepPermissionsNarrow(work_host, target_host);
+  }
+  return MoveWorkFile(made, target_host, target.exists(), HostDir(target.drive, target.host_dirs));
+}
+
+int HostFileSystem::MoveWorkFile(std::map<std::string, HeldWorkFile>::iterator made, const std::string& target_host,
+                                 bool target_is_file, const std::string& target_dir) {
+  // Neither file may be open in another program. The work file is locked
+  // before it takes the target's place, and while this program holds the
+  // target that lock goes on with it: a reopen of the target then finds the new
+  // file already held, and no other program gets in between.
+  const std::string& work_host = made->first;
+  std::shared_ptr<FileLock> target_lock, work_lock;
+  if (target_is_file)
+    if (int code = LockForReplace(locks_, target_host, true, target_lock)) return code;
+  if (int code = LockForReplace(locks_, work_host, false, work_lock)) return code;
+  if (rename(work_host.c_str(), target_host.c_str()) != 0) return DosErrorFromErrno(errno);
+  if (target_lock) target_lock->Carry(std::move(work_lock));
+  work_files_.erase(made);
+  // The new contents are in place; a directory that cannot be flushed does not undo that.
+  SyncDirectory(target_dir);
+  return dos::kOk;
+}
+
+int HostFileSystem::Erase(std::string_view path) {
+  Resolved r;
+  if (int code = Resolve(path, r)) return code;
+  if (!r.exists()) return dos::kFileNotFound;
+  if (r.is_root || r.dotted) return dos::kAccessDenied;
+  std::string host = HostPathOf(r);
+  auto entry = DescribeHostEntry(host, r.host_name, r.dos_name);
+  struct stat st {};
+  bool link = lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+  if (!link && (!entry || (entry->attributes & (kAttrDirectory | kAttrReadOnly)))) return dos::kAccessDenied;
+  if (!link && HeldByAnotherProgram(host)) return dos::kSharingViolation;
+  if (unlink(host.c_str()) != 0) return DosErrorFromErrno(errno);
+  work_files_.erase(host);
+  return dos::kOk;
+}
+
+}  // namespace brevanto

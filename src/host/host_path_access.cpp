@@ -1,0 +1,119 @@
+// The host-path calls of the host file system: what brevanto-command, which
+// keeps the host names of the files it saves and brings back, does on them.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+
+#include "host/host_directory.h"
+#include "host/host_file.h"
+#include "host/host_file_system.h"
+#include "host/host_work_file.h"
+#include "platform/dos_error.h"
+
+namespace brevanto {
+
+namespace {
+
+HostEntryStatus StatusOf(const struct stat& st, const std::string& host_path) {
+  HostEntryStatus status;
+  using Kind = HostEntryStatus::Kind;
+  status.kind = S_ISREG(st.st_mode)   ? Kind::kFile
+                : S_ISDIR(st.st_mode) ? Kind::kDirectory
+                : S_ISLNK(st.st_mode) ? Kind::kLink
+                                      : Kind::kOther;
+  status.device = st.st_dev;
+  status.inode = st.st_ino;
+  status.permissions = st.st_mode & 07777;
+  status.modified = st.st_mtim;
+  status.read_only = (st.st_mode & 0222) == 0 || access(host_path.c_str(), W_OK) != 0;
+  return status;
+}
+
+}  // namespace
+
+int HostFileSystem::StatHost(std::string_view host_path, bool follow_link, HostEntryStatus& status) {
+  const std::string path(host_path);
+  struct stat st {};
+  if ((follow_link ? stat(path.c_str(), &st) : lstat(path.c_str(), &st)) != 0) return DosErrorFromErrno(errno);
+  status = StatusOf(st, path);
+  return dos::kOk;
+}
+
+int HostFileSystem::ListHost(std::string_view host_dir, std::vector<HostListingEntry>& entries) {
+  entries.clear();
+  const std::string dir(host_dir);
+  std::vector<HostEntry> listed;
+  if (int error = ReadHostDirectory(dir, listed)) return DosErrorFromErrno(error);
+  for (HostEntry& entry : listed) {
+    const std::string path = JoinHostPath(dir, entry.host_name);
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) continue;
+    entries.push_back({std::move(entry.host_name), std::move(entry.dos_name), StatusOf(st, path)});
+  }
+  return dos::kOk;
+}
+
+int HostFileSystem::OpenHostForReading(std::string_view host_path, std::unique_ptr<DosFile>& file) {
+  return OpenHostFile(std::string(host_path), O_RDONLY | O_NOFOLLOW, file, 0666, &locks_);
+}
+
+int HostFileSystem::MakeHostDirectory(std::string_view host_path) {
+  return mkdir(std::string(host_path).c_str(), 0777) == 0 ? dos::kOk : DosErrorFromErrno(errno);
+}
+
+int HostFileSystem::CreateHostWorkFile(std::string_view host_target, std::string& work_host_path,
+                                       std::unique_ptr<DosFile>& file) {
+  int fd = -1;
+  if (int error = MakeWorkFile(std::string(host_target), work_host_path, fd)) return DosErrorFromErrno(error);
+  // A second descriptor of the same open file keeps it marked as in use, and
+  // its inode taken, until it is moved or discarded.
+  const int held = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  struct stat st {};
+  if (held < 0 || fstat(held, &st) != 0) {
+    const int error = errno;
+    if (held >= 0) close(held);
+    close(fd);
+    unlink(work_host_path.c_str());
+    return DosErrorFromErrno(error);
+  }
+  work_files_.erase(work_host_path);
+  work_files_.emplace(work_host_path, HeldWorkFile(held, st.st_dev, st.st_ino));
+  file = std::make_unique<HostFile>(fd);
+  return dos::kOk;
+}
+
+int HostFileSystem::ReplaceWithHostWorkFile(std::string_view work_host_path, std::string_view host_target,
+                                            std::optional<std::uint32_t> permissions, const timespec* modified) {
+  const std::string work_host(work_host_path), target_host(host_target);
+  auto made = work_files_.find(work_host);
+  struct stat st {};
+  if (lstat(work_host.c_str(), &st) != 0) return DosErrorFromErrno(errno);
+  if (!S_ISREG(st.st_mode) || made == work_files_.end() || !made->second.Is(st)) return dos::kAccessDenied;
+  bool target_is_file = false;
+  if (lstat(target_host.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return dos::kAccessDenied;
+    target_is_file = S_ISREG(st.st_mode);
+  } else if (errno != ENOENT) {
+    return DosErrorFromErrno(errno);
+  }
+  const int fd = made->second.fd();
+  if (permissions && fchmod(fd, static_cast<mode_t>(*permissions)) != 0) return DosErrorFromErrno(errno);
+  if (modified) {
+    const timespec times[2] = {*modified, *modified};
+    if (futimens(fd, times) != 0) return DosErrorFromErrno(errno);
+  }
+  if (fsync(fd) != 0) return DosErrorFromErrno(errno);
+  UnmarkWorkFile(fd);
+  return MoveWorkFile(made, target_host, target_is_file, HostDirectoryOf(target_host));
+}
+
+int HostFileSystem::DiscardHostWorkFile(std::string_view work_host_path) {
+  auto made = work_files_.find(std::string(work_host_path));
+  if (made == work_files_.end()) return dos::kAccessDenied;
+  return DiscardMadeWorkFile(made);
+}
+
+std::uint32_t HostFileSystem::NewFilePermissions() const { return NewFileMode(); }
+
+}  // namespace brevanto

@@ -1,0 +1,401 @@
+#include "host/host_printer_port.h"
+
+#include <fcntl.h>
+#include <linux/lp.h>
+#include <linux/major.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <thread>
+
+extern char** environ;
+
+namespace brevanto {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long closing the port waits for pipe commands to finish.
+constexpr std::chrono::milliseconds kPipeExitWait{5000};
+// How long a waiting write looks at the printer before it asks the stop check.
+constexpr int kPrinterPollMs = 10;
+// How long it looks when there is no stop check to ask.
+constexpr int kPlainPollMs = 50;
+// How long a write waits for a printer that takes nothing before it asks the
+// stop check, and how long the end of a job waits for its command: until
+// then the keyboard is left alone, so that keys typed ahead during a short
+// wait stay for what comes after the print.
+constexpr std::chrono::milliseconds kQuietWriteWait{500};
+constexpr std::chrono::milliseconds kQuietExitWait{1000};
+
+// True when the path names something that is not a regular file: a device or a
+// FIFO, which must be opened without creating and without appending.
+bool NamesDevice(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
+bool IsExecutableFile(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+// Whether posix_spawnp would find the command: a path as it stands, a bare
+// name in one of the directories of PATH.
+bool CommandExists(const std::string& command) {
+  if (command.find('/') != std::string::npos) return IsExecutableFile(command);
+  const char* path = std::getenv("PATH");
+  std::string_view directories = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+  for (;;) {
+    const std::size_t colon = directories.find(':');
+    const std::string_view directory = directories.substr(0, colon);
+    // An empty entry stands for the current directory.
+    std::string candidate = directory.empty() ? std::string("./") : std::string(directory) + '/';
+    candidate += command;
+    if (IsExecutableFile(candidate)) return true;
+    if (colon == std::string_view::npos) return false;
+    directories.remove_prefix(colon + 1);
+  }
+}
+
+bool ExitedWell(int wait_status) { return WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0; }
+
+}  // namespace
+
+std::vector<std::string> SplitCommandWords(std::string_view command) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : command) {
+    if (c == ' ' || c == '\t') {
+      if (!word.empty()) words.push_back(std::move(word));
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) words.push_back(std::move(word));
+  return words;
+}
+
+std::uint8_t BiosStatusFromParallelPort(int lp_status) {
+  return static_cast<std::uint8_t>((lp_status & 0xF8) ^ (LP_PERRORP | LP_PACK));
+}
+
+std::uint8_t BiosStatusFromUsbPrinter(int lp_status) {
+  return static_cast<std::uint8_t>(((lp_status & (LP_PERRORP | LP_POUTPA | LP_PSELECD)) ^ LP_PERRORP) |
+                                   kPrinterNotBusy);
+}
+
+HostPrinterPort::HostPrinterPort(Channel channel, std::string target, std::chrono::milliseconds stall_limit)
+    : channel_(channel), target_(std::move(target)), stall_limit_(stall_limit) {}
+
+std::unique_ptr<HostPrinterPort> HostPrinterPort::Open(std::string_view setting,
+                                                       std::chrono::milliseconds stall_limit) {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::unique_ptr<HostPrinterPort> port;
+  if (!setting.empty() && setting.front() == '|') {
+    port.reset(new HostPrinterPort(Channel::kPipe, std::string(setting.substr(1)), stall_limit));
+    port->command_words_ = SplitCommandWords(port->target_);
+    port->FindCommand();
+  } else {
+    std::string path = setting.empty() ? "LPT1.PRN" : std::string(setting);
+    bool device = NamesDevice(path);
+    port.reset(new HostPrinterPort(device ? Channel::kDevice : Channel::kFile, std::move(path), stall_limit));
+    if (device) port->OpenDevice();
+    else port->OpenFile();
+  }
+  return port;
+}
+
+std::unique_ptr<HostPrinterPort> HostPrinterPort::OpenFromEnvironment() {
+  const char* setting = std::getenv("BREVANTO_PRINTER");
+  return Open(setting != nullptr ? setting : "");
+}
+
+HostPrinterPort::~HostPrinterPort() {
+  stop_check_ = nullptr;
+  if (channel_ == Channel::kPipe) {
+    // The commands see the end of their input now; give them a moment.
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+    if (child_ > 0) abandoned_.push_back(child_);
+    child_ = -1;
+    ReapAbandoned(true);
+  } else if (fd_ >= 0) {
+    close(fd_);
+  }
+}
+
+bool HostPrinterPort::IsOpen() const { return channel_ == Channel::kPipe ? command_found_ : fd_ >= 0; }
+
+void HostPrinterPort::OpenFile() {
+  // Never through a link: one put under the print file's name (a shared working
+  // directory) would send the addresses into a file of someone else's choosing.
+  fd_ = open(target_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+  error_ = fd_ < 0 ? errno : 0;
+}
+
+void HostPrinterPort::OpenDevice() {
+  // Non-blocking, so that neither the open nor a write can hang on a printer
+  // that is switched off or a FIFO nobody reads.
+  fd_ = open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  error_ = fd_ < 0 ? errno : 0;
+  struct stat info {};
+  usb_printer_ = fd_ >= 0 && fstat(fd_, &info) == 0 && S_ISCHR(info.st_mode) && major(info.st_rdev) == USB_CHAR_MAJOR;
+}
+
+bool HostPrinterPort::FindCommand() {
+  command_found_ = !command_words_.empty() && CommandExists(command_words_.front());
+  if (!command_found_) error_ = ENOENT;
+  return command_found_;
+}
+
+bool HostPrinterPort::StartCommand() {
+  if (command_words_.empty()) {
+    error_ = ENOENT;
+    return false;
+  }
+  std::vector<std::string> words = command_words_;
+  std::vector<char*> argv;
+  for (auto& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) {
+    error_ = errno;
+    return false;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t default_signals, no_signals;
+  sigemptyset(&default_signals);
+  // The command gets back as usual what the program ignores for itself.
+  sigaddset(&default_signals, SIGPIPE);
+  sigaddset(&default_signals, SIGXFSZ);
+  sigemptyset(&no_signals);
+  posix_spawnattr_setsigdefault(&attributes, &default_signals);
+  posix_spawnattr_setsigmask(&attributes, &no_signals);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+  pid_t pid = -1;
+  int spawned = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  close(ends[0]);
+  if (spawned != 0) {
+    close(ends[1]);
+    error_ = spawned;
+    return false;
+  }
+  child_ = pid;
+  child_status_ = -1;
+  fd_ = ends[1];
+  fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
+  error_ = 0;
+  return true;
+}
+
+bool HostPrinterPort::CommandEnded() {
+  if (child_ <= 0) return true;
+  if (child_status_ != -1) return true;
+  int status = 0;
+  if (waitpid(child_, &status, WNOHANG) != child_) return false;
+  child_status_ = status;
+  return true;
+}
+
+// The end of a job on a pipe: the command's input closes, and the job has come
+// through when the command then exits with status 0. The wait honours the stop
+// check and ends after the stall limit, leaving the command to finish on its own.
+bool HostPrinterPort::FinishCommand() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  const auto start = Clock::now();
+  const auto deadline = start + stall_limit_;
+  while (!CommandEnded()) {
+    if (Clock::now() >= deadline) {
+      error_ = ETIMEDOUT;
+      AbandonCommand();
+      return false;
+    }
+    if (stop_check_ && Clock::now() - start >= kQuietExitWait) {
+      if (stop_check_()) {
+        job_ = JobState::kStopped;
+        AbandonCommand();
+        return true;
+      }
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(kPrinterPollMs));
+    }
+  }
+  const bool well = ExitedWell(child_status_);
+  child_ = -1;
+  if (!well) error_ = EIO;
+  return well;
+}
+
+// Closes the command's input and leaves it to end on its own; it is reaped later.
+void HostPrinterPort::AbandonCommand() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  if (child_ > 0 && !CommandEnded()) abandoned_.push_back(child_);
+  child_ = -1;
+}
+
+void HostPrinterPort::ReapAbandoned(bool wait) {
+  const auto deadline = Clock::now() + kPipeExitWait;
+  while (!abandoned_.empty()) {
+    for (std::size_t i = 0; i < abandoned_.size();) {
+      if (waitpid(abandoned_[i], nullptr, WNOHANG) != 0) {
+        abandoned_.erase(abandoned_.begin() + static_cast<std::ptrdiff_t>(i));
+      } else {
+        ++i;
+      }
+    }
+    if (!wait || abandoned_.empty() || Clock::now() >= deadline) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kPrinterPollMs));
+  }
+}
+
+PrinterWrite HostPrinterPort::Write(std::string_view bytes) {
+  if (job_ == JobState::kFailed) return PrinterWrite::kFailed;
+  if (job_ == JobState::kStopped) return PrinterWrite::kStopped;
+  if (channel_ == Channel::kPipe) {
+    ReapAbandoned(false);
+    if (child_ <= 0 && !StartCommand()) {
+      job_ = JobState::kFailed;
+      return PrinterWrite::kFailed;
+    }
+  }
+  job_ = JobState::kPrinting;
+  PrinterWrite result;
+  if (held_.empty()) {
+    result = Deliver(bytes);
+  } else {
+    std::string with_held = std::move(held_);
+    held_.clear();
+    with_held.append(bytes);
+    result = Deliver(with_held);
+  }
+  if (result != PrinterWrite::kDelivered) {
+    job_ = result == PrinterWrite::kFailed ? JobState::kFailed : JobState::kStopped;
+    if (channel_ == Channel::kPipe) AbandonCommand();
+  }
+  return result;
+}
+
+PrinterWrite HostPrinterPort::WriteIfJobPrints(std::string_view bytes) {
+  if (channel_ != Channel::kPipe || job_ != JobState::kIdle) return Write(bytes);
+  held_.append(bytes);
+  return PrinterWrite::kDelivered;
+}
+
+bool HostPrinterPort::EndJob() {
+  held_.clear();
+  bool came_through = job_ != JobState::kFailed;
+  if (channel_ == Channel::kPipe && child_ > 0) {
+    came_through = FinishCommand() && came_through;
+  } else if (channel_ == Channel::kFile && job_ == JobState::kPrinting && fd_ >= 0) {
+    // What the job printed is on the disk before the user is told it is done.
+    if (fdatasync(fd_) != 0 && errno != EINVAL) {
+      error_ = errno;
+      came_through = false;
+    }
+  }
+  const bool stopped = job_ == JobState::kStopped;
+  job_ = JobState::kIdle;
+  return came_through || stopped;
+}
+
+PrinterWrite HostPrinterPort::Deliver(std::string_view bytes) {
+  if (fd_ < 0) return PrinterWrite::kFailed;
+  auto last_progress = Clock::now();
+  bool refused_after_ready = false;
+  while (!bytes.empty()) {
+    ssize_t written = write(fd_, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+      last_progress = Clock::now();
+      refused_after_ready = false;
+      continue;
+    }
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && errno != EAGAIN) {
+      error_ = errno;
+      return PrinterWrite::kFailed;
+    }
+    // The channel takes nothing at the moment: wait for it and for the user
+    // together, up to the stall limit.
+    const auto waited = Clock::now() - last_progress;
+    if (waited >= stall_limit_) {
+      error_ = ETIMEDOUT;
+      return PrinterWrite::kFailed;
+    }
+    const bool ask = stop_check_ && waited >= kQuietWriteWait;
+    pollfd waiting{fd_, POLLOUT, 0};
+    int ready = poll(&waiting, 1, ask ? kPrinterPollMs : kPlainPollMs);
+    // A driver without poll support says "ready" at once; do not spin on it.
+    const bool poll_lied = ready > 0 && refused_after_ready;
+    if (poll_lied && !ask) std::this_thread::sleep_for(std::chrono::milliseconds(kPrinterPollMs));
+    refused_after_ready = ready > 0;
+    if ((ready <= 0 || poll_lied) && ask && stop_check_()) return PrinterWrite::kStopped;
+  }
+  return PrinterWrite::kDelivered;
+}
+
+std::uint8_t HostPrinterPort::Status() {
+  switch (channel_) {
+    case Channel::kFile: return fd_ >= 0 && job_ != JobState::kFailed ? kPrinterReady : kPrinterIoError;
+    case Channel::kPipe:
+      ReapAbandoned(false);
+      if (job_ == JobState::kFailed) return kPrinterIoError;
+      // A command that ended before its job did took no more of it: the job failed.
+      if (child_ > 0 && CommandEnded()) {
+        job_ = JobState::kFailed;
+        error_ = EPIPE;
+        AbandonCommand();
+        return kPrinterIoError;
+      }
+      if (child_ > 0) return kPrinterReady;
+      return FindCommand() ? kPrinterReady : kPrinterIoError;
+    case Channel::kDevice:
+      if (job_ == JobState::kFailed) return kPrinterIoError;
+      return DeviceStatus();
+  }
+  return kPrinterIoError;
+}
+
+std::uint8_t HostPrinterPort::DeviceStatus() {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (fd_ < 0) {
+      OpenDevice();
+      if (fd_ < 0) return kPrinterIoError;
+    }
+    int status = 0;
+    if (ioctl(fd_, LPGETSTATUS, &status) == 0)
+      return usb_printer_ ? BiosStatusFromUsbPrinter(status) : BiosStatusFromParallelPort(status);
+    // No printer status on this device (a serial line, /dev/null, a FIFO): it is
+    // ready while it is open.
+    if (errno == ENOTTY || errno == EINVAL) return kPrinterReady;
+    // The device went away (unplugged): open it again once.
+    error_ = errno;
+    close(fd_);
+    fd_ = -1;
+  }
+  return kPrinterIoError;
+}
+
+}  // namespace brevanto

@@ -1,0 +1,342 @@
+#include "host/terminal.h"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <term.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "host/terminal_cells.h"
+#include "host/terminal_key_setup.h"
+#include "host/terminal_rescue.h"
+
+namespace brevanto {
+
+namespace {
+
+// Esc on its own versus the start of a key's sequence.
+constexpr int kEscapeDelayMilliseconds = 25;
+
+constexpr std::uint8_t kLightGreyOnBlack = 0x07;
+
+// ncursesw draws nothing beyond ASCII without a UTF-8 character type. Only
+// LC_CTYPE is set: number formats and messages stay those of the C locale.
+void UseUtf8CharacterType() {
+  setlocale(LC_CTYPE, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
+  for (const char* fallback : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
+    if (setlocale(LC_CTYPE, fallback) != nullptr && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
+  }
+  throw std::runtime_error("Kein UTF-8-Zeichensatz verfügbar (C.UTF-8 fehlt).");
+}
+
+// A stream on a copy of the descriptor that closes at an exec, so that no
+// command started meanwhile holds the user's terminal open. Null on failure.
+std::FILE* OpenCopy(int fd, const char* mode) {
+  const int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) return nullptr;
+  std::FILE* stream = fdopen(copy, mode);
+  if (stream == nullptr) close(copy);
+  return stream;
+}
+
+std::string* tputs_target = nullptr;
+int AppendToTarget(int c) {
+  tputs_target->push_back(static_cast<char>(c));
+  return c;
+}
+
+// The terminal's sequences that undo what the program set up, for the rescue
+// on a signal.
+std::string ResetSequence() {
+  std::string bytes;
+  tputs_target = &bytes;
+  for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
+    char* capability = tigetstr(name);
+    if (capability != nullptr && capability != reinterpret_cast<char*>(-1)) tputs(capability, 1, AppendToTarget);
+  }
+  tputs_target = nullptr;
+  return bytes;
+}
+
+}  // namespace
+
+// get_wch as a RawKeyInput.
+class Terminal::Input final : public RawKeyInput {
+ public:
+  explicit Input(Terminal& terminal) : terminal_(terminal) {}
+  std::optional<RawKey> Next(int timeout_ms) override { return terminal_.NextRaw(timeout_ms); }
+
+ private:
+  Terminal& terminal_;
+};
+
+TerminalOptions TerminalOptionsFromEnvironment() {
+  TerminalOptions options;
+  const char* sound = std::getenv("BREVANTO_SOUND");
+  options.sound = !(sound != nullptr && std::strcmp(sound, "off") == 0);
+  return options;
+}
+
+std::unique_ptr<Terminal> Terminal::Open() { return Open(TerminalOptionsFromEnvironment()); }
+
+std::unique_ptr<Terminal> Terminal::Open(const TerminalOptions& options) {
+  return std::unique_ptr<Terminal>(new Terminal(options));
+}
+
+Terminal::Terminal(const TerminalOptions& options) : options_(options) {
+  if (!isatty(options.input_fd) || !isatty(options.output_fd))
+    throw std::runtime_error("BREVANTO braucht ein Terminal (Ein- und Ausgabe sind keines).");
+  UseUtf8CharacterType();
+  termios& modes_before = modes_before_;
+  if (tcgetattr(options.output_fd, &modes_before) != 0)
+    throw std::runtime_error("Die Einstellungen des Terminals sind nicht lesbar.");
+
+  in_ = OpenCopy(options.input_fd, "r");
+  out_ = OpenCopy(options.output_fd, "w");
+  if (in_ == nullptr || out_ == nullptr) {
+    if (in_) std::fclose(in_);
+    if (out_) std::fclose(out_);
+    throw std::runtime_error("Das Terminal ist nicht zu öffnen.");
+  }
+  use_extended_names(TRUE);
+  screen_ = newterm(options.type.empty() ? nullptr : options.type.c_str(), out_, in_);
+  if (screen_ == nullptr) {
+    std::fclose(in_);
+    std::fclose(out_);
+    throw std::runtime_error("Unbekannter Terminaltyp: TERM ist nicht oder falsch gesetzt.");
+  }
+  open_ = true;
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  set_escdelay(kEscapeDelayMilliseconds);
+  SetUpColours();
+  ArmTerminalRescue(options.output_fd, modes_before, ResetSequence(), options.rescue_on_signals);
+
+  input_ = std::make_unique<Input>(*this);
+  keys_ = std::make_unique<KeyDecoder>(*input_, TeachKeySequences());
+  erase();
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+Terminal::~Terminal() { Restore(); }
+
+void Terminal::Restore() {
+  if (!open_) return;
+  open_ = false;
+  curs_set(1);
+  endwin();
+  DisarmTerminalRescue();
+  delscreen(screen_);
+  screen_ = nullptr;
+  std::fclose(in_);
+  std::fclose(out_);
+  in_ = out_ = nullptr;
+}
+
+void Terminal::RestoreAfterEnd() {
+  if (!open_) return;
+  if (TakesOutputNow()) return Restore();
+  open_ = false;
+  DisarmTerminalRescue();
+  tcsetattr(options_.output_fd, TCSANOW, &modes_before_);  // fails harmlessly on a hung-up terminal
+  delscreen(screen_);
+  screen_ = nullptr;
+  std::fclose(in_);
+  std::fclose(out_);
+  in_ = out_ = nullptr;
+}
+
+bool Terminal::TakesOutputNow() const {
+  pollfd watch{options_.output_fd, POLLOUT, 0};
+  if (poll(&watch, 1, 0) != 1) return false;
+  return (watch.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0 && (watch.revents & POLLOUT) != 0;
+}
+
+void Terminal::SetUpColours() {
+  monochrome_ = !has_colors();
+  if (monochrome_) {
+    depth_ = ColourDepth::kMonochrome;
+    return;
+  }
+  start_color();
+  depth_ = DepthFor(COLORS, COLOR_PAIRS);
+  if (depth_ == ColourDepth::kMonochrome) return;
+  // Pair 0 cannot be set with init_pair; with 8 colours it is needed for the
+  // commonest combination, light grey on black. With more colours no cell uses
+  // it: it stays the terminal's own colours, so that ncurses' return to normal
+  // video after each update is short. The palette stays untouched.
+  if (depth_ == ColourDepth::k8) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+  else use_default_colors();
+  for (int attribute = 0; attribute < 0x80; ++attribute) {
+    CellLook look = LookOf(static_cast<std::uint8_t>(attribute), depth_);
+    if (look.pair > 0)
+      init_pair(static_cast<short>(look.pair), static_cast<short>(look.foreground),
+                static_cast<short>(look.background));
+  }
+  // What lies beyond the 80 x 25 cells and the size notice stay light grey on black.
+  if (depth_ != ColourDepth::k8) bkgdset(' ' | COLOR_PAIR(LookOf(kLightGreyOnBlack, depth_).pair));
+}
+
+bool Terminal::TooSmall() const { return LINES < kScreenRows || COLS < kScreenColumns; }
+
+void Terminal::Show(const ScreenCells& cells, int cursor_column, int cursor_row) {
+  if (!open_) return;
+  const bool same =
+      have_frame_ && drawn_whole_ && cells == shown_ && cursor_column == cursor_column_ && cursor_row == cursor_row_;
+  if (same) return;
+  const bool whole = !drawn_whole_;
+  shown_ = cells;
+  cursor_column_ = cursor_column;
+  cursor_row_ = cursor_row;
+  have_frame_ = true;
+  if (TooSmall()) return ShowSizeNotice();
+  if (whole) {
+    drawn_ = cells;
+    for (int row = 1; row <= kScreenRows; ++row) DrawRow(drawn_, row);
+  } else {
+    DrawChanges(cells);
+  }
+  drawn_whole_ = true;
+  PlaceCursor();
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+// A cell the terminal shows stays as it is when the new one looks alike (a
+// blank whose foreground changed, as where the menus hide the cursor), except
+// under a visible cursor, which may show the cell's foreground. Only rows with
+// a visible change are handed to ncurses.
+void Terminal::DrawChanges(const ScreenCells& cells) {
+  const int cursor_offset =
+      CursorShown(cells, cursor_column_, cursor_row_) ? CellOffset(cursor_column_, cursor_row_) : -1;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    bool changed = false;
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const int offset = CellOffset(column, row);
+      const std::uint8_t character = cells[offset], attribute = cells[offset + 1];
+      if (character == drawn_[offset] && attribute == drawn_[offset + 1]) continue;
+      if (offset != cursor_offset && LookAlike(character, attribute, drawn_[offset], drawn_[offset + 1], depth_))
+        continue;
+      drawn_[offset] = character;
+      drawn_[offset + 1] = attribute;
+      changed = true;
+    }
+    if (changed) DrawRow(drawn_, row);
+  }
+}
+
+void Terminal::DrawRow(const ScreenCells& cells, int row) {
+  cchar_t line[kScreenColumns];
+  for (int column = 1; column <= kScreenColumns; ++column) {
+    const int offset = CellOffset(column, row);
+    const CellLook look = LookOf(cells[offset + 1], depth_);
+    wchar_t glyph[2] = {look.hide_glyph ? L' ' : static_cast<wchar_t>(TerminalGlyph(cells[offset])), L'\0'};
+    attr_t attributes = A_NORMAL;
+    if (look.bold) attributes |= A_BOLD;
+    if (look.reverse) attributes |= A_REVERSE;
+    if (look.blink) attributes |= A_BLINK;
+    setcchar(&line[column - 1], glyph, attributes, static_cast<short>(look.pair), nullptr);
+  }
+  mvwadd_wchnstr(stdscr, row - 1, 0, line, kScreenColumns);
+}
+
+void Terminal::PlaceCursor() {
+  const int visibility = CursorShown(shown_, cursor_column_, cursor_row_) ? 1 : 0;
+  if (visibility != cursor_visibility_) {
+    curs_set(visibility);
+    cursor_visibility_ = visibility;
+  }
+  wmove(stdscr, cursor_row_ - 1, cursor_column_ - 1);
+}
+
+void Terminal::ShowSizeNotice() {
+  erase();
+  const std::wstring size = std::to_wstring(COLS) + L" × " + std::to_wstring(LINES);
+  const std::wstring notice[] = {L"Das Fenster ist zu klein.", L"BREVANTO braucht 80 × 25 Zeichen,",
+                                 L"jetzt sind es " + size + L".", L"Bitte das Fenster vergrößern."};
+  int row = 0;
+  for (const std::wstring& line : notice) {
+    if (row >= LINES) break;
+    mvwaddnwstr(stdscr, row++, 0, line.c_str(), COLS);
+  }
+  curs_set(0);
+  cursor_visibility_ = 0;
+  drawn_whole_ = false;  // the screen needs drawing in full once it is large enough
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+// After a resize everything is drawn again from the last frame.
+void Terminal::Redraw() {
+  drawn_whole_ = false;
+  if (!have_frame_) {
+    if (TooSmall()) ShowSizeNotice();
+    return;
+  }
+  if (TooSmall()) return ShowSizeNotice();
+  erase();
+  clearok(curscr, TRUE);
+  ScreenCells cells = shown_;
+  have_frame_ = false;
+  Show(cells, cursor_column_, cursor_row_);
+}
+
+bool Terminal::InputClosed() const {
+  pollfd watch{options_.input_fd, POLLIN, 0};
+  return poll(&watch, 1, 0) > 0 && (watch.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+std::optional<RawKey> Terminal::NextRaw(int timeout_ms) {
+  for (;;) {
+    wtimeout(stdscr, timeout_ms);
+    wint_t character = 0;
+    errno = 0;
+    const int result = wget_wch(stdscr, &character);
+    if (result == ERR) {
+      const bool interrupted = errno == EINTR;
+      if (InputClosed() || (timeout_ms < 0 && !interrupted)) throw KeyboardGone();
+      if (timeout_ms < 0) continue;
+      return std::nullopt;
+    }
+    if (result == KEY_CODE_YES && character == KEY_RESIZE) {
+      Redraw();
+      if (timeout_ms < 0) continue;
+      return std::nullopt;
+    }
+    // While the size notice shows, the screen cannot be seen: keys go nowhere.
+    if (TooSmall()) {
+      if (timeout_ms < 0) continue;
+      return std::nullopt;
+    }
+    return RawKey{result == KEY_CODE_YES, static_cast<int>(character)};
+  }
+}
+
+std::uint8_t Terminal::ReadByte() {
+  if (!open_) throw std::runtime_error("Das Terminal ist schon zurückgegeben.");
+  return keys_->ReadByte();
+}
+
+bool Terminal::ByteWaiting(int wait_ms) {
+  if (!open_) return false;
+  return keys_->ByteWaiting(wait_ms);
+}
+
+void Terminal::ToneOn(int /*frequency_hz*/) {
+  if (open_ && options_.sound) beep();
+}
+
+}  // namespace brevanto

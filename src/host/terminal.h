@@ -1,0 +1,106 @@
+#pragma once
+#include <termios.h>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "host/terminal_colours.h"
+#include "host/terminal_keys.h"
+#include "platform/display.h"
+#include "platform/key_source.h"
+#include "platform/screen_cells.h"
+#include "platform/sound.h"
+
+struct screen;  // ncurses' SCREEN
+
+namespace brevanto {
+
+// Where a terminal is opened: the program uses its standard input and output.
+struct TerminalOptions {
+  int input_fd = 0;
+  int output_fd = 1;
+  std::string type;   // terminfo name; empty: $TERM
+  bool sound = true;  // false: tones make no bell
+  // false: SIGTERM, SIGHUP and SIGINT are left to the program's own handlers
+  // (installed before the terminal is opened), which end it in order.
+  bool rescue_on_signals = true;
+};
+
+// The options Open() uses: standard input and output, $TERM, the bell off
+// when BREVANTO_SOUND=off.
+TerminalOptions TerminalOptionsFromEnvironment();
+
+// The PC text screen and keyboard on a Linux terminal, through ncursesw.
+// The 80 x 25 screen stands at the top left (a larger terminal shows the rest
+// blank, a smaller one a short German notice until it is made large enough);
+// each CP437 byte is drawn by its glyph, the PC colours by the nearest ones the
+// terminal has; keys arrive as the PC's raw key bytes. Tones are the bell.
+class Terminal final : public Display, public KeySource, public Sound {
+ public:
+  // Sets up the terminal on standard input and output ($TERM; the bell is off
+  // when BREVANTO_SOUND=off). Throws std::runtime_error (German message) when
+  // there is no terminal or terminfo does not know it.
+  static std::unique_ptr<Terminal> Open();
+  static std::unique_ptr<Terminal> Open(const TerminalOptions& options);
+
+  ~Terminal() override;
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // Gives the terminal back as it was (modes, cursor, main screen). Idempotent;
+  // afterwards Show and the tones do nothing and reading keys throws.
+  // Unless the options leave them to the program, SIGTERM, SIGHUP and SIGINT
+  // restore the terminal on their own and end the process with 128 + the
+  // signal number.
+  void Restore();
+  // Restore for the end after a signal, which must never block: when the
+  // terminal has hung up or cannot take output at once, only its modes are set
+  // back (without waiting for output to drain) and nothing is written to it.
+  void RestoreAfterEnd();
+
+  void Show(const ScreenCells& cells, int cursor_column, int cursor_row) override;
+  bool IsMonochrome() const override { return monochrome_; }
+
+  std::uint8_t ReadByte() override;
+  bool ByteWaiting(int wait_ms) override;
+
+  void ToneOn(int frequency_hz) override;
+  void ToneOff() override {}
+
+  ColourDepth depth() const { return depth_; }
+
+ private:
+  class Input;
+  explicit Terminal(const TerminalOptions& options);
+  void SetUpColours();
+  std::optional<RawKey> NextRaw(int timeout_ms);
+  bool TooSmall() const;
+  void Redraw();
+  void DrawChanges(const ScreenCells& cells);
+  void DrawRow(const ScreenCells& cells, int row);
+  void PlaceCursor();
+  void ShowSizeNotice();
+  bool InputClosed() const;
+  bool TakesOutputNow() const;
+
+  TerminalOptions options_;
+  screen* screen_ = nullptr;
+  std::FILE* in_ = nullptr;
+  std::FILE* out_ = nullptr;
+  bool open_ = false;
+  termios modes_before_{};  // the terminal's modes before the program set it up
+  bool monochrome_ = false;
+  ColourDepth depth_ = ColourDepth::kMonochrome;
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<KeyDecoder> keys_;
+
+  ScreenCells shown_{};  // the cells last handed over
+  ScreenCells drawn_{};  // the cells as drawn: blanks keep an invisible old foreground
+  int cursor_column_ = 1, cursor_row_ = 1;
+  bool have_frame_ = false;
+  bool drawn_whole_ = false;  // false: the next frame is drawn in full
+  int cursor_visibility_ = -1;
+};
+
+}  // namespace brevanto

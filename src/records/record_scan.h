@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+
+#include "records/address_file.h"
+
+namespace brevanto {
+
+// Opening, positioning and reading an address file where a failure cannot be
+// passed over: the commands that go through a whole file (the search, the sort)
+// and the seeks of every command. Unlike ReadRecordAt, a failed read here is
+// never quietly turned into a blank record: these commands cannot go on
+// sensibly without every record, so each failure throws IoError.
+
+// Opens the bound file unless it is open already; either way it then stands at
+// record 0. Throws IoError when it cannot be opened.
+void OpenOrThrow(AddressFile& file);
+
+// Positions the open file to the record. Throws IoError when the seek fails.
+void SeekOrThrow(AddressFile& file, std::int64_t number);
+
+// Reads the record at the position as it is stored (nothing is made well
+// formed) and advances. Throws IoError when no whole record can be read.
+void ReadOrThrow(AddressFile& file, AddressRecord& record);
+
+// Closes the file after the program wrote to it. Throws IoError when the close
+// fails: it reports writes that never reached the disk (on a network drive, an
+// exceeded quota), which must not pass for saved addresses.
+void CloseOrThrow(AddressFile& file);
+
+}  // namespace brevanto

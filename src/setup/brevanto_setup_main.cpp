@@ -1,0 +1,176 @@
+// brevanto-setup: gives a working directory its first password file.
+//
+//   brevanto-setup [--force] DIR
+//
+// On a terminal the password is asked for twice, without echo; otherwise one line
+// is read from standard input. An existing password file is replaced only with
+// --force. Exit code 0 when the file was written, 1 when not, 2 for wrong usage.
+#include <termios.h>
+#include <unistd.h>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "password/password_file.h"
+#include "password/password_setup.h"
+#include "platform/program_options.h"
+#include "records/password_digest.h"
+
+namespace brevanto {
+
+namespace {
+
+constexpr int kTerminalAttempts = 3;
+
+// The terminal's modes while echo is off, for the signal handler to put back.
+// (A handler can reach nothing else.)
+struct termios g_saved_modes;
+volatile std::sig_atomic_t g_echo_off = 0;
+
+void RestoreEchoAndDie(int signal_number) {
+  if (g_echo_off) tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved_modes);
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
+
+// Moves the text out and wipes what is left behind in `text`.
+std::string TakeSecret(std::string& text) {
+  std::string taken = std::move(text);
+  WipeText(text);
+  return taken;
+}
+
+// Reads one line from the terminal with echo off; nullopt at the end of input.
+std::optional<std::string> ReadHiddenLine(const char* prompt) {
+  std::fputs(prompt, stderr);
+  std::fflush(stderr);
+  termios modes{};
+  bool hidden = tcgetattr(STDIN_FILENO, &modes) == 0;
+  if (hidden) {
+    g_saved_modes = modes;
+    g_echo_off = 1;
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(s, RestoreEchoAndDie);
+    modes.c_lflag &= static_cast<tcflag_t>(~ECHO);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &modes);
+  }
+  std::string line;
+  bool got = static_cast<bool>(std::getline(std::cin, line));
+  if (hidden) {
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved_modes);
+    g_echo_off = 0;
+  }
+  std::fputs("\n", stderr);
+  if (!got) return std::nullopt;
+  return TakeSecret(line);
+}
+
+// The password typed twice on the terminal, with a few attempts; nullopt when
+// none came out right (the reason has been told).
+std::optional<std::string> AskOnTerminal() {
+  for (int attempt = 1; attempt <= kTerminalAttempts; ++attempt) {
+    std::optional<std::string> first_line =
+        ReadHiddenLine("Neues Passwort für BREVANTO (höchstens 8 Zeichen, ohne Leerzeichen): ");
+    if (!first_line) return std::nullopt;
+    SecretText first(TakeSecret(*first_line));
+    SetupPassword password = SetupPasswordFrom(first.text);
+    SecretText chosen(TakeSecret(password.cp437));
+    if (!password.problem.empty()) {
+      std::fprintf(stderr, "%s\n", password.problem.c_str());
+      continue;
+    }
+    std::optional<std::string> second_line = ReadHiddenLine("Passwort wiederholen: ");
+    if (!second_line) return std::nullopt;
+    SecretText second(TakeSecret(*second_line));
+    if (second.text == first.text) return TakeSecret(chosen.text);
+    std::fprintf(stderr, "Die beiden Eingaben sind verschieden.\n");
+  }
+  return std::nullopt;
+}
+
+// One line of standard input, without its line end.
+std::optional<std::string> ReadFromInput() {
+  SecretText line;
+  if (!std::getline(std::cin, line.text)) {
+    std::fprintf(stderr, "brevanto-setup: Auf der Standardeingabe kam kein Passwort.\n");
+    return std::nullopt;
+  }
+  if (!line.text.empty() && line.text.back() == '\r') line.text.pop_back();
+  SetupPassword password = SetupPasswordFrom(line.text);
+  SecretText chosen(TakeSecret(password.cp437));
+  if (!password.problem.empty()) {
+    std::fprintf(stderr, "brevanto-setup: %s\n", password.problem.c_str());
+    return std::nullopt;
+  }
+  return TakeSecret(chosen.text);
+}
+
+constexpr std::string_view kUsage =
+    "Aufruf: brevanto-setup [--force] VERZEICHNIS\n"
+    "Legt die Passwortdatei von BREVANTO im Arbeitsverzeichnis an (das Verzeichnis\n"
+    "wird angelegt, wenn es fehlt). Eine vorhandene Passwortdatei wird nur mit\n"
+    "--force ersetzt. Am Terminal wird das Passwort zweimal verdeckt abgefragt,\n"
+    "sonst eine Zeile von der Standardeingabe gelesen.\n"
+    "\n"
+    "  --force     eine vorhandene Passwortdatei ersetzen\n"
+    "  --help      diese Hilfe zeigen\n"
+    "  --version   Programmname und Version zeigen\n"
+    "\n"
+    "Rückgabewert: 0 Passwortdatei geschrieben, 1 nicht geschrieben, 2 falscher Aufruf.\n";
+
+int Usage() {
+  std::fwrite(kUsage.data(), 1, kUsage.size(), stderr);
+  return 2;
+}
+
+}  // namespace
+
+int Main(int argc, char** argv) {
+  if (std::optional<int> answered = AnswerStandardOptions(argc, argv, {"brevanto-setup", kUsage, {"--force"}, {}})) {
+    return *answered;
+  }
+  bool force = false;
+  std::optional<std::string> directory;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view argument = argv[i];
+    if (argument == "--force") {
+      force = true;
+    } else if (argument == "--help" || argument == "-h") {
+      std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+      return 0;
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      std::fprintf(stderr, "brevanto-setup: unbekannte Option %s\n", argv[i]);
+      return Usage();
+    } else if (directory) {
+      return Usage();
+    } else {
+      directory = std::string(argument);
+    }
+  }
+  if (!directory || directory->empty()) return Usage();
+
+  // Tell a refusal before anyone types a password in vain.
+  if (!force) {
+    if (std::optional<std::string> refusal = RefusalToReplace(*directory)) {
+      std::fprintf(stderr, "brevanto-setup: %s\n", refusal->c_str());
+      return 1;
+    }
+  }
+  const bool on_terminal = isatty(STDIN_FILENO) != 0;
+  std::optional<std::string> typed = on_terminal ? AskOnTerminal() : ReadFromInput();
+  if (!typed) {
+    if (on_terminal) std::fprintf(stderr, "brevanto-setup: Es wurde kein Passwort festgelegt.\n");
+    return 1;
+  }
+  SecretText password(TakeSecret(*typed));
+  SetupOutcome outcome = InstallPasswordFile(*directory, password.text, force, DigestCost::Interactive());
+  std::fprintf(outcome.ok ? stdout : stderr, "%s%s\n", outcome.ok ? "" : "brevanto-setup: ", outcome.message.c_str());
+  return outcome.ok ? 0 : 1;
+}
+
+}  // namespace brevanto
+
+// The entry point stays global; the program itself is brevanto::Main.
+int main(int argc, char** argv) { return brevanto::Main(argc, argv); }
