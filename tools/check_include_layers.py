@@ -1,10 +1,17 @@
 #!/usr/bin/env python3
-"""Fails when the folders under src/ (and fuzz/) include each other in a circle.
+"""Fails when the folders under src/ include a folder that is not a layer below them.
 
 Every directory is a node of its own (a sub-folder is not part of its parent);
 an edge A -> B means a file in A has `#include "B/..."`. Includes are resolved
 the way the build resolves them: against src/, then against the including
-file's own directory. Every circle found is named, each once.
+file's own directory.
+
+The layers and what each stands on are the `brevanto_layer(FOLDER BELOW ...)` lines
+of src/CMakeLists.txt, from the bottom up. Where that file declares layers:
+- every folder of src/ must be a declared layer (a new folder is not taken in silently);
+- a layer may name after BELOW only layers declared before it;
+- a folder may include only the layers below it (those it names and what they stand on).
+fuzz/ may include any layer. In every tree, each circle between folders is named, once.
 
   tools/check_include_layers.py [--graph] [ROOT]
 
@@ -29,6 +36,7 @@ def folder_graph(root):
                     continue
                 path = os.path.join(dirpath, name)
                 here = os.path.relpath(dirpath, root if top == "fuzz" else src)
+                graph.setdefault(here, defaultdict(int))
                 with open(path, encoding="utf-8", errors="replace") as f:
                     for line in f:
                         m = INCLUDE.match(line)
@@ -121,6 +129,53 @@ def shortest_path(graph, comp, start, goal):
     return list(reversed(path))
 
 
+LAYER_LINE = re.compile(r"^\s*brevanto_layer\(\s*([A-Za-z0-9_]+)((?:[^)]|\n)*)\)", re.M)
+
+
+def declared_layers(root):
+    """[(folder, [folders it names after BELOW])] from src/CMakeLists.txt, in order."""
+    path = os.path.join(root, "src", "CMakeLists.txt")
+    if not os.path.isfile(path):
+        return []
+    with open(path, encoding="utf-8") as f:
+        text = re.sub(r"#.*", "", f.read())
+    layers = []
+    for m in LAYER_LINE.finditer(text):
+        words = m.group(2).split()
+        below = []
+        if "BELOW" in words:
+            for w in words[words.index("BELOW") + 1:]:
+                if w == "EXTERNAL":
+                    break
+                below.append(w)
+        layers.append((m.group(1), below))
+    return layers
+
+
+def layer_faults(root, graph, layers):
+    """Each fault as one line: undeclared folders, layers named out of order, upward includes."""
+    faults = []
+    allowed = {}
+    for name, below in layers:
+        reach = set()
+        for b in below:
+            if b not in allowed:
+                faults.append(f"layer {name} names {b}, which is not a layer declared before it")
+                continue
+            reach |= {b} | allowed[b]
+        allowed[name] = reach
+    for folder in sorted(graph):
+        if folder == "fuzz":
+            continue
+        if folder not in allowed:
+            faults.append(f"folder {folder} is no layer of src/CMakeLists.txt")
+            continue
+        for there in sorted(graph[folder]):
+            if there in allowed and there not in allowed[folder]:
+                faults.append(f"upward include: {folder} -> {there} ({there} is not below {folder})")
+    return faults
+
+
 def main(argv):
     args = [a for a in argv[1:] if not a.startswith("--")]
     root = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
@@ -135,8 +190,11 @@ def main(argv):
         print("include circle: " + " -> ".join(ring + (ring[0],)), file=sys.stderr)
     if found:
         print(f"{len(found)} include circle(s) between folders", file=sys.stderr)
-        return 1
-    return 0
+    layers = declared_layers(os.path.abspath(root))
+    faults = layer_faults(root, graph, layers) if layers else []
+    for fault in faults:
+        print(fault, file=sys.stderr)
+    return 1 if found or faults else 0
 
 
 if __name__ == "__main__":
