@@ -15,9 +15,12 @@ constexpr int kRight = 79;  // and right of it
 constexpr int kInner = 34;  // columns 44 to 77
 
 std::string FrameRow(std::string_view left, std::string_view fill, std::string_view right) {
-  std::string row = " " + std::string(left);
+  std::string row(1, ' ');
+  row += left;
   for (int i = 0; i < kInner; ++i) row += fill;
-  return cp437(row + std::string(right) + " ");
+  row += right;
+  row += ' ';
+  return cp437(row);
 }
 
 void DriveDialog(Console& console, std::string_view question) {

@@ -41,7 +41,10 @@ std::string DosNameOf(const std::string& host_name) { return AssignDosNames({hos
 
 std::string DosPathOf(const std::vector<std::string>& host_components) {
   std::string path;
-  for (const std::string& c : host_components) path += "\\" + DosNameOf(c);
+  for (const std::string& c : host_components) {
+    path += '\\';
+    path += DosNameOf(c);
+  }
   return path.empty() ? "\\" : path;
 }
 
@@ -49,7 +52,8 @@ std::string NameKey(std::string_view host_name) {
   if (auto cp437 = HostNameToCp437(host_name)) return DosUpper(*cp437);
   // A name without a CP437 form keeps its bytes; the leading NUL, which no
   // CP437 form holds, keeps the two kinds of key apart.
-  std::string key = std::string(1, '\0') + std::string(host_name);
+  std::string key(1, '\0');
+  key += host_name;
   for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return key;
 }

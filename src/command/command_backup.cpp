@@ -183,7 +183,8 @@ int BackupRun::Run(const ResolvedPattern& source, bool subdirectories, int targe
   if (int code = WriteArchive(sources, archive_path, saved, left_out, bytes); code != kDone) return code;
 
   std::string archive_name = target + "\\" + kBackupArchiveName;
-  io.Write("\n" + FileCount(saved) + " gesichert (" + std::to_string(bytes) + " Bytes) in " + archive_name + "\n");
+  io.Write("\n");
+  io.Write(FileCount(saved) + " gesichert (" + std::to_string(bytes) + " Bytes) in " + archive_name + "\n");
   if (left_out > 0) io.Write(FileCount(left_out) + " nicht gesichert.\n");
   return left_out > 0 ? kSomeLeftOut : kDone;
 }

@@ -351,7 +351,8 @@ int RunRestore(DosFileSystem& fs, const DosCommand& command, CommandIo& io) {
   if (io.Interrupted()) return Refuse(io, "\nRücksicherung abgebrochen.", kInterrupted);
   if (tally.matched == 0 && !tally.damaged)
     return Refuse(io, "Warnung! Keine passenden Dateien in der Sicherung gefunden.", kNothingFound);
-  io.Write("\n" + FileCount(tally.restored) + " zurückgeschrieben.\n");
+  io.Write("\n");
+  io.Write(FileCount(tally.restored) + " zurückgeschrieben.\n");
   if (tally.declined > 0) io.Write(FileCount(tally.declined) + " nicht ersetzt.\n");
   if (tally.damaged || tally.full) return kFailed;
   return tally.left_out > 0 ? kSomeLeftOut : kDone;

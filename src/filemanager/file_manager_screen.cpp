@@ -54,7 +54,8 @@ void DrawStatus(Console& console, int count, std::int64_t byte_total, const Cale
   console.WriteField(std::to_string(date.day), 2);
   console.WriteText(".");
   console.WriteField(std::to_string(date.month), 2);
-  console.WriteText("." + std::to_string(date.year));
+  console.WriteText(".");
+  console.WriteText(std::to_string(date.year));
   WriteNumber(console, 38, 21, free_space, 9);
   console.WriteText(" Bytes frei (Disk)");
 }

@@ -112,14 +112,20 @@ AliasStem StemOf(std::string_view host_name) {
   std::size_t dot = name.rfind('.');
   AliasStem stem{AliasPart(name.substr(0, dot)).substr(0, 6),
                  dot == std::string::npos ? std::string() : AliasPart(name.substr(dot + 1)).substr(0, 3)};
-  if (stem.base.empty()) stem.base = "_";
+  if (stem.base.empty()) stem.base.assign(1, '_');
   return stem;
 }
 
 std::string MakeAlias(const AliasStem& stem, int number) {
-  std::string tail = "~" + std::to_string(number);
-  std::string base = stem.base.substr(0, 8 - tail.size());
-  return base + tail + (stem.ext.empty() ? "" : "." + stem.ext);
+  std::string tail(1, '~');
+  tail += std::to_string(number);
+  std::string alias = stem.base.substr(0, 8 - tail.size());
+  alias += tail;
+  if (!stem.ext.empty()) {
+    alias += '.';
+    alias += stem.ext;
+  }
+  return alias;
 }
 
 }  // namespace
@@ -167,7 +173,10 @@ std::optional<std::string> CanonicalDosName(std::string_view component, bool wil
   if (!std::all_of(base.begin(), base.end(), allowed) || !std::all_of(ext.begin(), ext.end(), allowed))
     return std::nullopt;
   std::string name(base.substr(0, 8));
-  if (!ext.empty()) name += "." + std::string(ext.substr(0, 3));
+  if (!ext.empty()) {
+    name += '.';
+    name.append(ext.substr(0, 3));
+  }
   return DosUpper(name);
 }
 
