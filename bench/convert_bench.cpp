@@ -82,7 +82,7 @@ std::string TypicalAddressFileBytes() {
     SetField(record, kOrt, cp437(pick(city)));
     SetField(record, kTelPriv, "0221 " + std::to_string(100000 + random() % 900000));
     if (k % 3 == 0)
-      SetField(record, kGeboren, "0" + std::to_string(1 + random() % 9) + ".05.6" + std::to_string(k % 10));
+      SetField(record, kGeboren, std::to_string(1 + random() % 9).insert(0, 1, '0') + ".05.6" + std::to_string(k % 10));
     if (k % 4 == 0) {
       SetField(record, kFirma, cp437(pick(firm)));
       SetField(record, kTelBeruf, "0221 " + std::to_string(200000 + random() % 700000));
