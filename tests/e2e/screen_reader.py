@@ -11,8 +11,10 @@ and its neighbours directly.
 Usage: screen_reader.py BIN_DIR TERM PASSWORD WORK_DIR
 """
 
+import array
 import fcntl
 import os
+import platform
 import select
 import struct
 import subprocess
@@ -24,6 +26,10 @@ import pyte
 
 COLUMNS, ROWS = 80, 25
 
+# The system calls in which the program waits for a key (poll and its kin, read), by machine:
+# /proc/PID/syscall names the one a sleeping process is in by its number.
+WAITING_CALLS = {"x86_64": {0, 7, 23, 232, 270, 271, 281}, "aarch64": {63, 72, 73, 22}}
+
 
 def take_terminal():
     """In the child: the pseudo-terminal becomes its controlling terminal, so
@@ -34,6 +40,8 @@ def take_terminal():
 class Program:
     def __init__(self, bin_dir, term, work):
         self.master, slave = os.openpty()
+        # Kept open to see how many typed bytes the program has not read yet.
+        self.slave = os.dup(slave)
         self.resize(COLUMNS, ROWS)
         env = dict(os.environ, TERM=term, LANG="C.UTF-8", BREVANTO_SOUND="off")
         env.pop("TERMINFO", None)
@@ -63,11 +71,33 @@ class Program:
         self.stream.feed(data)
         return bool(data)
 
+    def unread_input(self):
+        count = array.array("i", [0])
+        fcntl.ioctl(self.slave, termios.FIONREAD, count)
+        return count[0]
+
+    def waits_for_a_key(self):
+        """True while the program sleeps in a poll or read of the terminal."""
+        try:
+            with open(f"/proc/{self.process.pid}/syscall", encoding="ascii") as f:
+                fields = f.read().split()
+        except OSError:
+            return False
+        calls = WAITING_CALLS.get(platform.machine())
+        if calls is None:
+            fail(f"no table of waiting system calls for {platform.machine()}")
+        return bool(fields) and fields[0].isdigit() and int(fields[0]) in calls
+
     def settle(self):
-        """Reads until nothing more arrives for a moment."""
+        """Reads what the program sends until it has taken every typed byte, drawn
+        everything and sleeps again waiting for the next key."""
         deadline = time.monotonic() + 10
-        while self.pump(0.3) and time.monotonic() < deadline:
-            pass
+        while time.monotonic() < deadline:
+            if self.pump(0.02):
+                continue
+            if self.unread_input() == 0 and self.waits_for_a_key() and not self.pump(0):
+                return
+        fail("the program did not come back to wait for a key", self)
 
     def text(self):
         return "\n".join(self.screen.display)
@@ -92,6 +122,7 @@ class Program:
             self.process.kill()
         self.process.wait()
         os.close(self.master)
+        os.close(self.slave)
 
 
 def fail(message, program=None):
