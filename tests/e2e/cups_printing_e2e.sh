@@ -79,13 +79,13 @@ key F8
 wait_for "Postleitzahl"
 escape
 wait_gone "Postleitzahl"
-sleep 1
-[ "$(cups_job_files | wc -l)" -eq 1 ] || fail "a list print cancelled in its box made a spooler job"
-[ -z "$(lpstat -h "$cups_server" -o 2>/dev/null)" ] || fail "a job waits at the spooler: $(lpstat -h "$cups_server" -o)"
 
-# F8: a list of the names, the second job.
+# F8: a list of the names, the second job. The spooler keeps its jobs in order, so a job
+# of the cancelled print would stand before it: the second job must be the list itself,
+# and none may be left waiting.
 print_name_list
 wait_for_jobs 2
+[ -z "$(lpstat -h "$cups_server" -o 2>/dev/null)" ] || fail "a job waits at the spooler: $(lpstat -h "$cups_server" -o)"
 expected_list="$scratch/list.expected"
 {
   printf '%s%s%s' "$pcl10" "$pcl10" "$pcl10"
@@ -93,6 +93,7 @@ expected_list="$scratch/list.expected"
   printf '%s%s\014\r\n' "$pcl10" "$pcl10"
 } >"$expected_list"
 same_bytes "$expected_list" "$cups_jobs/$(cups_job_files | sed -n 2p)" "the list print job"
+[ "$(cups_job_files | wc -l)" -eq 2 ] || fail "a list print cancelled in its box made a spooler job"
 screen_text | grep -qF "EXIT=" && fail "the program ended before its second job arrived"
 key M-q
 wait_for "EXIT=0"

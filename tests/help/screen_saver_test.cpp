@@ -18,21 +18,30 @@ TEST_F(ScreenSaver, KeyEndsItAndOnlyItsFirstByteIsRead) {
 
 TEST_F(ScreenSaver, ScreenIsBlackWithTheBoxWithinItsBounds) {
   // A key ten minutes away: the saver wanders meanwhile; every frame shown stays in bounds.
+  // A box cut off at the screen's edge would show fewer than its four lines, or its
+  // last line ("...Taste...") not at the bottom: every frame must show it whole.
   struct BoundsDisplay : Display {
     void Show(const ScreenCells& cells, int, int) override {
+      int top = 0, bottom = 0;
       for (int row = 1; row <= 25; ++row)
         for (int column = 1; column <= 80; ++column) {
           std::uint8_t ch = cells[CellOffset(column, row)], attr = cells[CellOffset(column, row) + 1];
           if ((attr & 0x0F) == kYellow && ch != ' ') {
             max_column = std::max(max_column, column);
-            max_row = std::max(max_row, row);
+            if (top == 0) top = row;
+            bottom = row;
           }
           if ((attr & 0x70) != 0) coloured_background = true;
         }
       ++frames;
+      if (top == 0) return;
+      max_row = std::max(max_row, bottom);
+      std::string last_line;
+      for (int column = 1; column <= 80; ++column) last_line += static_cast<char>(cells[CellOffset(column, bottom)]);
+      if (bottom - top != 3 || last_line.find("Taste") == std::string::npos) ++cut_boxes;
     }
     bool IsMonochrome() const override { return false; }
-    int max_column = 0, max_row = 0, frames = 0;
+    int max_column = 0, max_row = 0, frames = 0, cut_boxes = 0;
     bool coloured_background = false;
   } bounds;
   Console watched(bounds, keys, clock, sound);
@@ -40,7 +49,8 @@ TEST_F(ScreenSaver, ScreenIsBlackWithTheBoxWithinItsBounds) {
   ShowScreenSaver(watched, 7);
   EXPECT_GT(bounds.frames, 100);
   EXPECT_LE(bounds.max_column, 78);  // the box's last glyph column; its blank margin may reach 79
-  EXPECT_LE(bounds.max_row, 25);
+  EXPECT_EQ(bounds.cut_boxes, 0);
+  EXPECT_EQ(bounds.max_row, 25);  // the lowest place of the box was drawn, and whole
   EXPECT_FALSE(bounds.coloured_background);
 }
 
