@@ -1,5 +1,5 @@
 # Man pages (German roff under man/, one per program), compressed at build time
-# as Debian installs them, and the package's documents under share/doc/brevanto.
+# as Debian installs them, and the README and the licence under share/doc/brevanto.
 find_program(GZIP_PROGRAM gzip REQUIRED)
 
 file(GLOB BREVANTO_MAN_PAGES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/man/*.1)
@@ -15,14 +15,9 @@ foreach(page ${BREVANTO_MAN_PAGES})
   list(APPEND BREVANTO_COMPRESSED_MAN_PAGES ${compressed})
 endforeach()
 
-set(BREVANTO_CHANGELOG ${CMAKE_BINARY_DIR}/packaging/changelog.Debian.gz)
-add_custom_command(OUTPUT ${BREVANTO_CHANGELOG}
-                   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
-                   COMMAND ${GZIP_PROGRAM} -9 -n -c ${CMAKE_SOURCE_DIR}/packaging/changelog > ${BREVANTO_CHANGELOG}
-                   DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog VERBATIM)
-
-add_custom_target(documentation ALL DEPENDS ${BREVANTO_COMPRESSED_MAN_PAGES} ${BREVANTO_CHANGELOG})
+add_custom_target(documentation ALL DEPENDS ${BREVANTO_COMPRESSED_MAN_PAGES})
 
 install(FILES ${BREVANTO_COMPRESSED_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/packaging/copyright ${BREVANTO_CHANGELOG}
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The changelog and the copyright file of the Debian package come from debian/
+# (dpkg-buildpackage installs them); a plain install carries the licence itself.
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
