@@ -76,6 +76,7 @@ cases=(
   "brevanto /|/D /L"
   "brevanto /L|/L"
   "brevanto /L |"
+  "brevanto /D -|"
   "brevanto -|--help --version -h"
   "brevanto --v|--version"
   "brevanto-setup |arbeit archiv.qmd"
