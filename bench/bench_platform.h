@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Stand-ins for the benchmarks that run the program's commands: the screen
 // goes nowhere, tones and pauses cost nothing.

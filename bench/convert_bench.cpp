@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // brevanto-convert on a full address file of 2000 addresses: the export to
 // vCard 3.0 and 4.0 and to Google and Outlook CSV, and the import of those
 // files (and of 2000 vCards 2.1 with character sets) into a fresh address

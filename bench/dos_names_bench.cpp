@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DOS names for large host directories: names that each get an alias of their
 // own stem, and names that all begin alike (a manual section, a mail folder),
 // whose aliases share one stem and run into the thousands.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A list print of 2000 addresses, every field chosen, on labels (condensed
 // print) for a laser printer: how long the program takes to send the job, and
 // how long brevanto-print takes to make a PDF of it, in the process and as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sorting and searching a full address file of 2000 addresses on the host file
 // system, each reported also as a ratio to reading the same file once record by
 // record, measured in the same run; the sort also as a ratio to the floor of any

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the real terminal layer sends for main-loop passes: the program's main
 // screen and menu bar on a Terminal over a pseudo-terminal (TERM=xterm-256color,
 // 80 x 25), keys typed on the other side, every byte that comes out counted.

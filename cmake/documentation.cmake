@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Man pages (German roff under man/, one per program), compressed at build time
 # as Debian installs them, and the README and the licence under share/doc/brevanto.
 find_program(GZIP_PROGRAM gzip REQUIRED)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The opening of an address file: any bytes as C:\A.QMD, opened in the address
 // editor on the test machine and browsed with the paging and field keys, then
 // left with Esc. Every address shown has only the characters its length bytes

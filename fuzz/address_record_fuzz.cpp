@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record reader: any bytes as an address file on a temporary drive, read
 // record by record through AddressFile and ReadRecordAt, and written back.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry-name checks of the backup archive on any name an archive may
 // carry, and the way messages show such a name. A name accepted leads below the directory it is restored into and
 // nowhere else; the names the backup writes are accepted as they were written.

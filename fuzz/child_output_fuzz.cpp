@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The filter between the command interpreter's pseudo-terminal and the
 // console, on any bytes the child prints, in pieces of any size. What lands on
 // the screen are characters: a cell shows a control-range glyph only where the

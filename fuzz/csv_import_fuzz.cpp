@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CSV reader on any text: it reads it or refuses it naming a line of it;
 // every row read, written again as the CSV export writes rows and read back,
 // gives the same fields; and the contact import over the text gives contacts

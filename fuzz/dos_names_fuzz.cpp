@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DOS name rules on any bytes: canonical names, patterns, the CP437 form of
 // host names, and the names (aliases among them) a directory's entries get.
 #include <fuzzer/FuzzedDataProvider.h>

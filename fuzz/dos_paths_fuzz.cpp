@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DOS path and alias rules on a real host directory tree: any bytes as DOS
 // paths (resolved, changed into, searched) and as host names created in a
 // directory. A resolved path never leaves its drive's root; every entry is

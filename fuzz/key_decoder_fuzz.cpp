@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal key decoder on any stream of what ncurses delivers: characters,
 // key codes, and gaps where nothing more arrived at once. Whatever comes, the
 // program gets only PC keys: a character byte, or 0 and a scan code some PC key

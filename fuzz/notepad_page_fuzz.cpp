@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notepad page reader on any file contents: decoded, loaded from a real
 // file, saved and loaded again. Every line is 50 characters, a saved page is
 // the 1020-byte record, and what is saved is read back as it was.

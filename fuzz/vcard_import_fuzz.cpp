@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The vCard reader on any bytes: it reads or refuses them with a line, and
 // every contact it gives is well-formed UTF-8 text that becomes a record; the
 // lines read one at a time are the lines read all at once.

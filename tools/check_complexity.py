@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Fails naming every function under src/ whose cognitive complexity is over
 the limit that .clang-tidy sets (readability-function-cognitive-complexity).
 

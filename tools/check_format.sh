@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails naming every C++ file of the checkout that is not laid out as .clang-format says.
 # Usage: tools/check_format.sh [CHECKOUT]   (mend with: clang-format-14 -i FILE)
 set -euo pipefail

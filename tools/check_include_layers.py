@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Fails when the folders under src/ include a folder that is not a layer below them.
 
 Every directory is a node of its own (a sub-folder is not part of its parent);

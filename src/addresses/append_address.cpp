@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "addresses/append_address.h"
 
 #include "addresses/form_entry.h"

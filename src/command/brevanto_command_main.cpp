@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // brevanto-command: the command interpreter the program runs for BACKUP and
 // RESTORE ("brevanto-command /C backup C:\*.qmd a: /s").
 #include <langinfo.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "console/frame.h"
 
 #include "text/cp437.h"

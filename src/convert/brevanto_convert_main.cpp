@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // brevanto-convert: the address files and today's contact tools, both ways.
 // See `brevanto-convert --help`.
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // brevanto-convert export: an address file in one of the contact formats or in
 // one of the formats of the program's own export menu.
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // brevanto-convert import: vCard and CSV files of other tools into an address file.
 #include <algorithm>
 #include <optional>

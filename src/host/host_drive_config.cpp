@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drive map of the host file system and where the program starts on it.
 #include <pwd.h>
 #include <unistd.h>

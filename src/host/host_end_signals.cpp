@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/host_end_signals.h"
 
 #include <csignal>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file and directory operations of the host file system.
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/host_file_system.h"
 
 #include <sys/stat.h>

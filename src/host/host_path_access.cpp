@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host-path calls of the host file system: what brevanto-command, which
 // keeps the host names of the files it saves and brings back, does on them.
 #include <fcntl.h>

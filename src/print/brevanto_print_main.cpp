@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // brevanto-print: renders the printer stream of BREVANTO as PDF, into a file
 // or through CUPS' lp, so that printers which take neither PCL nor the
 // dot-matrix codes print the program's lists and labels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "printing/print_pick_lists.h"
 
 #include "records/field_pick_lists.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/record_scan.h"
 
 #include "platform/dos_error.h"

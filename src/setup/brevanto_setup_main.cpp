@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // brevanto-setup: gives a working directory its first password file.
 //
 //   brevanto-setup [--force] DIR

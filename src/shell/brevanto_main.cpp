@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program: wires the real platform (terminal, clock, drives) to the core and
 // turns the program's ends into exit codes.
 #include <csignal>

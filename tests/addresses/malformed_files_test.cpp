@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Address files as another program or a damaged disk may leave them, through
 // the editor and the search: whatever the length bytes and field bytes say, the
 // program shows, finds and writes exactly what it does for the file read as

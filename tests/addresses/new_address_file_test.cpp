@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "addresses/new_address_file.h"
 
 #include <gtest/gtest.h>

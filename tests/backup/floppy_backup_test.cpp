@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "backup/floppy_backup.h"
 
 #include <gtest/gtest.h>

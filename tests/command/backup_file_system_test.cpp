@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BACKUP and RESTORE wholly through the file system they are given: a file
 // another BREVANTO is writing is not saved, the rest is; and every read and
 // write of both commands reaches the fault-injecting file system, where a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BACKUP and RESTORE of brevanto-command on real temporary drives.
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RESTORE from archives made to do harm, built here with libarchive as any zip
 // program could write them: names full of terminal controls, permission bits
 // that would give a file away, and sizes that would fill the disk. Nothing of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RESTORE from archives that BACKUP never writes: built here byte by byte as
 // another zip program or a damaged floppy may leave them. Nothing outside the
 // target drive is touched, no link is made or followed, and every file the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // brevanto-command given command lines of every shape: commands, drives,
 // patterns with parents and dots, switches glued anywhere, blanks and bytes of
 // any value. It answers each with a code and a message, and whatever it does

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RESTORE through the file system it is given: beside another BREVANTO a file
 // the other program has open is not replaced, while the rest of the backup
 // still comes back; the test fakes' free space and read faults reach it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console's key waits and an end signal: they turn it into EndRequested,
 // and once the program is ending the console shows, sounds and waits nothing.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "console/line_input.h"
 
 #include "support/console_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "console/pick_list.h"
 
 #include "export/export_choice.h"

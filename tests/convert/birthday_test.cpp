@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dates of birth between GEBOREN (dd.mm.yy) and the contact formats' full dates.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // brevanto-convert as a user calls it: arguments, exit codes, the messages on
 // standard error, and the files it reads, writes, refuses and leaves alone.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs of brevanto-convert inside the test process, on a temporary directory,
 // and the address files they read and write.

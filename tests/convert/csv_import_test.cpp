@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CSV import at the edges of the format: quotes, line breaks and rows that
 // do not match their header, as brevanto-convert reads them from a file.
 #include <gtest/gtest.h>

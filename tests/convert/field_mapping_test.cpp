@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The field mapping both ways, and what an import reports about the values it
 // could not carry over unchanged.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Imports of files written by hand after the published layouts of each tool's
 // export (Android's vCard 2.1, Apple's and Google's vCard 3.0, the vCard 4.0 of
 // RFC 6350, Google's two CSV headers, Outlook's English and German and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the exported vCards with Debian's python3-vobject and the exported CSV
 // files with Python's csv module, readers that know nothing of this program,
 // and compares what they see with the addresses field by field.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An address file through every contact format and back gives the same bytes,
 // over 2000 varied addresses: umlauts, ß, glyphs of the control range, every
 // field full, empty fields, commas, quotes, semicolons, backslashes, and

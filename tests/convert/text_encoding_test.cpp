@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // UTF-8 to the record's CP437: every character one byte, decomposed letters put
 // together, and everything without a CP437 form a visible "?" that is reported.
 // Held against a plain character-by-character form over many mixed texts.

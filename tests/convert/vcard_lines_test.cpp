@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The vCard line reader: unfolding, both parameter spellings, quoted-printable
 // and character sets of version 2.1, groups, escapes, and the lines it refuses.
 #include <gtest/gtest.h>

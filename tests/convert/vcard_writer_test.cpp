@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The vCards the export writes: line ends, folding, escapes and the forms of
 // the two versions.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Kills the real program with SIGKILL at random moments of its rewrites.
 
 Each round starts build/bin/brevanto in a pseudo-terminal of 80 x 25 in a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end: the real program in tmux at 80 x 25. A new address file with
 # Shift+F3, two addresses typed into it (the second with Alt+E), paged with PgUp
 # and PgDn, one changed, the editor left with Esc, the file sorted by name with

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end: brevanto-command on its own, then the program in tmux.
 #  1. brevanto-command /C "backup C:\*.qmd a: /s" with C: and A: on temporary
 #     directories: the archive on A:, the files named as they are saved; a file

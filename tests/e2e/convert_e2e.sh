@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end: the real brevanto-convert. Its German help and version; an address
 # file exported to standard output and imported again from standard input, byte
 # for byte; wrong calls, bad input and a target it will not write, each with its

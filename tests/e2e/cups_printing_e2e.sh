@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end: printing from the real program in tmux at 80 x 25 to printers as
 # they are reached today.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end: the file manager in the real program, in tmux at 80 x 25, with
 # drive C: on a temporary working directory. F3 lists the directories and
 # address files; Down and Return open KUNDEN.QMD; Esc back to the menu; F2

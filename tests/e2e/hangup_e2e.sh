@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end: a hang-up keeps what the user typed. The real program in tmux at
 # 80 x 25: a new address file with Shift+F3, one address typed and written,
 # then a change typed into its name field and left there; kill -HUP ends the

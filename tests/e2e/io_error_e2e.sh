@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end: writes that fail under a file size limit of 1 KiB (ulimit -f 1).
 #  1. The program in tmux at 80 x 25: KUNDEN.QMD holds two addresses (742
 #     bytes), so the third one that Alt+E appends cannot be written. The program

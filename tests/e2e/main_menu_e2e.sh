@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end: the real program in tmux at 80 x 25. It shows the main screen,
 # opens every menu with Alt+D/B/R/P and the cursor keys, moves the highlight,
 # proves function keys, Home/End/Ins and typed umlauts in the notepad, and ends

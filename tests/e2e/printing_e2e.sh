@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end: printing from the real program in tmux at 80 x 25, once into the
 # default printer file LPT1.PRN of the start directory and once through a pipe
 # (BREVANTO_PRINTER="|tee -a FILE", started without a shell, once per print). The user creates a

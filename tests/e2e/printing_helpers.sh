@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers the printing end-to-end scripts source (after tmux_helpers.sh): the
 # program started with a printer setting, and the address they print. They use
 # $bin, $work (the start directory), $scratch and $password of the script.

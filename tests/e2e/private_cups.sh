@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A CUPS scheduler of the test's own, sourced by the end-to-end scripts: its
 # own configuration, spool and logs in a directory, a loopback port of its
 # own, and one raw queue whose backend keeps every job it gets as a file. No

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Runs the real program on a pseudo-terminal of 80 x 25 under one TERM and
 reads what it sends with pyte, an independent terminal emulator.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end: the real program on a pseudo-terminal under TERM=xterm-256color,
 # tmux-256color, screen and linux, read by pyte, an independent terminal
 # emulator. After highlight moves through the menus the screen that the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end: brevanto-setup gives a working directory its password file, from
 # standard input and on a terminal (asked twice, nothing echoed), refuses to
 # overwrite it without --force and replaces it with --force; then the program,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end: two real programs on one address file, each in its own tmux
 # server. While the first has KUNDEN.QMD in its editor, the second is refused
 # it with the DOS error box " Sharing-Verletzung ", under its own name and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end: scripts/start, the second half of the README's first command, as
 # a new user meets it in tmux. In a fresh home the first start makes ~/brevanto
 # and asks twice for the password, then the program asks for it at the login;

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers the end-to-end scripts source: the tmux server of the test (on the
 # socket named by $socket), the screen, waits, keys and the login.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/dbase_export.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opens an exported table with Debian's python3-dbf, a reader that knows nothing
 // of this program, and compares what it sees with the addresses.
 #include <gtest/gtest.h>

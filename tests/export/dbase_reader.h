@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small reader of dBASE III tables, written from the published layout of the
 // format and independent of the writer: it finds the columns from the

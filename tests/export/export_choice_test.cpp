@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/export_choice.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Addresses and a driver for the export tests: address files written on drive
 // C: of a test machine, exported through F7 in the main loop as a user does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three exports of address files as another program or a damaged disk may
 // leave them. dBASE and Textomat copy the characters of a field by position, so
 // its length byte changes nothing they write; TextMaker writes the text a length

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Address files whose length bytes count fewer characters than the field holds,
 // as the DOS program and other tools leave them. dBASE and Textomat copy each
 // field's characters by position, whatever its length byte says; TextMaker

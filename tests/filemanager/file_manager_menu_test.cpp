@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file manager from the main menu: F3 opens an address file, F2 manages
 // files without touching the open file's name, Shift+F4 copies the open file.
 #include <gtest/gtest.h>

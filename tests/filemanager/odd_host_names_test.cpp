@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Address files whose host names DOS has no place for, through the file
 // manager's list, the open command and the editor: each row opens its own file,
 // and the open file stays the same file while the user deletes others.

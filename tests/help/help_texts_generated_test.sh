@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The help pages in src/help/help_texts.cpp are generated: the file in the tree
 # must be exactly what tools/make_help_texts.py makes of its pages, so that an
 # edit by hand (lost at the next run) or a forgotten run shows up.

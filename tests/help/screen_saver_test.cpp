@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "help/screen_saver.h"
 
 #include "support/console_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host's end signals: noted, never ending the process on the spot, the
 // first one kept, interrupted system calls going on.
 #include "host/host_end_signals.h"

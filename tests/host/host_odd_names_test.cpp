@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Host entries with names DOS has no place for, through the listing, the path
 // resolver and the file operations: every listed name reaches its own entry and
 // keeps reaching it while other entries come and go, and no path, however it

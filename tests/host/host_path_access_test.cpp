@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host-path calls of the host file system that brevanto-command works
 // with: links are reported and never followed or written through, work files
 // are new files of the program's own, and another program's locks stand.

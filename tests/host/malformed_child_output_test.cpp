@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a program in the pseudo-terminal may print, malformed: random bytes,
 // UTF-8 cut anywhere, escape sequences of every kind and unfinished ones. The
 // console shows text only, the cursor stays on the screen, and sequences a

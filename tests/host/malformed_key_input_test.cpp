@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whatever ncurses hands over (characters of any value, key codes of any
 // number, escape sequences cut anywhere, in bursts of any shape), the key
 // decoder gives only PC key bytes: characters, and 0 with a scan code of a key

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An end signal while the command interpreter runs: the interpreter is hung up
 // on and waited for until it has finished what it was doing, then the end
 // goes on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command interpreter on a pseudo-terminal: the output on the console, the
 // keys to the child, the start failures, and no child left behind.
 #include "host/pty_command_runner.h"

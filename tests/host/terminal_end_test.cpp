@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal at the end after a signal: a hang-up shows as a gone keyboard,
 // and the restore never blocks, neither on a hung-up terminal nor on one that
 // takes no output, while a terminal that is still there is given back whole.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real terminal layer, driven through a pseudo-terminal the test owns.
 #include <curses.h>
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // notiz.blk of every size from nothing to more than its record, with odd
 // length bytes and control bytes: the notepad shows each whole line as its
 // characters up to its length and blanks, edits it, and writes a well-formed page.

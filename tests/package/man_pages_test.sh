@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every program has a man page, and every page formats without a warning from
 # groff and has a NAME line that man-db's index (lexgrog) can read.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Password files of every size and every first byte, damaged digest strings and
 // plain forms at their edges, through the login and the change of the password:
 // nobody gets in without the password the file holds, and nothing crashes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the user types as a password leaves no trace on the screen: not in the
 // cells, and not in any snapshot slot a later command could restore.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two programs on one drive: each HostFileSystem stands for one program, as
 // the locks belong to the file system that took them. The other program is
 // either a second HostFileSystem in this process or a child process.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every command that rewrites a file, run by a user while a hostile neighbour
 // has planted something under the names the rewrite works with: the link is
 // never followed, never moved over the file, and the file stays as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // brevanto-print as a user runs it: the printer streams of the program's list
 // and label prints in, a PDF out (read back with poppler's pdftotext and
 // pdfinfo), lp fed with it, and clear refusals with their exit codes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer stream as a printer puts it on paper: characters, pitches,
 // lines and pages, for the streams of all three printer kinds.
 #include "print/printer_stream.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts from outside as brevanto-print shows them on a terminal.
 #include "print/pdf_delivery.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Alt+D in the address editor: the single-address print from where the user
 // stands, with the editor's screen and address the same afterwards.
 #include <gtest/gtest.h>

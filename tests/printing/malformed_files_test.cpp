@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The print commands on address files as another program or a damaged disk may
 // leave them: each sends the printer what it sends for the same file with
 // well-formed fields, so no byte behind a field's length reaches the paper.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One print, one job: every print command ends its job on the printer port
 // when it ends, however it ends; a print cancelled before it printed starts no
 // spooler job; a spooler that fails the job and a printer that stalls are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The print commands on the real printer port: the bytes a job sends arrive
 // unchanged in a file and at the other end of a pipe.
 #include <gtest/gtest.h>

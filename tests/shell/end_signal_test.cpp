@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end on a signal (the terminal hung up, a termination, a quit): the
 // program ends as the user ending it would, keeping what was typed, drawing
 // and asking nothing, with exit code 128 + the signal.

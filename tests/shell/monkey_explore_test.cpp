@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A longer search with the random-key runs than the suite's, run by hand:
 //
 //   MONKEY_SEEDS=2000 MONKEY_FIRST=100000 MONKEY_KEYS=300 build/bin/brevanto_tests

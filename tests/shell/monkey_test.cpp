@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random-key runs of the whole program (support/monkey_run.h): seeded scripts
 // of plausible keys from the main menu on a small prepared drive, and after each
 // run the checks that hold whatever was pressed. Faults injected in some runs: a

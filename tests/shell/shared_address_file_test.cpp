@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two programs on one address file. The program under test is the
 // TestMachine; the other program is a second HostFileSystem on the same
 // directory, which holds files open as the other program's commands would.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sort of address files as another program or a damaged disk may leave
 // them: it orders them as the same file with well-formed fields, and the
 // addresses themselves come through byte for byte.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Address files for tests: records made from UTF-8 field texts, the bytes of a
 // file of them, and the records of a file read back.

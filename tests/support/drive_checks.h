@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every file the program leaves on a test drive must look like, whatever
 // keys were pressed: the checks of the random-key runs, each returning a list

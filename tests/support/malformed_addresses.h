@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Address files as another program (or a damaged disk) may leave them: sizes
 // that are no multiple of 371, length bytes of 0, below, at and above the

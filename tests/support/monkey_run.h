@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Random-key ("monkey") runs of the whole program on the test machine: a
 // seeded key script (monkey_keys.h) from the login on, on a small prepared

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CP437 conversion tables against the plain forms they replace: every
 // byte's UTF-8 text, built code point by code point, and the byte of every
 // code point, found in a map filled from the glyphs as the program first did.

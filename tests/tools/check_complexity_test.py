@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The complexity check on a small tree with its own compile database: it must
 name each function of src/ over the limit its .clang-tidy sets, a header's
 function once however many sources include it, and pass a tree within it."""

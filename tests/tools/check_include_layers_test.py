@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The include layer check on small trees: it must name each circle between
 folders and each include of a layer that is not below, and pass a tree whose
 folders include each other one way only, in the declared order."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Prints the rows of a CSV file as Python's csv module reads them: the row's
 number (the header is 0), the column's name and the value in JSON, for every
 value that is not empty. Usage: read_csv.py FILE"""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Prints the cards of a vCard file as Debian's python3-vobject reads them, one
 line per value: the card's number, the property and its value in JSON, so
 that a test can compare them with the addresses. Usage: read_vcards.py FILE"""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Prints a dBASE table as Debian's python3-dbf reads it: the field names, then
 one JSON list of values per record. Used by the export tests as an independent
 reader. Usage: python3 read_dbf.py TABLE.DBF"""
