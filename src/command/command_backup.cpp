@@ -10,6 +10,7 @@
 #include "command/backup_walk.h"
 #include "command/command_messages.h"
 #include "command/command_paths.h"
+#include "command/work_file_guard.h"
 #include "platform/dos_error.h"
 
 namespace brevanto {
@@ -58,19 +59,6 @@ struct BackupRun {
   // it cannot be read or another program is writing it.
   bool ReadSource(const BackupSource& file, std::string& data, HostEntryStatus& status);
   int Run(const ResolvedPattern& source, bool subdirectories, int target_drive);
-};
-
-// The archive's work file through the file system: closed, and removed unless
-// kept, when it goes.
-struct ArchiveWork {
-  DosFileSystem& fs;
-  std::string path;
-  std::unique_ptr<DosFile> file;
-  bool keep = false;
-  ~ArchiveWork() {
-    if (file) (void)file->Close();
-    if (!keep && !path.empty()) (void)fs.DiscardHostWorkFile(path);
-  }
 };
 
 // Reads an open file whole; 0 or the DOS code of the failed read.
@@ -129,14 +117,11 @@ bool BackupRun::ReadSource(const BackupSource& file, std::string& data, HostEntr
 
 int BackupRun::WriteArchive(const std::vector<BackupSource>& sources, const std::string& archive_path, long& saved,
                             long& left_out, unsigned long long& bytes) {
-  ArchiveWork work{fs, "", nullptr};
-  if (int code = fs.CreateHostWorkFile(archive_path, work.path, work.file)) {
-    work.path.clear();
-    return WriteFailed(HostErrnoOf(code));
-  }
+  WorkFileGuard work(fs, archive_path);
+  if (int error = work.Create()) return WriteFailed(error);
 
   ArchiveWriter writer;
-  if (int error = writer.Open(*work.file)) return WriteFailed(error);
+  if (int error = writer.Open(work.File())) return WriteFailed(error);
   for (const BackupSource& file : sources) {
     if (io.Interrupted()) break;
     std::string data;
@@ -154,14 +139,7 @@ int BackupRun::WriteArchive(const std::vector<BackupSource>& sources, const std:
   }
   if (io.Interrupted()) return Interrupted();
   if (int error = writer.Close()) return WriteFailed(error);
-  if (int code = work.file->Sync()) return WriteFailed(HostErrnoOf(*work.file, code));
-  const int closed = work.file->Close();
-  const int close_errno = closed ? HostErrnoOf(*work.file, closed) : 0;
-  work.file.reset();
-  if (closed != 0) return WriteFailed(close_errno);
-  if (int code = fs.ReplaceWithHostWorkFile(work.path, archive_path, std::nullopt, nullptr))
-    return WriteFailed(HostErrnoOf(code));
-  work.keep = true;
+  if (int error = work.Commit(std::nullopt, nullptr)) return WriteFailed(error);
   return kDone;
 }
 

@@ -12,6 +12,7 @@
 #include "command/backup_archive.h"
 #include "command/command_messages.h"
 #include "command/command_paths.h"
+#include "command/work_file_guard.h"
 #include "host/host_directory.h"  // JoinHostPath
 #include "platform/dos_error.h"
 #include "platform/dos_names.h"
@@ -72,19 +73,6 @@ bool SameContents(DosFile& a, DosFile& b) {
     if (got_a < kChunk) return true;
   }
 }
-
-// A work file beside the file it will replace, made through the file system:
-// closed, and removed unless kept, when it goes.
-struct WorkFile {
-  DosFileSystem& fs;
-  std::string path;
-  std::unique_ptr<DosFile> file;
-  bool keep = false;
-  ~WorkFile() {
-    if (file) (void)file->Close();
-    if (!keep && !path.empty()) (void)fs.DiscardHostWorkFile(path);
-  }
-};
 
 struct RestoreRun {
   DosFileSystem& fs;
@@ -196,16 +184,15 @@ struct RestoreRun {
 
   // Makes the work file beside the place and streams the entry's contents
   // into it. The outcome when the contents did not come whole, else nullopt.
-  std::optional<Outcome> FillWorkFile(WorkFile& work, const Place& place) {
-    int error = 0;
-    if (int code = fs.CreateHostWorkFile(place.path, work.path, work.file)) {
-      work.path.clear();
+  std::optional<Outcome> FillWorkFile(WorkFileGuard& work, const Place& place) {
+    int error = work.Create();
+    if (error != 0) {
       io.Write(place.shown + "\n");
-      return NotWritten(place.shown, HostErrnoOf(code));
+      return NotWritten(place.shown, error);
     }
     std::int64_t room = ArchiveReader::kMaximumFileSize;
     if (place.free_known && place.free < static_cast<std::uint64_t>(room)) room = static_cast<std::int64_t>(place.free);
-    switch (reader.CopyData(*work.file, room, error)) {
+    switch (reader.CopyData(work.File(), room, error)) {
       case ArchiveReader::Result::kOk: break;
       case ArchiveReader::Result::kNotWritten: io.Write(place.shown + "\n"); return NotWritten(place.shown, error);
       case ArchiveReader::Result::kTooLarge:
@@ -221,20 +208,11 @@ struct RestoreRun {
   // Puts the filled work file in the place's stead (with /P only when the user
   // agrees to replace a changed file), flushed to the disk first, with the
   // entry's permissions and time stamp.
-  Outcome PutInPlace(WorkFile& work, const ArchivedFile& file, const Place& place) {
-    if (place.exists && !MayReplace(place.path, place.shown, *work.file, place.st)) return Outcome::kDeclined;
+  Outcome PutInPlace(WorkFileGuard& work, const ArchivedFile& file, const Place& place) {
+    if (place.exists && !MayReplace(place.path, place.shown, work.File(), place.st)) return Outcome::kDeclined;
     io.Write(place.shown + "\n");
-    int error = 0;
-    if (int code = work.file->Sync()) error = HostErrnoOf(*work.file, code);
-    if (int code = work.file->Close(); code != 0 && !error) error = HostErrnoOf(*work.file, code);
-    work.file.reset();
-    if (!error) {
-      const std::uint32_t mode = RestoredMode(fs, file, place.exists ? &place.st : nullptr);
-      if (int code = fs.ReplaceWithHostWorkFile(work.path, place.path, mode, file.has_time ? &file.modified : nullptr))
-        error = HostErrnoOf(code);
-    }
-    if (error) return NotWritten(place.shown, error);
-    work.keep = true;
+    const std::uint32_t mode = RestoredMode(fs, file, place.exists ? &place.st : nullptr);
+    if (int error = work.Commit(mode, file.has_time ? &file.modified : nullptr)) return NotWritten(place.shown, error);
     return Outcome::kRestored;
   }
 
@@ -251,7 +229,7 @@ struct RestoreRun {
       io.Write(place.shown + ": nicht zurückgeschrieben (" + ErrorReason(dos::kSharingViolation) + ")\n");
       return Outcome::kNotWritten;
     }
-    WorkFile work{fs, "", nullptr};
+    WorkFileGuard work(fs, place.path);
     if (std::optional<Outcome> failed = FillWorkFile(work, place)) return *failed;
     return PutInPlace(work, file, place);
   }
