@@ -11,6 +11,26 @@ namespace {
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
+// The length of the well-formed UTF-8 sequence at the start of text (shortest
+// form, no surrogate, at most U+10FFFF) and its code point; 0 when there is none.
+std::size_t Utf8SequenceAt(std::string_view text, char32_t& code_point) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const std::size_t length = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+  if (length == 0 || text.size() < length) return 0;
+  code_point = lead & (0x7F >> length);
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[k]);
+    if ((next & 0xC0) != 0x80) return 0;
+    code_point = (code_point << 6) | (next & 0x3F);
+  }
+  constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code_point < kShortest[length] || code_point > 0x10FFFF || (code_point >= 0xD800 && code_point <= 0xDFFF))
+    return 0;
+  return length;
+}
+
+bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
 }  // namespace
 
 std::optional<std::vector<std::string>> EntryComponents(std::string_view name) {
@@ -32,6 +52,29 @@ std::optional<std::vector<std::string>> EntryComponents(std::string_view name) {
   return components;
 }
 
+bool HasControlCharacter(std::string_view name) {
+  for (std::size_t i = 0; i < name.size();) {
+    const auto byte = static_cast<unsigned char>(name[i]);
+    char32_t c = byte;
+    std::size_t length = byte < 0x80 ? 1 : Utf8SequenceAt(name.substr(i), c);
+    if (length == 0) {
+      // A byte of no UTF-8 sequence stands for itself: 0x80 to 0x9F is C1 too.
+      c = byte;
+      length = 1;
+    }
+    if (IsControl(c)) return true;
+    i += length;
+  }
+  return false;
+}
+
+bool FitsDosPathLength(const std::vector<std::string>& components) {
+  std::size_t length = 0;
+  for (std::size_t k = 0; k + 1 < components.size() && length <= kLongestDosDirectoryPath; ++k)
+    length += 1 + DosNameOf(components[k]).size();
+  return length <= kLongestDosDirectoryPath;
+}
+
 std::string EntryName(const std::vector<std::string>& components) {
   std::string name;
   for (const std::string& c : components) name += (name.empty() ? "" : "/") + c;
@@ -39,6 +82,8 @@ std::string EntryName(const std::vector<std::string>& components) {
 }
 
 std::string DosNameOf(const std::string& host_name) { return AssignDosNames({host_name}).front(); }
+
+bool NamesAddressFile(const std::string& host_name) { return MatchesDosPattern(DosNameOf(host_name), "*.QMD"); }
 
 std::string DosPathOf(const std::vector<std::string>& host_components) {
   std::string path;

@@ -4,6 +4,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <sys/stat.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -166,10 +167,10 @@ ArchiveReader::Result ArchiveReader::Next(ArchivedFile& file) {
   return Result::kOk;
 }
 
-ArchiveReader::Result ArchiveReader::CopyData(DosFile& into, std::int64_t undeclared_limit, int& write_error) {
+ArchiveReader::Result ArchiveReader::CopyData(DosFile& into, std::int64_t largest, int& write_error) {
   write_error = 0;
   const bool declared = expected_size_ >= 0;
-  const std::int64_t limit = declared ? expected_size_ : undeclared_limit;
+  const std::int64_t limit = declared ? std::min(expected_size_, largest) : largest;
   std::vector<char> buffer(kBlockBytes);
   std::int64_t copied = 0;
   for (;;) {
@@ -177,7 +178,7 @@ ArchiveReader::Result ArchiveReader::CopyData(DosFile& into, std::int64_t undecl
     if (n == 0) break;
     if (n < 0) return Result::kDamaged;  // a bad checksum or broken data
     // Data beyond what may come is never written: the entry stops here.
-    if (n > limit - copied) return declared ? Result::kDamaged : Result::kTooLarge;
+    if (n > limit - copied) return declared && expected_size_ <= largest ? Result::kDamaged : Result::kTooLarge;
     if ((write_error = WriteWhole(into, buffer.data(), static_cast<std::size_t>(n)))) return Result::kNotWritten;
     copied += n;
   }

@@ -75,13 +75,15 @@ class ArchiveReader {
   // The uncompressed size the current entry declares; -1 when it declares none.
   std::int64_t DeclaredSize() const { return expected_size_; }
   // Streams the current entry's contents into `into`, from where it stands, never
-  // holding more than one buffer of them. Never writes more than the entry
-  // declares, nor, when it declares no size, more than undeclared_limit bytes.
-  // kOk when exactly the declared bytes came, their checksum verified; kDamaged
-  // for a bad checksum, broken data, or more or fewer bytes than declared;
-  // kTooLarge for an entry without a size that goes beyond the limit;
-  // kNotWritten when a write fails (write_error gets its errno).
-  Result CopyData(DosFile& into, std::int64_t undeclared_limit, int& write_error);
+  // holding more than one buffer of them. Never writes more than `largest`
+  // bytes, nor more than the entry declares, whatever its data holds: a size
+  // in the archive may lie. kOk when exactly the declared bytes came (all
+  // bytes, for an entry that declares no size), their checksum verified;
+  // kDamaged for a bad checksum, broken data, or more or fewer bytes than
+  // declared; kTooLarge for data beyond `largest` (of an entry that declares
+  // no size, or more than `largest`); kNotWritten when a write fails
+  // (write_error gets its errno).
+  Result CopyData(DosFile& into, std::int64_t largest, int& write_error);
   // What went wrong last, in the library's words.
   std::string Error() const;
 

@@ -36,9 +36,12 @@ int RunBackup(DosFileSystem& fs, const DosCommand& command, CommandIo& io);
 // also from the directories below it), creating directories as needed. Each
 // file is replaced only after its archived copy has been read whole and its
 // checksum verified, through a work file renamed over it; a damaged archive
-// harms nothing on the disk. An entry larger than a file may be (4 GiB - 1) or
-// than the space free where it goes is refused before anything is written, and
-// one whose data runs past its declared size stops there. A restored file gets
+// harms nothing on the disk. An entry larger than a file may be (4 GiB - 1; an
+// address file, "*.QMD", 2000 records of 371 bytes and a partial one) or than
+// the space free where it goes is refused before anything is written, and one
+// whose data runs past its declared size or that bound stops there. An entry
+// whose name holds a control character (C0, DEL, C1), or whose directories
+// make a DOS path of more than 64 characters, is refused. A restored file gets
 // the permissions of a new file of the user (or keeps those of the file it
 // replaces), read-only when its archived copy was: never a set-id bit, never
 // write for others, whatever the archive says. Names from the archive are shown
@@ -50,8 +53,9 @@ int RunBackup(DosFileSystem& fs, const DosCommand& command, CommandIo& io);
 // another program has open is left as it is ("nicht zurückgeschrieben" with the
 // sharing violation's text) and counts as left out.
 // Returns a command_exit code: 1 when there is no archive or nothing matched,
-// 2 when some files were refused or could not be written, 3 when interrupted,
-// 4 for a damaged archive or a full disk.
+// 2 when some files were refused, damaged in the archive or could not be
+// written, 3 when interrupted, 4 for an archive that cannot be read on (its
+// directory damaged) or a full disk.
 int RunRestore(DosFileSystem& fs, const DosCommand& command, CommandIo& io);
 
 }  // namespace brevanto

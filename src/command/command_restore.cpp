@@ -27,6 +27,21 @@ enum class Outcome { kRestored, kDeclined, kRefused, kNotWritten, kDiskFull, kDa
 
 using Kind = HostEntryStatus::Kind;
 
+// The most bytes an entry may bring back under its host name: an address file
+// no more than an address file can hold, any other file no more than a file on
+// a DOS (FAT) drive.
+std::int64_t LargestFileNamed(const std::string& host_name) {
+  return NamesAddressFile(host_name) ? kLargestAddressFile : ArchiveReader::kMaximumFileSize;
+}
+
+// The DOS path of an entry whose directories are too long for DOS, for its
+// message: the first kLongestDosDirectoryPath characters of them, "...", and
+// the file's DOS name.
+std::string ShownTooLongPath(const std::vector<std::string>& components) {
+  const std::string dirs = DosPathOf({components.begin(), components.end() - 1});
+  return ShownPath(dirs.substr(0, kLongestDosDirectoryPath)) + "...\\" + ShownPath(DosNameOf(components.back()));
+}
+
 // The host name under which `name` stands in dir: the exact one, else one that
 // names the same entry the DOS way; empty when there is none.
 std::string ExistingName(DosFileSystem& fs, const std::string& dir, const std::string& name) {
@@ -139,6 +154,21 @@ struct RestoreRun {
     return Outcome::kNotWritten;
   }
 
+  // An entry whose name no host name may have, or whose path no DOS path can
+  // be, is refused before anything is made for it: the outcome then, else nullopt.
+  std::optional<Outcome> RefusedName(const ArchivedFile& file, const std::vector<std::string>& components) {
+    if (HasControlCharacter(file.name)) {
+      io.Write("Eintrag abgewiesen, sein Name enthält Steuerzeichen: " + ShownName(file.name) + "\n");
+      return Outcome::kRefused;
+    }
+    if (!FitsDosPathLength(components)) {
+      io.Write("Eintrag abgewiesen, sein Pfad ist länger als DOS erlaubt (Verzeichnisse höchstens " +
+               std::to_string(kLongestDosDirectoryPath) + " Zeichen): " + ShownTooLongPath(components) + "\n");
+      return Outcome::kRefused;
+    }
+    return std::nullopt;
+  }
+
   // Where an entry goes, as the checks before any write found it.
   struct Place {
     std::string shown;    // its DOS path, for the messages
@@ -146,19 +176,29 @@ struct RestoreRun {
     bool exists = false;  // a file stands there, which it replaces
     HostEntryStatus st;   // and that file's status
     bool free_known = false;
-    std::uint64_t free = 0;  // the space free in its directory
+    std::uint64_t free = 0;                                  // the space free in its directory
+    std::int64_t largest = ArchiveReader::kMaximumFileSize;  // the most bytes a file of its name may hold
   };
 
-  // The checks before anything is written: an entry larger than a file may
-  // be, or than the space free in its directory, is refused, as is a place
-  // where something other than a file stands. Makes the directories on the
-  // way. The outcome when the entry is refused, else nullopt and the place.
+  // An entry that declares more than a file of its name may hold is refused:
+  // the outcome then, else nullopt.
+  std::optional<Outcome> RefusedSize(const Place& place, std::int64_t declared) {
+    if (declared <= place.largest) return std::nullopt;
+    if (place.largest == kLargestAddressFile)
+      io.Write(place.shown + ": zu groß für eine Adressdatei (" + std::to_string(declared) + " Bytes, höchstens " +
+               std::to_string(kLargestAddressFile) + ") - nicht zurückgeschrieben\n");
+    else io.Write(place.shown + ": zu groß (" + std::to_string(declared) + " Bytes) - nicht zurückgeschrieben\n");
+    return Outcome::kRefused;
+  }
+
+  // The checks before anything is written: an entry larger than a file of its
+  // name may be, or than the space free in its directory, is refused, as is a
+  // place where something other than a file stands. Makes the directories on
+  // the way. The outcome when the entry is refused, else nullopt and the place.
   std::optional<Outcome> Prepare(const std::string& root, const std::vector<std::string>& components, Place& place) {
     const std::int64_t declared = reader.DeclaredSize();
-    if (declared > ArchiveReader::kMaximumFileSize) {
-      io.Write(place.shown + ": zu groß (" + std::to_string(declared) + " Bytes) - nicht zurückgeschrieben\n");
-      return Outcome::kRefused;
-    }
+    place.largest = LargestFileNamed(components.back());
+    if (std::optional<Outcome> refused = RefusedSize(place, declared)) return refused;
     int error = 0;
     std::string dir = DirectoryFor(root, {components.begin(), components.end() - 1}, error);
     if (dir.empty()) {
@@ -190,13 +230,16 @@ struct RestoreRun {
       io.Write(place.shown + "\n");
       return NotWritten(place.shown, error);
     }
-    std::int64_t room = ArchiveReader::kMaximumFileSize;
-    if (place.free_known && place.free < static_cast<std::uint64_t>(room)) room = static_cast<std::int64_t>(place.free);
+    // The most that may come: what a file of its name holds, and the free space.
+    const bool room_is_free_space = place.free_known && place.free < static_cast<std::uint64_t>(place.largest);
+    const std::int64_t room = room_is_free_space ? static_cast<std::int64_t>(place.free) : place.largest;
     switch (reader.CopyData(work.File(), room, error)) {
       case ArchiveReader::Result::kOk: break;
       case ArchiveReader::Result::kNotWritten: io.Write(place.shown + "\n"); return NotWritten(place.shown, error);
       case ArchiveReader::Result::kTooLarge:
-        io.Write(place.shown + ": zu groß für Laufwerk " + target + " - nicht zurückgeschrieben\n");
+        io.Write(place.shown + ": zu groß für " +
+                 (!room_is_free_space && room == kLargestAddressFile ? "eine Adressdatei" : "Laufwerk " + target) +
+                 " - nicht zurückgeschrieben\n");
         return Outcome::kRefused;
       default:
         io.Write(place.shown + ": in der Sicherung beschädigt - nicht zurückgeschrieben\n");
@@ -219,6 +262,7 @@ struct RestoreRun {
   // Brings back the current entry of the reader: its contents go straight into
   // a work file, which takes the file's place only when all of them came whole.
   Outcome Restore(const std::string& root, const std::vector<std::string>& components, const ArchivedFile& file) {
+    if (std::optional<Outcome> refused = RefusedName(file, components)) return *refused;
     Place place;
     place.shown = ShownPath(DosPathOf(components));
     if (std::optional<Outcome> refused = Prepare(root, components, place)) return *refused;
@@ -308,7 +352,8 @@ void RestoreEntries(RestoreRun& run, const ResolvedPattern& target, bool subdire
       case Outcome::kRestored: ++tally.restored; break;
       case Outcome::kDeclined: ++tally.declined; break;
       case Outcome::kDiskFull: tally.full = true; break;
-      case Outcome::kDamaged: tally.damaged = true; break;
+      // A damaged entry is one file left out: the entries behind it come back.
+      case Outcome::kDamaged:
       case Outcome::kRefused:
       case Outcome::kNotWritten: ++tally.left_out; break;
     }

@@ -334,8 +334,10 @@ TEST_F(BackupRestoreTest, ADamagedFileInTheArchiveLeavesItsFileAlone) {
   WriteHost(ArchivePath(), archive);
   drive.WriteFile("A.QMD", "current");
   drive.WriteFile("B.QMD", "current");
-  EXPECT_EQ(Command("restore a: C:\\*.qmd"), 4) << output;
+  // One file left out, the others restored: exit code 2, as for any file left out.
+  EXPECT_EQ(Command("restore a: C:\\*.qmd"), 2) << output;
   EXPECT_NE(output.find("\\A.QMD: in der Sicherung beschädigt - nicht zurückgeschrieben"), std::string::npos) << output;
+  EXPECT_NE(output.find("\n1 Datei zurückgeschrieben.\n"), std::string::npos) << output;
   EXPECT_EQ(drive.ReadFile("A.QMD"), "current");
   EXPECT_EQ(drive.ReadFile("B.QMD"), RandomBytes(400, 8)) << "the sound file is restored";
 }

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // RESTORE from archives made to do harm, built here with libarchive as any zip
-// program could write them: names full of terminal controls, permission bits
-// that would give a file away, and sizes that would fill the disk. Nothing of a
-// name steers the terminal, no restored file gets a permission a new file of
-// the user would not have, and an entry too large is refused before anything
-// of it is written.
+// program could write them: names full of terminal controls, paths deeper than
+// DOS can go, permission bits that would give a file away, and sizes that
+// would fill the disk or that lie. Nothing of a name steers the terminal or
+// becomes a host name with a control in it, no restored file gets a permission
+// a new file of the user would not have, and an entry too large is refused
+// before anything of it is written.
 #include <gtest/gtest.h>
 
 #include <archive.h>
@@ -15,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <filesystem>
@@ -40,7 +42,45 @@ struct Entry {
   std::string data;
   mode_t perm = 0644;          // permission bits, set-id bits included
   std::int64_t declared = -1;  // the size the archive gives; -1: the true one
+  // The uncompressed size the archive's headers give, written over what
+  // libarchive put there, as a forged archive has it; -1: as written.
+  std::int64_t directory_says = -1;
 };
+
+void Put32At(std::string& bytes, std::size_t at, std::uint32_t value) {
+  for (int k = 0; k < 4; ++k) bytes[at + static_cast<std::size_t>(k)] = static_cast<char>((value >> (8 * k)) & 0xFF);
+}
+
+// The offset of the header of an entry: the first with the signature whose
+// name stands at name_offset.
+std::size_t HeaderOf(const std::string& zip, const char* signature, std::size_t name_offset, const std::string& name) {
+  std::size_t at = zip.find(signature);
+  while (at != std::string::npos && zip.compare(at + name_offset, name.size(), name) != 0)
+    at = zip.find(signature, at + 4);
+  return at;
+}
+
+// Writes the sizes of directory_says into the headers of the entries: the
+// central directory's record (signature PK 1 2, the uncompressed size at
+// offset 24, the name at 46) and the local header (PK 3 4, the size at 22,
+// the name at 30), which libarchive fills in too when it knows the size.
+void ForgeDirectorySizes(const std::string& path, const std::vector<Entry>& entries) {
+  std::string zip;
+  {
+    std::ifstream in(path, std::ios::binary);
+    zip.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  for (const Entry& e : entries) {
+    if (e.directory_says < 0) continue;
+    const std::size_t central = HeaderOf(zip, "PK\x01\x02", 46, e.name);
+    const std::size_t local = HeaderOf(zip, "PK\x03\x04", 30, e.name);
+    ASSERT_NE(central, std::string::npos) << e.name;
+    ASSERT_NE(local, std::string::npos) << e.name;
+    Put32At(zip, central + 24, static_cast<std::uint32_t>(e.directory_says));
+    Put32At(zip, local + 22, static_cast<std::uint32_t>(e.directory_says));
+  }
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(zip.data(), static_cast<std::streamsize>(zip.size()));
+}
 
 // A zip file of the entries, compressed, written by libarchive.
 void WriteZip(const std::string& path, const std::vector<Entry>& entries) {
@@ -64,6 +104,7 @@ void WriteZip(const std::string& path, const std::vector<Entry>& entries) {
   }
   ASSERT_EQ(archive_write_close(zip), ARCHIVE_OK);
   archive_write_free(zip);
+  ForgeDirectorySizes(path, entries);
 }
 
 std::string ReadHost(const std::string& path) {
@@ -100,14 +141,47 @@ std::string FirstControl(std::string_view text) {
   return "";
 }
 
-// The drives of a TempDrive, with a file system that reports a given free space.
-class SpaceLimitedFileSystem : public HostFileSystem {
+// An open file that notes the most bytes it ever held after a write.
+class WatchedFile : public DosFile {
  public:
-  SpaceLimitedFileSystem(const TempDrive& drive, std::uint64_t free) : HostFileSystem(ConfigOf(drive)), free_(free) {}
+  WatchedFile(std::unique_ptr<DosFile> file, std::uint64_t& most) : file_(std::move(file)), most_(most) {}
+  int Read(void* buffer, std::size_t size, std::size_t& count) override { return file_->Read(buffer, size, count); }
+  int Write(const void* buffer, std::size_t size, std::size_t& count) override {
+    const int code = file_->Write(buffer, size, count);
+    most_ = std::max(most_, file_->Position());
+    return code;
+  }
+  int Seek(std::uint64_t position) override { return file_->Seek(position); }
+  std::uint64_t Position() const override { return file_->Position(); }
+  int Size(std::uint64_t& size) override { return file_->Size(size); }
+  int Sync() override { return file_->Sync(); }
+  int Close() override { return file_->Close(); }
+  int LastHostError() const override { return file_->LastHostError(); }
+
+ private:
+  std::unique_ptr<DosFile> file_;
+  std::uint64_t& most_;
+};
+
+// The drives of a TempDrive, with a file system that reports a given free
+// space and notes, by the name of its target, the most bytes ever written into
+// a work file.
+class WatchedFileSystem : public HostFileSystem {
+ public:
+  explicit WatchedFileSystem(const TempDrive& drive, std::uint64_t free = UINT64_MAX)
+      : HostFileSystem(ConfigOf(drive)), free_(free) {}
   int HostFreeSpace(const std::string&, std::uint64_t& bytes) const override {
     bytes = free_;
     return 0;
   }
+  int CreateHostWorkFile(std::string_view target, std::string& work, std::unique_ptr<DosFile>& file) override {
+    const int code = HostFileSystem::CreateHostWorkFile(target, work, file);
+    if (code == 0) {
+      file = std::make_unique<WatchedFile>(std::move(file), most_written[fs::path(target).filename().string()]);
+    }
+    return code;
+  }
+  std::map<std::string, std::uint64_t> most_written;
 
  private:
   static HostDriveConfig ConfigOf(const TempDrive& drive) {
@@ -158,23 +232,111 @@ const std::vector<std::string> kControlNames = {
     "DCS.QMD",
 };
 
-TEST_F(HostileArchiveTest, NamesShowTheirControlCharactersVisibly) {
+// No host name gets a control: the entries are refused, each named in its
+// refusal as the program's screen shows it, as is each that leads outside.
+TEST_F(HostileArchiveTest, NamesWithControlCharactersAreRefusedAndShownVisibly) {
   std::vector<Entry> entries;
   for (const std::string& name : kControlNames) {
     entries.push_back({name, "hier"});
-    entries.push_back({"../" + name, "hinaus"});  // refused, and named in the refusal
+    entries.push_back({"../" + name, "hinaus"});
   }
+  entries.push_back({"GUT.QMD", "gut"});
   EXPECT_EQ(Restore(entries), 2) << output;
   EXPECT_EQ(FirstControl(output), "") << output;
-  // The refusals name each entry as the program's screen shows it.
-  for (const char* shown : {"../←[2J←[HKLAR.QMD", "../←]0;owned•TITEL.QMD", "../ALT♪NEU.QMD", "../WEG◘◘◘DA.QMD",
-                            "../DEL⌂.QMD", "../CSI?31m.QMD", "../ROH?31m.QMD", "../←P+q•DCS.QMD"})
-    EXPECT_NE(output.find("Eintrag abgewiesen, sein Pfad führt aus dem Ziel hinaus: " + std::string(shown) + "\n"),
+  for (const std::string shown : {"←[2J←[HKLAR.QMD", "←]0;owned•TITEL.QMD", "ALT♪NEU.QMD", "WEG◘◘◘DA.QMD", "DEL⌂.QMD",
+                                  "CSI?31m.QMD", "ROH?31m.QMD", "←P+q•DCS.QMD"}) {
+    EXPECT_NE(output.find("Eintrag abgewiesen, sein Name enthält Steuerzeichen: " + shown + "\n"), std::string::npos)
+        << shown << "\n"
+        << output;
+    EXPECT_NE(output.find("Eintrag abgewiesen, sein Pfad führt aus dem Ziel hinaus: ../" + shown + "\n"),
               std::string::npos)
         << shown << "\n"
         << output;
-  // The files inside the target come back under their own names.
-  for (const std::string& name : kControlNames) EXPECT_EQ(ReadHost(drive.HostPath(name)), "hier") << name;
+  }
+  EXPECT_EQ(Tree(drive.root()), (std::map<std::string, std::string>{{"GUT.QMD", "gut"}})) << output;
+}
+
+// What counts as a control in a name: C0, DEL and C1, as raw bytes or in
+// UTF-8, in the file's name or a directory's. The characters around them, in
+// UTF-8 or as raw bytes of another code page, come back under their names.
+TEST_F(HostileArchiveTest, ControlCharactersNeverReachAHostName) {
+  struct Case {
+    std::string name;
+    bool refused;
+  };
+  const std::vector<Case> cases = {
+      {"TAB\t.QMD", true},
+      {"\x01"
+       "EINS.QMD",
+       true},
+      {"US\x1f.QMD", true},
+      {"DEL\x7f.QMD", true},
+      {"C1\xc2\x80.QMD", true},  // U+0080 and U+009F in UTF-8
+      {"C1\xc2\x9f.QMD", true},
+      {"ROH\x80.QMD", true},  // the same as raw bytes
+      {"ROH\x9f.QMD", true},
+      {"LANG\xc0\x9b.QMD", true},  // an ESC in too long a form is no UTF-8: a raw CSI
+      {"ESC\x1b/IN.QMD", true},    // a directory's name: no such directory is made
+      {"SUB/CR\r.QMD", true},
+      {"NBSP\xc2\xa0.QMD", false},       // U+00A0, the first character behind C1
+      {"EURO\xe2\x82\xac.QMD", false},   // UTF-8 with bytes of 0x80 to 0x9F inside it
+      {"M\xc3\xbcLLER.QMD", false},      // ü in UTF-8
+      {"M\xfcLLER.QMD", false},          // ü in Latin-1: no UTF-8, but no control
+      {"WEIT/ \xe4 ~ \xa0.QMD", false},  // blanks, Latin-1 ä and NBSP
+  };
+  std::vector<Entry> entries;
+  std::map<std::string, std::string> expected;
+  std::size_t refused = 0;
+  for (const Case& c : cases) {
+    entries.push_back({c.name, "daten"});
+    if (c.refused) {
+      ++refused;
+    } else {
+      expected[c.name] = "daten";
+      if (c.name.find('/') != std::string::npos) expected[c.name.substr(0, c.name.find('/'))] = "dir";
+    }
+  }
+  EXPECT_EQ(Restore(entries), 2) << output;
+  EXPECT_EQ(Tree(drive.root()), expected) << output;
+  std::size_t refusals = 0;
+  for (std::size_t at = 0; (at = output.find("sein Name enthält Steuerzeichen", at)) != std::string::npos; ++at)
+    ++refusals;
+  EXPECT_EQ(refusals, refused) << output;
+  EXPECT_EQ(FirstControl(output), "") << output;
+}
+
+// A DOS path holds at most 64 characters of directories (the backslashes and
+// 8.3 names from the root on): an entry whose directories would make a longer
+// one is refused before any directory of it is made, and its refusal names
+// it cut short. The bound is on the DOS names: long host names whose DOS
+// names fit come back.
+TEST_F(HostileArchiveTest, PathsLongerThanADosPathAreRefused) {
+  std::string six;
+  for (int k = 0; k < 6; ++k) six += "ABCDEFGH/";         // 54 characters as "\ABCDEFGH" each
+  const std::string fits = six + "ABCDEF.GH/X.QMD";       // "\ABCDEF.GH": 64 in all
+  const std::string one_more = six + "ABCDEF.GHI/X.QMD";  // "\ABCDEF.GHI": 65
+  std::string long_hosts;                                 // "\VVVVVV~1" seven times: 63
+  for (int k = 0; k < 7; ++k) long_hosts += std::string(30, 'v') + std::to_string(k) + "/";
+  long_hosts += "LANG.QMD";
+  std::string deep;
+  for (int k = 0; k < 2000; ++k) deep += "A/";
+  deep += "X.QMD";
+  EXPECT_EQ(Restore({{fits, "passt"}, {one_more, "zu tief"}, {long_hosts, "lang"}, {deep, "zu tief"}}), 2) << output;
+  EXPECT_EQ(ReadHost(drive.HostPath(fits)), "passt") << output;
+  EXPECT_EQ(ReadHost(drive.HostPath(long_hosts)), "lang") << output;
+  EXPECT_FALSE(fs::exists(drive.HostPath(six + "ABCDEF.GHI"))) << output;
+  EXPECT_FALSE(fs::exists(drive.HostPath("A"))) << output;
+  const std::string refusal =
+      "Eintrag abgewiesen, sein Pfad ist länger als DOS erlaubt (Verzeichnisse höchstens 64 Zeichen): ";
+  EXPECT_NE(
+      output.find(refusal + "\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEF.GH...\\X.QMD\n"),
+      std::string::npos)
+      << output;
+  std::string first_64;
+  for (int k = 0; k < 32; ++k) first_64 += "\\A";
+  EXPECT_NE(output.find(refusal + first_64 + "...\\X.QMD\n"), std::string::npos) << output;
+  EXPECT_LT(output.size(), 1000u) << "a refusal names a deep path cut short";
+  ExpectNoWorkFileLeft();
 }
 
 // The same run of the real brevanto-command, as a user starts it from a shell:
@@ -261,7 +423,8 @@ TEST_F(HostileArchiveTest, RestoredFilesGetTheModeOfANewFileOfTheUser) {
 
 // An entry is refused before anything of it is written when it declares more
 // than a file may hold, or more than the space free where it goes; one that
-// fits is streamed to the disk whole.
+// fits is streamed to the disk whole. (A file that is no address file: those
+// have a bound of their own, below.)
 TEST_F(HostileArchiveTest, SizesAreCheckedBeforeAnythingIsWritten) {
   const std::string big(3 << 20, '\0');  // 3 MiB of zeros, a few KiB compressed
   struct Case {
@@ -273,33 +436,99 @@ TEST_F(HostileArchiveTest, SizesAreCheckedBeforeAnythingIsWritten) {
   };
   const Case cases[] = {
       {"beyond any file",
-       {"RIESIG.QMD", "klein", 0644, 5'000'000'000LL},
+       {"RIESIG.DAT", "klein", 0644, 5'000'000'000LL},
        UINT64_MAX,
        false,
-       "\\RIESIG.QMD: zu groß (5000000000 Bytes) - nicht zurückgeschrieben\n"},
+       "\\RIESIG.DAT: zu groß (5000000000 Bytes) - nicht zurückgeschrieben\n"},
       {"beyond the free space",
-       {"RIESIG.QMD", big},
+       {"RIESIG.DAT", big},
        1 << 20,
        false,
-       "\\RIESIG.QMD: 3145728 Bytes, auf Laufwerk C: sind nur 1048576 frei - nicht zurückgeschrieben\n"},
-      {"one byte beyond it", {"RIESIG.QMD", big}, (3 << 20) - 1, false, "sind nur 3145727 frei"},
+       "\\RIESIG.DAT: 3145728 Bytes, auf Laufwerk C: sind nur 1048576 frei - nicht zurückgeschrieben\n"},
+      {"one byte beyond it", {"RIESIG.DAT", big}, (3 << 20) - 1, false, "sind nur 3145727 frei"},
       {"declared beyond it, the data small",
-       {"RIESIG.QMD", "klein", 0644, 1 << 30},
+       {"RIESIG.DAT", "klein", 0644, 1 << 30},
        1 << 20,
        false,
-       "\\RIESIG.QMD: 1073741824 Bytes, auf Laufwerk C: sind nur 1048576 frei"},
-      {"just fitting", {"RIESIG.QMD", big}, 3 << 20, true, "\\RIESIG.QMD\n"},
+       "\\RIESIG.DAT: 1073741824 Bytes, auf Laufwerk C: sind nur 1048576 frei"},
+      {"just fitting", {"RIESIG.DAT", big}, 3 << 20, true, "\\RIESIG.DAT\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    drive.WriteFile("RIESIG.QMD", "alt");
+    drive.WriteFile("RIESIG.DAT", "alt");
     WriteZip(ArchivePath(), {c.entry, {"KLEIN.QMD", "passt"}});
     fs::remove(drive.HostPath("KLEIN.QMD"));
-    SpaceLimitedFileSystem files(drive, c.free);
+    WatchedFileSystem files(drive, c.free);
     EXPECT_EQ(Restore(files), c.restored ? 0 : 2) << output;
     EXPECT_NE(output.find(c.message), std::string::npos) << output;
-    EXPECT_EQ(ReadHost(drive.HostPath("RIESIG.QMD")), c.restored ? c.entry.data : "alt");
+    EXPECT_EQ(ReadHost(drive.HostPath("RIESIG.DAT")), c.restored ? c.entry.data : "alt");
     EXPECT_EQ(ReadHost(drive.HostPath("KLEIN.QMD")), "passt") << "the entries behind come back";
+    ExpectNoWorkFileLeft();
+  }
+}
+
+// An address file holds at most 2000 records of 371 bytes and a partial one
+// (742,370 bytes): an entry that names one ("*.QMD" by its DOS name, in any
+// case, an alias too) and is larger is refused before anything is written,
+// whatever the space free; other files keep the free-space rule alone.
+TEST_F(HostileArchiveTest, AnAddressFileEntryIsNeverLargerThanAnAddressFileCanBe) {
+  constexpr std::int64_t kLargest = 2000 * 371 + 370;
+  const std::string full(kLargest, 'a');
+  const std::string over(kLargest + 1, 'a');
+  struct Case {
+    const char* what;
+    Entry entry;
+    bool restored;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"as large as it can be", {"VOLL.QMD", full}, true, "\\VOLL.QMD\n"},
+      {"one byte more",
+       {"VOLL.QMD", over},
+       false,
+       "\\VOLL.QMD: zu groß für eine Adressdatei (742371 Bytes, höchstens 742370) - nicht zurückgeschrieben\n"},
+      {"in lower case", {"voll.qmd", over}, false, "\\VOLL.QMD: zu groß für eine Adressdatei (742371 Bytes"},
+      {"under an alias",
+       {"Sehr langer Name.qmd", over},
+       false,
+       "\\SEHRLA~1.QMD: zu groß für eine Adressdatei (742371 Bytes"},
+      {"declaring 2 GiB", {"VOLL.QMD", "klein", 0644, 2LL << 30}, false, "(2147483648 Bytes, höchstens 742370)"},
+      {"no address file", {"VOLL.DAT", over}, true, "\\VOLL.DAT\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& [path, bytes] : Tree(drive.root())) fs::remove(drive.HostPath(path));
+    drive.WriteFile(c.entry.name, "alt");
+    WriteZip(ArchivePath(), {c.entry, {"KLEIN.QMD", "passt"}});
+    WatchedFileSystem files(drive);
+    EXPECT_EQ(Restore(files), c.restored ? 0 : 2) << output;
+    EXPECT_NE(output.find(c.message), std::string::npos) << output;
+    EXPECT_EQ(ReadHost(drive.HostPath(c.entry.name)), c.restored ? c.entry.data : "alt");
+    EXPECT_EQ(ReadHost(drive.HostPath("KLEIN.QMD")), "passt") << "the entries behind come back";
+    EXPECT_EQ(files.most_written.count(c.entry.name), c.restored ? 1u : 0u) << "a work file made for it";
+    ExpectNoWorkFileLeft();
+  }
+}
+
+// A size in the archive may lie: an address file of 3 MiB (a few KiB
+// compressed) whose directory gives a size it may have is read no further
+// than that size, and refused as damaged; the entries behind come back.
+TEST_F(HostileArchiveTest, AnAddressFileThatUnderstatesItsSizeIsReadNoFurtherThanItSays) {
+  const std::string big(3 << 20, '\0');
+  for (const std::int64_t says : {std::int64_t{0}, std::int64_t{371}, std::int64_t{2000 * 371 + 370}}) {
+    SCOPED_TRACE(says);
+    drive.WriteFile("BOMBE.QMD", "alt");
+    fs::remove(drive.HostPath("KLEIN.QMD"));
+    Entry bomb{"BOMBE.QMD", big};
+    bomb.directory_says = says;
+    WriteZip(ArchivePath(), {bomb, {"KLEIN.QMD", "passt"}});
+    WatchedFileSystem files(drive);
+    EXPECT_EQ(Restore(files), 2) << output;
+    EXPECT_NE(output.find("\\BOMBE.QMD: in der Sicherung beschädigt - nicht zurückgeschrieben\n"), std::string::npos)
+        << output;
+    EXPECT_LE(files.most_written["BOMBE.QMD"], static_cast<std::uint64_t>(says)) << "no byte beyond the size it gave";
+    EXPECT_EQ(ReadHost(drive.HostPath("BOMBE.QMD")), "alt");
+    EXPECT_EQ(ReadHost(drive.HostPath("KLEIN.QMD")), "passt");
     ExpectNoWorkFileLeft();
   }
 }

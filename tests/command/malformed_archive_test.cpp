@@ -210,7 +210,8 @@ TEST_F(MalformedArchiveTest, DeclaredSizesThatLie) {
       {"GUT.QMD", "gut", 0100644},
   };
   drive.WriteFile("HUGE.QMD", "alt");
-  EXPECT_EQ(Restore(ZipOf(entries)), 4) << output;
+  // Each lying entry is one file left out; the sound one comes back.
+  EXPECT_EQ(Restore(ZipOf(entries)), 2) << output;
   auto tree = Tree(drive.root());
   EXPECT_EQ(tree["HUGE.QMD"], "file:alt");
   EXPECT_EQ(tree.count("LESS.QMD"), 0u);
