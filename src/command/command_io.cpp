@@ -81,7 +81,7 @@ TerminalCommandIo::TerminalCommandIo() {
   action.sa_handler = MarkInterrupted;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no restart: a waiting read returns at once
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal_number, &action, nullptr);
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(signal_number, &action, nullptr);
 }
 
 void TerminalCommandIo::Write(std::string_view text) {

@@ -25,8 +25,9 @@ bool AskYesNo(CommandIo& io, std::string_view question);
 // The interpreter's own terminal: output to standard output, answers from
 // standard input. On a terminal an answer is one key, read without waiting for
 // Return; otherwise the first character of the next line that has one.
-// SIGINT, SIGTERM and SIGHUP do not end the process: they mark the run as
-// interrupted, so that the command can end cleanly (no half-written files).
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT (Ctrl+\) do not end the process: they
+// mark the run as interrupted, so that the command can end cleanly (no
+// half-written files, no core that would hold the addresses).
 class TerminalCommandIo : public CommandIo {
  public:
   TerminalCommandIo();
