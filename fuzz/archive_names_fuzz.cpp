@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The entry-name checks of the backup archive on any name an archive may
 // carry, and the way messages show such a name. A name accepted leads below the directory it is restored into and
-// nowhere else; the names the backup writes are accepted as they were written.
+// nowhere else; the names the backup writes are accepted as they were written. Every control character (C0, DEL,
+// C1, raw or in UTF-8) is found, and none is seen where there is none; a path that fits DOS fits its 80-byte path
+// buffer, and no chain of directories deeper than a DOS path can hold fits; an address file is what DOS lists as one.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -43,6 +45,52 @@ bool SteersNoTerminal(const std::string& text) {
   return true;
 }
 
+// Whether a name holds a byte of a control range: 0x00 to 0x1F, 0x7F, 0x80 to 0x9F.
+bool HasControlRangeByte(const std::string& name) {
+  for (const char c : name) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || (b >= 0x7F && b <= 0x9F)) return true;
+  }
+  return false;
+}
+
+// Whether a name holds a C0 control, DEL, or a C1 control in UTF-8 (C2 80 to C2 9F).
+bool HasSureControl(const std::string& name) {
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto b = static_cast<unsigned char>(name[i]);
+    if (b < 0x20 || b == 0x7F) return true;
+    if (b == 0xC2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) >= 0x80 &&
+        static_cast<unsigned char>(name[i + 1]) <= 0x9F)
+      return true;
+  }
+  return false;
+}
+
+void CheckControlCharacters(const std::string& name) {
+  const bool found = HasControlCharacter(name);
+  FUZZ_CHECK(found || !HasSureControl(name), "a control missed in " + Visible(name));
+  FUZZ_CHECK(!found || HasControlRangeByte(name), "a control seen where there is none: " + Visible(name));
+  // A whole character in front changes nothing of what follows it.
+  FUZZ_CHECK(HasControlCharacter("\xE2\x82\xAC" + name) == found, "after a euro sign: " + Visible(name));
+}
+
+void CheckDosPathLength(const std::string& name, const std::vector<std::string>& components) {
+  const std::vector<std::string> dirs(components.begin(), components.end() - 1);
+  const bool fits = FitsDosPathLength(components);
+  FUZZ_CHECK(fits == (dirs.empty() || DosPathOf(dirs).size() <= kLongestDosDirectoryPath),
+             "the length of the DOS path of " + Visible(name));
+  // Drive, path and the closing NUL within DOS's 80 bytes.
+  if (fits) FUZZ_CHECK(2 + DosPathOf(components).size() + 1 <= 80, "DOS path of " + Visible(name));
+  // Each directory takes two characters at least ("\" and one).
+  if (dirs.size() > kLongestDosDirectoryPath / 2) FUZZ_CHECK(!fits, "too deep, yet fits: " + Visible(name));
+}
+
+void CheckAddressFile(const std::string& name, const std::vector<std::string>& components) {
+  const std::string dos_name = DosNameOf(components.back());
+  const bool qmd = dos_name.size() > 4 && dos_name.compare(dos_name.size() - 4, 4, ".QMD") == 0;
+  FUZZ_CHECK(NamesAddressFile(components.back()) == qmd, "address file or not: " + Visible(name));
+}
+
 }  // namespace
 
 int FuzzOneInput(const std::uint8_t* data, std::size_t size) {
@@ -62,6 +110,8 @@ int FuzzOneInput(const std::uint8_t* data, std::size_t size) {
                  "a name with a drive is refused: " + Visible(name));
     // The name the backup would write for these components is read back as them.
     FUZZ_CHECK(EntryComponents(EntryName(*components)) == components, "round trip of " + Visible(name));
+    CheckDosPathLength(name, *components);
+    CheckAddressFile(name, *components);
     const std::string dos_path = DosPathOf(*components);
     FUZZ_CHECK(dos_path.size() > 1 && dos_path[0] == '\\', "DOS path " + Visible(dos_path));
     std::size_t at = 1;
@@ -79,6 +129,7 @@ int FuzzOneInput(const std::uint8_t* data, std::size_t size) {
       if (c == '\\') c = '/';
     FUZZ_CHECK(!EntryComponents(slashed), "refused " + Visible(name) + " but not " + Visible(slashed));
   }
+  CheckControlCharacters(name);
   // Whatever a message shows of the name, accepted or refused, steers no terminal.
   const std::string shown = ShownName(name);
   FUZZ_CHECK(SteersNoTerminal(shown), "shown as " + Visible(shown) + ": " + Visible(name));
