@@ -85,8 +85,11 @@ DeleteOutcome DeleteCurrentAddress(Platform& platform, AddressFile& file, Addres
 
   const std::string path = file.Path();
   CopyFailure failure;
-  const int code = SafeRewrite(platform.files, DeletionWorkFileName(path), path, kAddressRecordSize,
-                               [&](RecordFile& work) { return CopyAllBut(file, deleted, work, failure); });
+  // A link the user made to the address file is followed, as the editor's own writes follow it.
+  const int code = SafeRewrite(
+      platform.files, DeletionWorkFileName(path), path, kAddressRecordSize,
+      [&](RecordFile& work) { return CopyAllBut(file, deleted, work, failure); }, FileAccess::kShared,
+      TargetLink::kOwnLinkFollowed);
 
   file.Bind(path);
   if (file.Open() != dos::kOk) throw IoError(IoOperation::kRead, file.FullPath(), file.LastHostError());

@@ -12,6 +12,8 @@
 #include "console/dos_error_text.h"
 #include "convert/host_files.h"
 #include "convert/text_encoding.h"
+#include "host/host_rewrite.h"
+#include "host/host_work_file.h"
 #include "platform/dos_error.h"
 #include "platform/dos_names.h"
 #include "text/cp437.h"
@@ -25,34 +27,7 @@ int ReadHostFile(const std::string& path, std::string& bytes) {
 }
 
 int WriteHostFileSafely(const std::string& target, std::string_view bytes) {
-  struct stat st {};
-  mode_t mode = 0;
-  if (lstat(target.c_str(), &st) == 0) {
-    if (S_ISLNK(st.st_mode)) return ELOOP;
-    if (S_ISDIR(st.st_mode)) return EISDIR;
-    if (!S_ISREG(st.st_mode)) return EINVAL;
-    mode = st.st_mode & 07777;
-  } else if (errno != ENOENT) {
-    return errno;
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-  std::string work;
-  int fd = -1;
-  if (int error = MakeWorkFile(target, work, fd)) return error;
-  int error = fchmod(fd, mode) == 0 ? 0 : errno;
-  if (!error) error = WriteAll(fd, bytes.data(), bytes.size());
-  if (!error && fsync(fd) != 0) error = errno;
-  if (close(fd) != 0 && !error) error = errno;
-  if (!error && rename(work.c_str(), target.c_str()) != 0) error = errno;
-  if (error) {
-    unlink(work.c_str());
-    return error;
-  }
-  SyncDirectoryOf(target);  // the new contents are in place; a directory that cannot be flushed does not undo that
-  return 0;
+  return ReplaceHostFile(target, bytes, NewFileMode());
 }
 
 namespace {

@@ -17,14 +17,12 @@ namespace brevanto {
 // waiting on it). Returns 0 or errno.
 int ReadHostFile(const std::string& path, std::string& bytes);
 
-// Writes bytes over a host file without ever leaving it half-written: a work
-// file beside the target, created exclusively (never through a link) under a
-// fresh name, is written, flushed to the disk and renamed over the target in
-// one step; the directory is flushed too. The new file keeps the mode of the
-// file it replaces, or gets the usual mode of new files (0666 less the umask).
-// A target that is a symbolic link or not a regular file is refused (ELOOP,
-// EISDIR, EINVAL) and left alone. On any failure the work file is removed and
-// the target stays as it was. Returns 0 or errno.
+// Writes bytes over a host file without ever leaving it half-written
+// (ReplaceHostFile, host_rewrite.h): the new file keeps the owner, group,
+// extended attributes and mode of the file it replaces, or gets the mode of
+// a new file of the user's (NewFileMode). A target that is a symbolic link or
+// not a regular file is refused (ELOOP, EISDIR, EINVAL) and left alone. On
+// any failure the target stays as it was. Returns 0 or errno.
 int WriteHostFileSafely(const std::string& target, std::string_view bytes);
 
 // An address file named by a host path, as the DOS file system sees it: drive

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "host/host_directory.h"
-#include "host/host_work_file.h"
 
 namespace brevanto {
 
@@ -46,27 +45,6 @@ int ReadWholeFile(const std::string& path, std::string& data, struct stat& st, b
   return error;
 }
 
-int WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t n = write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return 0;
-}
-
 std::string DirectoryOf(const std::string& path) { return HostDirectoryOf(path); }
-
-int SyncDirectoryOf(const std::string& path) {
-  int fd = open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  int error = fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
-  close(fd);
-  return error;
-}
 
 }  // namespace brevanto

@@ -18,26 +18,6 @@ namespace brevanto {
 
 namespace {
 
-// Makes a rename in the directory durable, where the file system can.
-void SyncDirectory(const std::string& host_dir) {
-  int fd = open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
-}
-
-// The file that takes the target's place grants nothing the target did not:
-// an address file the user made private stays private after a rewrite, and an
-// owner-only work file stays owner-only. Best effort: a file whose modes
-// cannot be read or changed keeps the ones it was created with.
-void KeepPermissionsNarrow(const std::string& work_host, const std::string& target_host) {
-  struct stat work {
-  }, target{};
-  if (stat(work_host.c_str(), &work) != 0 || stat(target_host.c_str(), &target) != 0) return;
-  const mode_t narrowed = work.st_mode & target.st_mode & 07777;
-  if (narrowed != (work.st_mode & 07777)) chmod(work_host.c_str(), narrowed);
-}
-
 // Renames without replacing an existing target.
 int RenameNoReplace(const std::string& from, const std::string& to) {
 #ifdef RENAME_NOREPLACE
@@ -105,7 +85,24 @@ int HostFileSystem::Create(std::string_view path, std::unique_ptr<DosFile>& file
   return OpenHostFile(HostPathOf(r), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW, file, 0666, &locks_);
 }
 
-int HostFileSystem::CreateWorkFile(std::string_view path, FileAccess access, std::unique_ptr<DosFile>& file) {
+int HostFileSystem::FollowedLinkTarget(const RewriteTarget& target, std::string& link, std::string& followed) const {
+  link.clear();
+  followed.clear();
+  if (!target.follow_own_link || target.path.empty()) return dos::kOk;
+  Resolved r;
+  if (int code = Resolve(target.path, r)) return code;
+  if (!r.exists() || r.is_root || r.dotted) return dos::kOk;
+  const std::string host = HostPathOf(r);
+  struct stat st {};
+  if (lstat(host.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return dos::kOk;
+  // Any other link in the file's place is refused, as links always were.
+  if (OwnLinkTarget(host, followed) != 0) return dos::kAccessDenied;
+  link = host;
+  return dos::kOk;
+}
+
+int HostFileSystem::CreateWorkFile(std::string_view path, FileAccess access, const RewriteTarget& target,
+                                   std::unique_ptr<DosFile>& file) {
   Resolved r;
   if (int code = Resolve(path, r)) return code;
   if (r.is_root || r.dotted || (r.exists() && IsReadOnly(r))) return dos::kAccessDenied;
@@ -116,27 +113,36 @@ int HostFileSystem::CreateWorkFile(std::string_view path, FileAccess access, std
     if (int error = RemoveLeftoverWorkFile(host_path))
       return error == EEXIST || error == EBUSY ? dos::kAccessDenied : DosErrorFromErrno(error);
   }
-  // Always a fresh file, made exclusively and never through a link: an
-  // owner-only one is born with mode 0600, and whoever had an old file of that
-  // name open cannot read the new contents through it.
-  if (int code = OpenHostFile(host_path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, file,
-                              access == FileAccess::kOwnerOnly ? 0600 : 0666, &locks_))
-    return code == dos::kFileNotFound ? dos::kAccessDenied : code;
-  const int held = open(host_path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  struct stat st {};
-  if (held < 0 || fstat(held, &st) != 0) {
-    const int error = errno;
-    if (held >= 0) close(held);
-    file.reset();
-    unlink(host_path.c_str());
-    return DosErrorFromErrno(error);
+  MadeWorkFile made;
+  made.owner_only = access == FileAccess::kOwnerOnly;
+  made.new_file_mode = made.owner_only ? 0600 : NewFileMode();
+  if (int code = FollowedLinkTarget(target, made.link, made.followed)) return code;
+  if (!made.followed.empty()) {
+    // Beside the file the link leads to, marked as in use as a work file of
+    // the host paths is, so that it moves within that file's own directory.
+    if (int error = made.rewrite.BeginBeside(made.followed)) return DosErrorFromErrno(error);
+    const int fd = fcntl(made.rewrite.fd(), F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) return DosErrorFromErrno(errno);
+    file = std::make_unique<HostFile>(fd);
+    work_files_.emplace(host_path, std::move(made));
+    return dos::kOk;
   }
-  work_files_.emplace(host_path, HeldWorkFile(held, st.st_dev, st.st_ino));
+  // Always a fresh file, made exclusively and never through a link, mode 0600
+  // until it takes the target's place: whoever had an old file of that name
+  // open cannot read the new contents through it.
+  if (int error = made.rewrite.BeginAt(host_path))
+    return error == EEXIST || error == ENOENT || error == ELOOP ? dos::kAccessDenied : DosErrorFromErrno(error);
+  // The DOS file is a description of its own, locked as every file the
+  // program writes; the rewrite's own descriptor holds no lock.
+  const int fd = made.rewrite.OpenAgain(O_RDWR);
+  if (fd < 0) return DosErrorFromErrno(errno);
+  if (int code = OpenHostFile("/proc/self/fd/" + std::to_string(fd), O_RDWR, file, 0600, &locks_)) {
+    close(fd);
+    return code;
+  }
+  close(fd);
+  work_files_.emplace(host_path, std::move(made));
   return dos::kOk;
-}
-
-HostFileSystem::HeldWorkFile::~HeldWorkFile() {
-  if (fd_ >= 0) close(fd_);
 }
 
 int HostFileSystem::DiscardWorkFile(std::string_view path) {
@@ -149,13 +155,13 @@ int HostFileSystem::DiscardWorkFile(std::string_view path) {
   return DiscardMadeWorkFile(made);
 }
 
-int HostFileSystem::DiscardMadeWorkFile(std::map<std::string, HeldWorkFile>::iterator made) {
-  const std::string& host_path = made->first;
+int HostFileSystem::DiscardMadeWorkFile(std::map<std::string, MadeWorkFile>::iterator made) {
+  const HostRewrite& rewrite = made->second.rewrite;
   struct stat st {};
   int code = dos::kOk;
-  if (lstat(host_path.c_str(), &st) != 0) code = errno == ENOENT ? dos::kOk : DosErrorFromErrno(errno);
-  else if (!S_ISREG(st.st_mode) || !made->second.Is(st)) code = dos::kAccessDenied;
-  else if (unlink(host_path.c_str()) != 0 && errno != ENOENT) code = DosErrorFromErrno(errno);
+  if (lstat(rewrite.work_path().c_str(), &st) != 0) code = errno == ENOENT ? dos::kOk : DosErrorFromErrno(errno);
+  else if (!S_ISREG(st.st_mode) || !rewrite.Is(st)) code = dos::kAccessDenied;
+  // The rewrite goes with its entry, and with it the work file, if it is still the very one.
   work_files_.erase(made);
   return code;
 }
@@ -258,46 +264,63 @@ int HostFileSystem::Rename(std::string_view from_path, std::string_view to_path)
 int HostFileSystem::Replace(std::string_view work_path, std::string_view target_path) {
   Resolved work, target;
   if (int code = Resolve(work_path, work)) return code;
-  if (!work.exists()) return dos::kFileNotFound;
   if (work.is_root || work.dotted) return dos::kAccessDenied;
-  if (int code = Resolve(target_path, target)) return code;
-  if (target.drive != work.drive) return dos::kNotSameDevice;
-  if (target.is_root || target.dotted) return dos::kAccessDenied;
-  std::string target_host = HostPathOf(target);
-  std::string work_host = HostPathOf(work);
+  auto made = work_files_.find(HostPathOf(work));
   // Only the file CreateWorkFile made moves: whatever else stands under the
   // work name now (a link, a file put there by someone else) is left alone.
-  struct stat st {};
-  auto made = work_files_.find(work_host);
-  if (lstat(work_host.c_str(), &st) != 0) return DosErrorFromErrno(errno);
-  if (!S_ISREG(st.st_mode) || made == work_files_.end() || !made->second.Is(st)) return dos::kAccessDenied;
-  if (target.exists()) {
+  if (made == work_files_.end()) return work.exists() ? dos::kAccessDenied : dos::kFileNotFound;
+  if (int code = Resolve(target_path, target)) return code;
+  if (target.is_root || target.dotted) return dos::kAccessDenied;
+  if (target.drive != work.drive) return dos::kNotSameDevice;
+  std::string target_host = HostPathOf(target);
+  HostRewrite::Finish finish;
+  finish.new_file_mode = made->second.new_file_mode;
+  finish.owner_only = made->second.owner_only;
+  if (!made->second.followed.empty()) {
+    // The link must still be the one followed, and lead to the same place.
+    std::string followed;
+    if (target_host != made->second.link || OwnLinkTarget(target_host, followed) != 0 ||
+        followed != made->second.followed)
+      return dos::kAccessDenied;
+    target_host = followed;
+  } else if (target.exists()) {
     // The rename would put the new file in place of a link, not of the file it
     // leads to: the link is refused, so neither of them changes.
+    struct stat st {};
     if (lstat(target_host.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return dos::kAccessDenied;
-    auto entry = DescribeHostEntry(target_host, target.host_name, target.dos_name);
-    if (!entry || (entry->attributes & (kAttrDirectory | kAttrReadOnly))) return dos::kAccessDenied;
-    KeepPermissionsNarrow(work_host, target_host);
   }
-  return MoveWorkFile(made, target_host, target.exists(), HostDir(target.drive, target.host_dirs));
+  struct stat st {};
+  const bool target_is_file = lstat(target_host.c_str(), &st) == 0;
+  if (target_is_file) {
+    auto entry = DescribeHostEntry(target_host, target.host_name, target.dos_name);
+    if (!S_ISREG(st.st_mode) || !entry || (entry->attributes & (kAttrDirectory | kAttrReadOnly)))
+      return dos::kAccessDenied;
+  }
+  return MoveWorkFile(made, target_host, target_is_file, std::move(finish));
 }
 
-int HostFileSystem::MoveWorkFile(std::map<std::string, HeldWorkFile>::iterator made, const std::string& target_host,
-                                 bool target_is_file, const std::string& target_dir) {
+int HostFileSystem::MoveWorkFile(std::map<std::string, MadeWorkFile>::iterator made, const std::string& target_host,
+                                 bool target_is_file, HostRewrite::Finish finish) {
   // Neither file may be open in another program. The work file is locked
   // before it takes the target's place, and while this program holds the
   // target that lock goes on with it: a reopen of the target then finds the new
   // file already held, and no other program gets in between.
-  const std::string& work_host = made->first;
+  HostRewrite& rewrite = made->second.rewrite;
+  const std::string work_host = rewrite.work_path();
   std::shared_ptr<FileLock> target_lock, work_lock;
-  if (target_is_file)
-    if (int code = LockForReplace(locks_, target_host, true, target_lock)) return code;
-  if (int code = LockForReplace(locks_, work_host, false, work_lock)) return code;
-  if (rename(work_host.c_str(), target_host.c_str()) != 0) return DosErrorFromErrno(errno);
+  int lock_code = dos::kOk;
+  finish.before_move = [&] {
+    if (target_is_file) lock_code = LockForReplace(locks_, target_host, true, target_lock);
+    if (lock_code == dos::kOk) lock_code = LockForReplace(locks_, work_host, false, work_lock);
+    return lock_code == dos::kOk ? 0 : EAGAIN;
+  };
+  if (int error = rewrite.Commit(target_host, finish)) {
+    if (lock_code != dos::kOk) return lock_code;
+    return error == EACCES || error == ELOOP || error == EISDIR || error == EINVAL ? dos::kAccessDenied
+                                                                                   : DosErrorFromErrno(error);
+  }
   if (target_lock) target_lock->Carry(std::move(work_lock));
   work_files_.erase(made);
-  // The new contents are in place; a directory that cannot be flushed does not undo that.
-  SyncDirectory(target_dir);
   return dos::kOk;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/host_directory.h"
+#include "host/host_rewrite.h"
 #include "platform/dos_file_system.h"
 #include "platform/dos_names.h"
 #include "platform/file_lock.h"
@@ -65,7 +66,8 @@ class HostFileSystem : public DosFileSystem {
 
   int Open(std::string_view path, OpenMode mode, std::unique_ptr<DosFile>& file) override;
   int Create(std::string_view path, std::unique_ptr<DosFile>& file) override;
-  int CreateWorkFile(std::string_view path, FileAccess access, std::unique_ptr<DosFile>& file) override;
+  int CreateWorkFile(std::string_view path, FileAccess access, const RewriteTarget& target,
+                     std::unique_ptr<DosFile>& file) override;
   int DiscardWorkFile(std::string_view path) override;
   DirectorySearch Find(std::string_view pattern, std::uint8_t attributes) override;
 
@@ -177,41 +179,38 @@ class HostFileSystem : public DosFileSystem {
   // Whether another program holds a lock on a regular host file (a link is
   // not followed: erasing or renaming one touches only the link).
   bool HeldByAnotherProgram(const std::string& host_path);
-  // A work file CreateWorkFile made that Replace may still move: its device and
-  // inode, and a descriptor of it held until then, which keeps the inode from
-  // being given to another file (so nothing else put under the name can pass
-  // for the work file).
-  class HeldWorkFile {
-   public:
-    HeldWorkFile(int fd, dev_t device, ino_t inode) : fd_(fd), device_(device), inode_(inode) {}
-    HeldWorkFile(HeldWorkFile&& other) noexcept : fd_(other.fd_), device_(other.device_), inode_(other.inode_) {
-      other.fd_ = -1;
-    }
-    HeldWorkFile(const HeldWorkFile&) = delete;
-    HeldWorkFile& operator=(const HeldWorkFile&) = delete;
-    HeldWorkFile& operator=(HeldWorkFile&&) = delete;
-    ~HeldWorkFile();
-    // Whether the host entry with this status is the very work file.
-    bool Is(const struct stat& st) const { return st.st_dev == device_ && st.st_ino == inode_; }
-    // A descriptor of the work file (read-only), for its mode, time and flush.
-    int fd() const { return fd_; }
-
-   private:
-    int fd_;
-    dev_t device_;
-    ino_t inode_;
+  // A work file CreateWorkFile or CreateHostWorkFile made that Replace or
+  // ReplaceWithHostWorkFile may still move: its rewrite (host_rewrite.h),
+  // whose descriptor keeps the inode from being given to another file (so
+  // nothing else put under the name can pass for the work file).
+  struct MadeWorkFile {
+    HostRewrite rewrite;
+    // The permission bits the target gets when there is none yet, and
+    // whether it holds secrets (FileAccess::kOwnerOnly).
+    mode_t new_file_mode = 0600;
+    bool owner_only = false;
+    // For a rewrite through a link of the user's own: the link, and the file
+    // it led to when the work file was made beside that file. Empty otherwise.
+    std::string link;
+    std::string followed;
   };
-  // By host path.
-  std::map<std::string, HeldWorkFile> work_files_;
-  // The last steps of a replacement: locks the target (when it is a regular
-  // file) and the work file, moves the work file over the target and flushes
-  // the directory. The work file is the one CreateWorkFile or
-  // CreateHostWorkFile made; it leaves work_files_ once moved.
-  int MoveWorkFile(std::map<std::string, HeldWorkFile>::iterator made, const std::string& target_host,
-                   bool target_is_file, const std::string& target_dir);
+  // By the host path of the name the work file was asked for (for a rewrite
+  // through a link, a DOS work name that stays unused).
+  std::map<std::string, MadeWorkFile> work_files_;
+  // The host path of the file a rewrite through a link of the user's own
+  // replaces (RewriteTarget), or empty when the target is no link; kAccessDenied
+  // for a link that is not to be followed.
+  int FollowedLinkTarget(const RewriteTarget& target, std::string& link, std::string& followed) const;
+  // Moves a made work file over the host target (a regular file, or none when
+  // target_is_file is false): locks the target and the work file against
+  // other programs, renames, flushes the directory (HostRewrite::Commit), and
+  // lets the target's lock carry the moved file's. The work file leaves
+  // work_files_ once moved.
+  int MoveWorkFile(std::map<std::string, MadeWorkFile>::iterator made, const std::string& target_host,
+                   bool target_is_file, HostRewrite::Finish finish);
   // Erases a work file not moved, if it is still the very one made (else it
   // stays: kAccessDenied), and forgets it.
-  int DiscardMadeWorkFile(std::map<std::string, HeldWorkFile>::iterator made);
+  int DiscardMadeWorkFile(std::map<std::string, MadeWorkFile>::iterator made);
 
   std::array<Drive, 26> drives_;
   FileLockTable locks_;

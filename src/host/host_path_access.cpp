@@ -65,21 +65,15 @@ int HostFileSystem::MakeHostDirectory(std::string_view host_path) {
 
 int HostFileSystem::CreateHostWorkFile(std::string_view host_target, std::string& work_host_path,
                                        std::unique_ptr<DosFile>& file) {
-  int fd = -1;
-  if (int error = MakeWorkFile(std::string(host_target), work_host_path, fd)) return DosErrorFromErrno(error);
-  // A second descriptor of the same open file keeps it marked as in use, and
-  // its inode taken, until it is moved or discarded.
-  const int held = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  struct stat st {};
-  if (held < 0 || fstat(held, &st) != 0) {
-    const int error = errno;
-    if (held >= 0) close(held);
-    close(fd);
-    unlink(work_host_path.c_str());
-    return DosErrorFromErrno(error);
-  }
+  MadeWorkFile made;
+  if (int error = made.rewrite.BeginBeside(std::string(host_target))) return DosErrorFromErrno(error);
+  // A second descriptor of the same open file: the rewrite's own keeps it
+  // marked as in use, and its inode taken, until it is moved or discarded.
+  const int fd = fcntl(made.rewrite.fd(), F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return DosErrorFromErrno(errno);
+  work_host_path = made.rewrite.work_path();
   work_files_.erase(work_host_path);
-  work_files_.emplace(work_host_path, HeldWorkFile(held, st.st_dev, st.st_ino));
+  work_files_.emplace(work_host_path, std::move(made));
   file = std::make_unique<HostFile>(fd);
   return dos::kOk;
 }
@@ -88,9 +82,8 @@ int HostFileSystem::ReplaceWithHostWorkFile(std::string_view work_host_path, std
                                             std::optional<std::uint32_t> permissions, const timespec* modified) {
   const std::string work_host(work_host_path), target_host(host_target);
   auto made = work_files_.find(work_host);
+  if (made == work_files_.end()) return dos::kAccessDenied;
   struct stat st {};
-  if (lstat(work_host.c_str(), &st) != 0) return DosErrorFromErrno(errno);
-  if (!S_ISREG(st.st_mode) || made == work_files_.end() || !made->second.Is(st)) return dos::kAccessDenied;
   bool target_is_file = false;
   if (lstat(target_host.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return dos::kAccessDenied;
@@ -98,15 +91,11 @@ int HostFileSystem::ReplaceWithHostWorkFile(std::string_view work_host_path, std
   } else if (errno != ENOENT) {
     return DosErrorFromErrno(errno);
   }
-  const int fd = made->second.fd();
-  if (permissions && fchmod(fd, static_cast<mode_t>(*permissions)) != 0) return DosErrorFromErrno(errno);
-  if (modified) {
-    const timespec times[2] = {*modified, *modified};
-    if (futimens(fd, times) != 0) return DosErrorFromErrno(errno);
-  }
-  if (fsync(fd) != 0) return DosErrorFromErrno(errno);
-  UnmarkWorkFile(fd);
-  return MoveWorkFile(made, target_host, target_is_file, HostDirectoryOf(target_host));
+  HostRewrite::Finish finish;
+  if (permissions) finish.mode = static_cast<mode_t>(*permissions);
+  finish.modified = modified;
+  finish.replace_link = true;
+  return MoveWorkFile(made, target_host, target_is_file, std::move(finish));
 }
 
 int HostFileSystem::DiscardHostWorkFile(std::string_view work_host_path) {

@@ -60,8 +60,10 @@ int LoadNotepadPage(DosFileSystem& files, const std::string& path, NotepadPage& 
 
 int SaveNotepadPage(DosFileSystem& files, const std::string& path, const NotepadPage& page) {
   const std::string bytes = EncodeNotepadPage(page);
-  return SafeRewrite(files, path, kNotepadRecordSize,
-                     [&](RecordFile& work) { return work.Write(bytes.data()) == dos::kOk; });
+  // A link the user made to the page is followed: the file it leads to takes the page.
+  return SafeRewrite(
+      files, path, kNotepadRecordSize, [&](RecordFile& work) { return work.Write(bytes.data()) == dos::kOk; },
+      FileAccess::kShared, TargetLink::kOwnLinkFollowed);
 }
 
 }  // namespace brevanto

@@ -89,6 +89,19 @@ enum class FileAccess {
   kOwnerOnly,  // its owner only (mode 0600), for files that hold secrets
 };
 
+// The file a work file is made to replace, and what its rewrite does when
+// that file is a symbolic link.
+struct RewriteTarget {
+  std::string_view path;  // its DOS path; empty when the rewrite follows no link
+  // Whether a link the user made in the file's place is followed: a symbolic
+  // link the user owns that leads straight to a regular file the user owns
+  // (the address file, the notepad page). The work file is then made beside
+  // that file, in its own directory, and takes its place there; the link
+  // stays a link. Any other link, and every link when this is false, is
+  // refused by Replace (kAccessDenied), leaving it and what it leads to alone.
+  bool follow_own_link = false;
+};
+
 // A host entry as a program that keeps host names (the backup) sees it.
 struct HostEntryStatus {
   enum class Kind { kFile, kDirectory, kLink, kOther };
@@ -149,8 +162,10 @@ class DosFileSystem {
   // off) is removed first, unless another program holds it right now (then
   // kSharingViolation, and it stays); anything else under the name (a link, a
   // directory) stays untouched and the create fails with kAccessDenied, as it
-  // does for a read-only file.
-  [[nodiscard]] virtual int CreateWorkFile(std::string_view path, FileAccess access,
+  // does for a read-only file. `target` names the file it is to replace
+  // when a link there is to be followed (RewriteTarget); a target that is
+  // such a link but not one to follow gives kAccessDenied.
+  [[nodiscard]] virtual int CreateWorkFile(std::string_view path, FileAccess access, const RewriteTarget& target,
                                            std::unique_ptr<DosFile>& file) = 0;
   // Erases a work file CreateWorkFile made that has not been moved (a rewrite
   // that failed); whatever else stands under its name now stays. Close it first.
@@ -169,10 +184,16 @@ class DosFileSystem {
   // kNotSameDevice across drives and kAccessDenied when the new name exists.
   [[nodiscard]] virtual int Rename(std::string_view from, std::string_view to) = 0;
   // Moves a work file over a file in one atomic step, replacing it, and makes the
-  // change durable; the target need not exist. The file in the target's place
-  // gets no permission the target lacked. Only the very file CreateWorkFile made
+  // change durable; the target need not exist. The new file keeps the
+  // target's owner and group (as far as the user may give them), its
+  // extended attributes and ACL, and its permission bits (host_rewrite.h);
+  // a new target gets the permissions of a new file of the user's. A work
+  // file made kOwnerOnly keeps only the owner's permission bits and no
+  // access ACL, whatever the target allowed: a secret stays its owner's. Only the very file CreateWorkFile made
   // is moved (kAccessDenied when another stands under the work name), and never
-  // over a link (kAccessDenied; the link and what it points to stay as they are).
+  // over a link (kAccessDenied; the link and what it points to stay as they
+  // are), except a link of the user's own that the work file was made to
+  // follow (RewriteTarget): then what it leads to is replaced.
   [[nodiscard]] virtual int Replace(std::string_view work, std::string_view target) = 0;
   // Erases a file (not a directory; not a read-only file).
   [[nodiscard]] virtual int Erase(std::string_view path) = 0;
@@ -200,8 +221,10 @@ class DosFileSystem {
   [[nodiscard]] virtual int CreateHostWorkFile(std::string_view host_target, std::string& work_host_path,
                                                std::unique_ptr<DosFile>& file) = 0;
   // Gives the very work file CreateHostWorkFile made (kAccessDenied for
-  // anything else now under its name) the permissions and the time stamp
-  // asked for (nullopt / nullptr: it keeps its own), flushes it, and moves it
+  // anything else now under its name) what the file it replaces has (as
+  // Replace does) and the permissions and the time stamp asked for
+  // (nullopt: the replaced file's, or the work file's own 0600 where there
+  // is none; nullptr: the time of its writing), flushes it, and moves it
   // over the host target in one atomic step, durably. A link standing as the
   // target is itself replaced, never what it points to; anything else that is
   // no regular file stays and the move fails (kAccessDenied), as it does while

@@ -51,9 +51,9 @@ int RecordFile::Create() {
   return Created(fs_.Create(path_, file_));
 }
 
-int RecordFile::CreateWork(FileAccess access) {
+int RecordFile::CreateWork(FileAccess access, const RewriteTarget& target) {
   Close();
-  return Created(fs_.CreateWorkFile(path_, access, file_));
+  return Created(fs_.CreateWorkFile(path_, access, target, file_));
 }
 
 int RecordFile::Created(int code) {

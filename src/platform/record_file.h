@@ -35,8 +35,9 @@ class RecordFile {
   int Open(OpenMode mode = OpenMode::kReadWrite);
   // Creates an empty file, emptying one of that name, open for reading and writing.
   int Create();
-  // Creates the file as the work file of a rewrite (DosFileSystem::CreateWorkFile).
-  int CreateWork(FileAccess access);
+  // Creates the file as the work file of a rewrite of `target`
+  // (DosFileSystem::CreateWorkFile).
+  int CreateWork(FileAccess access, const RewriteTarget& target = {});
   int Close();
   bool IsOpen() const { return file_ != nullptr; }
 

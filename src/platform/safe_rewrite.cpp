@@ -68,11 +68,12 @@ int RewriteThroughWorkFile(DosFileSystem& fs, std::string_view work_path, std::s
 }  // namespace
 
 int SafeRewrite(DosFileSystem& fs, std::string_view work_path, std::string_view target_path, int record_size,
-                const std::function<bool(RecordFile& work)>& fill, FileAccess access) {
+                const std::function<bool(RecordFile& work)>& fill, FileAccess access, TargetLink link) {
   RecordFile work(fs, record_size);
   work.Bind(work_path);
+  const RewriteTarget target{target_path, link == TargetLink::kOwnLinkFollowed};
   return RewriteThroughWorkFile(fs, work_path, target_path,
-                                {[&] { return work.CreateWork(access); },
+                                {[&] { return work.CreateWork(access, target); },
                                  [&] { return fill(work) && !work.WriteFailed() ? dos::kOk : dos::kWriteFault; },
                                  [&] { return work.Sync(); }, [&] { return work.Close(); }});
 }
@@ -83,13 +84,13 @@ int SafeRewriteBytes(DosFileSystem& fs, std::string_view target_path, FileAccess
   std::unique_ptr<DosFile> work;
   return RewriteThroughWorkFile(
       fs, work_path, target_path,
-      {[&] { return fs.CreateWorkFile(work_path, access, work); }, [&] { return fill(*work); },
+      {[&] { return fs.CreateWorkFile(work_path, access, RewriteTarget{}, work); }, [&] { return fill(*work); },
        [&] { return work->Sync(); }, [&] { return work->Close(); }});
 }
 
 int SafeRewrite(DosFileSystem& fs, std::string_view target_path, int record_size,
-                const std::function<bool(RecordFile& work)>& fill, FileAccess access) {
-  return SafeRewrite(fs, WorkFileNameFor(target_path), target_path, record_size, fill, access);
+                const std::function<bool(RecordFile& work)>& fill, FileAccess access, TargetLink link) {
+  return SafeRewrite(fs, WorkFileNameFor(target_path), target_path, record_size, fill, access, link);
 }
 
 }  // namespace brevanto

@@ -11,6 +11,9 @@
 #include <cstring>
 #include <optional>
 
+#include "host/host_rewrite.h"
+#include "host/host_work_file.h"
+
 extern char** environ;
 
 namespace brevanto {
@@ -18,31 +21,6 @@ namespace brevanto {
 namespace {
 
 std::string Reason(int error) { return std::strerror(error); }
-
-// Writes everything; false with errno set when that fails.
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-// The permissions a file created plainly would get: 0666 less the umask.
-mode_t PlainFileMode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
 
 // The length of the UTF-8 sequence a byte begins: 1 to 4, or 0 for a byte
 // that begins none (a continuation byte, or one of 0xF8 and above).
@@ -93,25 +71,25 @@ std::size_t ShowableLength(std::string_view text) {
 
 std::string DeliverToFile(const std::string& path, std::string_view pdf) {
   if (path == "-") {
-    if (!WriteAll(STDOUT_FILENO, pdf))
-      return "Das PDF ließ sich nicht auf die Standardausgabe schreiben: " + Reason(errno);
+    if (int error = WriteAll(STDOUT_FILENO, pdf))
+      return "Das PDF ließ sich nicht auf die Standardausgabe schreiben: " + Reason(error);
     return "";
   }
   const std::string shown = ShownSafely(path);
   struct stat existing {};
   if (lstat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))
     return shown + " ist ein Verzeichnis; bitte einen Dateinamen angeben.";
-  std::string temporary = DirectoryOf(path) + "/.brevanto-print-XXXXXX";
-  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return shown + " lässt sich nicht anlegen: " + Reason(errno);
-  int error = 0;
-  if (fchmod(fd, PlainFileMode()) != 0 || !WriteAll(fd, pdf) || fsync(fd) != 0) error = errno;
-  if (close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-  if (error != 0) {
-    unlink(temporary.c_str());
-    return shown + " lässt sich nicht schreiben: " + Reason(error);
+  HostRewrite rewrite;
+  if (int error = rewrite.BeginBeside(path)) return shown + " lässt sich nicht anlegen: " + Reason(error);
+  int error = rewrite.Write(pdf);
+  if (error == 0) {
+    HostRewrite::Finish finish;
+    finish.new_file_mode = NewFileMode();
+    // A link standing under the name gives way to the PDF; what it leads to stays as it is.
+    finish.replace_link = true;
+    error = rewrite.Commit(path, finish);
   }
+  if (error != 0) return shown + " lässt sich nicht schreiben: " + Reason(error);
   return "";
 }
 
@@ -135,8 +113,8 @@ std::string DeliverToLp(const std::vector<std::string>& lp_options, std::string_
     if (spawned == ENOENT) return "lp ist nicht installiert (Debian-Paket cups-client).";
     return "lp lässt sich nicht starten: " + Reason(spawned);
   }
-  const bool written = WriteAll(ends[1], pdf);
-  const int write_error = errno;
+  const int write_error = WriteAll(ends[1], pdf);
+  const bool written = write_error == 0;
   close(ends[1]);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}

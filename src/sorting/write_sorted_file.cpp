@@ -118,7 +118,9 @@ void WriteSortedFile(Platform& platform, AddressFile& file, const OrderTable& or
     return work.RecordCount() == address_count;
   };
 
-  const int code = SafeRewrite(fs, SortWorkFileFor(name), name, kAddressRecordSize, copy_in_order);
+  // A link the user made to the address file is followed: the file it leads to is sorted.
+  const int code = SafeRewrite(fs, SortWorkFileFor(name), name, kAddressRecordSize, copy_in_order, FileAccess::kShared,
+                               TargetLink::kOwnLinkFollowed);
   file.Close();
   if (code != dos::kOk && !out_of_space) ReportDosError(console, code);
 }

@@ -405,7 +405,7 @@ TEST_F(HostFs, NoFileIsCreatedThroughALink) {
     std::unique_ptr<DosFile> file;
     EXPECT_EQ(fs.Create(name, file), dos::kAccessDenied) << name;
     for (FileAccess access : {FileAccess::kShared, FileAccess::kOwnerOnly})
-      EXPECT_EQ(fs.CreateWorkFile(name, access, file), dos::kAccessDenied) << name;
+      EXPECT_EQ(fs.CreateWorkFile(name, access, {}, file), dos::kAccessDenied) << name;
     EXPECT_TRUE(IsLinkAt(drive.HostPath(name))) << name;
   }
   EXPECT_EQ(drive.ReadFile("../FREMD.TXT"), "fremd");
@@ -420,7 +420,7 @@ TEST_F(HostFs, ReplaceMovesOnlyTheWorkFileItMade) {
   EXPECT_EQ(fs.Replace("ANDERS.$$$", "PRIVAT.QMD"), dos::kAccessDenied);
 
   std::unique_ptr<DosFile> work;
-  ASSERT_EQ(fs.CreateWorkFile("PRIVAT.$$$", FileAccess::kShared, work), dos::kOk);
+  ASSERT_EQ(fs.CreateWorkFile("PRIVAT.$$$", FileAccess::kShared, {}, work), dos::kOk);
   ASSERT_EQ(work->Close(), dos::kOk);
   // Someone puts a file of his own in its place: it is neither moved nor erased.
   ASSERT_EQ(unlink(drive.HostPath("PRIVAT.$$$").c_str()), 0);
@@ -431,7 +431,7 @@ TEST_F(HostFs, ReplaceMovesOnlyTheWorkFileItMade) {
   EXPECT_EQ(drive.ReadFile("PRIVAT.QMD"), "alt");
 
   // A work file that stays its own moves once, and then is no work file any more.
-  ASSERT_EQ(fs.CreateWorkFile("PRIVAT.$$$", FileAccess::kShared, work), dos::kOk);
+  ASSERT_EQ(fs.CreateWorkFile("PRIVAT.$$$", FileAccess::kShared, {}, work), dos::kOk);
   std::size_t count = 0;
   ASSERT_EQ(work->Write("neu", 3, count), dos::kOk);
   ASSERT_EQ(work->Close(), dos::kOk);

@@ -225,7 +225,7 @@ TEST_F(HostOddNames, TypedPathsNeverReachOutsideTheDriveRoot) {
       case 5: fs.Rename("SEED.TXT", path); break;
       case 6: fs.Rename(path, "MOVED.TMP"); break;
       case 7:
-        if (fs.CreateWorkFile("SEED.$$$", FileAccess::kShared, file) == dos::kOk) {
+        if (fs.CreateWorkFile("SEED.$$$", FileAccess::kShared, {}, file) == dos::kOk) {
           (void)file->Close();
           if (fs.Replace("SEED.$$$", path) != dos::kOk) (void)fs.DiscardWorkFile("SEED.$$$");
         }

@@ -36,6 +36,9 @@ struct Rewrite {
   std::function<RunOutcome(TestMachine&)> run;
   // Whether the file now holds what the command was to write.
   std::function<bool(TestMachine&)> rewritten;
+  // Whether a link the user made in the file's place is followed (the address
+  // file and the notepad page), rather than refused.
+  bool follows_own_link = false;
 };
 
 RunOutcome MainLoopPasses(TestMachine& m) {
@@ -87,7 +90,8 @@ std::vector<Rewrite> Rewrites() {
        },
        [](TestMachine& m) {
          return NamesIn(m.drive.ReadFile("KUNDEN.QMD")) == std::vector<std::string>{"Albers", "Zander"};
-       }},
+       },
+       true},
       {"the delete",
        "A.QMD",
        {"A.BAK"},
@@ -108,7 +112,8 @@ std::vector<Rewrite> Rewrites() {
        },
        [](TestMachine& m) {
          return NamesIn(m.drive.ReadFile("A.QMD")) == std::vector<std::string>{"Berg", "Christ"};
-       }},
+       },
+       true},
       ExportRewrite("the dBase export", export_test::DbaseKeys(), "PRIVAT.DBF"),
       ExportRewrite("the Textomat export", export_test::TextomatKeys(), "PRIVAT.DAT"),
       ExportRewrite("the TextMaker export", export_test::TextMakerKeys(), "PRIVAT.TM"),
@@ -120,7 +125,8 @@ std::vector<Rewrite> Rewrites() {
          m.keys.Type("neu").Press("Esc");
          return m.Run([&] { Notepad(m.platform, "C:\\"); });
        },
-       [](TestMachine& m) { return m.drive.ReadFile("NOTIZ.BLK") == NotepadBytes("neu"); }},
+       [](TestMachine& m) { return m.drive.ReadFile("NOTIZ.BLK") == NotepadBytes("neu"); },
+       true},
       {"the password change",
        std::string(kPasswordFileName),
        {"BREVANTO.$$$"},
@@ -219,26 +225,147 @@ TEST(PlantedLinks, NoRewriteFollowsOrMovesWhatStandsUnderItsWorkFileName) {
   }
 }
 
-// A file that is itself a link is not replaced by the rewrite's new file: the
-// link would silently stop leading where the user put it, and a planted link
-// would take the new contents out of its owner's hands.
-TEST(PlantedLinks, NoRewriteReplacesALinkStandingInPlaceOfItsFile) {
+// A user and a group the tests run as no one (the tests run as root, who may
+// give files away).
+constexpr uid_t kOtherUser = 4711;
+constexpr gid_t kOtherGroup = 4712;
+
+// A link in place of the file, as someone put it there, leading to
+// `elsewhere` (a host path) where the file's old bytes are now.
+struct LinkInPlace {
+  const char* what;
+  std::function<void(const std::string& host, const std::string& elsewhere)> put;
+};
+
+std::vector<LinkInPlace> LinksNeverFollowed() {
+  return {
+      {"a link of another user to a file of the user",
+       [](const std::string& host, const std::string& elsewhere) {
+         ASSERT_EQ(symlink(elsewhere.c_str(), host.c_str()), 0);
+         ASSERT_EQ(lchown(host.c_str(), kOtherUser, kOtherGroup), 0);
+       }},
+      {"a link of the user to a file of another user",
+       [](const std::string& host, const std::string& elsewhere) {
+         ASSERT_EQ(chown(elsewhere.c_str(), kOtherUser, kOtherGroup), 0);
+         ASSERT_EQ(symlink(elsewhere.c_str(), host.c_str()), 0);
+       }},
+      {"a link of the user to a link of the user to the file",
+       [](const std::string& host, const std::string& elsewhere) {
+         const std::string between = elsewhere + ".VERWEIS";
+         ASSERT_EQ(symlink(elsewhere.c_str(), between.c_str()), 0);
+         ASSERT_EQ(symlink(between.c_str(), host.c_str()), 0);
+       }},
+  };
+}
+
+// The old file moved to ../WOANDERS, outside drive C:, for a link to stand
+// in its place.
+struct MovedFile {
+  std::string host;       // the file's name on drive C:, for the link
+  std::string elsewhere;  // where the file is now
+};
+
+MovedFile MoveAway(TestMachine& m, const Rewrite& rewrite) {
+  MovedFile moved{m.drive.HostPath(rewrite.target), m.drive.HostPath("../WOANDERS")};
+  EXPECT_EQ(rename(moved.host.c_str(), moved.elsewhere.c_str()), 0);
+  return moved;
+}
+
+// The rewrite is refused with "Zugriff verwehrt": the link stays a link,
+// what it leads to keeps its bytes, and no work file stays anywhere.
+void ExpectLinkRefused(TestMachine& m, const Rewrite& rewrite, const MovedFile& moved, const std::string& before) {
+  std::vector<std::string> names = m.drive.List(), beside = m.drive.List("..");
+  const RunOutcome outcome = rewrite.run(m);
+  EXPECT_TRUE(outcome.waiting_for_key) << outcome;
+  EXPECT_NE(m.Screen().find("Zugriff verwehrt"), std::string::npos) << outcome;
+  EXPECT_TRUE(IsLink(moved.host));
+  EXPECT_EQ(m.drive.ReadFile("../WOANDERS"), before);
+  EXPECT_EQ(m.drive.List(), names) << "the work file is gone again";
+  EXPECT_EQ(m.drive.List(".."), beside) << "nothing is made beside what the link leads to";
+}
+
+// A file that is itself a link is not replaced by the rewrite's new file, nor
+// is what it leads to rewritten, unless the user made the link to a file of
+// the user's own for a rewrite that follows such a link (the address file,
+// the notepad page): a planted link would take the new contents out of their
+// owner's hands, and the link would silently stop leading where it led.
+TEST(PlantedLinks, NoRewriteReplacesOrFollowsALinkThatIsNotTheUsersOwn) {
   for (const Rewrite& rewrite : Rewrites()) {
-    SCOPED_TRACE(rewrite.what);
-    TestMachine m;
-    rewrite.prepare(m);
-    const std::string before = m.drive.ReadFile(rewrite.target);
-    const std::string host = m.drive.HostPath(rewrite.target);
-    const std::string elsewhere = m.drive.HostPath("../WOANDERS");
-    ASSERT_EQ(rename(host.c_str(), elsewhere.c_str()), 0);
-    ASSERT_EQ(symlink(elsewhere.c_str(), host.c_str()), 0);
-    std::vector<std::string> names = m.drive.List();
-    const RunOutcome outcome = rewrite.run(m);
-    EXPECT_TRUE(outcome.waiting_for_key) << outcome;
-    EXPECT_NE(m.Screen().find("Zugriff verwehrt"), std::string::npos) << outcome;
-    EXPECT_TRUE(IsLink(host));
-    EXPECT_EQ(m.drive.ReadFile("../WOANDERS"), before);
-    EXPECT_EQ(m.drive.List(), names) << "the work file is gone again";
+    std::vector<LinkInPlace> links = LinksNeverFollowed();
+    if (!rewrite.follows_own_link)
+      links.push_back({"a link of the user to a file of the user", [](const std::string& host, const std::string& to) {
+                         ASSERT_EQ(symlink(to.c_str(), host.c_str()), 0);
+                       }});
+    for (const LinkInPlace& link : links) {
+      SCOPED_TRACE(std::string(rewrite.what) + ", " + link.what);
+      TestMachine m;
+      rewrite.prepare(m);
+      const std::string before = m.drive.ReadFile(rewrite.target);
+      const MovedFile moved = MoveAway(m, rewrite);
+      link.put(moved.host, moved.elsewhere);
+      ExpectLinkRefused(m, rewrite, moved, before);
+    }
+  }
+}
+
+// A link of the user's that leads nowhere, or to a directory, leads to no
+// file to rewrite.
+TEST(PlantedLinks, AnOwnLinkToNoFileIsRefused) {
+  for (const Rewrite& rewrite : Rewrites()) {
+    if (!rewrite.follows_own_link) continue;
+    for (bool directory : {false, true}) {
+      SCOPED_TRACE(std::string(rewrite.what) + (directory ? ", a link to a directory" : ", a dangling link"));
+      TestMachine m;
+      rewrite.prepare(m);
+      const std::string host = m.drive.HostPath(rewrite.target);
+      const std::string elsewhere = m.drive.HostPath("../NIRGENDS");
+      ASSERT_EQ(unlink(host.c_str()), 0);
+      if (directory) {
+        ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
+      }
+      ASSERT_EQ(symlink(elsewhere.c_str(), host.c_str()), 0);
+      std::vector<std::string> beside = m.drive.List("..");
+      rewrite.run(m);
+      EXPECT_TRUE(IsLink(host));
+      EXPECT_EQ(Exists(elsewhere), directory);
+      EXPECT_EQ(m.drive.List(".."), beside);
+    }
+  }
+}
+
+// A link the user made to the address file or to the notepad page, leading
+// to a file of the user's own in another directory: the rewrite follows it.
+// The file it leads to is rewritten in its own directory and keeps its mode
+// and group; the link stays the very link it was, and no work file stays on
+// either side.
+TEST(UsersOwnLinks, TheAddressFileAndTheNotepadPageAreRewrittenWhereTheLinkLeads) {
+  for (const Rewrite& rewrite : Rewrites()) {
+    if (!rewrite.follows_own_link) continue;
+    for (bool relative : {false, true}) {
+      SCOPED_TRACE(std::string(rewrite.what) + (relative ? ", a relative link" : ", an absolute link"));
+      TestMachine m;
+      rewrite.prepare(m);
+      const MovedFile moved = MoveAway(m, rewrite);
+      ASSERT_EQ(chown(moved.elsewhere.c_str(), getuid(), kOtherGroup), 0);
+      ASSERT_EQ(chmod(moved.elsewhere.c_str(), 0664), 0);
+      const std::string leads_to = relative ? "../WOANDERS" : moved.elsewhere;
+      ASSERT_EQ(symlink(leads_to.c_str(), moved.host.c_str()), 0);
+      std::vector<std::string> names = m.drive.List(), beside = m.drive.List("..");
+      const RunOutcome outcome = rewrite.run(m);
+      EXPECT_EQ(m.Screen().find("Dos-Fehler"), std::string::npos) << outcome;
+      EXPECT_TRUE(rewrite.rewritten(m));
+      ASSERT_TRUE(IsLink(moved.host));
+      std::string target(256, '\0');
+      target.resize(static_cast<std::size_t>(readlink(moved.host.c_str(), target.data(), target.size())));
+      EXPECT_EQ(target, leads_to);
+      struct stat st {};
+      ASSERT_EQ(lstat(moved.elsewhere.c_str(), &st), 0);
+      EXPECT_TRUE(S_ISREG(st.st_mode));
+      EXPECT_EQ(st.st_mode & 07777, 0664u);
+      EXPECT_EQ(st.st_gid, kOtherGroup);
+      EXPECT_EQ(m.drive.List(), names);
+      EXPECT_EQ(m.drive.List(".."), beside);
+    }
   }
 }
 

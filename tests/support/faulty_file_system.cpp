@@ -85,9 +85,10 @@ int FaultyFileSystem::Create(std::string_view path, std::unique_ptr<DosFile>& fi
   return code;
 }
 
-int FaultyFileSystem::CreateWorkFile(std::string_view path, FileAccess access, std::unique_ptr<DosFile>& file) {
+int FaultyFileSystem::CreateWorkFile(std::string_view path, FileAccess access, const RewriteTarget& target,
+                                     std::unique_ptr<DosFile>& file) {
   std::unique_ptr<DosFile> inner;
-  int code = inner_.CreateWorkFile(path, access, inner);
+  int code = inner_.CreateWorkFile(path, access, target, inner);
   if (code == dos::kOk) file = std::make_unique<FaultyFile>(*this, std::move(inner));
   return code;
 }

@@ -49,7 +49,8 @@ class FaultyFileSystem : public DosFileSystem {
   }
   int Open(std::string_view path, OpenMode mode, std::unique_ptr<DosFile>& file) override;
   int Create(std::string_view path, std::unique_ptr<DosFile>& file) override;
-  int CreateWorkFile(std::string_view path, FileAccess access, std::unique_ptr<DosFile>& file) override;
+  int CreateWorkFile(std::string_view path, FileAccess access, const RewriteTarget& target,
+                     std::unique_ptr<DosFile>& file) override;
   int DiscardWorkFile(std::string_view path) override { return inner_.DiscardWorkFile(path); }
   DirectorySearch Find(std::string_view pattern, std::uint8_t attributes) override {
     return inner_.Find(pattern, attributes);
