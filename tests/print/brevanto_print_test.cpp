@@ -249,7 +249,8 @@ TEST(BrevantoPrint, AnExistingFileOrLinkIsReplacedNeverWrittenThrough) {
   EXPECT_FALSE(fs::is_symlink(scratch.HostPath("out.pdf")));
   EXPECT_EQ(scratch.ReadFile("out.pdf").substr(0, 5), "%PDF-");
   // No work file is left behind beside it.
-  for (const auto& name : scratch.List()) EXPECT_EQ(name.rfind(".brevanto-print", 0), std::string::npos) << name;
+  for (const auto& name : scratch.List())
+    EXPECT_EQ(name.rfind(".out.pdf-", 0), std::string::npos) << name;  // the work file's name
 }
 
 TEST(BrevantoPrint, AJobWithoutTextWritesNothing) {
