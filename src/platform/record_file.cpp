@@ -258,6 +258,48 @@ std::int64_t RecordFile::RecordCount() const {
   return dirty_ ? std::max(on_host, write_first_ + write_records_) : on_host;
 }
 
+std::int64_t RecordFile::PartialRecordSize() const {
+  if (!file_ || dirty_) return 0;
+  std::uint64_t size = 0;
+  if (file_->Size(size) != dos::kOk) return 0;
+  return static_cast<std::int64_t>(size % static_cast<std::uint64_t>(record_size_));
+}
+
+int RecordFile::ReadPartialRecord(std::string& bytes) {
+  bytes.clear();
+  if (!file_) return dos::kInvalidHandle;
+  if (int code = Flush()) return code;
+  const std::int64_t tail = PartialRecordSize();
+  if (tail == 0) return dos::kOk;
+  if (int code = PlaceHostAt(RecordCount())) return code;
+  bytes.resize(static_cast<std::size_t>(tail));
+  std::size_t count = 0;
+  int code = file_->Read(bytes.data(), bytes.size(), count);
+  if (code == dos::kOk && count != bytes.size()) code = dos::kReadFault;
+  if (code != dos::kOk) bytes.clear();
+  // The host file goes back to the position, for the reads and writes that follow.
+  const int back = PlaceHostAt(position_);
+  if (code != dos::kOk) return Fail(code);
+  return back;
+}
+
+int RecordFile::WritePartialRecord(std::string_view bytes) {
+  if (!file_) return dos::kInvalidHandle;
+  if (bytes.size() >= static_cast<std::size_t>(record_size_)) return dos::kWriteFault;
+  if (bytes.empty()) return dos::kOk;
+  if (int code = Flush()) return code;
+  if (int code = PlaceHostAt(RecordCount())) return code;
+  std::size_t count = 0;
+  int code = file_->Write(bytes.data(), bytes.size(), count);
+  if (code == dos::kOk && count != bytes.size()) code = dos::kWriteFault;
+  if (code != dos::kOk) {
+    write_failed_ = true;
+    Fail(code);
+  }
+  const int back = PlaceHostAt(position_);
+  return code != dos::kOk ? code : back;
+}
+
 int RecordFile::Erase() {
   if (file_) return dos::kAccessDenied;
   return fs_.Erase(path_);

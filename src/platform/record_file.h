@@ -70,6 +70,15 @@ class RecordFile {
   // Number of whole records (written ones still in the buffer included); 0
   // when the file is not open or its size cannot be read.
   std::int64_t RecordCount() const;
+  // The bytes behind the last whole record: fewer than a record, 0 for a
+  // file of whole records (or one that is not open).
+  std::int64_t PartialRecordSize() const;
+  // Reads those bytes (none for a file of whole records); the position stays.
+  int ReadPartialRecord(std::string& bytes);
+  // Writes bytes of an incomplete record (fewer than a record) behind the
+  // last whole record, where such bytes stood in the file a rewrite copies,
+  // so that they stay as they were; the position stays on that record.
+  int WritePartialRecord(std::string_view bytes);
   std::int64_t Position() const { return position_; }
   // True when the position stands at or behind the number of records.
   bool Eof() const { return position_ >= RecordCount(); }

@@ -453,15 +453,14 @@ TEST(Editor, AFailedDeleteLeavesTheFileAsItWas) {
     std::function<void(FaultyFileSystem&)> fault;
     const char* told;
   };
-  // Deleting the first of three: the copy reads records 0 to 2 (reads 2 to 4
-  // of the run) and writes records 1 and 2 (writes 1 and 2).
+  // Deleting the first of three: the copy reads records 0 to 2 in one piece
+  // (read 2 of the run) and writes records 1 and 2 in one piece (write 1).
   const Case cases[] = {
       {"400 bytes free", [](FaultyFileSystem& f) { f.SetFreeSpace(400); }, " Speicher zu klein ! "},
-      {"first copy fails", [](FaultyFileSystem& f) { f.FailWrite(1); }, "Genereller Fehler"},
-      {"second copy fails", [](FaultyFileSystem& f) { f.FailWrite(2); }, "Genereller Fehler"},
-      {"disk full", [](FaultyFileSystem& f) { f.FailWrite(2, ENOSPC); }, " Speicher zu klein ! "},
+      {"the copy's write fails", [](FaultyFileSystem& f) { f.FailWrite(1); }, "Genereller Fehler"},
+      {"disk full", [](FaultyFileSystem& f) { f.FailWrite(1, ENOSPC); }, " Speicher zu klein ! "},
       {"flush fails", [](FaultyFileSystem& f) { f.FailNth(Fault::kSync, 1); }, "Dos-Fehler"},
-      {"a read fails", [](FaultyFileSystem& f) { f.FailNth(Fault::kRead, 4); }, "Dos-Fehler"},
+      {"the copy's read fails", [](FaultyFileSystem& f) { f.FailNth(Fault::kRead, 2); }, "Dos-Fehler"},
   };
   for (const Case& c : cases) {
     for (bool answered : {false, true}) {
@@ -491,6 +490,24 @@ TEST(Editor, AFailedDeleteLeavesTheFileAsItWas) {
   AddressRecord changed = Named("Albers");
   SetField(changed, kTitel, "X");
   EXPECT_EQ(e.Bytes(), BytesOf(changed) + FileOf({"Berg", "Christ"}));
+}
+
+// A long file is copied in several pieces: a write that fails after others
+// went through, or a disk that fills up there, still leaves the file as it was.
+TEST(Editor, AFailedWriteInTheMiddleOfALongCopyLeavesTheFileAsItWas) {
+  for (int error : {EIO, ENOSPC}) {
+    Editing e;
+    e.Prepare(NumberedFile(600));
+    const std::string before = e.Bytes();
+    e.m.files.FailWrite(2, error);
+    auto out = e.Edit({"Alt+L", "j"});
+    ASSERT_TRUE(out.waiting_for_key) << out;
+    EXPECT_GE(e.m.files.writes(), 2) << "the copy took more than one write";
+    EXPECT_EQ(e.Bytes(), before);
+    EXPECT_EQ(e.m.drive.List(), std::vector<std::string>{"A.QMD"});
+    EXPECT_NE(e.m.Screen().find(error == ENOSPC ? " Speicher zu klein ! " : "Genereller Fehler"), std::string::npos)
+        << out;
+  }
 }
 
 TEST(SaveCurrentAddress, WritesTheRecordBeforeThePositionAndStaysBehindIt) {

@@ -173,7 +173,7 @@ TEST(EndSignal, ADeleteUnderWayCompletesFirst) {
   EndInEditor e;
   e.Prepare({"Albers", "Berg", "Christ"});
   e.m.files.before_write = [&](int number) {
-    if (number == 3) e.m.signals.Raise(SIGHUP);  // the copy's second record (PgDn wrote the first)
+    if (number == 2) e.m.signals.Raise(SIGHUP);  // the copy, in one piece (PgDn wrote the first)
   };
   e.m.keys.Press({"PgDn", "Alt+L", "j"});
   auto out = e.RunOnMainScreen([&] { EditAddressFile(e.m.platform, e.m.state); });
