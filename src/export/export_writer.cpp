@@ -2,11 +2,14 @@
 #include "export/export_writer.h"
 
 #include <algorithm>
+#include <string>
 
 #include "console/dos_error_text.h"
+#include "console/message_boxes.h"
 #include "export/export_file_name.h"
 #include "platform/dos_error.h"
 #include "platform/safe_rewrite.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 
@@ -44,6 +47,14 @@ int FillExport(AddressFile& addresses, DosFile& out, const ExportFormat& format)
   return ProduceExport(addresses, format, [&](const std::string& bytes) { return WriteBytes(out, bytes); });
 }
 
+// The note after an export that left out the incomplete last record.
+void ShowPartialRecordLeftOut(Console& console, std::int64_t bytes) {
+  HighBeep(console);
+  std::string count = "(" + std::to_string(bytes) + " Bytes) nicht exportiert";
+  WideNoteBox(console, cp437("  Letzte Adresse unvollständig"), "  " + count);
+  WaitForEsc(console);
+}
+
 }  // namespace
 
 int ExportBytes(AddressFile& addresses, const ExportFormat& format, std::string& bytes) {
@@ -65,8 +76,10 @@ int WriteExportFile(Platform& platform, AddressFile& addresses, std::string_view
   const std::string target = ExportFileName(file_name, format.extension);
   const int code = SafeRewriteBytes(platform.files, target, FileAccess::kShared,
                                     [&](DosFile& out) { return FillExport(addresses, out, format); });
+  const std::int64_t left_out = addresses.PartialRecordSize();
   addresses.Close();
   if (code != dos::kOk) ReportDosError(platform.console, code);
+  else if (left_out > 0) ShowPartialRecordLeftOut(platform.console, left_out);
   return code;
 }
 

@@ -44,6 +44,11 @@ int ExportBytes(AddressFile& addresses, const ExportFormat& format, std::string&
 // written, an address cannot be read, or the move fails, the work file is
 // erased, an earlier export stays exactly as it was, and the failure is shown
 // with the DOS error report (low beep, the "Dos-Fehler" box, wait for Esc).
+// An address file with an incomplete last record (its size no multiple of
+// 371 bytes, as another program may leave it) exports its whole addresses;
+// those bytes are no address, go into no format, and stay in the address
+// file: afterwards the user is told so (high beep, a note of how many bytes
+// were left out, wait for Esc).
 // Returns 0, or the DOS error code that was reported.
 int WriteExportFile(Platform& platform, AddressFile& addresses, std::string_view file_name, const ExportFormat& format);
 

@@ -492,6 +492,30 @@ TEST(Editor, AFailedDeleteLeavesTheFileAsItWas) {
   EXPECT_EQ(e.Bytes(), BytesOf(changed) + FileOf({"Berg", "Christ"}));
 }
 
+// A file another program wrote may end in an incomplete record: the delete
+// takes one whole address out, and those bytes stay at the end as they were,
+// also when the last or the only address goes.
+TEST(Editor, ADeleteKeepsTheBytesOfAnIncompleteLastRecordAtTheEnd) {
+  const std::string rest = std::string(100, 'x') + std::string(20, '\0');
+  struct Case {
+    std::vector<std::string_view> keys;
+    std::initializer_list<std::string_view> before;
+    std::initializer_list<std::string_view> after;
+  } cases[] = {
+      {{"Alt+L", "j"}, {"Albers", "Berg", "Christ"}, {"Berg", "Christ"}},
+      {{"PgDn", "Alt+L", "j"}, {"Albers", "Berg", "Christ"}, {"Albers", "Christ"}},
+      {{"Ctrl+PgDn", "Alt+L", "j"}, {"Albers", "Berg", "Christ"}, {"Albers", "Berg"}},
+      {{"Alt+L", "j"}, {"Albers"}, {}},
+  };
+  for (const Case& c : cases) {
+    Editing e;
+    e.Prepare(FileOf(c.before) + rest);
+    auto out = e.Edit(c.keys);
+    EXPECT_EQ(e.Bytes(), FileOf(c.after) + rest) << Joined(c.keys) << out;
+    EXPECT_EQ(e.m.drive.List(), std::vector<std::string>{"A.QMD"});
+  }
+}
+
 // A long file is copied in several pieces: a write that fails after others
 // went through, or a disk that fills up there, still leaves the file as it was.
 TEST(Editor, AFailedWriteInTheMiddleOfALongCopyLeavesTheFileAsItWas) {

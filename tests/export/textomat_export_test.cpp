@@ -71,14 +71,34 @@ TEST(TextomatExport, EmptyAndLargeAddressFiles) {
   }
 }
 
+// The bytes of an incomplete last record are no address: the export holds the
+// whole ones, the address file keeps those bytes, and the user is told, in
+// every format.
 TEST(TextomatExport, IncompleteLastRecordIsLeftOut) {
   TestMachine m;
-  m.drive.WriteFile("REST.QMD", AddressFileBytes(SampleAddresses()) + std::string(100, 'x'));
+  const std::string addresses = AddressFileBytes(SampleAddresses()) + std::string(100, 'x');
+  m.drive.WriteFile("REST.QMD", addresses);
   auto outcome = ExportViaMenu(m, "REST.QMD", TextomatKeys());
   ASSERT_TRUE(outcome.waiting_for_key) << outcome;
   const std::string written = ReadDosFile(m.files, "REST.DAT");
   EXPECT_EQ(written.size(), 1u + 116u * 4u);
   EXPECT_EQ(written.substr(1, 2), std::string("3\0", 2));
+  EXPECT_EQ(m.drive.ReadFile("REST.QMD"), addresses);
+  for (const auto& keys : {TextomatKeys(), DbaseKeys(), TextMakerKeys()}) {
+    TestMachine again;
+    again.drive.WriteFile("REST.QMD", addresses);
+    outcome = ExportViaMenu(again, "REST.QMD", keys);
+    ASSERT_TRUE(outcome.waiting_for_key) << outcome;
+    EXPECT_EQ(again.Text(41, 5, 30), "  Letzte Adresse unvollständig") << outcome;
+    EXPECT_EQ(again.Text(41, 6, 30), "  (100 Bytes) nicht exportiert") << outcome;
+    EXPECT_EQ(again.sound.Frequencies(), std::vector<int>{2000});
+    EXPECT_EQ(again.drive.ReadFile("REST.QMD"), addresses);
+  }
+  // A file of whole addresses is exported without a word.
+  TestMachine whole;
+  whole.drive.WriteFile("GANZ.QMD", AddressFileBytes(SampleAddresses()));
+  outcome = ExportViaMenu(whole, "GANZ.QMD", TextomatKeys());
+  EXPECT_EQ(whole.Screen().find("unvollständig"), std::string::npos) << outcome;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The sort of address files as another program or a damaged disk may leave
-// them: it orders them as the same file with well-formed fields, and the
-// addresses themselves come through byte for byte.
+// them: it orders them as the same file with well-formed fields, the
+// addresses themselves come through byte for byte, and an incomplete last
+// record stays at the end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,6 +56,10 @@ TEST(MalformedSortFiles, OrderedAsTheirWellFormedRecordsAndKeptByteForByte) {
     const std::string sorted_canonical = SortedByF6(CanonicalAddressFile(raw), field);
     EXPECT_EQ(CanonicalAddressFile(sorted_raw), sorted_canonical);
     EXPECT_EQ(WholeRecords(sorted_raw), WholeRecords(raw));
+    // The bytes of an incomplete last record stay at the end, as they were.
+    ASSERT_EQ(sorted_raw.size(), raw.size());
+    const std::size_t whole = raw.size() - static_cast<std::size_t>(shape.tail);
+    EXPECT_EQ(sorted_raw.substr(whole), raw.substr(whole));
     if (HasFailure()) return;
   }
 }

@@ -86,6 +86,26 @@ TEST_F(SortTest, WholeRecordsMoveUnchangedAndTheFileKeepsItsSize) {
   EXPECT_EQ(after, FileBytes({albers, foreign, zander}));
 }
 
+// A file another program wrote may end in an incomplete record: its bytes are
+// no address to sort, and they stay at the end of the file exactly as they
+// were, whatever their length.
+TEST(SortTail, TheBytesOfAnIncompleteLastRecordStayAtTheEnd) {
+  for (std::size_t tail : {std::size_t{1}, std::size_t{100}, std::size_t{kAddressRecordSize - 1}}) {
+    TestMachine m;
+    std::string rest(tail, '\0');
+    for (std::size_t i = 0; i < tail; ++i) rest[i] = static_cast<char>(i * 7 + 1);
+    m.drive.WriteFile(kFile, FileBytes({Named("Zander"), Named("Meier"), Named("Albers")}) + rest);
+    m.state.file_name = kFile;
+    m.keys.Press({"F6", "Down", "Return"});  // by NAME
+    const RunOutcome outcome = m.Run([&] {
+      for (;;) MainLoopPass(m.platform, m.state);
+    });
+    ASSERT_TRUE(outcome.waiting_for_key) << outcome;
+    EXPECT_EQ(m.drive.ReadFile(kFile), FileBytes({Named("Albers"), Named("Meier"), Named("Zander")}) + rest) << tail;
+    EXPECT_EQ(m.drive.List(), std::vector<std::string>{kFile});
+  }
+}
+
 TEST_F(SortTest, EqualKeysEndInTheOrderTheQuicksortLeaves) {
   struct Case {
     std::vector<AddressRecord> records;
