@@ -121,29 +121,32 @@ void RunWindow(Platform& platform, NotepadPage& page) {
 
 void Notepad(Platform& platform, const std::string& start_directory) {
   const std::string path = start_directory + "notiz.blk";
+  Console& console = platform.console;
   NotepadPage page;
   if (int code = LoadNotepadPage(platform.files, path, page); code != dos::kOk) {
     // Another program is saving its page: this one opens nothing, so it can
     // save nothing over it.
-    Console& console = platform.console;
     console.SaveScreen(SnapshotSlot::kNotepadWindow);
     ReportDosError(console, code);
     console.ResetAttribute();
     console.RestoreScreen(SnapshotSlot::kNotepadWindow);
     return;
   }
-  try {
-    RunWindow(platform, page);
-  } catch (EndRequested& end) {
-    // An end signal anywhere in the window (the quit question and the help
-    // included) saves the page as Esc does; nothing is shown on the way out.
-    if (SaveNotepadPage(platform.files, path, page) != dos::kOk)
-      end.note = "Der Notizblock ist nicht gespeichert: die Seite war nicht zu schreiben.";
-    throw;
-  }
-  if (int code = SaveNotepadPage(platform.files, path, page); code != dos::kOk) {
-    // The earlier page still holds: the user must know that what was typed is lost.
-    Console& console = platform.console;
+  for (;;) {
+    try {
+      RunWindow(platform, page);
+    } catch (EndRequested& end) {
+      // An end signal anywhere in the window (the quit question and the help
+      // included) saves the page as Esc does; nothing is shown on the way out.
+      if (SaveNotepadPage(platform.files, path, page) != dos::kOk)
+        end.note = "Der Notizblock ist nicht gespeichert: die Seite war nicht zu schreiben.";
+      throw;
+    }
+    const int code = SaveNotepadPage(platform.files, path, page);
+    if (code == dos::kOk) return;
+    // The earlier page still holds, and the typed one is not given up: after
+    // the report the window comes back with it, to be saved by the next Esc
+    // (or left by the quit question, whose "j" ends without it).
     ReportDosError(console, code);
     console.ResetAttribute();
     console.RestoreScreen(SnapshotSlot::kNotepadWindow);

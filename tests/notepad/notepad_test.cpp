@@ -171,24 +171,36 @@ TEST_F(NotepadTest, APageThatCannotBeReadIsNeverOverwritten) {
 
 // A page that could not be saved keeps the earlier one, and the user is told:
 // the DOS error report, then Esc gives back the screen beneath the notepad.
+// A page that cannot be saved is reported, the earlier page stays in the
+// file, and the typed page is not lost: after Esc on the report the window is
+// back with it, and the next Esc saves it.
 TEST(NotepadSaving, AFailedWriteKeepsTheEarlierPageAndIsReported) {
-  for (const bool answered : {false, true}) {
+  enum class Then { kNothing, kAnswered, kSavedAgain };
+  for (const Then then : {Then::kNothing, Then::kAnswered, Then::kSavedAgain}) {
     TestMachine m;
     m.drive.WriteFile("NOTIZ.BLK", PageBytes({"bewahrt"}));
     m.console.WriteAt(20, 10, "darunter");
     const auto before = m.console.Cells();
     m.keys.Type("weg").Press("Esc");
-    if (answered) m.keys.Press("Esc");
+    if (then != Then::kNothing) m.keys.Press("Esc");
+    if (then == Then::kSavedAgain) m.keys.Press("Esc");
     m.files.FailWrite(1);
     auto outcome = m.Run([&] { Notepad(m.platform, "C:\\"); });
-    EXPECT_EQ(DecodeNotepadPage(m.drive.ReadFile("NOTIZ.BLK")).lines[0].substr(0, 7), "bewahrt");
     EXPECT_EQ(m.drive.List(), std::vector<std::string>{"NOTIZ.BLK"});
-    if (!answered) {
+    const std::string saved = DecodeNotepadPage(m.drive.ReadFile("NOTIZ.BLK")).lines[0].substr(0, 7);
+    if (then == Then::kNothing) {
       ASSERT_TRUE(outcome.waiting_for_key) << outcome;
       EXPECT_EQ(m.Text(11, 8, 14), "╔═ Dos-Fehler ");
       EXPECT_EQ(m.Text(13, 9, 14), " Schreibfehler");
+      EXPECT_EQ(saved, "bewahrt");
+    } else if (then == Then::kAnswered) {
+      ASSERT_TRUE(outcome.waiting_for_key) << outcome;
+      EXPECT_EQ(m.Text(35, 2, 12), " NOTIZBLOCK ");
+      EXPECT_EQ(m.Text(15, 3, 7), "wegahrt");
+      EXPECT_EQ(saved, "bewahrt");
     } else {
       ASSERT_FALSE(outcome.waiting_for_key) << outcome;
+      EXPECT_EQ(saved, "wegahrt");
       EXPECT_EQ(m.console.Cells(), before);
       EXPECT_EQ(m.console.Attribute(), m.console.StartAttribute());
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "addresses/address_test_files.h"
+#include "notepad/notepad.h"
 #include "password/password_fixture.h"
 #include "platform/rewrite_cases.h"
 #include "support/test_machine.h"
@@ -213,6 +214,23 @@ TEST(PlantedLinks, AnOwnLinkToNoFileIsRefused) {
       EXPECT_EQ(m.drive.List(".."), beside);
     }
   }
+}
+
+// The notepad's page is not lost with a refused save: after the report the
+// window is back with the typed page.
+TEST(PlantedLinks, ARefusedNotepadSaveKeepsTheTypedPage) {
+  TestMachine m;
+  m.drive.WriteFile("../WOANDERS", NotepadBytes("alt"));
+  const std::string host = m.drive.HostPath("NOTIZ.BLK");
+  ASSERT_EQ(symlink(m.drive.HostPath("../WOANDERS").c_str(), host.c_str()), 0);
+  ASSERT_EQ(lchown(host.c_str(), kOtherUser, kOtherGroup), 0);
+  m.keys.Type("neu").Press({"Esc", "Esc"});
+  const RunOutcome outcome = m.Run([&] { Notepad(m.platform, "C:\\"); });
+  ASSERT_TRUE(outcome.waiting_for_key) << outcome;
+  EXPECT_EQ(m.Text(35, 2, 12), " NOTIZBLOCK ") << outcome;
+  EXPECT_EQ(m.Text(15, 3, 3), "neu") << outcome;
+  EXPECT_EQ(m.drive.ReadFile("../WOANDERS"), NotepadBytes("alt"));
+  EXPECT_TRUE(IsLink(host));
 }
 
 // A link the user made to the address file or to the notepad page, leading
