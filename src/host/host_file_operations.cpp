@@ -117,16 +117,23 @@ int HostFileSystem::CreateWorkFile(std::string_view path, FileAccess access, con
   made.owner_only = access == FileAccess::kOwnerOnly;
   made.new_file_mode = made.owner_only ? 0600 : NewFileMode();
   if (int code = FollowedLinkTarget(target, made.link, made.followed)) return code;
-  if (!made.followed.empty()) {
-    // Beside the file the link leads to, marked as in use as a work file of
-    // the host paths is, so that it moves within that file's own directory.
-    if (int error = made.rewrite.BeginBeside(made.followed)) return DosErrorFromErrno(error);
-    const int fd = fcntl(made.rewrite.fd(), F_DUPFD_CLOEXEC, 0);
-    if (fd < 0) return DosErrorFromErrno(errno);
-    file = std::make_unique<HostFile>(fd);
-    work_files_.emplace(host_path, std::move(made));
-    return dos::kOk;
-  }
+  const int code = made.followed.empty() ? MakeNamedWorkFile(host_path, made, file) : MakeFollowingWorkFile(made, file);
+  if (code == dos::kOk) work_files_.emplace(host_path, std::move(made));
+  return code;
+}
+
+int HostFileSystem::MakeFollowingWorkFile(MadeWorkFile& made, std::unique_ptr<DosFile>& file) {
+  // Beside the file the link leads to, so that it moves within that file's
+  // own directory; marked as in use as a work file of the host paths is.
+  if (int error = made.rewrite.BeginBeside(made.followed)) return DosErrorFromErrno(error);
+  const int fd = fcntl(made.rewrite.fd(), F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return DosErrorFromErrno(errno);
+  file = std::make_unique<HostFile>(fd);
+  return dos::kOk;
+}
+
+int HostFileSystem::MakeNamedWorkFile(const std::string& host_path, MadeWorkFile& made,
+                                      std::unique_ptr<DosFile>& file) {
   // Always a fresh file, made exclusively and never through a link, mode 0600
   // until it takes the target's place: whoever had an old file of that name
   // open cannot read the new contents through it.
@@ -136,13 +143,9 @@ int HostFileSystem::CreateWorkFile(std::string_view path, FileAccess access, con
   // program writes; the rewrite's own descriptor holds no lock.
   const int fd = made.rewrite.OpenAgain(O_RDWR);
   if (fd < 0) return DosErrorFromErrno(errno);
-  if (int code = OpenHostFile("/proc/self/fd/" + std::to_string(fd), O_RDWR, file, 0600, &locks_)) {
-    close(fd);
-    return code;
-  }
+  const int code = OpenHostFile("/proc/self/fd/" + std::to_string(fd), O_RDWR, file, 0600, &locks_);
   close(fd);
-  work_files_.emplace(host_path, std::move(made));
-  return dos::kOk;
+  return code;
 }
 
 int HostFileSystem::DiscardWorkFile(std::string_view path) {

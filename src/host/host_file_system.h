@@ -201,6 +201,10 @@ class HostFileSystem : public DosFileSystem {
   // replaces (RewriteTarget), or empty when the target is no link; kAccessDenied
   // for a link that is not to be followed.
   int FollowedLinkTarget(const RewriteTarget& target, std::string& link, std::string& followed) const;
+  // CreateWorkFile's two ways: the work file under its DOS name, or, for a
+  // rewrite through a link of the user's own, beside the file it leads to.
+  int MakeNamedWorkFile(const std::string& host_path, MadeWorkFile& made, std::unique_ptr<DosFile>& file);
+  int MakeFollowingWorkFile(MadeWorkFile& made, std::unique_ptr<DosFile>& file);
   // Moves a made work file over the host target (a regular file, or none when
   // target_is_file is false): locks the target and the work file against
   // other programs, renames, flushes the directory (HostRewrite::Commit), and
