@@ -71,7 +71,8 @@ class RecordFile {
   // when the file is not open or its size cannot be read.
   std::int64_t RecordCount() const;
   // The bytes behind the last whole record: fewer than a record, 0 for a
-  // file of whole records (or one that is not open).
+  // file of whole records (or one that is not open, or holds written
+  // records in its buffer: Flush first).
   std::int64_t PartialRecordSize() const;
   // Reads those bytes (none for a file of whole records); the position stays.
   int ReadPartialRecord(std::string& bytes);
