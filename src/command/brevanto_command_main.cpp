@@ -28,18 +28,21 @@ constexpr std::string_view kUsage =
     "                                /S mit Unterverzeichnissen\n"
     "  RESTORE QUELLE ZIEL [/S] [/P] Dateien aus BACKUP.ZIP zurückschreiben;\n"
     "                                /P fragt vor dem Überschreiben geänderter Dateien\n"
-    "  --help                        diese Hilfe zeigen\n"
+    "  -h, --help                    diese Hilfe zeigen\n"
     "  --version                     Programmname und Version zeigen\n"
     "\n"
     "Laufwerke: BREVANTO_DRIVE_A ... BREVANTO_DRIVE_Z. Beispiel:\n"
     "  brevanto-command /C \"backup C:\\*.qmd a: /s\"\n";
 
+// "/C" and the command line are words; the options stand before them.
+const CommandLineRules kRules{"brevanto-command", kUsage, {}, true, false};
+
 }  // namespace
 
 int Main(int argc, char** argv) {
-  if (std::optional<int> answered = AnswerStandardOptions(argc, argv, {"brevanto-command", kUsage, {}, {}})) {
-    return *answered;
-  }
+  const CommandLine line = ParseCommandLine(argc, argv, kRules);
+  if (std::optional<int> answered = AnswerHelpOrVersion(line, kRules)) return *answered;
+  if (line.problem) return RefuseCommandLine(line, kRules);
   // An archive beyond the file size limit (ulimit -f) is a failed write, which
   // drops the work file and keeps the old backup, not a kill that leaves it behind.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -47,7 +50,7 @@ int Main(int argc, char** argv) {
   // and numbers stay those of the C locale.
   std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
-  std::vector<std::string> arguments(argv + 1, argv + argc);
+  const std::vector<std::string>& arguments = line.words;
   TerminalCommandIo io;
   auto files = HostFileSystem::FromEnvironment();
   return RunInterpreter(arguments, *files, io);

@@ -6,22 +6,15 @@
 #include <ctime>
 #include <iostream>
 #include <iterator>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "convert/convert_command.h"
-#include "convert/convert_usage.h"
 #include "host/system_clock.h"
-#include "platform/program_options.h"
 
 namespace brevanto {
 
 int Main(int argc, char** argv) {
-  const std::string usage = ConvertHelpText();
-  if (std::optional<int> answered = AnswerStandardOptions(
-          argc, argv, {"brevanto-convert", usage, {"--to", "--from", "--output", "--replace"}, {}}))
-    return *answered;
   ConvertIo io;
   io.write_out = [](std::string_view bytes) {
     return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && std::fflush(stdout) == 0;

@@ -5,6 +5,8 @@
 
 #include "convert/convert_usage.h"
 #include "convert/text_encoding.h"
+#include "platform/locale_text.h"
+#include "platform/program_options.h"
 
 namespace brevanto {
 
@@ -19,21 +21,6 @@ int Usage(ConvertIo& io, const std::string& problem) {
   return kConvertBadInput;
 }
 
-// Takes the value of an option given as "--to X" or "--to=X".
-bool OptionValue(const std::vector<std::string>& args, std::size_t& i, const std::string& name, std::string& value) {
-  const std::string& arg = args[i];
-  if (arg == name) {
-    if (i + 1 >= args.size()) return false;
-    value = args[++i];
-    return true;
-  }
-  if (arg.rfind(name + "=", 0) == 0) {
-    value = arg.substr(name.size() + 1);
-    return true;
-  }
-  return false;
-}
-
 // The options and names after the command word.
 struct ConvertArgs {
   std::vector<std::string> positional;
@@ -41,70 +28,40 @@ struct ConvertArgs {
   bool replace = false, have_to = false, have_from = false, have_output = false;
 };
 
-// Writes the help or the version when an argument asks for it; whether one did.
-bool ShowHelpOrVersion(const std::vector<std::string>& args, ConvertIo& io) {
-  for (const std::string& arg : args) {
-    if (arg == "--help" || arg == "-h") {
-      io.write_out(ConvertHelpText());
-      return true;
-    }
-    if (arg == "--version") {
-      io.write_out(ConvertVersionText());
-      return true;
-    }
-  }
-  return false;
+const CommandLineRules& Rules() {
+  static const std::string usage = ConvertHelpText();
+  static const CommandLineRules rules{"brevanto-convert",
+                                      usage,
+                                      {{"to", 0, true}, {"from", 0, true}, {"output", 'o', true}, {"replace"}},
+                                      false,
+                                      false};
+  return rules;
 }
 
-bool StartsWith(const std::string& arg, const char* prefix) { return arg.rfind(prefix, 0) == 0; }
-
-// Takes the output file of "-o X", "--output X" or "--output=X"; "" when fine, else the problem.
-std::string TakeOutput(const std::vector<std::string>& args, std::size_t& i, std::string& output) {
-  if (args[i] == "-o") {
-    if (i + 1 >= args.size()) return "-o braucht einen Dateinamen.";
-    output = args[++i];
-    return "";
+// The reason a command line is wrong, in brevanto-convert's words.
+std::string ProblemOf(const OptionProblem& problem) {
+  if (problem.kind == OptionProblem::Kind::kValueMissing) {
+    const std::string_view name = problem.option->name;
+    if (name == "to" || name == "from") return "--" + std::string(name) + " braucht ein Format.";
+    return (problem.word == "-o" ? "-o" : "--output") + std::string(" braucht einen Dateinamen.");
   }
-  if (!OptionValue(args, i, "--output", output)) return "--output braucht einen Dateinamen.";
-  return "";
+  if (problem.kind == OptionProblem::Kind::kValueNotAllowed)
+    return ShownOptionName(*problem.option) + " nimmt keinen Wert.";
+  return "Unbekannte Option: " + problem.word;
 }
 
-// Takes one option at args[i] (moving i past its value); "" when fine, else the problem.
-std::string TakeOption(const std::vector<std::string>& args, std::size_t& i, ConvertArgs& parsed) {
-  const std::string& arg = args[i];
-  if (arg == "--to" || StartsWith(arg, "--to=")) {
-    parsed.have_to = true;
-    return OptionValue(args, i, "--to", parsed.to) ? "" : "--to braucht ein Format.";
-  }
-  if (arg == "--from" || StartsWith(arg, "--from=")) {
-    parsed.have_from = true;
-    return OptionValue(args, i, "--from", parsed.from) ? "" : "--from braucht ein Format.";
-  }
-  if (arg == "-o" || arg == "--output" || StartsWith(arg, "--output=")) {
-    parsed.have_output = true;
-    return TakeOutput(args, i, parsed.output);
-  }
-  if (arg == "--replace") {
-    parsed.replace = true;
-    return "";
-  }
-  return "Unbekannte Option: " + arg;
-}
-
-// Reads the arguments after the command word; "" when fine, else the problem.
-std::string ParsedArgs(const std::vector<std::string>& args, ConvertArgs& parsed) {
-  bool options_end = false;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (options_end || arg.size() <= 1 || arg[0] != '-') {
-      parsed.positional.push_back(arg);
-    } else if (arg == "--") {
-      options_end = true;
-    } else if (std::string problem = TakeOption(args, i, parsed); !problem.empty()) {
-      return problem;
-    }
-  }
-  return "";
+// The options and words after the command word.
+ConvertArgs ArgsOf(const CommandLine& line) {
+  ConvertArgs parsed;
+  parsed.positional.assign(line.words.begin() + 1, line.words.end());
+  parsed.have_to = line.Has("to");
+  parsed.have_from = line.Has("from");
+  parsed.have_output = line.Has("output");
+  parsed.replace = line.Has("replace");
+  parsed.to = line.Value("to").value_or("");
+  parsed.from = line.Value("from").value_or("");
+  parsed.output = line.Value("output").value_or("");
+  return parsed;
 }
 
 int StartExport(const ConvertArgs& a, ConvertIo& io) {
@@ -130,13 +87,21 @@ int StartImport(const ConvertArgs& a, ConvertIo& io) {
 }  // namespace
 
 int RunConvert(const std::vector<std::string>& args, ConvertIo& io) {
-  if (ShowHelpOrVersion(args, io)) return kConvertDone;
-  if (args.empty()) return Usage(io, "Es fehlt der Befehl: export oder import.");
-  ConvertArgs parsed;
-  if (std::string problem = ParsedArgs(args, parsed); !problem.empty()) return Usage(io, problem);
-  if (args[0] == "export") return StartExport(parsed, io);
-  if (args[0] == "import") return StartImport(parsed, io);
-  return Usage(io, "Unbekannter Befehl: " + args[0]);
+  const CommandLine line = ParseCommandLine(args, Rules());
+  if (line.request == CommandLine::Request::kHelp) {
+    io.write_out(InLocaleCharacters(ConvertHelpText()));
+    return kConvertDone;
+  }
+  if (line.request == CommandLine::Request::kVersion) {
+    io.write_out(ConvertVersionText());
+    return kConvertDone;
+  }
+  if (line.problem) return Usage(io, ProblemOf(line.problem));
+  if (line.words.empty()) return Usage(io, "Es fehlt der Befehl: export oder import.");
+  const ConvertArgs parsed = ArgsOf(line);
+  if (line.words[0] == "export") return StartExport(parsed, io);
+  if (line.words[0] == "import") return StartImport(parsed, io);
+  return Usage(io, "Unbekannter Befehl: " + line.words[0]);
 }
 
 }  // namespace brevanto

@@ -24,7 +24,7 @@ std::string ConvertHelpText() {
          "  --replace        beginnt DATEI.QMD neu, statt die Adressen anzuhängen\n"
          "  Eine fehlende DATEI.QMD wird angelegt; sie hält höchstens 2000 Adressen.\n"
          "\n"
-         "  --help           zeigt diese Hilfe\n"
+         "  -h, --help       zeigt diese Hilfe\n"
          "  --version        zeigt die Version\n"
          "\n"
          "Was nicht in sein Feld passt, wird gekürzt; Zeichen ohne Form in Codepage 437\n"
@@ -44,6 +44,6 @@ std::string ConvertHelpText() {
          "  brevanto-convert import contacts.csv PRIVAT.QMD\n";
 }
 
-std::string ConvertVersionText() { return "brevanto-convert " + std::string(PackageVersion()) + "\n"; }
+std::string ConvertVersionText() { return VersionText("brevanto-convert"); }
 
 }  // namespace brevanto

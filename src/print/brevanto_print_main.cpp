@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/locale_text.h"
 #include "platform/program_options.h"
 #include "print/pdf_delivery.h"
 #include "print/pdf_writer.h"
@@ -61,11 +62,11 @@ int Main(int argc, char** argv) {
   }
   const PrintOptions& options = parsed.options;
   if (options.action == PrintOptions::Action::kHelp) {
-    std::fputs(PrintHelpText().c_str(), stdout);
+    std::fputs(InLocaleCharacters(PrintHelpText()).c_str(), stdout);
     return 0;
   }
   if (options.action == PrintOptions::Action::kVersion) {
-    std::printf("brevanto-print %.*s\n", static_cast<int>(PackageVersion().size()), PackageVersion().data());
+    std::fputs(VersionText("brevanto-print").c_str(), stdout);
     return 0;
   }
   if (isatty(STDIN_FILENO))

@@ -3,6 +3,9 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <string_view>
+
+#include "platform/program_options.h"
 
 namespace brevanto {
 
@@ -36,41 +39,42 @@ bool SetMargins(PageSetup& setup, const std::string& text) {
   return true;
 }
 
-// A word of the command line, a long option's "=value" split off.
-struct OptionWord {
-  std::string name;                     // "--paper" of "--paper=a4"
-  std::optional<std::string> attached;  // "a4" of "--paper=a4"
-};
-
-// Splits "--name=value" at its first "="; any other word is a name alone.
-OptionWord SplitAttachedValue(const std::string& argument) {
-  const std::size_t equals = argument.find('=');
-  if (argument.rfind("--", 0) != 0 || equals == std::string::npos) return {argument, std::nullopt};
-  return {argument.substr(0, equals), argument.substr(equals + 1)};
+const CommandLineRules& Rules() {
+  static const std::string usage = PrintHelpText();
+  static const CommandLineRules rules{
+      "brevanto-print",
+      usage,
+      {{"output", 'o', true}, {"paper", 0, true}, {"margin", 0, true}, {"lp", 0, false, true}},
+      true,
+      false};
+  return rules;
 }
 
-// Whether the option is one of those that take a value (-o, --paper, --margin).
-bool TakesValue(const std::string& name) {
-  return name == "-o" || name == "--output" || name == "--paper" || name == "--margin";
+// The reason the parser found, in brevanto-print's words.
+std::string ProblemOf(const OptionProblem& problem) {
+  switch (problem.kind) {
+    case OptionProblem::Kind::kValueMissing: {
+      const std::string_view name = problem.option->name;
+      return std::string("Die Option ") + (name == "output" ? "-o" : "--" + std::string(name)) + " braucht einen Wert.";
+    }
+    case OptionProblem::Kind::kValueNotAllowed:
+      if (problem.option->name == "lp") return "Die Optionen für lp folgen --lp als eigene Wörter, ohne \"=\".";
+      break;
+    default: break;
+  }
+  return "Unbekannte Option oder überzähliges Wort \"" + problem.word + "\".";
 }
 
-// The name a value option is called by when its value is missing.
-const char* ShownOptionName(const std::string& name) {
-  if (name == "--paper") return "--paper";
-  if (name == "--margin") return "--margin";
-  return "-o";
-}
-
-// Sets the value option `name` (one TakesValue accepts) to `value`: empty on
-// success, otherwise the German reason why the value is wrong.
-std::string SetValueOption(PrintOptions& options, const std::string& name, const std::string& value) {
-  if (name == "--paper") {
+// Sets the value option `name` to `value`: empty on success, otherwise the
+// German reason why the value is wrong.
+std::string SetValueOption(PrintOptions& options, std::string_view name, const std::string& value) {
+  if (name == "paper") {
     const std::optional<PageSetup::Paper> paper = PaperFromName(value);
     if (!paper) return "Unbekanntes Papierformat \"" + value + "\": a4 oder letter.";
     options.setup.paper = *paper;
     return "";
   }
-  if (name == "--margin") {
+  if (name == "margin") {
     if (!SetMargins(options.setup, value))
       return "Ränder in Millimetern (0 bis 100): --margin MM oder --margin OBEN,RECHTS,UNTEN,LINKS.";
     return "";
@@ -99,37 +103,26 @@ ParsedOptions WithCompletenessChecked(ParsedOptions parsed) {
 ParsedOptions ParsePrintOptions(const std::vector<std::string>& arguments) {
   ParsedOptions parsed;
   PrintOptions& options = parsed.options;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const OptionWord word = SplitAttachedValue(arguments[i]);
-    if (word.name == "-h" || word.name == "--help") {
-      options.action = PrintOptions::Action::kHelp;
-      return parsed;
-    }
-    if (word.name == "--version") {
-      options.action = PrintOptions::Action::kVersion;
-      return parsed;
-    }
-    if (word.name == "--lp") {
-      if (word.attached) {
-        parsed.problem = "Die Optionen für lp folgen --lp als eigene Wörter, ohne \"=\".";
-        return parsed;
-      }
-      options.lp = std::vector<std::string>(arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1, arguments.end());
-      break;
-    }
-    if (!TakesValue(word.name)) {
-      parsed.problem = "Unbekannte Option oder überzähliges Wort \"" + arguments[i] + "\".";
-      return parsed;
-    }
-    std::optional<std::string> value = word.attached;
-    if (!value && i + 1 < arguments.size()) value = arguments[++i];
-    if (!value) {
-      parsed.problem = std::string("Die Option ") + ShownOptionName(word.name) + " braucht einen Wert.";
-      return parsed;
-    }
-    parsed.problem = SetValueOption(options, word.name, *value);
+  const CommandLine line = ParseCommandLine(arguments, Rules());
+  if (line.request != CommandLine::Request::kRun) {
+    options.action =
+        line.request == CommandLine::Request::kHelp ? PrintOptions::Action::kHelp : PrintOptions::Action::kVersion;
+    return parsed;
+  }
+  if (line.problem) {
+    parsed.problem = ProblemOf(line.problem);
+    return parsed;
+  }
+  if (!line.words.empty()) {
+    parsed.problem = "Unbekannte Option oder überzähliges Wort \"" + line.words.front() + "\".";
+    return parsed;
+  }
+  for (const GivenOption& given : line.given) {
+    if (given.option->hands_on_the_rest) continue;
+    parsed.problem = SetValueOption(options, given.option->name, given.value);
     if (!parsed.problem.empty()) return parsed;
   }
+  if (line.handed_on) options.lp = *line.handed_on;
   return WithCompletenessChecked(std::move(parsed));
 }
 

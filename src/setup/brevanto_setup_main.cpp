@@ -17,6 +17,7 @@
 
 #include "password/password_file.h"
 #include "password/password_setup.h"
+#include "platform/locale_text.h"
 #include "platform/program_options.h"
 #include "records/password_digest.h"
 
@@ -116,45 +117,34 @@ constexpr std::string_view kUsage =
     "sonst eine Zeile von der Standardeingabe gelesen.\n"
     "\n"
     "  --force     eine vorhandene Passwortdatei ersetzen\n"
-    "  --help      diese Hilfe zeigen\n"
+    "  -h, --help  diese Hilfe zeigen\n"
     "  --version   Programmname und Version zeigen\n"
     "\n"
     "Rückgabewert: 0 Passwortdatei geschrieben, 1 nicht geschrieben, 2 falscher Aufruf.\n";
 
 int Usage() {
-  std::fwrite(kUsage.data(), 1, kUsage.size(), stderr);
+  std::fputs(InLocaleCharacters(kUsage).c_str(), stderr);
   return 2;
 }
+
+const CommandLineRules kRules{"brevanto-setup", kUsage, {{"force"}}, false, false};
 
 }  // namespace
 
 int Main(int argc, char** argv) {
-  if (std::optional<int> answered = AnswerStandardOptions(argc, argv, {"brevanto-setup", kUsage, {"--force"}, {}})) {
-    return *answered;
+  const CommandLine line = ParseCommandLine(argc, argv, kRules);
+  if (std::optional<int> answered = AnswerHelpOrVersion(line, kRules)) return *answered;
+  if (line.problem) {
+    std::fprintf(stderr, "brevanto-setup: %s\n", ProblemText(line.problem).c_str());
+    return Usage();
   }
-  bool force = false;
-  std::optional<std::string> directory;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view argument = argv[i];
-    if (argument == "--force") {
-      force = true;
-    } else if (argument == "--help" || argument == "-h") {
-      std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
-      return 0;
-    } else if (argument.size() > 1 && argument[0] == '-') {
-      std::fprintf(stderr, "brevanto-setup: unbekannte Option %s\n", argv[i]);
-      return Usage();
-    } else if (directory) {
-      return Usage();
-    } else {
-      directory = std::string(argument);
-    }
-  }
-  if (!directory || directory->empty()) return Usage();
+  if (line.words.size() != 1 || line.words.front().empty()) return Usage();
+  const bool force = line.Has("force");
+  const std::string& directory = line.words.front();
 
   // Tell a refusal before anyone types a password in vain.
   if (!force) {
-    if (std::optional<std::string> refusal = RefusalToReplace(*directory)) {
+    if (std::optional<std::string> refusal = RefusalToReplace(directory)) {
       std::fprintf(stderr, "brevanto-setup: %s\n", refusal->c_str());
       return 1;
     }
@@ -166,7 +156,7 @@ int Main(int argc, char** argv) {
     return 1;
   }
   SecretText password(TakeSecret(*typed));
-  SetupOutcome outcome = InstallPasswordFile(*directory, password.text, force, DigestCost::Interactive());
+  SetupOutcome outcome = InstallPasswordFile(directory, password.text, force, DigestCost::Interactive());
   std::fprintf(outcome.ok ? stdout : stderr, "%s%s\n", outcome.ok ? "" : "brevanto-setup: ", outcome.message.c_str());
   return outcome.ok ? 0 : 1;
 }

@@ -37,7 +37,7 @@ constexpr std::string_view kUsage =
     "  /L, /l      Laserdrucker (PCL)\n"
     "  /D, /d      Tintenstrahldrucker (PCL)\n"
     "              ohne Angabe oder mit jeder anderen: Nadeldrucker\n"
-    "  --help      diese Hilfe zeigen\n"
+    "  -h, --help  diese Hilfe zeigen\n"
     "  --version   Programmname und Version zeigen\n"
     "\n"
     "Das Programm wird im Arbeitsverzeichnis gestartet; dort liegen die\n"
@@ -57,10 +57,16 @@ void PrintScreenText(const Console& console) {
   }
 }
 
+// Besides -h, --help and --version only the printer kind, the first word: any
+// word is one ("-x" too gives the dot-matrix printer).
+const CommandLineRules kRules{"brevanto", kUsage, {}, true, true};
+
 }  // namespace
 
 int Main(int argc, char** argv) {
-  if (std::optional<int> answered = AnswerStandardOptions(argc, argv, {"brevanto", kUsage, {}, {}})) return *answered;
+  const CommandLine line = ParseCommandLine(argc, argv, kRules);
+  if (std::optional<int> answered = AnswerHelpOrVersion(line, kRules)) return *answered;
+  if (line.problem) return RefuseCommandLine(line, kRules);
   // A write beyond the file size limit (ulimit -f) fails with EFBIG and is
   // reported, instead of killing the program with the terminal left raw.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -97,7 +103,7 @@ int Main(int argc, char** argv) {
   Platform platform{console, clock, *files, *printer, *commands};
   ProgramState state(*files);
   try {
-    StartUp(platform, state, argc > 1 ? argv[1] : nullptr, files->CurrentDirectory());
+    StartUp(platform, state, line.words.empty() ? nullptr : line.words.front().c_str(), files->CurrentDirectory());
     RunMainLoop(platform, state);
   } catch (const ProgramExit& exit) {
     terminal->Restore();

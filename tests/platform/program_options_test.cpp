@@ -11,68 +11,127 @@ namespace brevanto {
 
 namespace {
 
-// Runs AnswerStandardOptions on the words (the program name first is added)
-// and returns its answer with what it wrote to standard output and error.
+using Words = std::vector<std::string>;
+
+// The rules of the five programs, as their mains give them.
+const CommandLineRules kBrevanto{"brevanto", "Aufruf: brevanto [/L | /D]\n", {}, true, true};
+const CommandLineRules kCommand{"brevanto-command", "Aufruf: brevanto-command /C ZEILE\n", {}, true, false};
+const CommandLineRules kSetup{"brevanto-setup", "Aufruf: brevanto-setup DIR\n", {{"force"}}, false, false};
+const CommandLineRules kConvert{"brevanto-convert",
+                                "Aufruf: brevanto-convert\n",
+                                {{"to", 0, true}, {"from", 0, true}, {"output", 'o', true}, {"replace"}},
+                                false,
+                                false};
+const CommandLineRules kPrint{"brevanto-print",
+                              "Aufruf: brevanto-print [-o DATEI]\n",
+                              {{"output", 'o', true}, {"paper", 0, true}, {"margin", 0, true}, {"lp", 0, false, true}},
+                              true,
+                              false};
+
 struct Answer {
   std::optional<int> code;
-  std::string out, err;
+  std::string out;
 };
 
-Answer Answered(std::vector<std::string> words, const ProgramOptions& program) {
-  words.insert(words.begin(), "prog");
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
+Answer Answered(const Words& words, const CommandLineRules& rules) {
   testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
   Answer answer;
-  answer.code = AnswerStandardOptions(static_cast<int>(words.size()), argv.data(), program);
+  answer.code = AnswerHelpOrVersion(ParseCommandLine(words, rules), rules);
   answer.out = testing::internal::GetCapturedStdout();
-  answer.err = testing::internal::GetCapturedStderr();
   return answer;
 }
 
-const ProgramOptions kProgram{"brevanto-print", "Aufruf: brevanto-print [-o DATEI]\n", {"--force", "--to"}, {"--lp"}};
-
-TEST(ProgramOptions, HelpAndVersionAnswerOnStandardOutputWithExitZero) {
-  Answer help = Answered({"--help"}, kProgram);
-  EXPECT_EQ(help.code, 0);
-  EXPECT_EQ(help.out, "Aufruf: brevanto-print [-o DATEI]\n");
-  EXPECT_EQ(help.err, "");
-  Answer version = Answered({"--force", "--version"}, kProgram);
-  EXPECT_EQ(version.code, 0);
-  EXPECT_EQ(version.out, "brevanto-print " + std::string(PackageVersion()) + "\n");
+TEST(ProgramOptions, HelpAndVersionAnswerInEveryProgramWithExitZero) {
+  for (const CommandLineRules* rules : {&kBrevanto, &kCommand, &kSetup, &kConvert, &kPrint}) {
+    for (const Words& words : {Words{"-h"}, Words{"--help"}, Words{"--help", "--bogus"}, Words{"-h", "-x"}}) {
+      Answer help = Answered(words, *rules);
+      EXPECT_EQ(help.code, 0) << rules->program << " " << words.front();
+      EXPECT_EQ(help.out, rules->usage) << rules->program;
+    }
+    Answer version = Answered({"--version"}, *rules);
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out, std::string(rules->program) + " " + std::string(PackageVersion()) + "\n");
+  }
+  // Where options may follow words, help and version are found behind them.
+  EXPECT_EQ(Answered({"import", "--version"}, kConvert).code, 0);
+  EXPECT_EQ(Answered({"DIR", "-h"}, kSetup).code, 0);
+  // Where the first word ends the options, what follows it is not looked at.
+  EXPECT_EQ(Answered({"/C", "backup", "--help"}, kCommand).code, std::nullopt);
+  EXPECT_EQ(Answered({"/L", "-h"}, kBrevanto).code, std::nullopt);
+  EXPECT_EQ(Answered({"--lp", "--help"}, kPrint).code, std::nullopt);
+  EXPECT_EQ(Answered({"--", "--help"}, kSetup).code, std::nullopt);
 }
 
-TEST(ProgramOptions, UnknownDoubleDashOptionIsRefusedWithExitTwo) {
-  Answer answer = Answered({"--bogus", "x"}, kProgram);
-  EXPECT_EQ(answer.code, 2);
-  EXPECT_EQ(answer.out, "");
-  EXPECT_EQ(answer.err, "brevanto-print: unbekannte Option --bogus\nHilfe: brevanto-print --help\n");
+TEST(ProgramOptions, WordsAndOwnOptionsAsEachProgramMixesThem) {
+  const CommandLine setup = ParseCommandLine({"DIR", "--force"}, kSetup);
+  EXPECT_EQ(setup.words, Words{"DIR"});
+  EXPECT_TRUE(setup.Has("force"));
+  EXPECT_FALSE(setup.problem);
+
+  const CommandLine convert =
+      ParseCommandLine({"export", "A.QMD", "--to=google", "-o", "-", "--output", "x.csv", "--", "-v"}, kConvert);
+  EXPECT_EQ(convert.words, (Words{"export", "A.QMD", "-v"}));
+  EXPECT_EQ(convert.Value("to"), "google");
+  EXPECT_EQ(convert.Value("output"), "x.csv");  // the last one counts
+  EXPECT_EQ(convert.Value("from"), std::nullopt);
+
+  const CommandLine command = ParseCommandLine({"/C", "backup C:\\*.qmd a: /s", "--x"}, kCommand);
+  EXPECT_EQ(command.words, (Words{"/C", "backup C:\\*.qmd a: /s", "--x"}));
+  EXPECT_FALSE(command.problem);
+
+  const CommandLine print = ParseCommandLine({"--paper", "letter", "--lp", "-d", "Buero", "-o", "x"}, kPrint);
+  EXPECT_EQ(print.Value("paper"), "letter");
+  EXPECT_FALSE(print.Has("o"));
+  ASSERT_TRUE(print.handed_on.has_value());
+  EXPECT_EQ(*print.handed_on, (Words{"-d", "Buero", "-o", "x"}));
+
+  // brevanto takes any first word as its printer argument, a dash word too.
+  for (const Words& words : {Words{"/L"}, Words{"-x"}, Words{"-"}, Words{"/d", "--bogus"}, Words{"-Laser", "-h"}}) {
+    const CommandLine brevanto = ParseCommandLine(words, kBrevanto);
+    EXPECT_FALSE(brevanto.problem) << words.front();
+    EXPECT_EQ(brevanto.request, CommandLine::Request::kRun) << words.front();
+    EXPECT_EQ(brevanto.words, words) << words.front();
+  }
 }
 
-TEST(ProgramOptions, AnOptionFromOutsideNeverReachesTheTerminalRaw) {
-  Answer answer = Answered({"--\x1b]0;x\a"}, kProgram);
-  EXPECT_EQ(answer.code, 2);
-  EXPECT_EQ(answer.err.find('\x1b'), std::string::npos);
-  EXPECT_EQ(answer.err.find('\a'), std::string::npos);
-}
-
-TEST(ProgramOptions, LeavesEverythingElseToTheProgram) {
-  const std::vector<std::vector<std::string>> go_on = {
-      {},                             // no arguments
-      {"/L"},                         // the printer kind of brevanto
-      {"/C", "backup --help"},        // a command line that merely holds the text
-      {"--force", "DIR"},             // an own option
-      {"--to=vcard3", "x"},           // an own option with its value
-      {"-o", "x.pdf", "--bogus"},     // the scan ends at the first word without "--"
-      {"--lp", "--help", "-d", "Q"},  // everything behind --lp belongs to lp
-      {"--", "--help"},               // "--" ends the options
+TEST(ProgramOptions, ProblemsNameTheWordAsTypedAndNeverReachTheTerminalRaw) {
+  struct Case {
+    Words words;
+    const CommandLineRules& rules;
+    OptionProblem::Kind kind;
+    const char* text;
+  } cases[] = {
+      {{"--bogus", "x"}, kSetup, OptionProblem::Kind::kUnknown, "unbekannte Option --bogus"},
+      {{"DIR", "-f"}, kSetup, OptionProblem::Kind::kUnknown, "unbekannte Option -f"},
+      {{"--bogus=1"}, kPrint, OptionProblem::Kind::kUnknown, "unbekannte Option --bogus=1"},
+      {{"-xy"}, kCommand, OptionProblem::Kind::kUnknown, "unbekannte Option -x"},
+      {{"--bogus", "/L"}, kBrevanto, OptionProblem::Kind::kUnknown, "unbekannte Option --bogus"},
+      {{"export", "--to"}, kConvert, OptionProblem::Kind::kValueMissing, "die Option --to braucht einen Wert"},
+      {{"-o"}, kPrint, OptionProblem::Kind::kValueMissing, "die Option --output braucht einen Wert"},
+      {{"--lp=-d"}, kPrint, OptionProblem::Kind::kValueNotAllowed, "die Option --lp nimmt keinen Wert"},
+      {{"--force=ja", "DIR"}, kSetup, OptionProblem::Kind::kValueNotAllowed, "die Option --force nimmt keinen Wert"},
+      {{"--\x1b]0;x\a"}, kSetup, OptionProblem::Kind::kUnknown, "unbekannte Option --?]0;x?"},
   };
-  for (const auto& words : go_on) {
-    Answer answer = Answered(words, kProgram);
-    EXPECT_EQ(answer.code, std::nullopt) << (words.empty() ? "(none)" : words.front());
-    EXPECT_EQ(answer.out + answer.err, "");
+  for (const Case& c : cases) {
+    const CommandLine line = ParseCommandLine(c.words, c.rules);
+    EXPECT_EQ(line.problem.kind, c.kind) << c.words.front();
+    EXPECT_EQ(ProblemText(line.problem), c.text) << c.words.front();
+  }
+}
+
+TEST(ProgramOptions, TheRefusalOfAnUnknownOptionExitsTwo) {
+  testing::internal::CaptureStderr();
+  const int code = RefuseCommandLine(ParseCommandLine({"--bogus"}, kBrevanto), kBrevanto);
+  EXPECT_EQ(code, 2);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "brevanto: unbekannte Option --bogus\nHilfe: brevanto --help\n");
+}
+
+TEST(ProgramOptions, EachParseStartsAfresh) {
+  // getopt_long keeps its place between calls: a second parse must not go on from it.
+  for (int round = 0; round < 3; ++round) {
+    const CommandLine line = ParseCommandLine({"-o", "a.pdf", "--paper", "a4"}, kPrint);
+    EXPECT_EQ(line.Value("o"), "a.pdf") << round;
+    EXPECT_EQ(line.Value("paper"), "a4") << round;
   }
 }
 
