@@ -18,6 +18,7 @@
 #include "host/terminal_cells.h"
 #include "host/terminal_key_setup.h"
 #include "host/terminal_rescue.h"
+#include "platform/locale_text.h"
 
 namespace brevanto {
 
@@ -28,13 +29,20 @@ constexpr int kEscapeDelayMilliseconds = 25;
 
 constexpr std::uint8_t kLightGreyOnBlack = 0x07;
 
-// ncursesw draws nothing beyond ASCII without a UTF-8 character type. Only
-// LC_CTYPE is set: number formats and messages stay those of the C locale.
-void UseUtf8CharacterType() {
-  setlocale(LC_CTYPE, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
+constexpr const char* kUnknownTerminal = "Unbekannter Terminaltyp: TERM ist nicht oder falsch gesetzt.";
+
+// How long the rest of a character that began with a byte waits to come.
+constexpr int kCharacterRestMilliseconds = 20;
+
+// The locale's character type, in which ncursesw writes and the keys are read.
+// Only LC_CTYPE is set: number formats and messages stay those of the C locale.
+// The C locale (or one that is not installed) says nothing about the terminal:
+// UTF-8 is taken then. Returns the character set.
+std::string UseLocaleCharacterType() {
+  if (setlocale(LC_CTYPE, "") != nullptr && std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") != 0)
+    return nl_langinfo(CODESET);
   for (const char* fallback : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
-    if (setlocale(LC_CTYPE, fallback) != nullptr && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
+    if (setlocale(LC_CTYPE, fallback) != nullptr && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return "UTF-8";
   }
   throw std::runtime_error("Kein UTF-8-Zeichensatz verfügbar (C.UTF-8 fehlt).");
 }
@@ -55,17 +63,73 @@ int AppendToTarget(int c) {
   return c;
 }
 
-// The terminal's sequences that undo what the program set up, for the rescue
-// on a signal.
-std::string ResetSequence() {
+void WriteNow(int fd, const std::string& bytes) {
+  ssize_t ignored = write(fd, bytes.data(), bytes.size());
+  (void)ignored;
+}
+
+bool Has(const char* name) {
+  const char* capability = tigetstr(name);
+  return capability != nullptr && capability != reinterpret_cast<const char*>(-1);
+}
+
+// The capabilities (with padding expanded) one after the other.
+std::string Capabilities(std::initializer_list<const char*> names) {
   std::string bytes;
   tputs_target = &bytes;
-  for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
-    char* capability = tigetstr(name);
-    if (capability != nullptr && capability != reinterpret_cast<char*>(-1)) tputs(capability, 1, AppendToTarget);
-  }
+  for (const char* name : names)
+    if (Has(name)) tputs(tigetstr(name), 1, AppendToTarget);
   tputs_target = nullptr;
   return bytes;
+}
+
+// xterm's Meta key: by default Alt+N sends one 8-bit character ("î"). Its
+// modes are saved (XTSAVE) and then set so that Alt sends Esc and the key:
+// meta-sends-escape (private mode 1036), and 8-bit input off (rmm, mode 1034).
+// The terminals whose terminfo has the meta capabilities are xterm's kind.
+constexpr const char* kSaveMetaModes = "\033[?1036;1034s";
+constexpr const char* kMetaSendsEscape = "\033[?1036h";
+constexpr const char* kRestoreMetaModes = "\033[?1036;1034r";
+
+bool HasMetaModes() { return Has("smm") || Has("rmm"); }
+
+std::string MetaModesOn() { return std::string(kSaveMetaModes) + kMetaSendsEscape + Capabilities({"rmm"}); }
+
+// The defaults first, for a terminal that cannot restore, then the saved modes.
+std::string MetaModesBack() { return "\033[?1036l" + Capabilities({"smm"}) + kRestoreMetaModes; }
+
+// A terminal without an alternate screen keeps the program's last screen
+// standing: it is cleared white on black for what is written after it.
+std::string ClearWhiteOnBlack(bool colours) {
+  std::string bytes = Capabilities({"sgr0"});
+  if (colours && Has("setaf") && Has("setab")) {
+    bytes += tiparm(tigetstr("setaf"), COLOR_WHITE);
+    bytes += tiparm(tigetstr("setab"), COLOR_BLACK);
+  }
+  return bytes + Capabilities({"clear", "sgr0"});
+}
+
+// The terminal's sequences that undo what the program set up, for the rescue
+// on a signal.
+std::string ResetSequence(bool meta_modes, bool clear_after, bool colours) {
+  std::string bytes = Capabilities({"sgr0", "cnorm", "rmkx", "rmcup"});
+  if (meta_modes) bytes += MetaModesBack();
+  if (clear_after) bytes += ClearWhiteOnBlack(colours);
+  return bytes;
+}
+
+// The ncurses cell for a glyph: lines the character set lacks are drawn from
+// the terminal's line drawing set where it has one.
+void SetCell(cchar_t& cell, const ShownGlyph& glyph, attr_t attributes, short pair) {
+  wchar_t text[2] = {static_cast<wchar_t>(glyph.character), L'\0'};
+  if (glyph.line_drawing != 0) {
+    const chtype drawn = NCURSES_ACS(static_cast<unsigned char>(glyph.line_drawing));
+    if ((drawn & A_ALTCHARSET) != 0) {
+      text[0] = static_cast<wchar_t>(static_cast<unsigned char>(glyph.line_drawing));
+      attributes |= A_ALTCHARSET;
+    }
+  }
+  setcchar(&cell, text, attributes, pair, nullptr);
 }
 
 }  // namespace
@@ -84,6 +148,8 @@ TerminalOptions TerminalOptionsFromEnvironment() {
   TerminalOptions options;
   const char* sound = std::getenv("BREVANTO_SOUND");
   options.sound = !(sound != nullptr && std::strcmp(sound, "off") == 0);
+  const char* no_color = std::getenv("NO_COLOR");
+  options.colours = no_color == nullptr || no_color[0] == '\0';
   return options;
 }
 
@@ -96,7 +162,8 @@ std::unique_ptr<Terminal> Terminal::Open(const TerminalOptions& options) {
 Terminal::Terminal(const TerminalOptions& options) : options_(options) {
   if (!isatty(options.input_fd) || !isatty(options.output_fd))
     throw std::runtime_error("BREVANTO braucht ein Terminal (Ein- und Ausgabe sind keines).");
-  UseUtf8CharacterType();
+  charset_ = std::make_unique<TerminalCharset>(UseLocaleCharacterType());
+  characters_ = std::make_unique<InputDecoder>(charset_->codeset());
   termios& modes_before = modes_before_;
   if (tcgetattr(options.output_fd, &modes_before) != 0)
     throw std::runtime_error("Die Einstellungen des Terminals sind nicht lesbar.");
@@ -113,7 +180,16 @@ Terminal::Terminal(const TerminalOptions& options) : options_(options) {
   if (screen_ == nullptr) {
     std::fclose(in_);
     std::fclose(out_);
-    throw std::runtime_error("Unbekannter Terminaltyp: TERM ist nicht oder falsch gesetzt.");
+    throw std::runtime_error(kUnknownTerminal);
+  }
+  // A terminal that cannot place the cursor (TERM=dumb, a printing terminal)
+  // cannot show the screen.
+  if (!Has("cup")) {
+    endwin();
+    delscreen(screen_);
+    std::fclose(in_);
+    std::fclose(out_);
+    throw std::runtime_error(kUnknownTerminal);
   }
   open_ = true;
   raw();
@@ -123,13 +199,20 @@ Terminal::Terminal(const TerminalOptions& options) : options_(options) {
   intrflush(stdscr, FALSE);
   set_escdelay(kEscapeDelayMilliseconds);
   SetUpColours();
-  ArmTerminalRescue(options.output_fd, modes_before, ResetSequence(), options.rescue_on_signals);
+  SetUpGlyphs();
+  can_hide_cursor_ = Has("civis");
+  has_main_screen_ = Has("smcup");
+  meta_mode_ = HasMetaModes();
+  ArmTerminalRescue(options.output_fd, modes_before, ResetSequence(meta_mode_, !has_main_screen_, !monochrome_),
+                    options.rescue_on_signals);
 
   input_ = std::make_unique<Input>(*this);
   keys_ = std::make_unique<KeyDecoder>(*input_, TeachKeySequences());
   erase();
   wnoutrefresh(stdscr);
   doupdate();
+  // After ncurses' own set-up has gone out (it writes past stdio).
+  if (meta_mode_) WriteNow(options_.output_fd, MetaModesOn());
 }
 
 Terminal::~Terminal() { Restore(); }
@@ -139,6 +222,8 @@ void Terminal::Restore() {
   open_ = false;
   curs_set(1);
   endwin();
+  if (meta_mode_) WriteNow(options_.output_fd, MetaModesBack());
+  if (!has_main_screen_) WriteNow(options_.output_fd, ClearWhiteOnBlack(!monochrome_));
   DisarmTerminalRescue();
   delscreen(screen_);
   screen_ = nullptr;
@@ -167,7 +252,7 @@ bool Terminal::TakesOutputNow() const {
 }
 
 void Terminal::SetUpColours() {
-  monochrome_ = !has_colors();
+  monochrome_ = !options_.colours || !has_colors();
   if (monochrome_) {
     depth_ = ColourDepth::kMonochrome;
     return;
@@ -190,6 +275,14 @@ void Terminal::SetUpColours() {
   // What lies beyond the 80 x 25 cells and the size notice stay light grey on black.
   if (depth_ != ColourDepth::k8) bkgdset(' ' | COLOR_PAIR(LookOf(kLightGreyOnBlack, depth_).pair));
 }
+
+// What each CP437 byte is drawn as in the terminal's character set.
+void Terminal::SetUpGlyphs() {
+  for (int byte = 0; byte < 256; ++byte)
+    glyphs_[static_cast<std::size_t>(byte)] = charset_->Shown(TerminalGlyph(static_cast<std::uint8_t>(byte)));
+}
+
+std::string Terminal::TextForTerminal(std::string_view utf8) const { return TextInCodeset(utf8, charset_->codeset()); }
 
 bool Terminal::TooSmall() const { return LINES < kScreenRows || COLS < kScreenColumns; }
 
@@ -244,22 +337,26 @@ void Terminal::DrawRow(const ScreenCells& cells, int row) {
   for (int column = 1; column <= kScreenColumns; ++column) {
     const int offset = CellOffset(column, row);
     const CellLook look = LookOf(cells[offset + 1], depth_);
-    wchar_t glyph[2] = {look.hide_glyph ? L' ' : static_cast<wchar_t>(TerminalGlyph(cells[offset])), L'\0'};
     attr_t attributes = A_NORMAL;
     if (look.bold) attributes |= A_BOLD;
     if (look.reverse) attributes |= A_REVERSE;
     if (look.blink) attributes |= A_BLINK;
-    setcchar(&line[column - 1], glyph, attributes, static_cast<short>(look.pair), nullptr);
+    const ShownGlyph blank{U' ', 0};
+    SetCell(line[column - 1], look.hide_glyph ? blank : glyphs_[cells[offset]], attributes,
+            static_cast<short>(look.pair));
   }
   mvwadd_wchnstr(stdscr, row - 1, 0, line, kScreenColumns);
 }
 
+// A terminal that cannot switch its cursor off gets it parked where it
+// disturbs least: in the bottom right corner, beside no menu, list or field.
 void Terminal::PlaceCursor() {
   const int visibility = CursorShown(shown_, cursor_column_, cursor_row_) ? 1 : 0;
   if (visibility != cursor_visibility_) {
     curs_set(visibility);
     cursor_visibility_ = visibility;
   }
+  if (visibility == 0 && !can_hide_cursor_) return static_cast<void>(wmove(stdscr, LINES - 1, COLS - 1));
   wmove(stdscr, cursor_row_ - 1, cursor_column_ - 1);
 }
 
@@ -269,8 +366,9 @@ void Terminal::ShowSizeNotice() {
   const std::wstring notice[] = {L"Das Fenster ist zu klein.", L"BREVANTO braucht 80 × 25 Zeichen,",
                                  L"jetzt sind es " + size + L".", L"Bitte das Fenster vergrößern."};
   int row = 0;
-  for (const std::wstring& line : notice) {
+  for (std::wstring line : notice) {
     if (row >= LINES) break;
+    for (wchar_t& c : line) c = static_cast<wchar_t>(charset_->Shown(static_cast<char32_t>(c)).character);
     mvwaddnwstr(stdscr, row++, 0, line.c_str(), COLS);
   }
   curs_set(0);
@@ -300,29 +398,51 @@ bool Terminal::InputClosed() const {
   return poll(&watch, 1, 0) > 0 && (watch.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
+// The character of an unfinished sequence of bytes, given up: it comes before
+// whatever follows.
+void Terminal::QueueFlushed() {
+  for (char32_t c : characters_->Flush()) decoded_.push_back(RawKey{false, static_cast<int>(c)});
+}
+
+// Keys are read byte by byte and put together in the terminal's character set
+// here, so that no byte that fits no character takes other keys with it.
 std::optional<RawKey> Terminal::NextRaw(int timeout_ms) {
   for (;;) {
-    wtimeout(stdscr, timeout_ms);
-    wint_t character = 0;
+    if (!decoded_.empty()) {
+      const RawKey key = decoded_.front();
+      decoded_.pop_front();
+      // While the size notice shows, the screen cannot be seen: keys go nowhere.
+      if (TooSmall()) continue;
+      return key;
+    }
+    const bool rest_of_character = characters_->Pending();
+    wtimeout(stdscr, rest_of_character ? kCharacterRestMilliseconds : timeout_ms);
     errno = 0;
-    const int result = wget_wch(stdscr, &character);
+    const int result = wgetch(stdscr);
     if (result == ERR) {
+      if (rest_of_character) {
+        QueueFlushed();
+        continue;
+      }
       const bool interrupted = errno == EINTR;
       if (InputClosed() || (timeout_ms < 0 && !interrupted)) throw KeyboardGone();
       if (timeout_ms < 0) continue;
       return std::nullopt;
     }
-    if (result == KEY_CODE_YES && character == KEY_RESIZE) {
+    if (result == KEY_RESIZE) {
+      QueueFlushed();
       Redraw();
-      if (timeout_ms < 0) continue;
+      if (timeout_ms < 0 || !decoded_.empty()) continue;
       return std::nullopt;
     }
-    // While the size notice shows, the screen cannot be seen: keys go nowhere.
-    if (TooSmall()) {
-      if (timeout_ms < 0) continue;
-      return std::nullopt;
+    if (result >= KEY_MIN) {
+      QueueFlushed();
+      decoded_.push_back(RawKey{true, result});
+      continue;
     }
-    return RawKey{result == KEY_CODE_YES, static_cast<int>(character)};
+    for (char32_t c : characters_->Feed(static_cast<std::uint8_t>(result)))
+      decoded_.push_back(RawKey{false, static_cast<int>(c)});
+    if (decoded_.empty() && timeout_ms >= 0 && !characters_->Pending()) return std::nullopt;
   }
 }
 

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <termios.h>
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "host/terminal_charset.h"
 #include "host/terminal_colours.h"
 #include "host/terminal_keys.h"
 #include "platform/display.h"
@@ -21,15 +24,16 @@ namespace brevanto {
 struct TerminalOptions {
   int input_fd = 0;
   int output_fd = 1;
-  std::string type;   // terminfo name; empty: $TERM
-  bool sound = true;  // false: tones make no bell
+  std::string type;     // terminfo name; empty: $TERM
+  bool sound = true;    // false: tones make no bell
+  bool colours = true;  // false: the monochrome look even where the terminal has colours (NO_COLOR)
   // false: SIGTERM, SIGHUP and SIGINT are left to the program's own handlers
   // (installed before the terminal is opened), which end it in order.
   bool rescue_on_signals = true;
 };
 
 // The options Open() uses: standard input and output, $TERM, the bell off
-// when BREVANTO_SOUND=off.
+// when BREVANTO_SOUND=off, no colours when NO_COLOR is set and not empty.
 TerminalOptions TerminalOptionsFromEnvironment();
 
 // The PC text screen and keyboard on a Linux terminal, through ncursesw.
@@ -41,7 +45,9 @@ class Terminal final : public Display, public KeySource, public Sound {
  public:
   // Sets up the terminal on standard input and output ($TERM; the bell is off
   // when BREVANTO_SOUND=off). Throws std::runtime_error (German message) when
-  // there is no terminal or terminfo does not know it.
+  // there is no terminal, or terminfo does not know it or knows no way to
+  // place the cursor (TERM=dumb). Texts go out and keys come in in the
+  // character set of the locale (the C locale counts as UTF-8).
   static std::unique_ptr<Terminal> Open();
   static std::unique_ptr<Terminal> Open(const TerminalOptions& options);
 
@@ -49,7 +55,9 @@ class Terminal final : public Display, public KeySource, public Sound {
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
-  // Gives the terminal back as it was (modes, cursor, main screen). Idempotent;
+  // Gives the terminal back as it was (modes, cursor, main screen, the Meta
+  // key's mode); a terminal without a main screen of its own is cleared, white
+  // on black, for what the program writes after it. Idempotent;
   // afterwards Show and the tones do nothing and reading keys throws.
   // Unless the options leave them to the program, SIGTERM, SIGHUP and SIGINT
   // restore the terminal on their own and end the process with 128 + the
@@ -70,6 +78,10 @@ class Terminal final : public Display, public KeySource, public Sound {
   void ToneOff() override {}
 
   ColourDepth depth() const { return depth_; }
+  // The character set the terminal is spoken to in ("UTF-8", "ISO-8859-1").
+  const std::string& codeset() const { return charset_->codeset(); }
+  // UTF-8 text in the terminal's character set, for what is written after Restore.
+  std::string TextForTerminal(std::string_view utf8) const;
 
  private:
   class Input;
@@ -84,6 +96,9 @@ class Terminal final : public Display, public KeySource, public Sound {
   void ShowSizeNotice();
   bool InputClosed() const;
   bool TakesOutputNow() const;
+  void SetUpGlyphs();
+  void QueueFlushed();
+  void WriteEndSequences();
 
   TerminalOptions options_;
   screen* screen_ = nullptr;
@@ -95,6 +110,13 @@ class Terminal final : public Display, public KeySource, public Sound {
   ColourDepth depth_ = ColourDepth::kMonochrome;
   std::unique_ptr<Input> input_;
   std::unique_ptr<KeyDecoder> keys_;
+  std::unique_ptr<TerminalCharset> charset_;
+  std::unique_ptr<InputDecoder> characters_;
+  std::deque<RawKey> decoded_;            // keys read, not yet handed over
+  std::array<ShownGlyph, 256> glyphs_{};  // what each CP437 byte is drawn as
+  bool can_hide_cursor_ = true;           // false: no civis, the cursor is parked instead
+  bool has_main_screen_ = true;           // false: no alternate screen (the Linux console, vt100)
+  bool meta_mode_ = false;                // the Meta key's mode was switched (xterm)
 
   ScreenCells shown_{};  // the cells last handed over
   ScreenCells drawn_{};  // the cells as drawn: blanks keep an invisible old foreground

@@ -18,6 +18,7 @@
 #include "host/terminal.h"
 #include "platform/end_signals.h"
 #include "platform/io_error.h"
+#include "platform/locale_text.h"
 #include "platform/platform.h"
 #include "platform/program_exit.h"
 #include "platform/program_options.h"
@@ -47,14 +48,20 @@ constexpr std::string_view kUsage =
     "(Befehlsinterpreter). Mehr dazu: man brevanto\n";
 
 // The rows the program wrote last, up to the cursor, as they stood on the PC
-// screen when the program ended: printed again after the terminal is restored.
-void PrintScreenText(const Console& console) {
+// screen when the program ended: printed again after the terminal is restored,
+// in the terminal's character set.
+void PrintScreenText(const Console& console, const Terminal& terminal) {
   for (int row = 1; row < console.CursorRow(); ++row) {
     std::string bytes;
     for (int column = 1; column <= kScreenColumns; ++column) bytes += static_cast<char>(console.CharAt(column, row));
     bytes.erase(bytes.find_last_not_of(' ') + 1);
-    std::printf("%s\n", Utf8FromCp437(bytes).c_str());
+    std::printf("%s\n", terminal.TextForTerminal(Utf8FromCp437(bytes)).c_str());
   }
+}
+
+// A German line on standard error, in the terminal's character set.
+void Tell(const Terminal& terminal, const std::string& line) {
+  std::fprintf(stderr, "%s\n", terminal.TextForTerminal(line).c_str());
 }
 
 // Besides -h, --help and --version only the printer kind, the first word: any
@@ -84,7 +91,7 @@ int Main(int argc, char** argv) {
     options.rescue_on_signals = false;
     terminal = Terminal::Open(options);
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "brevanto: %s\n", error.what());
+    std::fprintf(stderr, "%s\n", InLocaleCharacters(std::string("brevanto: ") + error.what()).c_str());
     return 1;
   }
   SystemClock clock;
@@ -107,20 +114,20 @@ int Main(int argc, char** argv) {
     RunMainLoop(platform, state);
   } catch (const ProgramExit& exit) {
     terminal->Restore();
-    if (exit.keep_screen_text) PrintScreenText(console);
-    if (!exit.hint.empty()) std::fprintf(stderr, "%s\n", exit.hint.c_str());
+    if (exit.keep_screen_text) PrintScreenText(console, *terminal);
+    if (!exit.hint.empty()) Tell(*terminal, exit.hint);
     return exit.code;
   } catch (const EndRequested& end) {
     restore_terminal();
-    if (!end.note.empty()) std::fprintf(stderr, "brevanto: %s\n", end.note.c_str());
+    if (!end.note.empty()) Tell(*terminal, "brevanto: " + end.note);
     return end.ExitCode();
   } catch (const IoError& error) {
     restore_terminal();
-    std::fprintf(stderr, "%s\n", IoErrorReport(error).c_str());
+    Tell(*terminal, IoErrorReport(error));
     return kIoErrorExitCode;
   } catch (const std::exception& error) {
     restore_terminal();
-    std::fprintf(stderr, "brevanto: unerwarteter Fehler: %s\n", error.what());
+    Tell(*terminal, std::string("brevanto: unerwarteter Fehler: ") + error.what());
     return 3;
   }
 }

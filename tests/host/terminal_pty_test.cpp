@@ -7,10 +7,12 @@
 #include <sys/wait.h>
 #include <termios.h>
 
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,49 @@ bool SetsSgr(const std::string& out, const std::string& parameter) {
     if (params.find(";" + parameter + ";") != std::string::npos) return true;
   }
   return false;
+}
+
+// Where the terminal's cursor stands (1-based column, row) after the output,
+// for the moves ncurses uses: CUP, the relative moves, VPA, HPA, CR, LF, BS.
+std::pair<int, int> CursorAfter(const std::string& out) {
+  int column = 1, row = 1;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(out[i]);
+    if (c == 0x1B && i + 1 < out.size() && out[i + 1] == '[') {
+      std::size_t end = out.find_first_not_of("0123456789;?", i + 2);
+      if (end == std::string::npos) break;
+      std::vector<int> n;
+      for (std::size_t at = i + 2; at < end;) {
+        std::size_t stop = out.find(';', at);
+        if (stop == std::string::npos || stop > end) stop = end;
+        n.push_back(std::atoi(out.substr(at, stop - at).c_str()));
+        at = stop + 1;
+      }
+      const int first = n.empty() || n[0] == 0 ? 1 : n[0];
+      switch (out[end]) {
+        case 'H': row = first, column = n.size() > 1 ? n[1] : 1; break;
+        case 'A': row -= first; break;
+        case 'B': row += first; break;
+        case 'C': column += first; break;
+        case 'D': column -= first; break;
+        case 'd': row = first; break;
+        case 'G': column = first; break;
+        default: break;
+      }
+      i = end;
+    } else if (c == 0x1B) {
+      i += (i + 1 < out.size() && (out[i + 1] == '(' || out[i + 1] == ')')) ? 2 : 1;
+    } else if (c == '\r') {
+      column = 1;
+    } else if (c == '\n') {
+      ++row;
+    } else if (c == '\b') {
+      --column;
+    } else if (c >= 0x20 && (c & 0xC0) != 0x80) {
+      ++column;
+    }
+  }
+  return {column, row};
 }
 
 class TerminalOnPty : public ::testing::Test {
@@ -359,6 +404,180 @@ TEST_F(TerminalOnPty, ItsOwnDescriptorsOfTheTerminalCloseAtAnExec) {
   EXPECT_GT(own, 0);
 }
 
+// The locale for LC_CTYPE while a test runs; the one before comes back after.
+class LocaleForTest {
+ public:
+  explicit LocaleForTest(const char* name) : before_(setlocale(LC_CTYPE, nullptr)) {
+    const char* all = std::getenv("LC_ALL");
+    if (all != nullptr) all_before_ = all;
+    ok_ = setlocale(LC_CTYPE, name) != nullptr;
+    setenv("LC_ALL", name, 1);
+  }
+  ~LocaleForTest() {
+    if (all_before_) setenv("LC_ALL", all_before_->c_str(), 1);
+    else unsetenv("LC_ALL");
+    setlocale(LC_CTYPE, before_.c_str());
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  std::string before_;
+  std::optional<std::string> all_before_;
+  bool ok_ = false;
+};
+
+TEST_F(TerminalOnPty, ALatin1TerminalIsWrittenAndReadInLatin1) {
+  LocaleForTest latin1("de_DE.ISO-8859-1");
+  if (!latin1.ok()) GTEST_SKIP() << "the locale de_DE.ISO-8859-1 is not installed (scripts/install-deps makes it)";
+  auto terminal = OpenOn(pty, "xterm-256color");
+  EXPECT_EQ(terminal->codeset(), "ISO-8859-1");
+  pty.Output();
+  ScreenCells cells = Blank(0x1F);
+  Put(cells, 3, 3, cp437("Grüße"), 0x1F);
+  Put(cells, 9, 3, "\xC9\xCD\xBA", 0x1F);  // ╔═║
+  terminal->Show(cells, 1, 1);
+  const std::string out = pty.Output();
+  EXPECT_NE(out.find("Gr\xfc\xdf"
+                     "e"),
+            std::string::npos);
+  EXPECT_EQ(out.find("\xc3"), std::string::npos) << "UTF-8 in a Latin-1 terminal";
+  EXPECT_EQ(out.find("\xe2"), std::string::npos) << "UTF-8 in a Latin-1 terminal";
+  EXPECT_NE(out.find("\033(0"), std::string::npos) << "the lines in the line drawing set";
+  std::string drawn;  // the line drawing letters between "\033(0" and "\033(B"
+  for (std::size_t at = out.find("\033(0"); at != std::string::npos; at = out.find("\033(0", at + 1)) {
+    const std::size_t end = out.find("\033(B", at);
+    for (std::size_t i = at + 3; i < end && i < out.size(); ++i)
+      if (out[i] >= 'a' && out[i] <= 'z' && out[i - 1] != '\033' && out[i - 1] != '[' && !std::isdigit(out[i - 1]))
+        drawn += out[i];
+  }
+  EXPECT_EQ(drawn, "lqx") << out;
+
+  // A burst with umlauts: every key arrives, none after the first 8-bit one is lost.
+  pty.Type(
+      "A\xfc"
+      "B\xdf"
+      "CDEFG");
+  EXPECT_EQ(BytesWaiting(*terminal), (std::vector<int>{'A', 129, 'B', 225, 'C', 'D', 'E', 'F', 'G'}));
+  std::string burst;
+  std::vector<int> expected;
+  for (int i = 0; i < 200; ++i) {
+    burst += "a\xe4o\xf6\xdc";
+    for (int b : {int{'a'}, 132, int{'o'}, 148, 154}) expected.push_back(b);
+  }
+  pty.Type(burst);
+  EXPECT_EQ(BytesWaiting(*terminal), expected);
+}
+
+TEST_F(TerminalOnPty, BytesThatAreNoUtf8TakeNoKeyWithThem) {
+  LocaleForTest utf8("C.UTF-8");
+  auto terminal = OpenOn(pty, "xterm-256color");
+  pty.Type(
+      "A\xfc"
+      "B\xdf"
+      "C\xc3\xa4"
+      "D");  // Latin-1 bytes among UTF-8
+  EXPECT_EQ(BytesWaiting(*terminal), (std::vector<int>{'A', 129, 'B', 225, 'C', 132, 'D'}));
+}
+
+TEST_F(TerminalOnPty, XtermsMetaKeySendsEscapeWhileTheProgramRuns) {
+  for (const char* type : {"xterm", "xterm-256color", "linux", "tmux-256color"}) {
+    PtyFixture own{80, 25};
+    const bool xterm = std::string(type).rfind("xterm", 0) == 0;
+    auto terminal = OpenOn(own, type);
+    const std::string on = own.Output();
+    terminal->Restore();
+    const std::string back = own.Output();
+    if (!xterm) {
+      EXPECT_EQ((on + back).find("1036"), std::string::npos) << type;
+      continue;
+    }
+    // Saved, meta-sends-escape on, 8-bit input off (terminfo's rmm) ...
+    EXPECT_NE(on.find("\033[?1036;1034s\033[?1036h\033[?1034l"), std::string::npos) << type;
+    // ... and at the end the saved modes back.
+    EXPECT_NE(back.find("\033[?1036;1034r"), std::string::npos) << type;
+    EXPECT_EQ(back.find("\033[?1036h"), std::string::npos) << type;
+  }
+}
+
+TEST_F(TerminalOnPty, ATerminalThatCannotPlaceTheCursorIsRefusedLikeAnUnknownOne) {
+  std::string unknown_message;
+  try {
+    OpenOn(pty, "kein-solches-terminal");
+  } catch (const std::runtime_error& e) {
+    unknown_message = e.what();
+  }
+  ASSERT_NE(unknown_message, "");
+  for (const char* type : {"dumb", "lpr"}) {
+    PtyFixture own{80, 25};
+    try {
+      OpenOn(own, type);
+      ADD_FAILURE() << type << " was accepted";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), unknown_message) << type;
+    }
+    EXPECT_EQ(own.Output().find("\033["), std::string::npos) << type << ": something was drawn";
+  }
+}
+
+TEST_F(TerminalOnPty, NoColorGivesTheMonochromeLookWithoutAColourSequence) {
+  setenv("NO_COLOR", "1", 1);
+  TerminalOptions options = TerminalOptionsFromEnvironment();
+  EXPECT_FALSE(options.colours);
+  setenv("NO_COLOR", "", 1);  // set but empty counts as not set
+  EXPECT_TRUE(TerminalOptionsFromEnvironment().colours);
+  unsetenv("NO_COLOR");
+  EXPECT_TRUE(TerminalOptionsFromEnvironment().colours);
+
+  options.input_fd = options.output_fd = pty.slave();
+  options.type = "xterm-256color";
+  options.sound = false;
+  auto terminal = Terminal::Open(options);
+  EXPECT_TRUE(terminal->IsMonochrome());
+  ScreenCells cells = Blank(0x17);
+  Put(cells, 5, 5, "Gelb auf Blau", 0x1E);
+  Put(cells, 5, 6, "Auswahl", 0x70);
+  terminal->Show(cells, 1, 1);
+  terminal->Restore();
+  const std::string out = pty.Output();
+  EXPECT_NE(out.find("Gelb auf Blau"), std::string::npos);
+  EXPECT_TRUE(SetsSgr(out, "7"));  // the selection in reverse video
+  for (const char* colour : {"30", "31", "32", "33", "34", "35", "36", "37", "39", "40",
+                             "41", "42", "43", "44", "45", "46", "47", "49", "38", "48"})
+    EXPECT_FALSE(SetsSgr(out, colour)) << "colour parameter " << colour;
+}
+
+TEST_F(TerminalOnPty, ACursorThatCannotBeHiddenIsParkedInTheBottomRightCorner) {
+  auto terminal = OpenOn(pty, "vt100");  // monochrome, no civis
+  ScreenCells cells = Blank();
+  Put(cells, 27, 6, " ", 0x77);  // where the menus hide the cursor
+  terminal->Show(cells, 27, 6);
+  std::string out = pty.Output();
+  EXPECT_EQ(CursorAfter(out), std::make_pair(80, 25)) << out;
+  terminal->Show(cells, 10, 10);  // a visible cursor stands where the program puts it
+  out += pty.Output();
+  EXPECT_EQ(CursorAfter(out), std::make_pair(10, 10)) << out;
+}
+
+TEST_F(TerminalOnPty, ATerminalWithoutAMainScreenIsClearedWhiteOnBlackAtTheEnd) {
+  for (const char* type : {"linux", "vt100", "xterm-256color"}) {
+    PtyFixture own{80, 25};
+    auto terminal = OpenOn(own, type);
+    terminal->Show(Blank(0x1F), 1, 1);
+    own.Output();
+    terminal->Restore();
+    const std::string back = own.Output();
+    const std::size_t cleared = back.find("\033[H\033[J");
+    if (std::string(type) == "xterm-256color") {
+      EXPECT_EQ(cleared, std::string::npos) << "the main screen comes back by itself";
+      continue;
+    }
+    ASSERT_NE(cleared, std::string::npos) << type;
+    if (std::string(type) == "linux") {
+      EXPECT_NE(back.rfind("\033[37m\033[40m", cleared), std::string::npos) << back;
+    }
+  }
+}
+
 TEST(TerminalSignals, TermAndHangupRestoreTheTerminalAndExitNonZero) {
   for (int signal_number : {SIGTERM, SIGHUP}) {
     PtyFixture pty{80, 25, /*with_reader=*/false};  // no thread: the test forks
@@ -391,6 +610,7 @@ TEST(TerminalSignals, TermAndHangupRestoreTheTerminalAndExitNonZero) {
       out.append(buffer, static_cast<std::size_t>(n));
     EXPECT_NE(out.find("\033[?1049l"), std::string::npos) << signal_number;
     EXPECT_NE(out.find("\033[?25h"), std::string::npos) << signal_number;
+    EXPECT_NE(out.find("\033[?1036;1034r"), std::string::npos) << signal_number << ": xterm's Meta key back";
   }
 }
 
