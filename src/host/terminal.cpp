@@ -398,52 +398,60 @@ bool Terminal::InputClosed() const {
   return poll(&watch, 1, 0) > 0 && (watch.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
-// The character of an unfinished sequence of bytes, given up: it comes before
-// whatever follows.
-void Terminal::QueueFlushed() {
-  for (char32_t c : characters_->Flush()) decoded_.push_back(RawKey{false, static_cast<int>(c)});
-}
-
 // Keys are read byte by byte and put together in the terminal's character set
 // here, so that no byte that fits no character takes other keys with it.
 std::optional<RawKey> Terminal::NextRaw(int timeout_ms) {
   for (;;) {
-    if (!decoded_.empty()) {
-      const RawKey key = decoded_.front();
-      decoded_.pop_front();
-      // While the size notice shows, the screen cannot be seen: keys go nowhere.
-      if (TooSmall()) continue;
-      return key;
-    }
-    const bool rest_of_character = characters_->Pending();
-    wtimeout(stdscr, rest_of_character ? kCharacterRestMilliseconds : timeout_ms);
-    errno = 0;
-    const int result = wgetch(stdscr);
-    if (result == ERR) {
-      if (rest_of_character) {
-        QueueFlushed();
-        continue;
-      }
-      const bool interrupted = errno == EINTR;
-      if (InputClosed() || (timeout_ms < 0 && !interrupted)) throw KeyboardGone();
-      if (timeout_ms < 0) continue;
-      return std::nullopt;
-    }
-    if (result == KEY_RESIZE) {
-      QueueFlushed();
-      Redraw();
-      if (timeout_ms < 0 || !decoded_.empty()) continue;
-      return std::nullopt;
-    }
-    if (result >= KEY_MIN) {
-      QueueFlushed();
-      decoded_.push_back(RawKey{true, result});
-      continue;
-    }
-    for (char32_t c : characters_->Feed(static_cast<std::uint8_t>(result)))
-      decoded_.push_back(RawKey{false, static_cast<int>(c)});
-    if (decoded_.empty() && timeout_ms >= 0 && !characters_->Pending()) return std::nullopt;
+    if (std::optional<RawKey> key = TakeDecoded()) return key;
+    if (!ReadInput(timeout_ms)) return std::nullopt;
   }
+}
+
+std::optional<RawKey> Terminal::TakeDecoded() {
+  while (!decoded_.empty()) {
+    const RawKey key = decoded_.front();
+    decoded_.pop_front();
+    // While the size notice shows, the screen cannot be seen: keys go nowhere.
+    if (!TooSmall()) return key;
+  }
+  return std::nullopt;
+}
+
+void Terminal::QueueCharacters(const std::vector<char32_t>& characters) {
+  for (char32_t c : characters) decoded_.push_back(RawKey{false, static_cast<int>(c)});
+}
+
+// Reads what the terminal sends next into the keys waiting; false when the
+// time is up without a key.
+bool Terminal::ReadInput(int timeout_ms) {
+  const bool rest_of_character = characters_->Pending();
+  wtimeout(stdscr, rest_of_character ? kCharacterRestMilliseconds : timeout_ms);
+  errno = 0;
+  const int result = wgetch(stdscr);
+  if (result == ERR) return NothingRead(rest_of_character, timeout_ms);
+  if (result >= KEY_MIN || result == KEY_RESIZE) QueueCharacters(characters_->Flush());
+  if (result == KEY_RESIZE) {
+    Redraw();
+    return timeout_ms < 0 || !decoded_.empty();
+  }
+  if (result >= KEY_MIN) {
+    decoded_.push_back(RawKey{true, result});
+    return true;
+  }
+  QueueCharacters(characters_->Feed(static_cast<std::uint8_t>(result)));
+  return !decoded_.empty() || timeout_ms < 0 || characters_->Pending();
+}
+
+// Nothing came: an unfinished character is given up, a closed terminal ends
+// the reading.
+bool Terminal::NothingRead(bool rest_of_character, int timeout_ms) {
+  if (rest_of_character) {
+    QueueCharacters(characters_->Flush());
+    return true;
+  }
+  const bool interrupted = errno == EINTR;
+  if (InputClosed() || (timeout_ms < 0 && !interrupted)) throw KeyboardGone();
+  return timeout_ms < 0;
 }
 
 std::uint8_t Terminal::ReadByte() {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "host/terminal_charset.h"
 #include "host/terminal_colours.h"
@@ -97,7 +99,10 @@ class Terminal final : public Display, public KeySource, public Sound {
   bool InputClosed() const;
   bool TakesOutputNow() const;
   void SetUpGlyphs();
-  void QueueFlushed();
+  std::optional<RawKey> TakeDecoded();
+  void QueueCharacters(const std::vector<char32_t>& characters);
+  bool ReadInput(int timeout_ms);
+  bool NothingRead(bool rest_of_character, int timeout_ms);
   void WriteEndSequences();
 
   TerminalOptions options_;
