@@ -208,6 +208,8 @@ Terminal::Terminal(const TerminalOptions& options) : options_(options) {
 
   input_ = std::make_unique<Input>(*this);
   keys_ = std::make_unique<KeyDecoder>(*input_, TeachKeySequences());
+  // The field editor's refusal, as the low tone sounds on this terminal.
+  keys_->OnRefusedCharacter([this] { ToneOn(1000); });
   erase();
   wnoutrefresh(stdscr);
   doupdate();

@@ -126,10 +126,14 @@ void KeyDecoder::DecodeCharacter(char32_t c) {
   if (c == 0x7F) return pending_.push_back(kBackspace);
   if (c == 0) return Extended(kCtrlAtScanCode);
   if (c < 0x80) return pending_.push_back(static_cast<std::uint8_t>(c));
-  // Typed characters become CP437 bytes; those without one, and glyphs that
-  // stand for control bytes (a typed arrow must not act as Esc), are dropped.
+  // Typed characters become CP437 bytes. Those without one, and glyphs that
+  // stand for control bytes (a typed arrow must not act as Esc), take their
+  // stand-in or are refused: never dropped without a word.
   int byte = Cp437FromCodePoint(c);
-  if (byte >= 0x80) pending_.push_back(static_cast<std::uint8_t>(byte));
+  if (byte >= 0x80) return pending_.push_back(static_cast<std::uint8_t>(byte));
+  const std::string_view stand_in = Cp437StandIn(c);
+  for (char b : stand_in) pending_.push_back(static_cast<std::uint8_t>(b));
+  if (stand_in.empty() && refused_) refused_();
 }
 
 // Esc has arrived (ncurses has already waited its escape delay). What came

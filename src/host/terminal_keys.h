@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 
@@ -48,6 +49,12 @@ class KeyDecoder {
   // at most poll_ms for a key to arrive. Keys that give no bytes are dropped.
   bool ByteWaiting(int poll_ms);
 
+  // Called for a typed character that CP437 does not have and that has no
+  // stand-in (the euro sign, a heart): nothing is typed, and the user is told
+  // so (the terminal sounds the refusal's tone). Characters with a stand-in
+  // ("–", "„", "…") give the stand-in's bytes instead.
+  void OnRefusedCharacter(std::function<void()> refused) { refused_ = std::move(refused); }
+
  private:
   std::optional<RawKey> NextRaw(int timeout_ms);
   void Decode(const RawKey& key);
@@ -60,6 +67,7 @@ class KeyDecoder {
   ScanCodeMap codes_;
   std::deque<std::uint8_t> pending_;
   std::optional<RawKey> pushed_back_;
+  std::function<void()> refused_;
 };
 
 }  // namespace brevanto

@@ -123,6 +123,23 @@ int Cp437FromCodePoint(char32_t code_point) {
   return it == table.above.end() || it->code_point != code_point ? -1 : it->byte;
 }
 
+std::string_view Cp437StandIn(char32_t code_point) {
+  struct StandIn {
+    char32_t code_point;
+    std::string_view text;
+  };
+  static constexpr StandIn kStandIns[] = {
+      {U'\u00B4', "'"},  {U'\u00D7', "x"},    {U'\u2010', "-"},   {U'\u2011', "-"},  {U'\u2012', "-"},
+      {U'\u2013', "-"},  {U'\u2014', "-"},    {U'\u2015', "-"},   {U'\u2018', "'"},  {U'\u2019', "'"},
+      {U'\u201A', "'"},  {U'\u201B', "'"},    {U'\u201C', "\""},  {U'\u201D', "\""}, {U'\u201E', "\""},
+      {U'\u201F', "\""}, {U'\u2022', "\xF9"}, {U'\u2026', "..."}, {U'\u2032', "'"},  {U'\u2033', "\""},
+      {U'\u2039', "<"},  {U'\u203A', ">"},    {U'\u2212', "-"},
+  };
+  for (const StandIn& stand_in : kStandIns)
+    if (stand_in.code_point == code_point) return stand_in.text;
+  return {};
+}
+
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);

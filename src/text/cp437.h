@@ -20,6 +20,11 @@ char32_t Cp437Glyph(std::uint8_t byte);
 // The CP437 byte whose glyph is the code point, or -1 when there is none.
 int Cp437FromCodePoint(char32_t code_point);
 
+// The usual stand-in in CP437 for a character CP437 does not have: "-" for
+// the dashes, '"' for the typographic double quotes, "'" for the single ones,
+// "..." for the ellipsis; empty when there is none (the euro sign).
+std::string_view Cp437StandIn(char32_t code_point);
+
 // CP437 bytes as UTF-8 text, each byte by its glyph.
 std::string Utf8FromCp437(std::string_view bytes);
 // Appends the UTF-8 form of CP437 bytes, as Utf8FromCp437 gives it.

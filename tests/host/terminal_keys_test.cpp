@@ -76,11 +76,44 @@ TEST(KeyDecoder, KeysBecomeThePcRawBytes) {
       {"ctrl+@ is not a lone prefix", {{Ch(0)}}, {0, 3}},
       {"plain letters", {Seq(U"aZ 1")}, {'a', 'Z', ' ', '1'}},
       {"umlauts", {Seq(U"äöüÄÖÜß")}, {132, 148, 129, 142, 153, 154, 225}},
-      {"no CP437 form: euro dropped", {Seq(U"€x")}, {'x'}},
-      {"typed glyphs of control bytes dropped", {Seq(U"☺←x")}, {'x'}},
+      {"no CP437 form: euro refused", {Seq(U"€x")}, {'x'}},
+      {"typed glyphs of control bytes refused", {Seq(U"☺←x")}, {'x'}},
       {"mouse and resize codes dropped", {{Code(KEY_MOUSE)}, {Code(KEY_RESIZE)}, {Ch('k')}}, {'k'}},
   };
   for (const KeyCase& c : cases) EXPECT_EQ(Decode(c.bursts), c.bytes) << c.name;
+}
+
+// A character a field cannot hold is never dropped without a word: it takes
+// its usual CP437 stand-in, or it is refused (the refusal's tone) and nothing
+// is typed. Pasted text, which arrives as one burst, follows the same rule.
+TEST(KeyDecoder, CharactersWithoutACp437FormTakeTheirStandInOrAreRefused) {
+  struct Case {
+    std::u32string typed;
+    std::string bytes;
+    int refused;
+  } cases[] = {
+      {U"Mo–Fr", "Mo-Fr", 0},
+      {U"„Hallo“ ”x”", "\"Hallo\" \"x\"", 0},
+      {U"‚ja‘ it’s", "'ja' it's", 0},
+      {U"und so…", "und so...", 0},
+      {U"5 € ☺!", "5  !", 2},
+      {U"←", "", 1},
+      {U"Grüße — Köln",
+       "Gr\x81\xE1"
+       "e - K\x94ln",
+       0},
+  };
+  for (const Case& c : cases) {
+    BurstInput input({Seq(c.typed)});
+    KeyDecoder decoder(input, StandardScanCodes());
+    int refused = 0;
+    decoder.OnRefusedCharacter([&refused] { ++refused; });
+    std::string bytes;
+    for (int polls = 0; polls < 200 && (!input.Done() || decoder.ByteWaiting(0)); ++polls)
+      if (decoder.ByteWaiting(50)) bytes += static_cast<char>(decoder.ReadByte());
+    EXPECT_EQ(bytes, c.bytes);
+    EXPECT_EQ(refused, c.refused) << c.bytes;
+  }
 }
 
 TEST(KeyDecoder, EscapeAloneWithALetterOrWithASequence) {
