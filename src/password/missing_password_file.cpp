@@ -28,9 +28,11 @@ void EndForMissingPasswordFile(Console& console) {
   console.SetBackground(kBlack);
   console.SetForeground(kWhite);
   console.ClearScreen();
-  throw ProgramExit{0, false,
-                    "brevanto: Im Startverzeichnis fehlt die Passwortdatei brevanto.cfg. "
-                    "Einrichten mit: brevanto-setup VERZEICHNIS"};
+  ProgramExit end{0, false,
+                  "brevanto: Im Startverzeichnis fehlt die Passwortdatei BREVANTO.CFG. "
+                  "Einrichten mit: brevanto-setup VERZEICHNIS"};
+  end.password_file_missing = true;
+  throw end;
 }
 
 bool OpenPasswordFileOrEnd(Console& console, RecordFile& file, std::string_view path) {

@@ -18,6 +18,8 @@ struct ProgramExit {
   // A line for standard error after the terminal is restored (UTF-8), or empty:
   // tells a user without a password file how to make one.
   std::string hint;
+  // True for the end without a password file: main then says where it looked.
+  bool password_file_missing = false;
 };
 
 }  // namespace brevanto

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // brevanto-setup: gives a working directory its first password file.
 //
-//   brevanto-setup [--force] DIR
+//   brevanto-setup [--force] [DIR]
 //
+// Without DIR the default working directory ($BREVANTO_DIR, else ~/brevanto).
 // On a terminal the password is asked for twice, without echo; otherwise one line
 // is read from standard input. An existing password file is replaced only with
 // --force. Exit code 0 when the file was written, 1 when not, 2 for wrong usage.
@@ -15,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/working_directory.h"
 #include "password/password_file.h"
 #include "password/password_setup.h"
 #include "platform/locale_text.h"
@@ -110,11 +112,13 @@ std::optional<std::string> ReadFromInput() {
 }
 
 constexpr std::string_view kUsage =
-    "Aufruf: brevanto-setup [--force] VERZEICHNIS\n"
+    "Aufruf: brevanto-setup [--force] [VERZEICHNIS]\n"
     "Legt die Passwortdatei von BREVANTO im Arbeitsverzeichnis an (das Verzeichnis\n"
-    "wird angelegt, wenn es fehlt). Eine vorhandene Passwortdatei wird nur mit\n"
-    "--force ersetzt. Am Terminal wird das Passwort zweimal verdeckt abgefragt,\n"
-    "sonst eine Zeile von der Standardeingabe gelesen.\n"
+    "wird angelegt, wenn es fehlt). Ohne VERZEICHNIS ist es $BREVANTO_DIR, sonst\n"
+    "~/brevanto: dort findet brevanto sie auch, wenn es anderswo gestartet wird.\n"
+    "Eine vorhandene Passwortdatei wird nur mit --force ersetzt. Am Terminal wird\n"
+    "das Passwort zweimal verdeckt abgefragt, sonst eine Zeile von der\n"
+    "Standardeingabe gelesen.\n"
     "\n"
     "  --force     eine vorhandene Passwortdatei ersetzen\n"
     "  -h, --help  diese Hilfe zeigen\n"
@@ -138,9 +142,17 @@ int Main(int argc, char** argv) {
     std::fprintf(stderr, "brevanto-setup: %s\n", ProblemText(line.problem).c_str());
     return Usage();
   }
-  if (line.words.size() != 1 || line.words.front().empty()) return Usage();
+  // Without a directory: the default working directory, where brevanto looks
+  // when it is started in a directory without a password file.
+  if (line.words.size() > 1 || (line.words.size() == 1 && line.words.front().empty())) return Usage();
+  const std::string directory = line.words.empty() ? DefaultWorkingDirectory() : line.words.front();
+  if (directory.empty()) {
+    std::fputs(
+        InLocaleCharacters("brevanto-setup: Ohne HOME und BREVANTO_DIR bitte ein Verzeichnis angeben.\n").c_str(),
+        stderr);
+    return Usage();
+  }
   const bool force = line.Has("force");
-  const std::string& directory = line.words.front();
 
   // Tell a refusal before anyone types a password in vain.
   if (!force) {

@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program: wires the real platform (terminal, clock, drives) to the core and
 // turns the program's ends into exit codes.
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -16,6 +21,7 @@
 #include "host/pty_command_runner.h"
 #include "host/system_clock.h"
 #include "host/terminal.h"
+#include "host/working_directory.h"
 #include "platform/end_signals.h"
 #include "platform/io_error.h"
 #include "platform/locale_text.h"
@@ -31,19 +37,22 @@ namespace brevanto {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Aufruf: brevanto [/L | /D]\n"
+    "Aufruf: brevanto [--dir VERZEICHNIS] [/L | /D]\n"
     "Adressverwaltung im Textbildschirm (80 x 25 Zeichen): Adressdateien (*.QMD)\n"
     "bearbeiten, suchen, sortieren, drucken und exportieren.\n"
     "\n"
     "  /L, /l      Laserdrucker (PCL)\n"
     "  /D, /d      Tintenstrahldrucker (PCL)\n"
     "              ohne Angabe oder mit jeder anderen: Nadeldrucker\n"
+    "  --dir VERZEICHNIS\n"
+    "              das Arbeitsverzeichnis (sonst das aktuelle Verzeichnis, wenn\n"
+    "              dort die Passwortdatei liegt, sonst $BREVANTO_DIR oder ~/brevanto)\n"
     "  -h, --help  diese Hilfe zeigen\n"
     "  --version   Programmname und Version zeigen\n"
     "\n"
-    "Das Programm wird im Arbeitsverzeichnis gestartet; dort liegen die\n"
-    "Passwortdatei brevanto.cfg (von brevanto-setup angelegt) und der Notizblock\n"
-    "notiz.blk. Einstellungen: BREVANTO_DRIVE_A ... BREVANTO_DRIVE_Z (Laufwerke),\n"
+    "Im Arbeitsverzeichnis liegen die Passwortdatei BREVANTO.CFG (von\n"
+    "brevanto-setup angelegt) und der Notizblock NOTIZ.BLK. Einstellungen: BREVANTO_DRIVE_A ... BREVANTO_DRIVE_Z "
+    "(Laufwerke),\n"
     "BREVANTO_PRINTER (Drucker), BREVANTO_SOUND=off (ohne Töne), COMSPEC\n"
     "(Befehlsinterpreter). Mehr dazu: man brevanto\n";
 
@@ -64,9 +73,25 @@ void Tell(const Terminal& terminal, const std::string& line) {
   std::fprintf(stderr, "%s\n", terminal.TextForTerminal(line).c_str());
 }
 
-// Besides -h, --help and --version only the printer kind, the first word: any
-// word is one ("-x" too gives the dot-matrix printer).
-const CommandLineRules kRules{"brevanto", kUsage, {}, true, true};
+// Besides -h, --help, --version and --dir only the printer kind, the first
+// word: any word is one ("-x" too gives the dot-matrix printer).
+const CommandLineRules kRules{"brevanto", kUsage, {{"dir", 0, true}}, true, true};
+
+// Changes into the working directory: the one --dir names, else the current
+// one or the default working directory, whichever holds the password file.
+// False (after saying why) when the directory cannot be entered.
+bool EnterWorkingDirectory(const CommandLine& line, WorkingDirectoryChoice& choice) {
+  char cwd[PATH_MAX];
+  const std::string current = getcwd(cwd, sizeof cwd) != nullptr ? cwd : ".";
+  choice = ChooseWorkingDirectory(line.Value("dir"), current, DefaultWorkingDirectory());
+  if (choice.directory == current || chdir(choice.directory.c_str()) == 0) return true;
+  const std::string reason = std::strerror(errno);
+  std::fprintf(stderr, "%s\n",
+               InLocaleCharacters("brevanto: Ins Arbeitsverzeichnis " + ShownOptionWord(choice.directory) +
+                                  " geht es nicht: " + reason)
+                   .c_str());
+  return false;
+}
 
 }  // namespace
 
@@ -74,6 +99,8 @@ int Main(int argc, char** argv) {
   const CommandLine line = ParseCommandLine(argc, argv, kRules);
   if (std::optional<int> answered = AnswerHelpOrVersion(line, kRules)) return *answered;
   if (line.problem) return RefuseCommandLine(line, kRules);
+  WorkingDirectoryChoice working;
+  if (!EnterWorkingDirectory(line, working)) return 1;
   // A write beyond the file size limit (ulimit -f) fails with EFBIG and is
   // reported, instead of killing the program with the terminal left raw.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -115,7 +142,8 @@ int Main(int argc, char** argv) {
   } catch (const ProgramExit& exit) {
     terminal->Restore();
     if (exit.keep_screen_text) PrintScreenText(console, *terminal);
-    if (!exit.hint.empty()) Tell(*terminal, exit.hint);
+    if (exit.password_file_missing) Tell(*terminal, NoPasswordFileHint(working, DefaultWorkingDirectory()));
+    else if (!exit.hint.empty()) Tell(*terminal, exit.hint);
     return exit.code;
   } catch (const EndRequested& end) {
     restore_terminal();

@@ -64,11 +64,20 @@ done
 set +e
 "$setup" "$work/leer" </dev/null 2>/dev/null
 rc=$?
-"$setup" 2>/dev/null </dev/null
+"$setup" "$work/a" "$work/b" 2>/dev/null </dev/null
 usage_rc=$?
 set -e
 [ "$rc" -ne 0 ] || fail "empty standard input gave exit 0"
-[ "$usage_rc" -eq 2 ] || fail "no directory: exit $usage_rc, not 2"
+[ "$usage_rc" -eq 2 ] || fail "two directories: exit $usage_rc, not 2"
+
+# --- without a directory: the default working directory -------------------------
+home="$work/home"
+mkdir -p "$home"
+printf 'Heim\n' | env -u BREVANTO_DIR HOME="$home" "$setup" >/dev/null 2>"$work/err" || fail "no directory: $(cat "$work/err")"
+[ -f "$home/brevanto/BREVANTO.CFG" ] || fail "no directory: no ~/brevanto/BREVANTO.CFG"
+printf 'Benannt\n' | BREVANTO_DIR="$work/benannt" HOME="$home" "$setup" >/dev/null 2>"$work/err" ||
+  fail "BREVANTO_DIR: $(cat "$work/err")"
+[ -f "$work/benannt/BREVANTO.CFG" ] || fail "BREVANTO_DIR: no password file there"
 
 # --- --force replaces ---------------------------------------------------------
 run_setup Zweites --force "$dir"
@@ -106,6 +115,31 @@ wait_for "ALT + N = Notizblock"
 screen_text | grep -qF "mEIN" && fail "the typed password shows on the screen"
 key M-x
 wait_for "EXIT=0"
+
+# --- the first start from the home directory reaches the login of ~/brevanto ----
+start_session "$home" "env -u BREVANTO_DIR HOME='$home' '$bin/brevanto'"
+log_in "heim"
+wait_for "ALT + N = Notizblock"
+key M-x
+wait_for "EXIT=0"
+[ -e "$home/BREVANTO.CFG" ] && fail "a password file appeared in the home directory"
+# --dir names the working directory.
+start_session "$work" "env HOME='$home' '$bin/brevanto' --dir '$work/benannt'"
+log_in "benannt"
+wait_for "ALT + N = Notizblock"
+key M-x
+wait_for "EXIT=0"
+
+# --- no password file anywhere: the screen, then where it looked and what to run ---
+empty_home="$work/leeres-heim"
+mkdir -p "$empty_home/anderswo"
+start_session "$empty_home/anderswo" "env -u BREVANTO_DIR HOME='$empty_home' '$bin/brevanto'"
+wait_for "Passwortdatei nicht vorhanden"
+key x
+wait_for "EXIT=0"
+screen_text | tr -d '\n' | grep -qF "Keine Passwortdatei BREVANTO.CFG gefunden in: $empty_home/anderswo, $empty_home/brevanto." ||
+  fail "the missing password file does not say where it was looked for"
+screen_text | grep -qF "Einrichten mit: brevanto-setup" || fail "the missing password file does not say what to run"
 
 # --- three wrong passwords end it with exit code 0 ----------------------------------
 start_session "$term_dir" "'$bin/brevanto'"

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "host/working_directory.h"
+
+#include <dirent.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace brevanto {
+
+namespace {
+
+std::string Folded(std::string name) {
+  for (char& c : name)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return name;
+}
+
+// A host name as the terminal may show it: control bytes become "?".
+std::string Shown(const std::string& name) {
+  std::string shown;
+  for (char c : name) shown += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '?' : c;
+  return shown;
+}
+
+}  // namespace
+
+std::string DefaultWorkingDirectory() {
+  if (const char* named = std::getenv("BREVANTO_DIR"); named != nullptr && *named != '\0') return named;
+  std::string home;
+  if (const char* h = std::getenv("HOME"); h != nullptr && *h != '\0') {
+    home = h;
+  } else if (const passwd* pw = getpwuid(getuid()); pw != nullptr && pw->pw_dir != nullptr) {
+    home = pw->pw_dir;
+  }
+  if (home.empty()) return "";
+  if (home.back() != '/') home += '/';
+  return home + "brevanto";
+}
+
+bool HoldsPasswordFile(const std::string& directory) {
+  std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(directory.c_str()), closedir);
+  if (!listing) return false;
+  while (const dirent* entry = readdir(listing.get())) {
+    if (Folded(entry->d_name) == "brevanto.cfg") return true;
+  }
+  return false;
+}
+
+WorkingDirectoryChoice ChooseWorkingDirectory(const std::optional<std::string>& named, const std::string& current,
+                                              const std::string& default_directory) {
+  WorkingDirectoryChoice choice;
+  if (named) {
+    choice.directory = *named;
+    choice.looked_at = {*named};
+    choice.found = HoldsPasswordFile(*named);
+    return choice;
+  }
+  choice.directory = current;
+  choice.looked_at = {current};
+  if ((choice.found = HoldsPasswordFile(current))) return choice;
+  if (default_directory.empty() || default_directory == current) return choice;
+  choice.looked_at.push_back(default_directory);
+  if (HoldsPasswordFile(default_directory)) {
+    choice.directory = default_directory;
+    choice.found = true;
+  }
+  return choice;
+}
+
+std::string NoPasswordFileHint(const WorkingDirectoryChoice& choice, const std::string& default_directory) {
+  std::string where;
+  for (const std::string& directory : choice.looked_at) where += (where.empty() ? "" : ", ") + Shown(directory);
+  std::string hint = "brevanto: Keine Passwortdatei BREVANTO.CFG gefunden in: " + where + ".\n";
+  if (!default_directory.empty())
+    hint += "Einrichten mit: brevanto-setup (richtet " + Shown(default_directory) + " ein), dann brevanto.\n";
+  hint += "Ein anderes Arbeitsverzeichnis: brevanto-setup VERZEICHNIS, dann brevanto --dir VERZEICHNIS.";
+  return hint;
+}
+
+}  // namespace brevanto

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Where brevanto starts: the directory with the password file.
+#include "host/working_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace brevanto {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class WorkingDirectoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/brevanto-workdir-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    root = name;
+    for (const char* dir : {"here", "brevanto", "named", "empty"}) fs::create_directory(root / dir);
+  }
+  void TearDown() override { fs::remove_all(root); }
+  std::string Dir(const char* name) const { return (root / name).string(); }
+  void PasswordFileIn(const char* dir, const char* name = "BREVANTO.CFG") const {
+    std::ofstream(root / dir / name) << "x";
+  }
+  fs::path root;
+};
+
+TEST_F(WorkingDirectoryTest, ThePasswordFileDecidesWhereTheProgramStarts) {
+  // Nowhere a password file: the current directory, both looked at.
+  WorkingDirectoryChoice none = ChooseWorkingDirectory(std::nullopt, Dir("here"), Dir("brevanto"));
+  EXPECT_EQ(none.directory, Dir("here"));
+  EXPECT_FALSE(none.found);
+  EXPECT_EQ(none.looked_at, (std::vector<std::string>{Dir("here"), Dir("brevanto")}));
+
+  // Only the default working directory holds one: started there.
+  PasswordFileIn("brevanto");
+  WorkingDirectoryChoice moved = ChooseWorkingDirectory(std::nullopt, Dir("here"), Dir("brevanto"));
+  EXPECT_EQ(moved.directory, Dir("brevanto"));
+  EXPECT_TRUE(moved.found);
+
+  // The current directory's own comes first, in any case of its name.
+  PasswordFileIn("here", "brevanto.cfg");
+  EXPECT_EQ(ChooseWorkingDirectory(std::nullopt, Dir("here"), Dir("brevanto")).directory, Dir("here"));
+
+  // --dir is taken as it is, even without a password file.
+  WorkingDirectoryChoice named = ChooseWorkingDirectory(Dir("empty"), Dir("here"), Dir("brevanto"));
+  EXPECT_EQ(named.directory, Dir("empty"));
+  EXPECT_FALSE(named.found);
+  EXPECT_EQ(named.looked_at, std::vector<std::string>{Dir("empty")});
+}
+
+TEST_F(WorkingDirectoryTest, TheHintSaysWhereItLookedAndWhatToRun) {
+  WorkingDirectoryChoice none = ChooseWorkingDirectory(std::nullopt, Dir("here"), Dir("brevanto"));
+  const std::string hint = NoPasswordFileHint(none, Dir("brevanto"));
+  EXPECT_NE(hint.find("gefunden in: " + Dir("here") + ", " + Dir("brevanto") + "."), std::string::npos) << hint;
+  EXPECT_NE(hint.find("brevanto-setup (richtet " + Dir("brevanto") + " ein)"), std::string::npos) << hint;
+  EXPECT_NE(hint.find("brevanto --dir VERZEICHNIS"), std::string::npos) << hint;
+  WorkingDirectoryChoice odd{"/tmp/a\x1b[2Jb", {"/tmp/a\x1b[2Jb"}, false};
+  EXPECT_EQ(NoPasswordFileHint(odd, "").find('\x1b'), std::string::npos);
+}
+
+TEST(DefaultWorkingDirectory, BrevantoDirElseBrevantoInTheHomeDirectory) {
+  const char* home = std::getenv("HOME");
+  const std::string home_before = home != nullptr ? home : "";
+  setenv("HOME", "/home/anna", 1);
+  unsetenv("BREVANTO_DIR");
+  EXPECT_EQ(DefaultWorkingDirectory(), "/home/anna/brevanto");
+  setenv("BREVANTO_DIR", "/srv/adressen", 1);
+  EXPECT_EQ(DefaultWorkingDirectory(), "/srv/adressen");
+  setenv("BREVANTO_DIR", "", 1);
+  EXPECT_EQ(DefaultWorkingDirectory(), "/home/anna/brevanto");
+  unsetenv("BREVANTO_DIR");
+  if (home != nullptr) setenv("HOME", home_before.c_str(), 1);
+  else unsetenv("HOME");
+}
+
+}  // namespace
+
+}  // namespace brevanto
