@@ -54,4 +54,31 @@ std::string TextInCodeset(std::string_view utf8, const std::string& codeset) {
 
 std::string InLocaleCharacters(std::string_view utf8) { return TextInCodeset(utf8, LocaleCodeset()); }
 
+std::string TextFromCodeset(std::string_view text, const std::string& codeset) {
+  if (IsUtf8Codeset(codeset)) return std::string(text);
+  iconv_t convert = iconv_open("UTF-8", codeset.c_str());
+  if (convert == reinterpret_cast<iconv_t>(-1)) return std::string(text);
+  std::string out;
+  out.reserve(text.size() * 4);
+  char* in = const_cast<char*>(text.data());
+  std::size_t in_left = text.size();
+  char buffer[64];
+  while (in_left > 0) {
+    char* put = buffer;
+    std::size_t room = sizeof buffer;
+    const std::size_t done = iconv(convert, &in, &in_left, &put, &room);
+    out.append(buffer, static_cast<std::size_t>(put - buffer));
+    if (done != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+    out += *in;  // no character of the set: kept as it is
+    ++in;
+    --in_left;
+  }
+  iconv_close(convert);
+  volatile char* wipe = buffer;
+  for (std::size_t i = 0; i < sizeof buffer; ++i) wipe[i] = 0;
+  return out;
+}
+
+std::string FromLocaleCharacters(std::string_view text) { return TextFromCodeset(text, LocaleCodeset()); }
+
 }  // namespace brevanto

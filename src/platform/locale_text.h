@@ -23,4 +23,12 @@ std::string TextInCodeset(std::string_view utf8, const std::string& codeset);
 // TextInCodeset with the locale's character set.
 std::string InLocaleCharacters(std::string_view utf8);
 
+// Text in the codeset converted into UTF-8; bytes that are no character of the
+// set stay as they are (a reader of UTF-8 then refuses them). The working
+// buffer is wiped: the text may be a password.
+std::string TextFromCodeset(std::string_view text, const std::string& codeset);
+
+// TextFromCodeset with the locale's character set: what a user typed.
+std::string FromLocaleCharacters(std::string_view text);
+
 }  // namespace brevanto

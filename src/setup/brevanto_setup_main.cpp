@@ -47,9 +47,20 @@ std::string TakeSecret(std::string& text) {
   return taken;
 }
 
+// A line as the user typed it, in the locale's character set, as UTF-8 (a
+// Latin-1 terminal sends ü as one byte); the typed bytes are wiped.
+std::string TypedAsUtf8(std::string& typed) {
+  std::string utf8 = FromLocaleCharacters(typed);
+  WipeText(typed);
+  return utf8;
+}
+
+// A German message on standard error, in the terminal's character set.
+void Say(const std::string& utf8) { std::fputs(InLocaleCharacters(utf8).c_str(), stderr); }
+
 // Reads one line from the terminal with echo off; nullopt at the end of input.
 std::optional<std::string> ReadHiddenLine(const char* prompt) {
-  std::fputs(prompt, stderr);
+  Say(prompt);
   std::fflush(stderr);
   termios modes{};
   bool hidden = tcgetattr(STDIN_FILENO, &modes) == 0;
@@ -68,7 +79,7 @@ std::optional<std::string> ReadHiddenLine(const char* prompt) {
   }
   std::fputs("\n", stderr);
   if (!got) return std::nullopt;
-  return TakeSecret(line);
+  return TypedAsUtf8(line);
 }
 
 // The password typed twice on the terminal, with a few attempts; nullopt when
@@ -82,14 +93,14 @@ std::optional<std::string> AskOnTerminal() {
     SetupPassword password = SetupPasswordFrom(first.text);
     SecretText chosen(TakeSecret(password.cp437));
     if (!password.problem.empty()) {
-      std::fprintf(stderr, "%s\n", password.problem.c_str());
+      Say(password.problem + "\n");
       continue;
     }
     std::optional<std::string> second_line = ReadHiddenLine("Passwort wiederholen: ");
     if (!second_line) return std::nullopt;
     SecretText second(TakeSecret(*second_line));
     if (second.text == first.text) return TakeSecret(chosen.text);
-    std::fprintf(stderr, "Die beiden Eingaben sind verschieden.\n");
+    Say("Die beiden Eingaben sind verschieden.\n");
   }
   return std::nullopt;
 }
@@ -102,10 +113,11 @@ std::optional<std::string> ReadFromInput() {
     return std::nullopt;
   }
   if (!line.text.empty() && line.text.back() == '\r') line.text.pop_back();
-  SetupPassword password = SetupPasswordFrom(line.text);
+  SecretText typed(TypedAsUtf8(line.text));
+  SetupPassword password = SetupPasswordFrom(typed.text);
   SecretText chosen(TakeSecret(password.cp437));
   if (!password.problem.empty()) {
-    std::fprintf(stderr, "brevanto-setup: %s\n", password.problem.c_str());
+    Say("brevanto-setup: " + password.problem + "\n");
     return std::nullopt;
   }
   return TakeSecret(chosen.text);
@@ -157,19 +169,20 @@ int Main(int argc, char** argv) {
   // Tell a refusal before anyone types a password in vain.
   if (!force) {
     if (std::optional<std::string> refusal = RefusalToReplace(directory)) {
-      std::fprintf(stderr, "brevanto-setup: %s\n", refusal->c_str());
+      Say("brevanto-setup: " + *refusal + "\n");
       return 1;
     }
   }
   const bool on_terminal = isatty(STDIN_FILENO) != 0;
   std::optional<std::string> typed = on_terminal ? AskOnTerminal() : ReadFromInput();
   if (!typed) {
-    if (on_terminal) std::fprintf(stderr, "brevanto-setup: Es wurde kein Passwort festgelegt.\n");
+    if (on_terminal) Say("brevanto-setup: Es wurde kein Passwort festgelegt.\n");
     return 1;
   }
   SecretText password(TakeSecret(*typed));
   SetupOutcome outcome = InstallPasswordFile(directory, password.text, force, DigestCost::Interactive());
-  std::fprintf(outcome.ok ? stdout : stderr, "%s%s\n", outcome.ok ? "" : "brevanto-setup: ", outcome.message.c_str());
+  const std::string told = InLocaleCharacters((outcome.ok ? "" : "brevanto-setup: ") + outcome.message + "\n");
+  std::fputs(told.c_str(), outcome.ok ? stdout : stderr);
   return outcome.ok ? 0 : 1;
 }
 

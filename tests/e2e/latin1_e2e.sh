@@ -3,7 +3,8 @@
 # End to end: the real program in a Latin-1 terminal (de_DE.ISO-8859-1,
 # TERM=linux), through a pseudo-terminal: the menus come in Latin-1 and never
 # in UTF-8, a burst of typed umlauts reaches the notepad whole, and the orderly
-# exit clears the screen (white on black) before its text, in Latin-1 too.
+# exit clears the screen (white on black) before its text, in Latin-1 too. The
+# password has an umlaut, given to brevanto-setup in Latin-1 as well.
 #
 # Usage: latin1_e2e.sh BIN_DIR
 set -euo pipefail
@@ -14,7 +15,7 @@ if ! locale -a 2>/dev/null | grep -qix 'de_DE.iso88591'; then
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-echo geheim | "$bin/brevanto-setup" "$work" >/dev/null
+printf 'K\366ln\n' | LC_ALL=de_DE.ISO-8859-1 "$bin/brevanto-setup" "$work" >/dev/null  # "Köln"
 /usr/bin/python3 - "$bin/brevanto" "$work" <<'PY'
 import os, pty, select, struct, sys, fcntl, termios, time
 
@@ -55,7 +56,7 @@ def wait_for(text, seconds=10):
     fail("waited in vain for %r" % text)
 
 wait_for(b"eingeben:")  # "Bitte Passwort eingeben:", word by word in its colours
-os.write(fd, b"geheim\r")
+os.write(fd, b"k\xf6ln\r")  # "köln": the password, in either case
 wait_for(b"\xd6ffnen")  # "Öffnen" in Latin-1
 os.write(fd, b"\x1bn")
 wait_for(b"NOTIZBLOCK")
