@@ -13,7 +13,7 @@ namespace brevanto {
 namespace {
 
 struct Walker {
-  DosFileSystem& fs;
+  CommandFileSystem& fs;
   const BackupWalk& walk;
   const std::function<void(const std::vector<std::string>&)>& unreadable;
   std::uint64_t device = 0;
@@ -55,7 +55,7 @@ struct Walker {
 
 }  // namespace
 
-std::vector<BackupSource> FindBackupSources(DosFileSystem& fs, const BackupWalk& walk,
+std::vector<BackupSource> FindBackupSources(CommandFileSystem& fs, const BackupWalk& walk,
                                             const std::function<void(const std::vector<std::string>&)>& unreadable) {
   Walker walker{fs, walk, unreadable, 0, {}, {}};
   std::string start = walk.root;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_file_system.h"
+#include "platform/host_file_access.h"
 
 namespace brevanto {
 
@@ -37,7 +37,7 @@ struct BackupWalk {
 // cannot read, telling `unreadable` their components. A walk of a large tree
 // can be stopped between directories (see `stopped`).
 // The walk reads the directories through fs.
-std::vector<BackupSource> FindBackupSources(DosFileSystem& fs, const BackupWalk& walk,
+std::vector<BackupSource> FindBackupSources(CommandFileSystem& fs, const BackupWalk& walk,
                                             const std::function<void(const std::vector<std::string>&)>& unreadable);
 
 }  // namespace brevanto

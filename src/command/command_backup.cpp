@@ -20,7 +20,7 @@ namespace {
 using namespace command_exit;
 
 struct BackupRun {
-  DosFileSystem& fs;
+  CommandFileSystem& fs;
   CommandIo& io;
   std::string target;  // "A:"
 
@@ -170,7 +170,7 @@ int BackupRun::Run(const ResolvedPattern& source, bool subdirectories, int targe
 
 }  // namespace
 
-int RunBackup(DosFileSystem& fs, const DosCommand& command, CommandIo& io) {
+int RunBackup(CommandFileSystem& fs, const DosCommand& command, CommandIo& io) {
   auto refuse = [&](const std::string& message) {
     io.Write(message + "\n");
     return kFailed;

@@ -7,7 +7,7 @@
 
 namespace brevanto {
 
-int RunInterpreter(const std::vector<std::string>& arguments, DosFileSystem& fs, CommandIo& io) {
+int RunInterpreter(const std::vector<std::string>& arguments, CommandFileSystem& fs, CommandIo& io) {
   std::optional<std::string> line = CommandLineFromArguments(arguments);
   if (!line) {
     io.Write("Aufruf: brevanto-command /C Befehl  (bekannte Befehle: BACKUP, RESTORE)\n");

@@ -5,7 +5,7 @@
 
 #include "command/command_io.h"
 #include "command/command_line.h"
-#include "platform/dos_file_system.h"
+#include "platform/host_file_access.h"
 
 namespace brevanto {
 
@@ -15,7 +15,7 @@ namespace brevanto {
 // BREVANTO_DRIVE_x map, and its locks stand against the program's); any
 // other command is refused with a German message. Returns the exit code: the
 // command's own, 0 for an empty line, 1 for an unknown command or a missing /C.
-int RunInterpreter(const std::vector<std::string>& arguments, DosFileSystem& fs, CommandIo& io);
+int RunInterpreter(const std::vector<std::string>& arguments, CommandFileSystem& fs, CommandIo& io);
 
 // The archive a backup writes on the root of its target drive.
 inline constexpr const char* kBackupArchiveName = "BACKUP.ZIP";
@@ -28,7 +28,7 @@ inline constexpr const char* kBackupArchiveName = "BACKUP.ZIP";
 // or not writable, interrupted) leaves the previous one as it was.
 // Returns a command_exit code: 1 when nothing matched, 2 when a file could not
 // be read and was left out, 3 when interrupted, 4 on an error.
-int RunBackup(DosFileSystem& fs, const DosCommand& command, CommandIo& io);
+int RunBackup(CommandFileSystem& fs, const DosCommand& command, CommandIo& io);
 
 // RESTORE source target [/S] [/P]: brings back from the archive on the source
 // drive's root (the one BACKUP writes) the files whose DOS names match the
@@ -56,6 +56,6 @@ int RunBackup(DosFileSystem& fs, const DosCommand& command, CommandIo& io);
 // 2 when some files were refused, damaged in the archive or could not be
 // written, 3 when interrupted, 4 for an archive that cannot be read on (its
 // directory damaged) or a full disk.
-int RunRestore(DosFileSystem& fs, const DosCommand& command, CommandIo& io);
+int RunRestore(CommandFileSystem& fs, const DosCommand& command, CommandIo& io);
 
 }  // namespace brevanto

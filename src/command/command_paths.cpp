@@ -45,13 +45,13 @@ int DriveOfArgument(std::string_view argument) {
 
 std::string DriveName(int drive) { return std::string(1, static_cast<char>('A' + drive - 1)) + ":"; }
 
-std::string DriveHostRoot(const DosFileSystem& fs, int drive) {
+std::string DriveHostRoot(const CommandFileSystem& fs, int drive) {
   std::string root;
   if (fs.HostPath(DriveName(drive) + "\\", root) != dos::kOk) root.clear();
   return root;
 }
 
-int ResolveFilePattern(DosFileSystem& fs, std::string_view argument, bool allow_missing, ResolvedPattern& out) {
+int ResolveFilePattern(CommandFileSystem& fs, std::string_view argument, bool allow_missing, ResolvedPattern& out) {
   out = ResolvedPattern{};
   std::string dir(argument), last;
   std::size_t cut = argument.find_last_of("\\/");

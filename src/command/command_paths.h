@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos_file_system.h"
+#include "platform/host_file_access.h"
 
 namespace brevanto {
 
@@ -23,7 +23,7 @@ struct ResolvedPattern {
 // kPathNotFound, unless allow_missing: then (for an absolute path only) its
 // components stand as they are typed, to be made when needed. Fails also with
 // kInvalidDrive and kDriveNotReady, and kPathNotFound for a malformed name.
-int ResolveFilePattern(DosFileSystem& fs, std::string_view argument, bool allow_missing, ResolvedPattern& out);
+int ResolveFilePattern(CommandFileSystem& fs, std::string_view argument, bool allow_missing, ResolvedPattern& out);
 
 // A drive alone ("a:", "B:"): its number, or 0 when the text is not one.
 int DriveOfArgument(std::string_view argument);
@@ -32,6 +32,6 @@ int DriveOfArgument(std::string_view argument);
 std::string DriveName(int drive);
 
 // The host directory of a drive's root, empty when the drive is not ready.
-std::string DriveHostRoot(const DosFileSystem& fs, int drive);
+std::string DriveHostRoot(const CommandFileSystem& fs, int drive);
 
 }  // namespace brevanto

@@ -44,7 +44,7 @@ std::string ShownTooLongPath(const std::vector<std::string>& components) {
 
 // The host name under which `name` stands in dir: the exact one, else one that
 // names the same entry the DOS way; empty when there is none.
-std::string ExistingName(DosFileSystem& fs, const std::string& dir, const std::string& name) {
+std::string ExistingName(CommandFileSystem& fs, const std::string& dir, const std::string& name) {
   HostEntryStatus st;
   if (fs.StatHost(JoinHostPath(dir, name), false, st) == 0) return name;
   std::vector<HostListingEntry> entries;
@@ -59,7 +59,7 @@ std::string ExistingName(DosFileSystem& fs, const std::string& dir, const std::s
 // those of the file it replaces (less set-id bits and write for others). The
 // archive only says whether its copy was read-only, as DOS keeps files: then
 // nobody may write the restored file, else its owner may.
-std::uint32_t RestoredMode(DosFileSystem& fs, const ArchivedFile& file, const HostEntryStatus* replaced) {
+std::uint32_t RestoredMode(CommandFileSystem& fs, const ArchivedFile& file, const HostEntryStatus* replaced) {
   constexpr std::uint32_t kWriteOthers = 0002, kWriteOwner = 0200, kWriteAll = 0222;
   const std::uint32_t mode = replaced ? replaced->permissions & 0777 & ~kWriteOthers : fs.NewFilePermissions();
   return (file.mode & kWriteOwner) == 0 ? mode & ~kWriteAll : mode | kWriteOwner;
@@ -90,7 +90,7 @@ bool SameContents(DosFile& a, DosFile& b) {
 }
 
 struct RestoreRun {
-  DosFileSystem& fs;
+  CommandFileSystem& fs;
   ArchiveReader& reader;
   CommandIo& io;
   std::string target;  // "C:"
@@ -302,7 +302,7 @@ int Refuse(CommandIo& io, const std::string& message, int code = kFailed) {
 
 // Checks the command line and opens the archive on the source drive's root:
 // kDone when the restore can begin, else the exit code, its message given.
-int StartRestore(DosFileSystem& fs, const DosCommand& command, CommandIo& io, ResolvedPattern& target,
+int StartRestore(CommandFileSystem& fs, const DosCommand& command, CommandIo& io, ResolvedPattern& target,
                  std::string& source, ArchiveReader& reader) {
   if (auto problem = ParameterProblem(command, "SP")) return Refuse(io, *problem);
   int source_drive = DriveOfArgument(command.parameters[0]);
@@ -362,7 +362,7 @@ void RestoreEntries(RestoreRun& run, const ResolvedPattern& target, bool subdire
 
 }  // namespace
 
-int RunRestore(DosFileSystem& fs, const DosCommand& command, CommandIo& io) {
+int RunRestore(CommandFileSystem& fs, const DosCommand& command, CommandIo& io) {
   ResolvedPattern target;
   std::string source;
   ArchiveReader reader;

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/dos_file_system.h"
+#include "platform/host_file_access.h"
 
 namespace brevanto {
 
@@ -18,7 +18,7 @@ namespace brevanto {
 // and removed when the guard goes, whatever ended the writing.
 class WorkFileGuard {
  public:
-  WorkFileGuard(DosFileSystem& fs, std::string host_target) : fs_(fs), target_(std::move(host_target)) {}
+  WorkFileGuard(CommandFileSystem& fs, std::string host_target) : fs_(fs), target_(std::move(host_target)) {}
   ~WorkFileGuard();
   WorkFileGuard(const WorkFileGuard&) = delete;
   WorkFileGuard& operator=(const WorkFileGuard&) = delete;
@@ -35,7 +35,7 @@ class WorkFileGuard {
   int Commit(std::optional<std::uint32_t> permissions, const timespec* modified);
 
  private:
-  DosFileSystem& fs_;
+  CommandFileSystem& fs_;
   std::string target_;
   std::string path_;  // the work file's host path; empty while there is none
   std::unique_ptr<DosFile> file_;

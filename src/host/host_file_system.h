@@ -16,6 +16,7 @@
 #include "platform/dos_file_system.h"
 #include "platform/dos_names.h"
 #include "platform/file_lock.h"
+#include "platform/host_file_access.h"
 
 namespace brevanto {
 
@@ -50,7 +51,7 @@ HostDriveConfig DriveConfigFrom(const std::function<const char*(const char*)>& g
 // while this one's own further opens of it, by whatever path, share its lock.
 // A replacement moves a locked file into the target's place, and that file
 // stays locked for as long as the target was held.
-class HostFileSystem : public DosFileSystem {
+class HostFileSystem : public CommandFileSystem {
  public:
   explicit HostFileSystem(HostDriveConfig config);
   // The drive map of the environment, the host working directory and $HOME.

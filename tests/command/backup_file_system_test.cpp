@@ -43,7 +43,7 @@ struct BackupFileSystemTest : ::testing::Test {
   const std::string kPrivat = Contents('p', 150000);
   const std::string kKunden = Contents('k', 90000);
 
-  int Command(DosFileSystem& files, const std::string& line, std::string_view answers = "") {
+  int Command(CommandFileSystem& files, const std::string& line, std::string_view answers = "") {
     ScriptedCommandIo io(answers);
     const int code = RunInterpreter({"/C", line}, files, io);
     output = io.output;

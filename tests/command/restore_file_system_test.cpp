@@ -22,7 +22,7 @@ struct RestoreFileSystemTest : ::testing::Test {
   TempDrive drive{"A"};
   std::string output;
 
-  int Command(DosFileSystem& fs, const std::string& line, std::string_view answers = "") {
+  int Command(CommandFileSystem& fs, const std::string& line, std::string_view answers = "") {
     ScriptedCommandIo io(answers);
     const int code = RunInterpreter({"/C", line}, fs, io);
     output = io.output;

@@ -229,7 +229,7 @@ TEST_F(SortTest, FreeSpaceMustExceedTheFileSize) {
 // Free space that runs out after a number of looks at it.
 class SpaceRunsOut : public FaultyFileSystem {
  public:
-  SpaceRunsOut(DosFileSystem& inner, int ample_looks) : FaultyFileSystem(inner), ample_looks_(ample_looks) {}
+  SpaceRunsOut(CommandFileSystem& inner, int ample_looks) : FaultyFileSystem(inner), ample_looks_(ample_looks) {}
   int FreeSpace(std::uint64_t& bytes) override {
     bytes = looks_++ < ample_looks_ ? 1'000'000 : 400;
     return 0;

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/dos_file_system.h"
+#include "platform/host_file_access.h"
 
 namespace brevanto {
 
@@ -15,9 +15,9 @@ namespace brevanto {
 // read, seek, flush or close from now on (over all files opened through it)
 // fails with a host errno, and the free space can be set to any number. A close
 // that fails still closes the file, as on Linux.
-class FaultyFileSystem : public DosFileSystem {
+class FaultyFileSystem : public CommandFileSystem {
  public:
-  explicit FaultyFileSystem(DosFileSystem& inner) : inner_(inner) {}
+  explicit FaultyFileSystem(CommandFileSystem& inner) : inner_(inner) {}
 
   enum class Fault { kWrite, kRead, kSeek, kSync, kClose };
   // n = 1 fails the next operation of that kind; the fault fires once.
@@ -89,7 +89,7 @@ class FaultyFileSystem : public DosFileSystem {
   std::vector<int> capacity_queries;
 
  private:
-  DosFileSystem& inner_;
+  CommandFileSystem& inner_;
   std::optional<std::uint64_t> free_space_;
   std::uint64_t bytes_written_ = 0;
   static constexpr int kFaults = 5;
