@@ -50,8 +50,10 @@ int FillExport(AddressFile& addresses, DosFile& out, const ExportFormat& format)
 // The note after an export that left out the incomplete last record.
 void ShowPartialRecordLeftOut(Console& console, std::int64_t bytes) {
   HighBeep(console);
-  std::string count = "(" + std::to_string(bytes) + " Bytes) nicht exportiert";
-  WideNoteBox(console, cp437("  Letzte Adresse unvollständig"), "  " + count);
+  std::string count = "  (";
+  count += std::to_string(bytes);
+  count += " Bytes) nicht exportiert";
+  WideNoteBox(console, cp437("  Letzte Adresse unvollständig"), count);
   WaitForEsc(console);
 }
 
