@@ -21,6 +21,7 @@
 #include "host/host_printer_port.h"
 #include "host/pty_command_runner.h"
 #include "platform/platform.h"
+#include "print/page_setup.h"
 #include "print/pdf_writer.h"
 #include "print/printer_stream.h"
 #include "printing/list_print.h"
@@ -146,15 +147,17 @@ void BM_RenderListPrintAsPdf(benchmark::State& run) {
   std::size_t pdf_bytes = 0, pages = 0;
   for (auto _ : run) {
     const PrintFont font = PrintFont::Load();
-    PrinterStream interpreter(setup.Area());
-    interpreter.Feed(stream);
-    const std::vector<PrintedPage> printed = interpreter.Finish();
-    pages = printed.size();
     pdf_bytes = 0;
-    WritePdf(printed, setup, font, [&pdf_bytes](const unsigned char*, std::size_t length) {
+    PdfDocument document(setup, font, [&pdf_bytes](const unsigned char*, std::size_t length) {
       pdf_bytes += length;
       return true;
     });
+    const auto layout = setup.MakeLayout([&document](const PrintedPage& page) { document.AddPage(page); });
+    PrinterStream interpreter(*layout);
+    interpreter.Feed(stream);
+    interpreter.Finish();
+    document.Finish();
+    pages = static_cast<std::size_t>(document.pages());
   }
   ReleaseFontLibraries();
   ReportJob(run, stream);

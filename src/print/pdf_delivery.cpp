@@ -9,10 +9,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
+#include <csignal>
+#include <initializer_list>
+#include <cstdlib>
 #include <optional>
 
 #include "host/host_rewrite.h"
 #include "host/host_work_file.h"
+#include "print/job_signals.h"
 
 extern char** environ;
 
@@ -69,33 +74,103 @@ std::size_t ShowableLength(std::string_view text) {
 
 }  // namespace
 
-std::string DeliverToFile(const std::string& path, std::string_view pdf) {
-  if (path == "-") {
-    if (int error = WriteAll(STDOUT_FILENO, pdf))
-      return "Das PDF ließ sich nicht auf die Standardausgabe schreiben: " + Reason(error);
-    return "";
+PdfSpool::~PdfSpool() {
+  if (rewrite_.started()) rewrite_.Abandon();
+  if (fd_ >= 0 && owns_fd_) close(fd_);
+  if (reader_ >= 0) close(reader_);
+}
+
+std::unique_ptr<PdfSpool> PdfSpool::Open(const std::optional<std::string>& output, std::string& problem) {
+  std::unique_ptr<PdfSpool> spool(new PdfSpool());
+  problem.clear();
+  if (output && *output != "-") {
+    spool->target_ = *output;
+    const std::string shown = ShownSafely(*output);
+    struct stat existing {};
+    if (lstat(output->c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
+      problem = shown + " ist ein Verzeichnis; bitte einen Dateinamen angeben.";
+      return nullptr;
+    }
+    if (int error = spool->rewrite_.BeginBeside(*output)) {
+      problem = shown + " lässt sich nicht anlegen: " + Reason(error);
+      return nullptr;
+    }
+    spool->fd_ = spool->rewrite_.fd();
+    spool->owns_fd_ = false;
+    return spool;
   }
-  const std::string shown = ShownSafely(path);
-  struct stat existing {};
-  if (lstat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))
-    return shown + " ist ein Verzeichnis; bitte einen Dateinamen angeben.";
-  HostRewrite rewrite;
-  if (int error = rewrite.BeginBeside(path)) return shown + " lässt sich nicht anlegen: " + Reason(error);
-  int error = rewrite.Write(pdf);
-  if (error == 0) {
+  spool->to_standard_output_ = output.has_value();
+  // Only a spool: a file without a name, gone with the process.
+  const char* tmpdir = std::getenv("TMPDIR");
+  const std::string directory = tmpdir != nullptr && *tmpdir == '/' ? tmpdir : "/tmp";
+  spool->fd_ = open(directory.c_str(), O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
+  if (spool->fd_ < 0) {
+    std::string work = directory + "/brevanto-print-XXXXXX";
+    spool->fd_ = mkostemp(work.data(), O_CLOEXEC);
+    if (spool->fd_ >= 0) unlink(work.c_str());
+  }
+  if (spool->fd_ < 0) {
+    problem = "Für das PDF ist in " + ShownSafely(directory) + " kein Platz: " + Reason(errno);
+    return nullptr;
+  }
+  return spool;
+}
+
+bool PdfSpool::Write(const unsigned char* bytes, std::size_t length) {
+  if (failed_ != 0) return false;
+  if (buffer_.size() + length > kBufferSize && !Flush()) return false;
+  if (length >= kBufferSize) {
+    failed_ = WriteAll(fd_, std::string_view(reinterpret_cast<const char*>(bytes), length));
+    return failed_ == 0;
+  }
+  buffer_.append(reinterpret_cast<const char*>(bytes), length);
+  return true;
+}
+
+bool PdfSpool::Flush() {
+  if (failed_ == 0 && !buffer_.empty()) failed_ = WriteAll(fd_, buffer_);
+  buffer_.clear();
+  return failed_ == 0;
+}
+
+std::string PdfSpool::Finish() {
+  const std::string shown = target_.empty() ? std::string("Das PDF") : ShownSafely(target_);
+  if (!Flush()) return shown + " lässt sich nicht schreiben: " + Reason(failed_);
+  if (!target_.empty()) {
+    // A descriptor of its own, for lp after the work file has become the target.
+    reader_ = rewrite_.OpenAgain(O_RDONLY | O_CLOEXEC);
     HostRewrite::Finish finish;
     finish.new_file_mode = NewFileMode();
     // A link standing under the name gives way to the PDF; what it leads to stays as it is.
     finish.replace_link = true;
-    error = rewrite.Commit(path, finish);
+    if (int error = rewrite_.Commit(target_, finish)) return shown + " lässt sich nicht schreiben: " + Reason(error);
+    fd_ = -1;
+    return "";
   }
-  if (error != 0) return shown + " lässt sich nicht schreiben: " + Reason(error);
+  if (to_standard_output_ && !CopyTo(STDOUT_FILENO))
+    return "Das PDF ließ sich nicht auf die Standardausgabe schreiben: " + Reason(errno);
   return "";
 }
 
-std::string DeliverToLp(const std::vector<std::string>& lp_options, std::string_view pdf) {
+bool PdfSpool::CopyTo(int out) {
+  const int in = reader_ >= 0 ? reader_ : fd_;
+  if (in < 0 || lseek(in, 0, SEEK_SET) != 0) return false;
+  std::vector<char> chunk(kBufferSize);
+  for (;;) {
+    const ssize_t got = read(in, chunk.data(), chunk.size());
+    if (got < 0 && errno == EINTR && JobEndSignal() == 0) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    if (int error = WriteAll(out, std::string_view(chunk.data(), static_cast<std::size_t>(got)))) {
+      errno = error;
+      return false;
+    }
+  }
+}
+
+std::string PdfSpool::SendToLp(const std::vector<std::string>& lp_words) {
   std::vector<std::string> words{"lp"};
-  words.insert(words.end(), lp_options.begin(), lp_options.end());
+  words.insert(words.end(), lp_words.begin(), lp_words.end());
   std::vector<char*> argv;
   for (auto& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -104,25 +179,72 @@ std::string DeliverToLp(const std::vector<std::string>& lp_options, std::string_
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  for (int s : {SIGPIPE, SIGHUP, SIGINT, SIGQUIT, SIGTERM}) sigaddset(&defaults, s);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   pid_t pid = -1;
-  const int spawned = posix_spawnp(&pid, "lp", &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawnp(&pid, "lp", &actions, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
   close(ends[0]);
   if (spawned != 0) {
     close(ends[1]);
     if (spawned == ENOENT) return "lp ist nicht installiert (Debian-Paket cups-client).";
     return "lp lässt sich nicht starten: " + Reason(spawned);
   }
-  const int write_error = WriteAll(ends[1], pdf);
-  const bool written = write_error == 0;
+  const bool written = CopyTo(ends[1]);
+  const int write_error = errno;
   close(ends[1]);
+  // A job cut short by a signal is not to be printed by halves.
+  if (JobEndSignal() != 0) kill(pid, SIGTERM);
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    if (JobEndSignal() != 0) kill(pid, SIGTERM);
+  }
+  if (JobEndSignal() != 0) return "Der Druckauftrag wurde durch ein Signal abgebrochen; lp bekam ihn nicht ganz.";
   if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
     return "lp meldet einen Fehler (Rückgabewert " + std::to_string(WEXITSTATUS(status)) + "); nichts gedruckt.";
   if (!WIFEXITED(status)) return "lp wurde abgebrochen; nichts gedruckt.";
   if (!written) return "lp nahm das PDF nicht ganz an: " + Reason(write_error);
   return "";
+}
+
+bool RemoveStalePdf(const std::string& path) {
+  if (path == "-") return false;
+  struct stat existing {};
+  if (lstat(path.c_str(), &existing) != 0 || S_ISDIR(existing.st_mode)) return false;
+  return unlink(path.c_str()) == 0;
+}
+
+std::vector<std::string> LpWords(const std::vector<std::string>& user_words, const char* title, const char* media) {
+  bool has_title = false, has_media = false;
+  for (std::size_t i = 0; i < user_words.size(); ++i) {
+    const std::string& word = user_words[i];
+    if (word == "-t" || (word.rfind("-t", 0) == 0 && word.size() > 2)) has_title = true;
+    const bool media_word = word.rfind("media=", 0) == 0 || word.find(",media=") != std::string::npos ||
+                            word.rfind("-omedia=", 0) == 0 || word.rfind("PageSize=", 0) == 0;
+    if (media_word) has_media = true;
+  }
+  std::vector<std::string> words;
+  if (!has_title) words.insert(words.end(), {"-t", LpTitle(title)});
+  if (!has_media) words.insert(words.end(), {"-o", std::string("media=") + media});
+  words.insert(words.end(), user_words.begin(), user_words.end());
+  return words;
+}
+
+std::string LpTitle(const char* job_name) {
+  std::string title = job_name != nullptr && *job_name != '\0' ? ShownSafely(job_name) : "BREVANTO";
+  // lp shows titles in lists: a line's worth is enough.
+  if (title.size() > kLongestTitle) {
+    title.resize(kLongestTitle);
+    while (!title.empty() && (static_cast<unsigned char>(title.back()) & 0xC0) == 0x80) title.pop_back();
+    if (!title.empty() && static_cast<unsigned char>(title.back()) >= 0xC0) title.pop_back();
+  }
+  return title;
 }
 
 std::string ShownSafely(std::string_view text) {

@@ -14,15 +14,15 @@ namespace brevanto {
 namespace {
 
 constexpr const char* kFontFamily = "DejaVu Sans Mono";
-constexpr double kPointsPerInch = 72.0;
 constexpr double kPointsPerMillimetre = 72.0 / 25.4;
-constexpr double kLineHeight = kPointsPerInch / kLinesPerInch;  // 12 points
-// Where the baseline stands in a line's 12 points, from its top.
-constexpr double kBaseline = 9.5;
+// Where the baseline stands in a line, from its top: 9.5 of 12 points.
+constexpr double kBaselineShare = 9.5 / 12.0;
 // The height of the letters, at most; condensed letters are narrower and a
-// little lower, in the manner of a printer's condensed font.
+// little lower, in the manner of a printer's condensed font; on lines set
+// tighter they are lower too, so that they keep their space from the next line.
 constexpr double kFullHeight = 12.0;
 constexpr double kHeightToWidth = 1.3;
+constexpr double kLetterShareOfLine = 0.78;
 
 struct CairoDeleter {
   void operator()(cairo_t* cr) const { cairo_destroy(cr); }
@@ -124,19 +124,19 @@ void DrawRun(cairo_t* cr, const PrintFont& font, const PrintedRun& run, double l
   const double cell = kPointsPerInch / run.pitch;
   const double width = cell / font.data().advance_per_em;
   cairo_matrix_t matrix;
-  cairo_matrix_init_scale(&matrix, width, std::min(kFullHeight, width * kHeightToWidth));
+  cairo_matrix_init_scale(&matrix, width,
+                          std::min({kFullHeight, width * kHeightToWidth, run.line_height * kLetterShareOfLine}));
   cairo_set_font_matrix(cr, &matrix);
 
   std::vector<cairo_glyph_t> glyphs;
   std::vector<cairo_text_cluster_t> clusters;
   std::string utf8;
-  const double baseline = top + run.line * kLineHeight + kBaseline;
+  const double baseline = top + run.y + run.line_height * kBaselineShare;
   for (std::size_t i = 0; i < run.text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(run.text[i]);
     const std::size_t before = utf8.size();
     AppendUtf8(utf8, Cp437Glyph(byte));
-    glyphs.push_back(
-        {font.data().glyphs[byte], left + run.left * kPointsPerInch + static_cast<double>(i) * cell, baseline});
+    glyphs.push_back({font.data().glyphs[byte], left + run.x + static_cast<double>(i) * cell, baseline});
     clusters.push_back({static_cast<int>(utf8.size() - before), 1});
   }
   cairo_show_text_glyphs(cr, utf8.data(), static_cast<int>(utf8.size()), glyphs.data(), static_cast<int>(glyphs.size()),
@@ -145,32 +145,52 @@ void DrawRun(cairo_t* cr, const PrintFont& font, const PrintedRun& run, double l
 
 }  // namespace
 
-void WritePdf(const std::vector<PrintedPage>& pages, const PageSetup& setup, const PrintFont& font,
-              const PdfSink& sink) {
-  std::unique_ptr<cairo_surface_t, CairoDeleter> surface(cairo_pdf_surface_create_for_stream(
-      WriteToSink, const_cast<PdfSink*>(&sink), setup.WidthPoints(), setup.HeightPoints()));
-  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "brevanto-print");
-  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, "BREVANTO");
-  std::unique_ptr<cairo_t, CairoDeleter> cr(cairo_create(surface.get()));
-  cairo_set_font_face(cr.get(), font.data().face);
+struct PdfDocument::Drawing {
+  std::unique_ptr<cairo_surface_t, CairoDeleter> surface;
+  std::unique_ptr<cairo_t, CairoDeleter> cr;
+};
+
+PdfDocument::PdfDocument(const PageSetup& setup, const PrintFont& font, PdfSink sink)
+    : font_(font),
+      sink_(std::move(sink)),
+      left_(setup.margin_left * kPointsPerMillimetre),
+      top_(setup.margin_top * kPointsPerMillimetre),
+      drawing_(std::make_unique<Drawing>()) {
+  drawing_->surface.reset(
+      cairo_pdf_surface_create_for_stream(WriteToSink, &sink_, setup.WidthPoints(), setup.HeightPoints()));
+  cairo_pdf_surface_set_metadata(drawing_->surface.get(), CAIRO_PDF_METADATA_CREATOR, "brevanto-print");
+  cairo_pdf_surface_set_metadata(drawing_->surface.get(), CAIRO_PDF_METADATA_TITLE, "BREVANTO");
+  drawing_->cr.reset(cairo_create(drawing_->surface.get()));
+  cairo_t* cr = drawing_->cr.get();
+  cairo_set_font_face(cr, font.data().face);
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_set_font_options(cr.get(), options);
+  cairo_set_font_options(cr, options);
   cairo_font_options_destroy(options);
-  cairo_set_source_rgb(cr.get(), 0, 0, 0);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+}
 
-  const double left = setup.margin_left * kPointsPerMillimetre;
-  const double top = setup.margin_top * kPointsPerMillimetre;
-  for (const PrintedPage& page : pages) {
-    for (const PrintedRun& run : page.runs) DrawRun(cr.get(), font, run, left, top);
-    cairo_show_page(cr.get());
-  }
-  cr.reset();
-  cairo_surface_finish(surface.get());
-  const cairo_status_t status = cairo_surface_status(surface.get());
+PdfDocument::~PdfDocument() = default;
+
+void PdfDocument::ThrowOnError() const {
+  const cairo_status_t status = cairo_surface_status(drawing_->surface.get());
   if (status == CAIRO_STATUS_WRITE_ERROR) throw PdfError("Das PDF ließ sich nicht schreiben.");
   if (status != CAIRO_STATUS_SUCCESS) throw PdfError(std::string("cairo: ") + cairo_status_to_string(status));
+}
+
+void PdfDocument::AddPage(const PrintedPage& page) {
+  for (const PrintedRun& run : page.runs) DrawRun(drawing_->cr.get(), font_, run, left_, top_);
+  // The page is written out now; the surface keeps only where it stands.
+  cairo_show_page(drawing_->cr.get());
+  ++pages_;
+  ThrowOnError();
+}
+
+void PdfDocument::Finish() {
+  drawing_->cr.reset();
+  cairo_surface_finish(drawing_->surface.get());
+  ThrowOnError();
 }
 
 }  // namespace brevanto

@@ -14,8 +14,8 @@
 namespace brevanto {
 
 // Draws printed pages into a PDF with cairo, in DejaVu Sans Mono (found
-// through fontconfig): each character in the cell its pitch gives it, each
-// line 1/6 inch below the last, inside the margins of the page setup.
+// through fontconfig): each character in the cell its pitch gives it, where
+// the layout placed its line, inside the margins of the page setup.
 
 // What went wrong, in German, for the user.
 class PdfError : public std::runtime_error {
@@ -56,9 +56,32 @@ void ReleaseFontLibraries();
 // Receives the PDF's bytes as they are made; false stops the writing.
 using PdfSink = std::function<bool(const unsigned char* bytes, std::size_t length)>;
 
-// Writes the pages as one PDF document. Throws PdfError when cairo fails or
-// the sink refuses bytes.
-void WritePdf(const std::vector<PrintedPage>& pages, const PageSetup& setup, const PrintFont& font,
-              const PdfSink& sink);
+// One PDF document, written as its pages come: each page goes to the sink
+// when it is added, and the document's end (the font, the page tree) at
+// Finish. Memory does not grow with the pages beyond cairo's few bytes of
+// bookkeeping for each. Every member throws PdfError when cairo fails or the
+// sink refuses bytes.
+class PdfDocument {
+ public:
+  PdfDocument(const PageSetup& setup, const PrintFont& font, PdfSink sink);
+  ~PdfDocument();
+  PdfDocument(const PdfDocument&) = delete;
+  PdfDocument& operator=(const PdfDocument&) = delete;
+
+  void AddPage(const PrintedPage& page);
+  // Ends the document. Call once, after the last page.
+  void Finish();
+  long pages() const { return pages_; }
+
+ private:
+  struct Drawing;
+  void ThrowOnError() const;
+
+  const PrintFont& font_;
+  PdfSink sink_;
+  double left_, top_;  // points from the paper's edges to the printable area
+  std::unique_ptr<Drawing> drawing_;
+  long pages_ = 0;
+};
 
 }  // namespace brevanto

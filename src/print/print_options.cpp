@@ -44,7 +44,7 @@ const CommandLineRules& Rules() {
   static const CommandLineRules rules{
       "brevanto-print",
       usage,
-      {{"output", 'o', true}, {"paper", 0, true}, {"margin", 0, true}, {"lp", 0, false, true}},
+      {{"output", 'o', true}, {"paper", 0, true}, {"margin", 0, true}, {"labels", 0, true}, {"lp", 0, false, true}},
       true,
       false};
   return rules;
@@ -79,6 +79,12 @@ std::string SetValueOption(PrintOptions& options, std::string_view name, const s
       return "Ränder in Millimetern (0 bis 100): --margin MM oder --margin OBEN,RECHTS,UNTEN,LINKS.";
     return "";
   }
+  if (name == "labels") {
+    options.setup.labels = LabelSheetFromText(value);
+    if (!options.setup.labels)
+      return "Etikettenbogen als SPALTENxZEILEN, je 1 bis 20 (zum Beispiel --labels 3x8), nicht \"" + value + "\".";
+    return "";
+  }
   if (value.empty()) return "Der Name der Ausgabedatei ist leer.";
   options.output = value;
   return "";
@@ -93,8 +99,17 @@ ParsedOptions WithCompletenessChecked(ParsedOptions parsed) {
     return parsed;
   }
   const PrintableArea area = options.setup.Area();
-  if (area.lines < 1 || area.width < 1.0)
+  if (area.lines < 1 || area.width < 1.0) {
     parsed.problem = "Die Ränder lassen auf dem Papier keinen Platz für den Druck.";
+    return parsed;
+  }
+  if (options.setup.labels) {
+    const LabelGrid cells = options.setup.LabelCells();
+    if (cells.cell_height < kSmallestCellHeight - 1e-9 || cells.cell_width < kSmallestCellWidth - 1e-9)
+      parsed.problem =
+          "So viele Etiketten passen nicht zwischen die Ränder: ein Etikett braucht mindestens 19 mm Höhe "
+          "und 10 mm Breite.";
+  }
   return parsed;
 }
 
@@ -127,28 +142,56 @@ ParsedOptions ParsePrintOptions(const std::vector<std::string>& arguments) {
 }
 
 std::string PrintHelpText() {
-  return "Aufruf: brevanto-print [-o DATEI.pdf] [--paper a4|letter] [--margin MM] [--lp [lp-Optionen ...]]\n"
+  return "Aufruf: brevanto-print [-o DATEI.pdf] [--paper a4|letter] [--margin MM] [--labels SxZ]\n"
+         "                      [--lp [lp-Optionen ...]]\n"
          "\n"
          "Liest den Druckdatenstrom von BREVANTO (Laser, Tintenstrahl oder Nadeldrucker)\n"
          "von der Standardeingabe und setzt ihn als PDF: 10 Zeichen je Zoll, Schmalschrift\n"
-         "mit 16,67 (PCL) oder 17,14 Zeichen je Zoll (Nadeldrucker), 6 Zeilen je Zoll,\n"
-         "eine neue Seite bei jedem Seitenvorschub und wenn eine Seite voll ist.\n"
+         "mit 16,67 (PCL) oder 17,14 Zeichen je Zoll (Nadeldrucker), 6 Zeilen je Zoll.\n"
+         "\n"
+         "Seiten: Eine Seite des Druckers (bis zum Seitenvorschub, höchstens 65 Zeilen\n"
+         "wie beim Listendruck) kommt auf ein Blatt. Passt sie mit 6 Zeilen je Zoll nicht\n"
+         "zwischen die Ränder (Letter mit 10 mm Rand fasst 61 Zeilen), rücken ihre Zeilen\n"
+         "gerade so weit zusammen, dass sie passt (bis 8 Zeilen je Zoll); das wird einmal\n"
+         "gemeldet.\n"
+         "\n"
+         "Etiketten: Ein Auftrag, dessen erstes Zeichen in Schmalschrift steht, ist ein\n"
+         "Etikettendruck (BREVANTO druckt nur Etiketten in Schmalschrift). Ein Etikett\n"
+         "sind je 9 Zeilen des Datenstroms, gezählt vom Beginn des Auftrags; ein\n"
+         "Seitenvorschub oder ein Drucker-Reset (ESC E) führt zum Anfang des nächsten\n"
+         "Etiketts, wenn auf dem laufenden schon etwas steht. Schriftbreiten und\n"
+         "Zeilenvorschübe im Etikett gelten wie gesendet. Ohne --labels kommen so viele\n"
+         "ganze Etiketten untereinander auf ein Blatt, wie passen; keines wird geteilt.\n"
          "\n"
          "Optionen:\n"
          "  -o DATEI.pdf          schreibt das PDF in die Datei (eine vorhandene wird\n"
-         "                        ersetzt); \"-o -\" schreibt es auf die Standardausgabe\n"
+         "                        ersetzt; ergibt der Auftrag kein PDF, wird sie entfernt);\n"
+         "                        \"-o -\" schreibt es auf die Standardausgabe\n"
          "  --paper a4|letter     Papierformat (Vorgabe: a4)\n"
          "  --margin MM           alle vier Ränder in Millimetern (Vorgabe: 10)\n"
          "  --margin O,R,U,L      die Ränder oben, rechts, unten und links einzeln\n"
-         "  --lp [lp-Optionen]    gibt das PDF an lp (CUPS) weiter; alle folgenden Wörter\n"
-         "                        gehen unverändert an lp, z. B. --lp -d Buero\n"
+         "  --labels SxZ          Etikettenbogen mit S Spalten und Z Zeilen (z. B. 3x8):\n"
+         "                        die Fläche innerhalb der Ränder wird gleichmäßig geteilt,\n"
+         "                        jedes Etikett kommt in ein Feld, von links nach rechts,\n"
+         "                        dann nach unten, dann auf den nächsten Bogen; zu lange\n"
+         "                        Zeilen werden am Feldrand abgeschnitten und gezählt.\n"
+         "                        Seitenvorschübe beginnen keinen neuen Bogen.\n"
+         "                        70 x 36 mm auf A4: --margin 4.5,0,4.5,0 --labels 3x8\n"
+         "  --lp [lp-Optionen]    gibt das PDF an lp (CUPS) weiter, mit dem Namen des\n"
+         "                        Drucks als Titel (-t, aus BREVANTO_PRINT_JOB) und dem\n"
+         "                        Papierformat (-o media=A4 oder Letter); alle folgenden\n"
+         "                        Wörter gehen unverändert an lp, z. B. --lp -d Buero\n"
          "  -h, --help            zeigt diese Hilfe\n"
          "  --version             zeigt die Version\n"
          "\n"
          "Als Drucker von BREVANTO:  BREVANTO_PRINTER='|brevanto-print --lp -d Buero'\n"
          "\n"
+         "Ein Auftrag von mehr als 250000 Seiten (mehr, als ein Drucker an einem Tag\n"
+         "druckt) wird abgelehnt; dann wird nichts ausgegeben.\n"
+         "\n"
          "Rückgabewerte: 0 gedruckt (oder nichts zu drucken), 1 das PDF ließ sich nicht\n"
-         "schreiben oder lp meldete einen Fehler, 2 falscher Aufruf.\n";
+         "schreiben, der Auftrag war zu groß oder lp meldete einen Fehler, 2 falscher\n"
+         "Aufruf; 128 und die Signalnummer, wenn ein Signal den Auftrag abbrach.\n";
 }
 
 }  // namespace brevanto

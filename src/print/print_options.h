@@ -9,7 +9,8 @@
 namespace brevanto {
 
 // The command line of brevanto-print:
-//   brevanto-print [-o DATEI.pdf] [--paper a4|letter] [--margin MM[,MM,MM,MM]] [--lp [lp-Optionen ...]]
+//   brevanto-print [-o DATEI.pdf] [--paper a4|letter] [--margin MM[,MM,MM,MM]] [--labels COLSxROWS]
+//                  [--lp [lp-Optionen ...]]
 // Everything after --lp is handed to lp unchanged. At least one of -o and
 // --lp is needed; "-o -" writes to standard output.
 struct PrintOptions {

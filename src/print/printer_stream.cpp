@@ -34,7 +34,7 @@ double PclPitch(double requested) { return std::fabs(requested - 16.0) < 0.5 ? k
 
 }  // namespace
 
-PrinterStream::PrinterStream(PrintableArea area) : area_(area) {}
+PrinterStream::PrinterStream(StreamLayout& layout) : layout_(layout) {}
 
 void PrinterStream::Feed(std::string_view bytes) {
   for (char c : bytes) {
@@ -102,13 +102,12 @@ void PrinterStream::Escape(unsigned char byte) {
   state_ = State::kText;
   if (IsPclTwoCharacterByte(byte)) {
     if (byte == 'E') {
-      // The printer reset: a page with print on it comes out, and the next
-      // one starts at its top in 10 pitch.
-      if (PageHasPrint()) EndPage();
-      line_ = 0;
+      // The printer reset: the carriage goes home in 10 pitch; what becomes of
+      // the page is the layout's business.
+      layout_.Reset();
       carriage_ = 0;
       pitch_ = kNormalPitch;
-      run_open_ = false;
+      line_clipped_ = false;
     }
     return;
   }
@@ -119,75 +118,41 @@ void PrinterStream::Escape(unsigned char byte) {
 void PrinterStream::PclParameter(char group, char terminator, const std::string& value) {
   if (pcl_parameter_ == '(' && group == 's' && terminator == 'H') {
     const double requested = std::atof(value.c_str());
-    if (requested > 0 && requested <= 100) {
-      pitch_ = PclPitch(requested);
-      run_open_ = false;
-    }
+    if (requested > 0 && requested <= 100) pitch_ = PclPitch(requested);
   }
 }
 
 void PrinterStream::Text(unsigned char byte) {
   const double advance = 1.0 / pitch_;
-  if (carriage_ + advance > area_.width + kFitTolerance) {
+  if (carriage_ + advance > layout_.LineWidth() + kFitTolerance) {
     ++clipped_;
-    carriage_ += advance;
-    run_open_ = false;
-    return;
+    if (!line_clipped_) ++clipped_lines_;
+    line_clipped_ = true;
+  } else {
+    layout_.Print(byte, carriage_, pitch_);
   }
-  if (!run_open_) {
-    page_.runs.push_back(PrintedRun{line_, carriage_, pitch_, {}});
-    run_open_ = true;
-  }
-  page_.runs.back().text += static_cast<char>(byte);
   carriage_ += advance;
 }
 
 void PrinterStream::Control(unsigned char byte) {
   switch (byte) {
-    case kCarriageReturn:
+    case kCarriageReturn: carriage_ = 0; break;
+    case kLineFeed:
+      // A line feed keeps the carriage where it is.
+      layout_.LineFeed();
+      line_clipped_ = false;
+      break;
+    case kFormFeed:
+      layout_.FormFeed();
       carriage_ = 0;
-      run_open_ = false;
+      line_clipped_ = false;
       break;
-    case kLineFeed: LineFeed(); break;
-    case kFormFeed: EndPage(); break;
-    case kShiftIn:
-      pitch_ = kDotMatrixCondensedPitch;
-      run_open_ = false;
-      break;
-    case kDeviceControlTwo:
-      pitch_ = kNormalPitch;
-      run_open_ = false;
-      break;
+    case kShiftIn: pitch_ = kDotMatrixCondensedPitch; break;
+    case kDeviceControlTwo: pitch_ = kNormalPitch; break;
     default: break;  // every other control byte is ignored
   }
 }
 
-void PrinterStream::LineFeed() {
-  run_open_ = false;
-  if (++line_ >= area_.lines) {
-    const double carriage = carriage_;
-    EndPage();
-    carriage_ = carriage;  // a line feed keeps the carriage where it is
-  }
-}
-
-void PrinterStream::EndPage() {
-  if (PageHasPrint()) pages_.push_back(std::move(page_));
-  page_ = PrintedPage{};
-  line_ = 0;
-  carriage_ = 0;
-  run_open_ = false;
-}
-
-bool PrinterStream::PageHasPrint() const {
-  for (const PrintedRun& run : page_.runs)
-    if (run.text.find_first_not_of(' ') != std::string::npos) return true;
-  return false;
-}
-
-std::vector<PrintedPage> PrinterStream::Finish() {
-  EndPage();
-  return std::move(pages_);
-}
+void PrinterStream::Finish() { layout_.Finish(); }
 
 }  // namespace brevanto

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "print/stream_layout.h"
+
 namespace brevanto {
 
 // The printer stream of any of the program's three printer kinds, as a printer
@@ -15,51 +17,37 @@ namespace brevanto {
 //     move it on by one character of the current pitch;
 //   - CR returns the carriage to the left edge; LF moves the paper up one line
 //     (6 lines per inch), keeping the carriage where it is;
-//   - FF ends the page; so does a line feed beyond the page's last line;
+//   - FF ends the page (what a page is, the layout decides);
 //   - SI switches to condensed print (17.14 cpi), DC2 back to 10 cpi;
 //   - PCL: ESC E resets to 10 cpi and ends a page that has print on it; the
 //     pitch command ESC ( s # H sets # characters per inch (16 gives the
 //     16.67 cpi of a PCL printer's condensed font); every other escape
 //     sequence is passed over whole, the data bytes of ...W sequences included;
 //   - every other control byte is ignored.
-// Characters that would stand beyond the right edge of the line are left out
-// and counted.
-
-inline constexpr double kNormalPitch = 10.0;                     // characters per inch
-inline constexpr double kDotMatrixCondensedPitch = 120.0 / 7.0;  // SI: 17.14 cpi
-inline constexpr double kPclCondensedPitch = 50.0 / 3.0;         // ESC (s16H: 16.67 cpi
-inline constexpr double kLinesPerInch = 6.0;
-
-// Characters of one pitch side by side on one line.
-struct PrintedRun {
-  int line = 0;     // 0 for the first line of the page
-  double left = 0;  // inches from the left edge of the printable area
-  double pitch = kNormalPitch;
-  std::string text;  // CP437 bytes, all printable
-};
-
-// A page with something printed on it (a page of blanks only is no page).
-struct PrintedPage {
-  std::vector<PrintedRun> runs;
-};
+// Characters that would stand beyond the right edge of the line (the layout's
+// line width) are left out and counted. Where the characters land, and when a
+// sheet is complete, is the layout's business.
 
 // The printable area of a page, as the printer sees it.
 struct PrintableArea {
-  int lines = 66;      // lines to a page
+  int lines = 66;      // lines to a page at 6 lines per inch
   double width = 8.0;  // inches of a line
 };
 
 class PrinterStream {
  public:
-  explicit PrinterStream(PrintableArea area);
+  explicit PrinterStream(StreamLayout& layout);
 
   // Interprets the next bytes of the stream; a sequence may be split anywhere.
+  // Sheets go to the layout's sink as they are complete.
   void Feed(std::string_view bytes);
-  // The pages printed, the last one included. Call once, after the last Feed.
-  std::vector<PrintedPage> Finish();
+  // Ends the stream: the last sheet goes out. Call once, after the last Feed.
+  void Finish();
 
-  // Printable characters left out because they stood beyond the line's end.
+  // Printable characters left out because they stood beyond the line's end,
+  // and the lines they stood on.
   long clipped() const { return clipped_; }
+  long clipped_lines() const { return clipped_lines_; }
 
  private:
   enum class State { kText, kEscape, kPclGroup, kPclValue, kPclData };
@@ -79,18 +67,13 @@ class PrinterStream {
   void Control(unsigned char byte);
   void Escape(unsigned char byte);
   void PclParameter(char group, char terminator, const std::string& value);
-  void LineFeed();
-  void EndPage();
-  bool PageHasPrint() const;
 
-  PrintableArea area_;
-  std::vector<PrintedPage> pages_;
-  PrintedPage page_;
-  int line_ = 0;
+  StreamLayout& layout_;
   double carriage_ = 0;  // inches from the left edge
   double pitch_ = kNormalPitch;
-  bool run_open_ = false;  // the last run of page_ takes the next character
   long clipped_ = 0;
+  long clipped_lines_ = 0;
+  bool line_clipped_ = false;  // a character of the current line was left out
 
   State state_ = State::kText;
   char pcl_parameter_ = 0;  // ESC's second byte in a parameterized sequence

@@ -191,8 +191,8 @@ TEST(BrevantoPrint, PaperAndMargins) {
   // 11 inches less 10 mm hold 63 lines: 361 lines make six pages.
   EXPECT_EQ(PdfPages(pdf, scratch), 6);
   ASSERT_EQ(RunBrevantoPrint({"--margin", "40,10,40,10", "-o", pdf}, stream, scratch).exit_code, 0);
-  // 217 mm hold 51 lines: the last label's name on line 352 stands on the seventh page.
-  EXPECT_EQ(PdfPages(pdf, scratch), 7);
+  // 217 mm hold 51 lines: five whole labels to a sheet, 40 labels on eight.
+  EXPECT_EQ(PdfPages(pdf, scratch), 8);
 }
 
 TEST(BrevantoPrint, HelpAndVersion) {
@@ -279,8 +279,9 @@ TEST(BrevantoPrint, TheLpOptionHandsThePdfToLp) {
   const std::string path = FakeLpDirectory(scratch);
   const ProgramRun run = RunBrevantoPrint({"--lp", "-d", "Buero Etage 2", "-o", "media=A4"}, "a\r\n", scratch, path);
   ASSERT_EQ(run.exit_code, 0) << run.err;
-  // The words reach lp as they were, blanks and all: no shell in between.
-  EXPECT_EQ(scratch.ReadFile("lp-words"), "[-d]\n[Buero Etage 2]\n[-o]\n[media=A4]\n");
+  // The words reach lp as they were, blanks and all: no shell in between;
+  // the title goes first, the paper only where the user named none.
+  EXPECT_EQ(scratch.ReadFile("lp-words"), "[-t]\n[BREVANTO]\n[-d]\n[Buero Etage 2]\n[-o]\n[media=A4]\n");
   EXPECT_EQ(scratch.ReadFile("lp-input").substr(0, 5), "%PDF-");
 
   scratch.WriteFile("status", "3");

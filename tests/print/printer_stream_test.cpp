@@ -18,26 +18,39 @@ namespace {
 // run's pitch (so a run after a pitch change shows where it stands).
 std::string Describe(const PrintedRun& run) {
   std::ostringstream out;
-  out << run.line << ':' << std::lround(run.left * run.pitch * 100) / 100.0 << '@'
-      << std::lround(run.pitch * 100) / 100.0 << ':' << run.text;
+  out << std::lround(run.y / run.line_height) << ':' << std::lround(run.x / kPointsPerInch * run.pitch * 100) / 100.0
+      << '@' << std::lround(run.pitch * 100) / 100.0 << ':' << run.text;
   return out.str();
 }
 
 using Pages = std::vector<std::vector<std::string>>;
 
-Pages Describe(const std::vector<PrintedPage>& pages) {
-  Pages described;
-  for (const auto& page : pages) {
-    described.emplace_back();
-    for (const auto& run : page.runs) described.back().push_back(Describe(run));
+// The sheets of a stream set as pages (a layout without label sheets) on
+// paper of the area's lines and width, each described run by run.
+class Renderer {
+ public:
+  explicit Renderer(PrintableArea area = {66, 8.0})
+      : layout_(area.lines, area.lines * kSixLinesPitch, area.width, [this](const PrintedPage& page) {
+          pages_.emplace_back();
+          for (const auto& run : page.runs) pages_.back().push_back(Describe(run));
+        }),
+        stream_(layout_) {}
+  PrinterStream& stream() { return stream_; }
+  Pages Finish() {
+    stream_.Finish();
+    return pages_;
   }
-  return described;
-}
+
+ private:
+  Pages pages_;
+  PageLayout layout_;
+  PrinterStream stream_;
+};
 
 Pages Render(std::string_view bytes, PrintableArea area = {66, 8.0}) {
-  PrinterStream stream(area);
-  stream.Feed(bytes);
-  return Describe(stream.Finish());
+  Renderer renderer(area);
+  renderer.stream().Feed(bytes);
+  return renderer.Finish();
 }
 
 const std::string kPcl10 =
@@ -79,7 +92,8 @@ TEST(PrinterStream, TextLinesPitchesAndPages) {
       {"the PCL reset ends a page with print and starts at the top",
        "ab\r\n" + kPcl10 + "cd",
        {{"0:0@10:ab"}, {"1:0@10:cd"}}},
-      {"the PCL reset goes back to 10 pitch", kPcl16 + "ab\r\n" + kPcl10 + "cd", {{"1:0@16.67:ab"}, {"1:0@10:cd"}}},
+      {"the PCL reset goes back to 10 pitch", "ab\r\n" + kPcl16 + "cd\r\n" + kPcl10 + "ef",
+       {{"0:0@10:ab"}, {"1:0@16.67:cd"}, {"1:0@10:ef"}}},
       {"a combined PCL pitch command",
        "\x1b(s0p12h0S"
        "ab",
@@ -167,12 +181,15 @@ TEST(PrinterStream, AFullPageGoesOnToTheNext) {
 }
 
 TEST(PrinterStream, CharactersBeyondTheLineAreLeftOutAndCounted) {
-  PrinterStream stream({66, 1.0});  // ten characters of 10 pitch
-  stream.Feed(
+  Renderer renderer({66, 1.0});  // ten characters of 10 pitch
+  renderer.stream().Feed(
       "abcdefghijkl\r\n\x0f"
-      "abcdefghijklmnopqrs");
-  EXPECT_EQ(Describe(stream.Finish()), (Pages{{"0:0@10:abcdefghij", "1:0@17.14:abcdefghijklmnopq"}}));
-  EXPECT_EQ(stream.clipped(), 4);
+      "abcdefghijklmnopqrs\rabcdefghijklmnopqrs");
+  EXPECT_EQ(renderer.Finish(),
+            (Pages{{"0:0@10:abcdefghij", "1:0@17.14:abcdefghijklmnopq", "1:0@17.14:abcdefghijklmnopq"}}));
+  EXPECT_EQ(renderer.stream().clipped(), 6);
+  // Printed over after a CR, the second line counts once.
+  EXPECT_EQ(renderer.stream().clipped_lines(), 2);
 }
 
 TEST(PrinterStream, BytesMayArriveInPiecesOfAnySize) {
@@ -181,10 +198,11 @@ TEST(PrinterStream, BytesMayArriveInPiecesOfAnySize) {
                             "ab\x0c\r\n" +
                             kPcl10 + "x";
   const Pages whole = Render(bytes);
-  PrinterStream stream({66, 8.0});
-  for (char c : bytes) stream.Feed(std::string_view(&c, 1));
-  EXPECT_EQ(Describe(stream.Finish()), whole);
-  EXPECT_EQ(whole.size(), 2u);
+  Renderer renderer;
+  for (char c : bytes) renderer.stream().Feed(std::string_view(&c, 1));
+  EXPECT_EQ(renderer.Finish(), whole);
+  // A label print: its form feed and reset start no new sheet.
+  EXPECT_EQ(whole, (Pages{{"1:0@16.67:  Herr", "2:0@16.67:  K\x94ln", "3:0@16.67:ab", "10:0@10:x"}}));
 }
 
 TEST(PageSetup, LinesAndWidthBetweenTheMargins) {
