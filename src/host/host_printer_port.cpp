@@ -13,8 +13,13 @@
 #include <unistd.h>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <thread>
+
+#include "text/cp437.h"
 
 extern char** environ;
 
@@ -69,6 +74,51 @@ bool CommandExists(const std::string& command) {
 
 bool ExitedWell(int wait_status) { return WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0; }
 
+// How long the end on a signal gives the commands it stops.
+constexpr std::chrono::milliseconds kEndAtOnceWait{300};
+// How long a failed write waits for the command that ended to say why.
+constexpr std::chrono::milliseconds kFailedCommandWait{500};
+constexpr const char* kJobVariable = "BREVANTO_PRINT_JOB";
+
+// The environment of a pipe's command: the program's, with the job's name.
+std::vector<std::string> CommandEnvironment(const std::string& job_name) {
+  std::vector<std::string> variables;
+  const std::string prefix = std::string(kJobVariable) + "=";
+  for (char** variable = environ; *variable != nullptr; ++variable)
+    if (std::string_view(*variable).rfind(prefix, 0) != 0) variables.emplace_back(*variable);
+  if (!job_name.empty()) variables.push_back(prefix + job_name);
+  return variables;
+}
+
+// The reason of a host error in German, for the causes a print meets.
+std::string ErrorText(int error) {
+  switch (error) {
+    case ELOOP: return "sie ist ein symbolischer Link, und Links folgt der Druck nicht";
+    case ENOENT: return "nicht gefunden";
+    case EACCES:
+    case EPERM: return "keine Berechtigung";
+    case ENOSPC: return "kein Platz mehr auf dem Datenträger";
+    case EISDIR: return "ein Verzeichnis";
+    default: return std::strerror(error);
+  }
+}
+
+std::string LocalTimeNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
+// A wait status as the log says it.
+std::string WaitStatusText(int status) {
+  if (WIFEXITED(status)) return "Rückgabewert " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) return "beendet durch Signal " + std::to_string(WTERMSIG(status));
+  return "unbekannt";
+}
+
 }  // namespace
 
 std::vector<std::string> SplitCommandWords(std::string_view command) {
@@ -118,11 +168,14 @@ std::unique_ptr<HostPrinterPort> HostPrinterPort::Open(std::string_view setting,
 
 std::unique_ptr<HostPrinterPort> HostPrinterPort::OpenFromEnvironment() {
   const char* setting = std::getenv("BREVANTO_PRINTER");
-  return Open(setting != nullptr ? setting : "");
+  std::unique_ptr<HostPrinterPort> port = Open(setting != nullptr ? setting : "");
+  port->LogTo(PrintLog::DefaultPath());
+  return port;
 }
 
 HostPrinterPort::~HostPrinterPort() {
   stop_check_ = nullptr;
+  CloseErrors();
   if (channel_ == Channel::kPipe) {
     // The commands see the end of their input now; give them a moment.
     if (fd_ >= 0) close(fd_);
@@ -169,16 +222,28 @@ bool HostPrinterPort::StartCommand() {
   for (auto& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
 
-  int ends[2];
+  std::vector<std::string> environment = CommandEnvironment(job_name_);
+  std::vector<char*> envp;
+  for (auto& variable : environment) envp.push_back(variable.data());
+  envp.push_back(nullptr);
+
+  int ends[2], errors[2];
   if (pipe2(ends, O_CLOEXEC) != 0) {
     error_ = errno;
+    return false;
+  }
+  if (pipe2(errors, O_CLOEXEC) != 0) {
+    error_ = errno;
+    close(ends[0]);
+    close(ends[1]);
     return false;
   }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  // Its error output is kept for the print log, never shown over the screen.
+  posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t default_signals, no_signals;
@@ -192,15 +257,20 @@ bool HostPrinterPort::StartCommand() {
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
   pid_t pid = -1;
-  int spawned = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+  int spawned = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   close(ends[0]);
+  close(errors[1]);
   if (spawned != 0) {
     close(ends[1]);
+    close(errors[0]);
     error_ = spawned;
     return false;
   }
+  CloseErrors();
+  errors_fd_ = errors[0];
+  fcntl(errors_fd_, F_SETFL, fcntl(errors_fd_, F_GETFL) | O_NONBLOCK);
   child_ = pid;
   child_status_ = -1;
   fd_ = ends[1];
@@ -227,6 +297,7 @@ bool HostPrinterPort::FinishCommand() {
   const auto start = Clock::now();
   const auto deadline = start + stall_limit_;
   while (!CommandEnded()) {
+    DrainErrors();
     if (Clock::now() >= deadline) {
       error_ = ETIMEDOUT;
       AbandonCommand();
@@ -243,7 +314,10 @@ bool HostPrinterPort::FinishCommand() {
     }
   }
   const bool well = ExitedWell(child_status_);
+  last_exit_status_ = child_status_;
   child_ = -1;
+  DrainErrors();
+  CloseErrors();
   if (!well) error_ = EIO;
   return well;
 }
@@ -252,8 +326,48 @@ bool HostPrinterPort::FinishCommand() {
 void HostPrinterPort::AbandonCommand() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
-  if (child_ > 0 && !CommandEnded()) abandoned_.push_back(child_);
+  if (child_ > 0 && CommandEnded()) last_exit_status_ = child_status_;
+  else if (child_ > 0) abandoned_.push_back(child_);
   child_ = -1;
+  DrainErrors();
+  CloseErrors();
+}
+
+// A write failed because the command stopped reading: it has mostly ended
+// already, or is about to; a moment's wait gets its exit status and its last
+// words for the log.
+void HostPrinterPort::AwaitFailedCommand() {
+  if (child_ <= 0) return;
+  const auto deadline = Clock::now() + kFailedCommandWait;
+  while (!CommandEnded() && Clock::now() < deadline) {
+    DrainErrors();
+    std::this_thread::sleep_for(std::chrono::milliseconds(kPrinterPollMs));
+  }
+  DrainErrors();
+}
+
+void HostPrinterPort::DrainErrors() {
+  char chunk[4096];
+  while (errors_fd_ >= 0) {
+    const ssize_t got = read(errors_fd_, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      // The end of the output (every writer closed it), or nothing more for now.
+      if (got == 0) CloseErrors();
+      return;
+    }
+    const std::size_t room = kMostErrorBytes - std::min(kMostErrorBytes, errors_.size());
+    const auto count = static_cast<std::size_t>(got);
+    errors_.append(chunk, std::min(room, count));
+    errors_dropped_ += count - std::min(room, count);
+  }
+}
+
+void HostPrinterPort::CloseErrors() {
+  if (errors_fd_ < 0) return;
+  const int fd = errors_fd_;
+  errors_fd_ = -1;
+  close(fd);
 }
 
 void HostPrinterPort::ReapAbandoned(bool wait) {
@@ -293,6 +407,7 @@ PrinterWrite HostPrinterPort::Write(std::string_view bytes) {
   }
   if (result != PrinterWrite::kDelivered) {
     job_ = result == PrinterWrite::kFailed ? JobState::kFailed : JobState::kStopped;
+    if (channel_ == Channel::kPipe && result == PrinterWrite::kFailed && error_ == EPIPE) AwaitFailedCommand();
     if (channel_ == Channel::kPipe) AbandonCommand();
   }
   return result;
@@ -317,8 +432,135 @@ bool HostPrinterPort::EndJob() {
     }
   }
   const bool stopped = job_ == JobState::kStopped;
+  const bool started = job_ != JobState::kIdle;
   job_ = JobState::kIdle;
+  if (!not_ready_.empty()) LogJob("Drucker nicht bereit: " + not_ready_);
+  else if (!came_through && !stopped) LogJob(FailureText());
+  else if (!errors_.empty()) LogJob(started ? "gedruckt, mit Meldungen des Befehls" : "Meldungen des Befehls");
+  ForgetJob();
   return came_through || stopped;
+}
+
+void HostPrinterPort::NameJob(std::string_view name) { job_name_ = Utf8FromCp437(name); }
+
+void HostPrinterPort::LogTo(std::string path) { log_ = std::make_unique<PrintLog>(std::move(path)); }
+
+void HostPrinterPort::ForgetJob() {
+  job_name_.clear();
+  errors_.clear();
+  errors_dropped_ = 0;
+  last_exit_status_ = -1;
+  not_ready_.clear();
+}
+
+std::string HostPrinterPort::ChannelLine() const {
+  switch (channel_) {
+    case Channel::kPipe: return "Befehl: " + LogSafeText(target_);
+    case Channel::kDevice: return "Gerät: " + LogSafeText(target_);
+    case Channel::kFile: break;
+  }
+  return "Druckdatei: " + LogSafeText(target_);
+}
+
+std::string HostPrinterPort::ExitText() const {
+  if (last_exit_status_ != -1) return WaitStatusText(last_exit_status_);
+  return "";
+}
+
+// Why a job that had started did not come through, from the errno kept.
+std::string HostPrinterPort::FailureText() const {
+  const std::string exit = ExitText();
+  const std::string status = exit.empty() ? "" : " (" + exit + ")";
+  switch (error_) {
+    case EIO: return "der Befehl meldete einen Fehler" + status;
+    case EPIPE: return "der Befehl endete, bevor er den ganzen Auftrag gelesen hatte" + status;
+    case ETIMEDOUT:
+      return "der Drucker nahm " + std::to_string(stall_limit_.count() / 1000) +
+             " Sekunden lang nichts an, oder der Befehl endete so lange nicht" + status;
+    default: break;
+  }
+  return std::string("der Auftrag ließ sich nicht ganz senden: ") + ErrorText(error_) + status;
+}
+
+void HostPrinterPort::NoteNotReady(std::uint8_t status) {
+  if (!not_ready_.empty()) return;
+  if (job_ == JobState::kFailed) {
+    not_ready_ = FailureText();
+  } else if (channel_ == Channel::kPipe && !command_found_) {
+    const std::string command = command_words_.empty() ? std::string() : command_words_.front();
+    not_ready_ = command.empty() ? "kein Befehl angegeben"
+                                 : "der Befehl " + LogSafeText(command) +
+                                       " wurde nicht gefunden (nicht installiert oder nicht im Suchpfad PATH)";
+  } else if (channel_ != Channel::kPipe && fd_ < 0) {
+    const char* what = channel_ == Channel::kFile ? "die Druckdatei" : "das Gerät";
+    not_ready_ = std::string(what) + " lässt sich nicht öffnen: " + ErrorText(error_);
+  } else if ((status & kPrinterIoError) != 0) {
+    not_ready_ = "der Drucker meldet einen Fehler";
+  } else if ((status & kPrinterOutOfPaper) != 0) {
+    not_ready_ = "der Drucker hat kein Papier";
+  } else {
+    not_ready_ = "der Drucker ist belegt";
+  }
+}
+
+void HostPrinterPort::LogJob(const std::string& outcome) {
+  if (!log_) return;
+  std::string entry = LocalTimeNow() + "  " + (job_name_.empty() ? "Druck" : LogSafeText(job_name_)) + "\n";
+  entry += "  " + ChannelLine() + "\n";
+  entry += "  Ergebnis: " + outcome + "\n";
+  if (!errors_.empty()) {
+    const std::string exit = ExitText();
+    entry += "  Standardfehler des Befehls" + (exit.empty() ? std::string() : " (" + exit + ")") + ":\n";
+    std::string_view text = errors_;
+    while (!text.empty()) {
+      const std::size_t end = text.find('\n');
+      entry += "  | " + LogSafeText(text.substr(0, end)) + "\n";
+      text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    if (errors_dropped_ > 0) entry += "  (" + std::to_string(errors_dropped_) + " Bytes mehr nicht aufgenommen)\n";
+  }
+  log_->Append(entry);
+}
+
+std::string HostPrinterPort::EndAtOnce(int signal_number) {
+  stop_check_ = nullptr;
+  held_.clear();
+  if (channel_ != Channel::kPipe) return "";
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  std::vector<pid_t> running;
+  if (child_ > 0 && !CommandEnded()) {
+    // The job this signal cut short: stopped, not printed by halves.
+    kill(child_, SIGTERM);
+    running.push_back(child_);
+  }
+  const bool cut = child_ > 0 || job_ != JobState::kIdle;
+  for (pid_t pid : abandoned_) running.push_back(pid);
+  abandoned_.clear();
+  child_ = -1;
+  const auto deadline = Clock::now() + kEndAtOnceWait;
+  std::vector<pid_t> left;
+  do {
+    DrainErrors();
+    left.clear();
+    for (pid_t pid : running)
+      if (waitpid(pid, nullptr, WNOHANG) == 0) left.push_back(pid);
+    if (left.empty()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kPrinterPollMs));
+  } while (Clock::now() < deadline);
+  DrainErrors();
+  CloseErrors();
+  std::string report;
+  for (pid_t pid : left)
+    report += "Der Druckbefehl " + LogSafeText(command_words_.empty() ? target_ : command_words_.front()) +
+              " (Prozess " + std::to_string(pid) + ") endet nicht und läuft weiter.\n";
+  if (cut) {
+    LogJob("abgebrochen durch Signal " + std::to_string(signal_number) + " (das Programm endete)" +
+           (left.empty() ? "" : "; der Befehl läuft weiter"));
+  }
+  ForgetJob();
+  job_ = JobState::kIdle;
+  return report;
 }
 
 PrinterWrite HostPrinterPort::Deliver(std::string_view bytes) {
@@ -346,8 +588,12 @@ PrinterWrite HostPrinterPort::Deliver(std::string_view bytes) {
       return PrinterWrite::kFailed;
     }
     const bool ask = stop_check_ && waited >= kQuietWriteWait;
-    pollfd waiting{fd_, POLLOUT, 0};
-    int ready = poll(&waiting, 1, ask ? kPrinterPollMs : kPlainPollMs);
+    // The command's error output is read meanwhile: a command that fills it
+    // would otherwise wait for us as we wait for it.
+    pollfd waiting[2] = {{fd_, POLLOUT, 0}, {errors_fd_, POLLIN, 0}};
+    int ready = poll(waiting, errors_fd_ >= 0 ? 2 : 1, ask ? kPrinterPollMs : kPlainPollMs);
+    if (ready > 0 && waiting[1].revents != 0) DrainErrors();
+    if (ready > 0) ready = waiting[0].revents != 0 ? 1 : 0;
     // A driver without poll support says "ready" at once; do not spin on it.
     const bool poll_lied = ready > 0 && refused_after_ready;
     if (poll_lied && !ask) std::this_thread::sleep_for(std::chrono::milliseconds(kPrinterPollMs));
@@ -358,6 +604,13 @@ PrinterWrite HostPrinterPort::Deliver(std::string_view bytes) {
 }
 
 std::uint8_t HostPrinterPort::Status() {
+  const std::uint8_t status = ChannelStatus();
+  const bool ready = (status & kPrinterNotBusy) != 0 && (status & (kPrinterIoError | kPrinterOutOfPaper)) == 0;
+  if (!ready) NoteNotReady(status);
+  return status;
+}
+
+std::uint8_t HostPrinterPort::ChannelStatus() {
   switch (channel_) {
     case Channel::kFile: return fd_ >= 0 && job_ != JobState::kFailed ? kPrinterReady : kPrinterIoError;
     case Channel::kPipe:

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/print_log.h"
 #include "platform/printer_port.h"
 
 namespace brevanto {
@@ -39,6 +40,12 @@ namespace brevanto {
 // that the keyboard is left alone, so keys typed ahead are kept.
 // Opening any channel ignores SIGPIPE for the whole process, so a reader that
 // ended makes a write fail instead of killing the program.
+//
+// A pipe's command gets the job's name (NameJob) in BREVANTO_PRINT_JOB, UTF-8;
+// what it writes to standard error is kept (the first kMostErrorBytes). A job
+// that failed, found the printer not ready, or whose command wrote to standard
+// error leaves one entry in the print log (LogTo): the time, the job's name,
+// the channel, the outcome with its cause, and the command's error output.
 class HostPrinterPort : public PrinterPort {
  public:
   enum class Channel { kFile, kDevice, kPipe };
@@ -63,6 +70,20 @@ class HostPrinterPort : public PrinterPort {
   bool EndJob() override;
   std::uint8_t Status() override;
   void SetStopCheck(StopCheck stop_check) override { stop_check_ = std::move(stop_check); }
+  void NameJob(std::string_view name) override;
+
+  // Keeps the print log in the file from now on (PrintLog::DefaultPath() for
+  // the one of the user); none until then.
+  void LogTo(std::string path);
+
+  // For the program's end on a signal: ends at once, without the waits of the
+  // destructor. The command of a job still printing gets SIGTERM, so that the
+  // job cut short does not print by halves; commands still running a moment
+  // later are left and named in the returned German lines (empty when none is),
+  // and the cut job goes into the print log.
+  std::string EndAtOnce(int signal_number);
+
+  static constexpr std::size_t kMostErrorBytes = 4096;
 
   Channel channel() const { return channel_; }
   // A file or device that is open; a pipe whose command was found.
@@ -86,6 +107,16 @@ class HostPrinterPort : public PrinterPort {
   void ReapAbandoned(bool wait);
   PrinterWrite Deliver(std::string_view bytes);
   std::uint8_t DeviceStatus();
+  std::uint8_t ChannelStatus();
+  void DrainErrors();
+  void CloseErrors();
+  void AwaitFailedCommand();
+  void NoteNotReady(std::uint8_t status);
+  std::string ChannelLine() const;
+  std::string FailureText() const;
+  std::string ExitText() const;
+  void LogJob(const std::string& outcome);
+  void ForgetJob();
 
   Channel channel_;
   std::string target_;  // the path, or the command line of a pipe
@@ -101,6 +132,14 @@ class HostPrinterPort : public PrinterPort {
   JobState job_ = JobState::kIdle;
   bool usb_printer_ = false;  // the device is a USB printer (its status has no busy bit)
   StopCheck stop_check_;
+
+  std::string job_name_;          // UTF-8
+  int errors_fd_ = -1;            // the read end of the command's standard error
+  std::string errors_;            // what it wrote there, the first kMostErrorBytes
+  std::size_t errors_dropped_ = 0;
+  int last_exit_status_ = -1;     // the wait status of the job's command, once it ended
+  std::string not_ready_;         // why the job's first status check found the printer not ready
+  std::unique_ptr<PrintLog> log_;
 };
 
 // The words of a pipe command: split at blanks and tabs, nothing else interpreted.

@@ -65,6 +65,12 @@ class PrinterPort {
   // The stop check that writes and job ends ask while they wait; an empty one
   // for none. Set by a print command for the time of its job.
   virtual void SetStopCheck(StopCheck stop_check) = 0;
+
+  // Names the job that begins: the print's German name and the address file,
+  // in CP437 ("Listendruck PRIVAT.QMD"). A channel may hand it to the spooler
+  // (a pipe's command finds it in BREVANTO_PRINT_JOB) and name it where it
+  // reports a failure. Set before the job's status check; EndJob forgets it.
+  virtual void NameJob(std::string_view name) { static_cast<void>(name); }
 };
 
 }  // namespace brevanto

@@ -59,7 +59,7 @@ void RunListPrint(Platform& platform, AddressFile& file, const std::string& file
     AlertAndWait(console, cp437(message::kNoFileChosen));
     return;
   }
-  RunPrintJob(platform, [&] {
+  RunPrintJob(platform, PrintJobName("Listendruck", file_name), [&] {
     if (CheckPrinter(platform.printer, kind)) {
       ReportPrinterNotReady(console);
       return;

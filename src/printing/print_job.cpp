@@ -3,6 +3,7 @@
 
 #include "printing/printer_boxes.h"
 #include "printing/printer_control.h"
+#include "text/cp437.h"
 
 namespace brevanto {
 
@@ -51,7 +52,15 @@ void PrintAddressLines(PrinterPort& printer, const AddressRecord& record, std::s
   SendLine(printer, prefix + StoredField(record, kPlz) + ' ' + StoredField(record, kOrt));
 }
 
-bool RunPrintJob(Platform& platform, const std::function<void()>& job) {
+std::string PrintJobName(std::string_view print_name, std::string_view file_name) {
+  std::string name = cp437(print_name);
+  const std::string file = WithoutTrailingBlanks(std::string(file_name));
+  if (!file.empty()) name += ' ' + file;
+  return name;
+}
+
+bool RunPrintJob(Platform& platform, std::string_view job_name, const std::function<void()>& job) {
+  platform.printer.NameJob(job_name);
   StopCheckDuringJob stop_check(platform.printer, platform.console);
   bool ran_through = true, stopped = false;
   try {

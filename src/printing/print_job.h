@@ -39,6 +39,12 @@ void PrintAddressLines(PrinterPort& printer, const AddressRecord& record, std::s
 // job without a message, as Esc between two addresses does. Returns false when
 // the job was cut short (a failed or stopped write); the caller then ends the
 // command as it ends otherwise (screen restored, file closed), sending nothing more.
-bool RunPrintJob(Platform& platform, const std::function<void()>& job);
+// The job carries its name (NameJob): the print's German name, a blank and the
+// address file's name.
+bool RunPrintJob(Platform& platform, std::string_view job_name, const std::function<void()>& job);
+
+// The name of a print job: the print's German name (UTF-8 in the code) and the
+// address file's name as the user chose it, in CP437.
+std::string PrintJobName(std::string_view print_name, std::string_view file_name);
 
 }  // namespace brevanto

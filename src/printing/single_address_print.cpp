@@ -65,7 +65,9 @@ void RunSingleAddressPrint(Platform& platform, const std::string& file_name, con
   LowBeep(console);
   const PrintModeChoice mode = PickAddressPrintMode(console);
   if (mode.cancelled) return;
-  RunPrintJob(platform, [&] {
+  const char* print_name = mode.single ? (mode.labels ? "Einzeldruck (Etikett)" : "Einzeldruck")
+                                      : (mode.labels ? "Dateidruck (Etiketten)" : "Dateidruck");
+  RunPrintJob(platform, PrintJobName(print_name, file_name), [&] {
     ShowPrinting(console);
     if (CheckPrinter(platform.printer, kind)) {
       ReportPrinterNotReady(console);

@@ -60,7 +60,8 @@ void PrintWholeFile(Platform& platform, AddressFile& file, const std::string& fi
                     Layout layout) {
   Console& console = platform.console;
   console.SaveScreen(SnapshotSlot::kPrintJob);
-  bool job_done = RunPrintJob(platform, [&] {
+  const char* print_name = layout == Layout::kNormal ? "Normaldruck" : "Etikettendruck";
+  bool job_done = RunPrintJob(platform, PrintJobName(print_name, file_name), [&] {
     if (!OpenForPrinting(console, file, file_name)) {
       FinishJob(platform, kind, layout);
       return;

@@ -148,6 +148,13 @@ int Main(int argc, char** argv) {
   } catch (const EndRequested& end) {
     restore_terminal();
     if (!end.note.empty()) Tell(*terminal, "brevanto: " + end.note);
+    // A print the signal came into ends now, not after the port's waits.
+    const std::string left = printer->EndAtOnce(end.signal_number);
+    for (std::size_t at = 0, end_of_line; at < left.size(); at = end_of_line + 1) {
+      end_of_line = left.find('\n', at);
+      if (end_of_line == std::string::npos) end_of_line = left.size();
+      Tell(*terminal, "brevanto: " + left.substr(at, end_of_line - at));
+    }
     return end.ExitCode();
   } catch (const IoError& error) {
     restore_terminal();

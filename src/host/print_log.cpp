@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "host/print_log.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
+
+namespace brevanto {
+
+namespace {
+
+constexpr mode_t kDirectoryMode = 0700;
+constexpr mode_t kFileMode = 0600;
+
+std::string HomeDirectory() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && *home == '/') return home;
+  const passwd* entry = getpwuid(getuid());
+  if (entry != nullptr && entry->pw_dir != nullptr && *entry->pw_dir == '/') return entry->pw_dir;
+  return "";
+}
+
+// Makes every missing directory of the path's parent chain, each with mode 0700.
+bool MakeParentDirectories(const std::string& path) {
+  for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    const std::string directory = path.substr(0, slash);
+    if (mkdir(directory.c_str(), kDirectoryMode) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+// The length of the UTF-8 character at the start of the text when it is a
+// proper, printable one; 0 otherwise.
+std::size_t PrintableCharacterLength(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  if (lead < 0x80) return lead >= 0x20 && lead != 0x7F ? 1 : 0;
+  const std::size_t length = (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+  if (length == 0 || length > text.size()) return 0;
+  char32_t code = lead & (0x7F >> length);
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[k]);
+    if ((next & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (next & 0x3F);
+  }
+  static constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+  const bool proper = code >= kShortest[length] && !(code >= 0xD800 && code <= 0xDFFF) && code <= 0x10FFFF;
+  const bool control = code >= 0x80 && code <= 0x9F;
+  return proper && !control ? length : 0;
+}
+
+}  // namespace
+
+std::string LogSafeText(std::string_view text) {
+  std::string shown;
+  while (!text.empty()) {
+    if (text[0] == '\n' || text[0] == '\t') {
+      shown += text[0] == '\n' ? '\n' : ' ';
+      text.remove_prefix(1);
+      continue;
+    }
+    const std::size_t length = PrintableCharacterLength(text);
+    shown.append(length == 0 ? std::string_view("?") : text.substr(0, length));
+    text.remove_prefix(length == 0 ? 1 : length);
+  }
+  return shown;
+}
+
+std::string PrintLog::DefaultPath() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  std::string base;
+  if (state != nullptr && *state == '/') {
+    base = state;
+  } else {
+    const std::string home = HomeDirectory();
+    if (home.empty()) return "";
+    base = home + "/.local/state";
+  }
+  return base + "/brevanto/drucker.log";
+}
+
+int PrintLog::OpenForAppend() {
+  int fd = open(path_.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    if (!MakeParentDirectories(path_)) return -1;
+    fd = open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, kFileMode);
+  }
+  if (fd < 0) return -1;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid()) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool PrintLog::Append(std::string_view entry) {
+  if (path_.empty()) return false;
+  int fd = OpenForAppend();
+  if (fd < 0) return false;
+  struct stat info {};
+  if (fstat(fd, &info) == 0 && info.st_size > 0 && info.st_size + static_cast<off_t>(entry.size()) > kRotateSize) {
+    close(fd);
+    const std::string older = path_ + ".1";
+    if (rename(path_.c_str(), older.c_str()) != 0) return false;
+    fd = OpenForAppend();
+    if (fd < 0) return false;
+  }
+  bool written = true;
+  while (!entry.empty()) {
+    const ssize_t count = write(fd, entry.data(), entry.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) {
+      written = false;
+      break;
+    }
+    entry.remove_prefix(static_cast<std::size_t>(count));
+  }
+  return close(fd) == 0 && written;
+}
+
+}  // namespace brevanto
