@@ -82,10 +82,11 @@ std::string PrintLog::DefaultPath() {
 }
 
 int PrintLog::OpenForAppend() {
-  int fd = open(path_.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+  // Non-blocking, so that a FIFO under the name cannot hold the print up.
+  int fd = open(path_.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0 && errno == ENOENT) {
     if (!MakeParentDirectories(path_)) return -1;
-    fd = open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, kFileMode);
+    fd = open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, kFileMode);
   }
   if (fd < 0) return -1;
   struct stat info {};
