@@ -81,15 +81,16 @@ std::string GermanDecimal(double value) {
 void ReportLayout(const PrinterStream& stream, const StreamLayout& layout, const PageSetup& setup) {
   if (stream.clipped() > 0) {
     const char* edge = setup.labels ? "des rechten Randes ihres Etiketts" : "des rechten Randes";
-    std::fprintf(stderr, "brevanto-print: %ld Zeichen in %ld Zeilen standen jenseits %s und fehlen im PDF.\n",
-                 stream.clipped(), stream.clipped_lines(), edge);
+    std::fprintf(stderr, "brevanto-print: %ld Zeichen in %ld %s standen jenseits %s und fehlen im PDF.\n",
+                 stream.clipped(), stream.clipped_lines(), stream.clipped_lines() == 1 ? "Zeile" : "Zeilen", edge);
   }
   const auto* pages = dynamic_cast<const PageLayout*>(&layout);
   if (pages != nullptr && pages->form().tighter_pages() > 0) {
     std::fprintf(stderr,
-                 "brevanto-print: %ld Seiten passten mit 6 Zeilen je Zoll nicht auf das Blatt (Platz für %d "
-                 "Zeilen); ihre Zeilen stehen enger, mit bis zu %s Zeilen je Zoll.\n",
-                 pages->form().tighter_pages(), pages->form().sheet_lines(),
+                 "brevanto-print: %ld %s mit 6 Zeilen je Zoll nicht auf das Blatt (Platz für %d "
+                 "Zeilen); die Zeilen stehen dort enger, mit bis zu %s Zeilen je Zoll.\n",
+                 pages->form().tighter_pages(), pages->form().tighter_pages() == 1 ? "Seite passte" : "Seiten passten",
+                 pages->form().sheet_lines(),
                  GermanDecimal(pages->form().tightest_lines_per_inch()).c_str());
   }
 }

@@ -9,11 +9,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <filesystem>
+#include <csignal>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "print/pdf_writer.h"
 #include "printing/print_fixture.h"
+#include "printing/single_address_print.h"
 #include "shell/dispatch.h"
 #include "text/cp437.h"
 
@@ -292,6 +295,288 @@ TEST(BrevantoPrint, TheLpOptionHandsThePdfToLp) {
   const ProgramRun missing = RunBrevantoPrint({"--lp"}, "a\r\n", scratch, scratch.HostPath("DIR-WITHOUT-LP"));
   EXPECT_EQ(missing.exit_code, 1);
   EXPECT_NE(missing.err.find("lp ist nicht installiert"), std::string::npos) << missing.err;
+}
+
+
+// A word pdftotext -bbox found, with its box in points from the page's top left.
+struct PlacedWord {
+  int page = 0;  // from 0
+  double x_min = 0, y_min = 0, x_max = 0, y_max = 0;
+  std::string text;
+};
+
+std::vector<PlacedWord> PdfWords(const std::string& pdf_path, const TempDrive& scratch) {
+  const ProgramRun run = RunProgram({"/usr/bin/pdftotext", "-bbox", pdf_path, "-"}, "", scratch);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  std::vector<PlacedWord> words;
+  const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+  int page = -1;
+  std::istringstream text(run.out);
+  for (std::string line; std::getline(text, line);) {
+    if (line.find("<page ") != std::string::npos) ++page;
+    std::smatch match;
+    if (std::regex_search(line, match, word))
+      words.push_back({page, std::stod(match[1]), std::stod(match[2]), std::stod(match[3]), std::stod(match[4]),
+                       match[5]});
+  }
+  return words;
+}
+
+// The number of the address a word of the numbered addresses belongs to
+// ("Name12", "Vor12", the 12 of "Weg 12", "Ort12"), or 0 for others ("Weg", "1000").
+int AddressNumber(const std::string& word) {
+  if (word == "1000") return 0;
+  const std::size_t digits = word.find_first_of("0123456789");
+  return digits == std::string::npos ? 0 : std::stoi(word.substr(digits));
+}
+
+// The streams of the three label prints for `count` numbered addresses.
+std::string LabelPrintStream(PrinterKind kind, int count) {
+  TestMachine m;
+  m.state.printer_kind = kind;
+  UseAddressFile(m, NumberedAddresses(count));
+  RunJob(m, [&] { DispatchCommand(m.platform, m.state, 3, 3); });
+  return m.printer.bytes();
+}
+
+std::string EditorFileLabelsStream(PrinterKind kind, int count) {
+  TestMachine m;
+  m.state.printer_kind = kind;
+  UseAddressFile(m, NumberedAddresses(count));
+  for (const char* key : {"Space", "Return"}) m.keys.Press(key);
+  RunJob(m, [&] { PrintSingleAddress(m.platform, "ADR.QMD", MakeBlankRecord(), kind); });
+  return m.printer.bytes();
+}
+
+std::string ListStream(PrinterKind kind, int count, const std::set<int>& fields, bool labels) {
+  TestMachine m;
+  m.state.printer_kind = kind;
+  UseAddressFile(m, NumberedAddresses(count));
+  for (const auto& key : PickFieldsKeys(fields)) m.keys.Press(key);
+  if (!labels) m.keys.Press("Space");
+  m.keys.Press("Return");
+  RunJob(m, [&] { DispatchCommand(m.platform, m.state, 3, 1); });
+  return m.printer.bytes();
+}
+
+// Checks that every word of address n stands inside cell (n - 1) of the grid
+// (columns x rows, `top` points of margin above it) on sheet (n - 1) / cells,
+// and that all `count` addresses are there.
+void ExpectEveryLabelInItsCell(const std::vector<PlacedWord>& words, int count, int columns, int rows, double top,
+                               double width, double height, const std::string& label) {
+  const int cells = columns * rows;
+  const double cell_width = width / columns, cell_height = height / rows;
+  std::set<int> seen;
+  int outside = 0;
+  for (const PlacedWord& word : words) {
+    const int n = AddressNumber(word.text);
+    if (n == 0) continue;
+    seen.insert(n);
+    const int cell = (n - 1) % cells;
+    const double left = (cell % columns) * cell_width, upper = top + (cell / columns) * cell_height;
+    const bool inside = word.page == (n - 1) / cells && word.x_min >= left - 0.5 &&
+                        word.x_max <= left + cell_width + 0.5 && word.y_min >= upper - 0.5 &&
+                        word.y_max <= upper + cell_height + 0.5;
+    if (!inside && ++outside <= 3)
+      ADD_FAILURE() << label << ": " << word.text << " on page " << word.page << " at " << word.x_min << ','
+                    << word.y_min << "-" << word.x_max << ',' << word.y_max << " is not in cell " << cell;
+  }
+  EXPECT_EQ(outside, 0) << label;
+  EXPECT_EQ(static_cast<int>(seen.size()), count) << label;
+}
+
+constexpr double kA4Width = 595.2756, kA4Height = 841.8898, kMillimetre = 72.0 / 25.4;
+
+TEST(BrevantoPrintLabels, EveryLabelOfEveryLabelPrintInItsOwnCell) {
+  if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+  TempDrive scratch;
+  const std::pair<const char*, std::string> streams[] = {
+      {"label print, dot matrix", LabelPrintStream(PrinterKind::kNadel, 30)},
+      {"label print, laser", LabelPrintStream(PrinterKind::kLaser, 30)},
+      // Its form feeds after every ninth label start no new sheet.
+      {"the editor's file labels", EditorFileLabelsStream(PrinterKind::kDeskjet, 30)},
+      {"list print on labels", ListStream(PrinterKind::kNadel, 30, {kName, kVorname, kStrasse, kPlz, kOrt}, true)},
+  };
+  for (const auto& [label, stream] : streams) {
+    const std::string pdf = scratch.HostPath("labels.pdf");
+    const ProgramRun run = RunBrevantoPrint({"--margin", "4.5,0,4.5,0", "--labels", "3x8", "-o", pdf}, stream, scratch);
+    ASSERT_EQ(run.exit_code, 0) << label << ": " << run.err;
+    EXPECT_EQ(run.err, "") << label;
+    EXPECT_EQ(PdfPages(pdf, scratch), 2) << label;  // 24 + 6
+    const double margin = 4.5 * kMillimetre;
+    ExpectEveryLabelInItsCell(PdfWords(pdf, scratch), 30, 3, 8, margin, kA4Width, kA4Height - 2 * margin, label);
+  }
+}
+
+TEST(BrevantoPrintLabels, TwoThousandLabelsOnEightyFourSheets) {
+  if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+  TempDrive scratch;
+  const std::string pdf = scratch.HostPath("labels.pdf");
+  const ProgramRun run = RunBrevantoPrint({"--margin", "4.5,0,4.5,0", "--labels", "3x8", "-o", pdf},
+                                          LabelPrintStream(PrinterKind::kLaser, 2000), scratch);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(PdfPages(pdf, scratch), 84);
+  const double margin = 4.5 * kMillimetre;
+  ExpectEveryLabelInItsCell(PdfWords(pdf, scratch), 2000, 3, 8, margin, kA4Width, kA4Height - 2 * margin, "2000");
+}
+
+TEST(BrevantoPrintLabels, ALineTooLongForItsCellIsCutAndCounted) {
+  if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+  TempDrive scratch;
+  TestMachine m;
+  UseAddressFile(m, {Address({{kName, std::string(30, 'N')}, {kVorname, std::string(25, 'V')}, {kOrt, "Ort"}})});
+  RunJob(m, [&] { DispatchCommand(m.platform, m.state, 3, 3); });
+  const std::string pdf = scratch.HostPath("cut.pdf");
+  // 3 columns of 70 mm hold 47 characters of 17.14 per inch: the name line
+  // of 4 + 30 + 1 + 25 characters loses 13.
+  const ProgramRun run = RunBrevantoPrint({"--labels", "3x8", "--margin", "0", "-o", pdf}, m.printer.bytes(), scratch);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.err.find("13 Zeichen in 1 Zeile standen jenseits des rechten Randes ihres Etiketts"),
+            std::string::npos)
+      << run.err;
+  const std::vector<std::string> lines = PdfLines(pdf, scratch);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], std::string(30, 'N') + " " + std::string(12, 'V'));
+}
+
+TEST(BrevantoPrintLabels, ASheetTooSmallForLabelsIsRefused) {
+  TempDrive scratch;
+  const ProgramRun run = RunBrevantoPrint({"--labels", "3x20", "-o", scratch.HostPath("x.pdf")}, "a\r\n", scratch);
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_NE(run.err.find("So viele Etiketten passen nicht"), std::string::npos) << run.err;
+  const ProgramRun wrong = RunBrevantoPrint({"--labels", "3*8", "-o", scratch.HostPath("x.pdf")}, "a\r\n", scratch);
+  EXPECT_EQ(wrong.exit_code, 2);
+  EXPECT_NE(wrong.err.find("SPALTENxZEILEN"), std::string::npos) << wrong.err;
+}
+
+// Without --labels: the labels one below the other, as many whole ones to a
+// sheet as fit, none split.
+TEST(BrevantoPrintPages, LabelsAreNeverSplitAcrossPages) {
+  if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+  TempDrive scratch;
+  const std::pair<const char*, std::string> streams[] = {
+      {"label print", LabelPrintStream(PrinterKind::kNadel, 2000)},
+      {"the editor's file labels", EditorFileLabelsStream(PrinterKind::kLaser, 200)},
+  };
+  for (const auto& [label, stream] : streams) {
+    const int count = std::string(label) == "label print" ? 2000 : 200;
+    const std::string pdf = scratch.HostPath("pages.pdf");
+    ASSERT_EQ(RunBrevantoPrint({"-o", pdf}, stream, scratch).exit_code, 0) << label;
+    // A4 with 10 mm margins holds 65 lines: seven labels of nine lines.
+    EXPECT_EQ(PdfPages(pdf, scratch), (count + 6) / 7) << label;
+    const double margin = 10 * kMillimetre;
+    ExpectEveryLabelInItsCell(PdfWords(pdf, scratch), count, 1, 7, margin, kA4Width, 7 * 9 * 12.0, label);
+  }
+}
+
+// A page of the list print (up to 65 lines) is one sheet on A4 and on Letter
+// alike: on Letter, where 61 lines fit, its lines stand closer.
+TEST(BrevantoPrintPages, AListPageIsOneSheetOnA4AndLetter) {
+  if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+  TempDrive scratch;
+  struct Case {
+    std::set<int> fields;
+    int per_page;  // 65 / (field lines + 1)
+  };
+  const Case cases[] = {
+      {{kName, kVorname, kPlz, kOrt}, 21},
+      {{kTitel, kName, kStrasse, kPlz, kOrt}, 13},
+      {{kName}, 32},
+  };
+  for (const auto& c : cases) {
+    const std::string stream = ListStream(PrinterKind::kLaser, 100, c.fields, false);
+    const int sheets = (100 + c.per_page - 1) / c.per_page;
+    for (const char* paper : {"a4", "letter"}) {
+      const std::string label = std::string(paper) + " " + std::to_string(c.per_page);
+      const std::string pdf = scratch.HostPath("list.pdf");
+      const ProgramRun run = RunBrevantoPrint({"--paper", paper, "-o", pdf}, stream, scratch);
+      ASSERT_EQ(run.exit_code, 0) << label << run.err;
+      EXPECT_EQ(PdfPages(pdf, scratch), sheets) << label;
+      for (const PlacedWord& word : PdfWords(pdf, scratch)) {
+        const int n = AddressNumber(word.text);
+        if (n == 0) continue;
+        EXPECT_EQ(word.page, (n - 1) / c.per_page) << label << ": " << word.text;
+        EXPECT_LE(word.y_max, (std::string(paper) == "a4" ? kA4Height : 792.0) - 10 * kMillimetre + 0.5) << label;
+      }
+      const bool closer = std::string(paper) == "letter";
+      EXPECT_EQ(run.err.find("mit 6 Zeilen je Zoll nicht auf das Blatt (Platz für 61 Zeilen)") != std::string::npos,
+                closer)
+          << label << ": " << run.err;
+      // Said once, however many pages it concerns.
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), closer ? 1 : 0) << run.err;
+    }
+  }
+}
+
+TEST(BrevantoPrint, NoPdfOfAnEarlierJobStaysForOneThatGivesNone) {
+  TempDrive scratch;
+  const std::string pdf = scratch.HostPath("out.pdf");
+  ASSERT_EQ(RunBrevantoPrint({"-o", pdf}, "a\r\n", scratch).exit_code, 0);
+  ASSERT_TRUE(fs::exists(pdf));
+  const ProgramRun empty = RunBrevantoPrint({"-o", pdf}, kPcl10 + "   \r\n\x0c", scratch);
+  EXPECT_EQ(empty.exit_code, 0);
+  EXPECT_NE(empty.err.find("keinen Text; es wurde nichts ausgegeben und das PDF eines früheren Auftrags entfernt"),
+            std::string::npos)
+      << empty.err;
+  EXPECT_FALSE(fs::exists(pdf));
+}
+
+// More pages than a printer prints in a day: refused, nothing written, and
+// the PDF of an earlier job removed. (It takes a few seconds: 250,001 pages
+// are set before the job is known to be too large.)
+TEST(BrevantoPrint, AJobOfMorePagesThanADaysPrintingIsRefused) {
+  TempDrive scratch;
+  const std::string pdf = scratch.HostPath("out.pdf");
+  ASSERT_EQ(RunBrevantoPrint({"-o", pdf}, "a\r\n", scratch).exit_code, 0);
+  std::string pages;
+  for (int page = 0; page <= 250000; ++page) pages += "x\x0c";
+  const ProgramRun run = RunBrevantoPrint({"-o", pdf}, pages, scratch);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("mehr als 250000 Seiten, mehr als ein Drucker an einem Tag druckt"), std::string::npos)
+      << run.err;
+  EXPECT_FALSE(fs::exists(pdf));
+  for (const auto& name : scratch.List()) EXPECT_EQ(name.rfind(".brevanto-print", 0), std::string::npos) << name;
+}
+
+TEST(BrevantoPrint, LpGetsTheJobsTitleAndThePaper) {
+  TempDrive scratch;
+  const std::string path = FakeLpDirectory(scratch);
+  setenv("BREVANTO_PRINT_JOB", "Listendruck K\xc3\xb6ln.QMD\x1b[2J", 1);
+  const ProgramRun run = RunBrevantoPrint({"--paper", "letter", "--lp", "-d", "Buero"}, "a\r\n", scratch, path);
+  unsetenv("BREVANTO_PRINT_JOB");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(scratch.ReadFile("lp-words"), "[-t]\n[Listendruck Köln.QMD?[2J]\n[-o]\n[media=Letter]\n[-d]\n[Buero]\n");
+  // The user's own title and paper win.
+  ASSERT_EQ(RunBrevantoPrint({"--lp", "-t", "Mein Titel", "-o", "media=A5"}, "a\r\n", scratch, path).exit_code, 0);
+  EXPECT_EQ(scratch.ReadFile("lp-words"), "[-t]\n[Mein Titel]\n[-o]\n[media=A5]\n");
+}
+
+// A signal while brevanto-print waits for the rest of the job: it ends at once
+// with 128 + the signal, and leaves neither a PDF nor its work file.
+TEST(BrevantoPrint, ASignalEndsTheJobWithoutLeavingFiles) {
+  TempDrive scratch;
+  int input[2];
+  ASSERT_EQ(pipe(input), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+  posix_spawn_file_actions_addclose(&actions, input[1]);
+  std::string program = BREVANTO_PRINT_PROGRAM, o = "-o", pdf = scratch.HostPath("out.pdf");
+  char* argv[] = {program.data(), o.data(), pdf.data(), nullptr};
+  pid_t pid = -1;
+  ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(input[0]);
+  std::string page = "a line\r\n\x0c";
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(write(input[1], page.data(), page.size()), static_cast<ssize_t>(page.size()));
+  usleep(300 * 1000);
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(input[1]);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+  EXPECT_EQ(scratch.List(), std::vector<std::string>{});
 }
 
 }  // namespace
