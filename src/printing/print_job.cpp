@@ -54,7 +54,14 @@ void PrintAddressLines(PrinterPort& printer, const AddressRecord& record, std::s
 
 std::string PrintJobName(std::string_view print_name, std::string_view file_name) {
   std::string name = cp437(print_name);
-  const std::string file = WithoutTrailingBlanks(std::string(file_name));
+  // The name as DOS reads it: blanks before the extension and at the end do not count.
+  std::string file = WithoutTrailingBlanks(std::string(file_name));
+  const std::size_t dot = file.rfind('.');
+  if (dot != std::string::npos) {
+    std::size_t blanks = dot;
+    while (blanks > 0 && file[blanks - 1] == ' ') --blanks;
+    file.erase(blanks, dot - blanks);
+  }
   if (!file.empty()) name += ' ' + file;
   return name;
 }

@@ -5,7 +5,8 @@
 
 # Starts the program in tmux with BREVANTO_PRINTER set to $1 and the further
 # words as its arguments, in a fresh start directory, and logs in. The session
-# shows "EXIT=code" when the program ends.
+# shows "EXIT=code" when the program ends. Its print log goes to
+# $scratch/state/brevanto/drucker.log (XDG_STATE_HOME), never the user's own.
 start_printing_program() {
   local printer=$1
   shift
@@ -14,7 +15,7 @@ start_printing_program() {
   rm -rf "$work"/* 2>/dev/null || true
   if [ -x "$bin/brevanto-setup" ]; then echo "$password" | "$bin/brevanto-setup" "$work" >/dev/null; fi
   tmx -f /dev/null new-session -d -s S -x 80 -y 25 -c "$work" \
-    "env TERM=tmux-256color LANG=C.UTF-8 BREVANTO_SOUND=off BREVANTO_PRINTER='$printer' sh '$runner' '$bin/brevanto' $*"
+    "env TERM=tmux-256color LANG=C.UTF-8 BREVANTO_SOUND=off XDG_STATE_HOME='$scratch/state' BREVANTO_DRIVE_C='$work' PATH='${print_path:-$PATH}' BREVANTO_PRINTER='$printer' sh '$runner' '$bin/brevanto' $*"
   tmx set -sg escape-time 10
   log_in "$password"
 }
@@ -71,4 +72,42 @@ same_bytes() {
     od -c "$printed" >&2 || true
     fail "$what did not arrive as sent"
   fi
+}
+
+# Writes the address file $1 with $2 numbered addresses: NAME "Name<n>",
+# VORNAME "Vor<n>", STRASSE "Weg <n>", PLZ "1000", ORT "Ort<n>".
+write_numbered_addresses() {
+  python3 - "$1" "$2" <<'WRITE'
+import sys
+capacities = [4, 8, 15, 20, 20, 30, 30, 30, 30, 30, 30, 30, 40, 40]  # in file order
+def record(n):
+    out = bytearray()
+    for capacity in capacities:
+        out.append(capacity)
+        out += b" " * capacity
+    for offset, text in [(166, "Name%d" % n), (197, "Vor%d" % n), (228, "Weg %d" % n), (1, "1000"), (73, "Ort%d" % n)]:
+        out[offset:offset + len(text)] = text.encode("cp437")
+    return bytes(out)
+open(sys.argv[1], "wb").write(b"".join(record(n) for n in range(1, int(sys.argv[2]) + 1)))
+WRITE
+}
+
+# From the main menu: opens the address file $1 (the first in the file
+# manager's list) in the editor and goes back to the main menu.
+open_address_file() {
+  key F3
+  wait_for "$1"
+  key Enter
+  wait_for "Datensatz :   1 von"
+  escape
+  wait_for "Datei - Manager"
+}
+
+# From the main menu: Drucken, Etikettendruck.
+print_labels() {
+  key M-r
+  wait_for "Etikettendruck"
+  key Down
+  key Down
+  key Enter
 }

@@ -4,7 +4,8 @@
 # own, and one raw queue whose backend keeps every job it gets as a file. No
 # system queue or system configuration is touched.
 #
-#   start_private_cups DIR   sets cups_server (host:port), cups_queue, cups_jobs
+#   start_private_cups DIR   sets cups_server (host:port), cups_queue, cups_jobs,
+#                            cups_titles (the title of job N in the file N there)
 #   cups_job_files           the job files received so far, in job order
 #   stop_private_cups        ends the scheduler (by its own process id)
 
@@ -26,11 +27,11 @@ free_port() {
 start_private_cups() {
   local dir=$1 port user group
   port=$(free_port) || fail "no free port for cupsd"
-  mkdir -p "$dir"/{spool,cache,state,log,tmp,jobs,serverbin/backend}
+  mkdir -p "$dir"/{spool,cache,state,log,tmp,jobs,titles,serverbin/backend}
   # The scheduler runs its backends as lp when it runs as root.
   if [ "$(id -u)" -eq 0 ]; then user=lp; group=lp; else user=$(id -un); group=$(id -gn); fi
   chmod 755 "$dir"
-  chown "$user:$group" "$dir/jobs" "$dir/tmp"
+  chown "$user:$group" "$dir/jobs" "$dir/titles" "$dir/tmp"
   ln -s /usr/lib/cups/filter "$dir/serverbin/filter"
   ln -s /usr/lib/cups/daemon "$dir/serverbin/daemon"
   cat >"$dir/serverbin/backend/capture" <<BACKEND
@@ -38,7 +39,9 @@ start_private_cups() {
 # Without arguments: tell the scheduler what this backend is.
 if [ \$# -eq 0 ]; then echo 'direct capture "Unknown" "Test capture"'; exit 0; fi
 # The job's bytes come in argument 6, or on standard input; each job becomes
-# the file jobs/<job id>, complete when it appears.
+# the file jobs/<job id>, complete when it appears; its title (argument 3)
+# goes into titles/<job id>.
+printf '%s' "\$3" >"$dir/titles/\$(printf '%06d' "\$1")"
 if [ -n "\$6" ]; then cat "\$6"; else cat; fi >"$dir/jobs/.incoming-\$1" || exit 1
 mv "$dir/jobs/.incoming-\$1" "$dir/jobs/\$(printf '%06d' "\$1")"
 BACKEND
@@ -79,6 +82,7 @@ CONF
   cups_server="127.0.0.1:$port"
   cups_queue=brevanto
   cups_jobs="$dir/jobs"
+  cups_titles="$dir/titles"
   for _ in $(seq 100); do
     lpstat -h "$cups_server" -r 2>/dev/null | grep -q "scheduler is running" && break
     kill -0 "$cups_pid" 2>/dev/null || break

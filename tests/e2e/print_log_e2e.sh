@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# End to end: the print log. Six prints that fail for six different causes,
+# each from the real program in tmux: every one shows " Drucker nicht bereit! "
+# and leaves its own entry in $XDG_STATE_HOME/brevanto/drucker.log that names
+# the cause. The queues are those of a private CUPS scheduler.
+#
+# Usage: print_log_e2e.sh BIN_DIR
+set -euo pipefail
+
+bin=$(cd "${1:?usage: print_log_e2e.sh BIN_DIR}" && pwd)
+here=$(dirname "$0")
+. "$here/tmux_helpers.sh"
+. "$here/private_cups.sh"
+. "$here/printing_helpers.sh"
+require_commands tmux cupsd lpadmin lpstat lp cupsreject python3
+
+password=geheim
+socket="brevanto-print-log-e2e-$$"
+work=$(mktemp -d)
+scratch=$(mktemp -d)
+cups_dir=$(mktemp -d)
+cleanup() {
+  stop_private_cups
+  end_tmux_and_remove "$work" "$scratch" "$cups_dir"
+}
+trap cleanup EXIT
+log="$scratch/state/brevanto/drucker.log"
+
+# A PATH without lp: only what the program's start script needs.
+mkdir "$scratch/no-lp"
+ln -s "$(command -v sh)" "$scratch/no-lp/sh"
+ln -s "$(command -v sleep)" "$scratch/no-lp/sleep"
+ln -s "$work/other.prn" "$scratch/link.prn"
+
+# Prints the labels of ETIKETT.QMD to the printer $1 (PATH $2 when given):
+# the program must say it is not ready, and the log gain one entry holding
+# the text $3.
+expect_logged_failure() {
+  local printer=$1 path=$2 cause=$3 entries_before entries_after
+  entries_before=$(grep -c '^[0-9]' "$log" 2>/dev/null || true)
+  print_path=$path start_printing_program "$printer"
+  write_numbered_addresses "$work/ETIKETT.QMD" 3
+  open_address_file ETIKETT
+  print_labels
+  wait_for "Drucker nicht bereit"
+  escape
+  key M-q
+  wait_for "EXIT=0"
+  tmx kill-server >/dev/null 2>&1 || true
+  [ -f "$log" ] || fail "no print log at $log"
+  entries_after=$(grep -c '^[0-9]' "$log")
+  [ "$entries_after" -eq $((${entries_before:-0} + 1)) ] || { cat "$log" >&2; fail "not one new entry for: $cause"; }
+  # The newest entry: from its heading line on.
+  awk '/^[0-9]/ { entry = "" } { entry = entry $0 "\n" } END { printf "%s", entry }' "$log" >"$scratch/entry"
+  grep -qF -- "$cause" "$scratch/entry" || { cat "$scratch/entry" >&2; fail "the entry does not name: $cause"; }
+  grep -qF "Etikettendruck ETIKETT.QMD" "$scratch/entry" || { cat "$scratch/entry" >&2; fail "the entry names no job"; }
+  echo "  logged: $cause"
+}
+
+start_private_cups "$cups_dir"
+cupsreject -h "$cups_server" "$cups_queue"
+expect_logged_failure "|lp -h $cups_server -d $cups_queue -o raw" "" "is not accepting jobs"
+expect_logged_failure "|lp -h $cups_server -d keine-solche-warteschlange -o raw" "" "does not exist"
+expect_logged_failure "|lp -h $cups_server -d $cups_queue -o raw" "$scratch/no-lp" "der Befehl lp wurde nicht gefunden"
+expect_logged_failure "|$bin/brevanto-print -o $scratch/kein/Verzeichnis/druck.pdf" "" "druck.pdf lässt sich nicht anlegen"
+stop_private_cups
+expect_logged_failure "|lp -h $cups_server -d $cups_queue -o raw" "" "Rückgabewert 1"
+expect_logged_failure "$scratch/link.prn" "" "die Druckdatei lässt sich nicht öffnen: sie ist ein symbolischer Link"
+[ "$(stat -c %a "$log")" = 600 ] || fail "the log is not private: $(stat -c %a "$log")"
+[ "$(stat -c %a "$(dirname "$log")")" = 700 ] || fail "the log's directory is not private"
+[ ! -e "$work/other.prn" ] || fail "the print went through the link"
+echo "passed"
