@@ -12,6 +12,11 @@
 # 2. BREVANTO_PRINTER="|brevanto-print -o FILE.pdf", dot-matrix printer: a
 #    list print and a label print each become a PDF whose text (pdftotext
 #    -layout) holds the printed lines, umlauts included, on one page (pdfinfo).
+# 3. BREVANTO_PRINTER="|brevanto-print --labels 3x8 ... --lp ..." to the
+#    private CUPS: 30 labels come as one PDF job of 2 sheets (pdfinfo) with
+#    every label's lines inside its own cell (pdftotext -bbox), titled with the
+#    print's name and the address file; then a list of 30 addresses on Letter
+#    paper: as many sheets as on A4, every line on its sheet.
 #
 # Usage: cups_printing_e2e.sh BIN_DIR
 set -euo pipefail
@@ -22,7 +27,7 @@ here=$(dirname "$0")
 . "$here/private_cups.sh"
 . "$here/printing_helpers.sh"
 # Without CUPS installed there is nothing to print to (scripts/install-deps installs it).
-require_commands tmux cupsd lpadmin lpstat lp pdftotext pdfinfo
+require_commands tmux cupsd lpadmin lpstat lp pdftotext pdfinfo python3
 
 password=geheim
 socket="brevanto-cups-e2e-$$"
@@ -161,4 +166,80 @@ echo "  the label print is a PDF"
 screen_text | grep -qF "Drucker nicht bereit" && fail "a PDF that came out was reported as failed"
 key M-q
 wait_for "EXIT=0"
+echo "  passed"
+
+echo "run 3: brevanto-print --labels and --paper letter through the private CUPS"
+tmx kill-server >/dev/null 2>&1 || true
+start_private_cups "$cups_dir/run3"
+margin=4.5,0,4.5,0
+start_printing_program "|$bin/brevanto-print --margin $margin --labels 3x8 --lp -h $cups_server -d $cups_queue"
+write_numbered_addresses "$work/ETIKETT.QMD" 30
+open_address_file ETIKETT
+print_labels
+wait_for_jobs 1
+label_job="$cups_jobs/$(cups_job_files | sed -n 1p)"
+[ "$(pdf_pages "$label_job")" = 2 ] || fail "30 labels on 3 x 8 are $(pdf_pages "$label_job") sheets, not 2"
+[ "$(cat "$cups_titles/$(cups_job_files | sed -n 1p)")" = "Etikettendruck ETIKETT.QMD" ] ||
+  fail "the job's title is \"$(cat "$cups_titles/$(cups_job_files | sed -n 1p)")\""
+# Every word of address n lies inside cell (n - 1) mod 24 of sheet (n - 1) / 24.
+pdftotext -bbox "$label_job" - | python3 -c '
+import re, sys
+width, height, top = 595.2756, 841.8898, 4.5 * 72 / 25.4
+cell_w, cell_h = width / 3, (height - 2 * top) / 8
+page, seen, bad = -1, set(), []
+for line in sys.stdin:
+    if "<page " in line:
+        page += 1
+    m = re.search(r"<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>", line)
+    if not m or m.group(5) == "1000" or not re.search(r"[0-9]", m.group(5)):
+        continue
+    n = int(re.search(r"[0-9]+", m.group(5)).group(0))
+    x0, y0, x1, y1 = map(float, m.groups()[:4])
+    cell = (n - 1) % 24
+    left, upper = (cell % 3) * cell_w, top + (cell // 3) * cell_h
+    seen.add(n)
+    if page != (n - 1) // 24 or x0 < left - 0.5 or x1 > left + cell_w + 0.5 or y0 < upper - 0.5 or y1 > upper + cell_h + 0.5:
+        bad.append((m.group(5), page, x0, y0))
+if bad or len(seen) != 30:
+    sys.exit("labels outside their cells: %r, labels seen: %d" % (bad[:5], len(seen)))
+' || fail "a label is not inside its own cell"
+echo "  30 labels, 2 sheets, each label in its cell"
+key M-q
+wait_for "EXIT=0"
+tmx kill-server >/dev/null 2>&1 || true
+
+# A list of NAME, VORNAME and PLZ: 21 addresses to a page of 64 lines; Letter
+# with 10 mm margins holds 61 at 6 lines per inch, so its lines stand closer.
+for paper in a4 letter; do
+  start_printing_program "|$bin/brevanto-print --paper $paper --lp -h $cups_server -d $cups_queue"
+  write_numbered_addresses "$work/ETIKETT.QMD" 30
+  open_address_file ETIKETT
+  key F8
+  wait_for "Postleitzahl"
+  for k in Down Space Down Space Down Down Space; do key $k; done
+  key Enter
+  wait_for "Normaldruck"
+  key Space
+  key Enter
+  wait_gone "Etikettdruck"
+  wait_gone "Drucke gerade"
+  jobs_so_far=$(cups_job_files | wc -l)
+  wait_for_jobs "$jobs_so_far"
+  key M-q
+  wait_for "EXIT=0"
+  tmx kill-server >/dev/null 2>&1 || true
+done
+a4_job="$cups_jobs/$(cups_job_files | sed -n 2p)"
+letter_job="$cups_jobs/$(cups_job_files | sed -n 3p)"
+pdfinfo "$letter_job" | grep -q "612 x 792 pts (letter)" || fail "the Letter list is not on Letter paper"
+[ "$(pdf_pages "$a4_job")" = 2 ] || fail "the A4 list has $(pdf_pages "$a4_job") sheets, not 2"
+[ "$(pdf_pages "$letter_job")" = "$(pdf_pages "$a4_job")" ] ||
+  fail "the Letter list has $(pdf_pages "$letter_job") sheets, the A4 one $(pdf_pages "$a4_job")"
+# The 21st address ends the first sheet, the 22nd begins the second.
+pdftotext -f 1 -l 1 "$letter_job" - | grep -q "Name21" || fail "address 21 is not on the first Letter sheet"
+pdftotext -f 2 -l 2 "$letter_job" - | grep -q "Name22" || fail "address 22 is not on the second Letter sheet"
+grep -qF "mit 6 Zeilen je Zoll nicht auf das Blatt (Platz für 61 Zeilen)" "$scratch/state/brevanto/drucker.log" ||
+  fail "the closer lines are not in the print log"
+echo "  a list on Letter: as many sheets as on A4"
+stop_private_cups
 echo "  passed"
