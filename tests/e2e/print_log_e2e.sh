@@ -67,6 +67,32 @@ expect_logged_failure "|$bin/brevanto-print -o $scratch/kein/Verzeichnis/druck.p
 stop_private_cups
 expect_logged_failure "|lp -h $cups_server -d $cups_queue -o raw" "" "Rückgabewert 1"
 expect_logged_failure "$scratch/link.prn" "" "die Druckdatei lässt sich nicht öffnen: sie ist ein symbolischer Link"
+# A signal while the print waits on a command that stopped reading: the
+# program ends at once (128 + 15), the command is stopped, the job logged.
+cat >"$scratch/stall.sh" <<STALL
+#!/bin/sh
+echo \$\$ >"$scratch/stall.pid"
+exec sleep 60
+STALL
+chmod +x "$scratch/stall.sh"
+start_printing_program "|$scratch/stall.sh"
+write_numbered_addresses "$work/ETIKETT.QMD" 2000
+open_address_file ETIKETT
+print_labels
+wait_for "Drucke gerade"
+sleep 1.5
+shell_pid=$(tmx display -p -t S '#{pane_pid}')
+program_pid=$(ps -o pid= --ppid "$shell_pid" | tr -d ' ')
+[ -n "$program_pid" ] || fail "the program's process is not found"
+kill -TERM "$program_pid"
+for _ in $(seq 20); do screen_text | grep -qF "EXIT=" && break; sleep 0.1; done
+screen_text | grep -qF "EXIT=143" || fail "the program did not end within 2 s of SIGTERM with 143"
+stalled=$(cat "$scratch/stall.pid")
+! kill -0 "$stalled" 2>/dev/null || fail "the stalled command still runs"
+tail -n 5 "$log" | grep -qF "abgebrochen durch Signal 15" || { tail -n 8 "$log" >&2; fail "the cut job is not logged"; }
+tmx kill-server >/dev/null 2>&1 || true
+echo "  a signal during a stalled print ends the program at once"
+
 [ "$(stat -c %a "$log")" = 600 ] || fail "the log is not private: $(stat -c %a "$log")"
 [ "$(stat -c %a "$(dirname "$log")")" = 700 ] || fail "the log's directory is not private"
 [ ! -e "$work/other.prn" ] || fail "the print went through the link"
