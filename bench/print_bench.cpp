@@ -3,18 +3,23 @@
 // print) for a laser printer: how long the program takes to send the job, and
 // how long brevanto-print takes to make a PDF of it, in the process and as the
 // program a |command port starts (font lookup, reading the stream, writing
-// the file).
+// the file). Beside it, in the same run: brevanto-print and paps | ps2pdf on
+// the text of 2000 labels of the label print, and brevanto-print's peak
+// memory for a job of 200,000 pages.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "host/host_file_system.h"
@@ -25,6 +30,7 @@
 #include "print/pdf_writer.h"
 #include "print/printer_stream.h"
 #include "printing/list_print.h"
+#include "printing/whole_file_print.h"
 #include "records/address_file.h"
 #include "text/cp437.h"
 
@@ -112,6 +118,15 @@ struct Bench {
     Print(capture);
     return capture.bytes();
   }
+  // The label print of the file for a dot-matrix printer: 2000 labels of nine lines.
+  std::string LabelStream() {
+    CapturingPort capture;
+    Platform on_port{console, clock, files, capture, commands};
+    AddressFile file(files);
+    file.Bind(kFileName);
+    LabelPrint(on_port, file, kFileName, PrinterKind::kNadel);
+    return capture.bytes();
+  }
 
   bench::TemporaryDriveC drive{"brevanto-print"};
   const std::string& directory = drive.directory();
@@ -190,6 +205,108 @@ void BM_BrevantoPrintProgram(benchmark::State& run) {
   run.counters["pdf_bytes"] = static_cast<double>(std::filesystem::file_size(pdf_path));
 }
 BENCHMARK(BM_BrevantoPrintProgram)->Unit(benchmark::kMillisecond);
+
+// Starts the words with standard input from the file and output to the other
+// (either may be empty for none), and waits; the exit status, and the child's
+// peak resident memory in KiB in `peak`.
+int RunWaited(const std::vector<std::string>& words, const std::string& input, const std::string& output,
+              long* peak = nullptr) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!input.empty()) posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
+  if (!output.empty())
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::vector<std::string> copy = words;
+  std::vector<char*> argv;
+  for (auto& word : copy) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  int status = -1;
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    if (peak != nullptr) *peak = usage.ru_maxrss;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  return status;
+}
+
+double MillisecondsOf(const std::function<bool()>& run) {
+  const auto start = std::chrono::steady_clock::now();
+  if (!run()) return -1;
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The same 2000 labels set by brevanto-print (the printer stream) and by
+// paps | ps2pdf (their text in UTF-8), one after the other in each iteration.
+void BM_BrevantoPrintBesidePapsOn2000Labels(benchmark::State& run) {
+  if (access("/usr/bin/paps", X_OK) != 0 || access("/usr/bin/ps2pdf", X_OK) != 0) {
+    run.SkipWithError("paps or ps2pdf is not installed (scripts/install-deps installs them)");
+    return;
+  }
+  Bench bench;
+  const std::string stream = bench.LabelStream();
+  // The label lines in UTF-8, without the printer's control bytes.
+  std::string text, line;
+  for (char c : stream) {
+    if (c == '\n') {
+      text += Utf8FromCp437(line) + '\n';
+      line.clear();
+    } else if (c != '\r' && c != '\x0f' && c != '\x12') {
+      line += c;
+    }
+  }
+  const std::string dir = bench.directory, stream_path = dir + "/labels.prn", text_path = dir + "/labels.txt",
+                    ps_path = dir + "/labels.ps";
+  std::ofstream(stream_path, std::ios::binary) << stream;
+  std::ofstream(text_path, std::ios::binary) << text;
+  double ours = 0, theirs = 0;
+  for (auto _ : run) {
+    ours = MillisecondsOf([&] {
+      return RunWaited({BREVANTO_PRINT_PROGRAM, "-o", dir + "/ours.pdf"}, stream_path, "") == 0;
+    });
+    theirs = MillisecondsOf([&] {
+      const int paps = RunWaited({"paps", "--paper", "a4"}, text_path, ps_path);
+      const int ps2pdf = paps == 0 ? RunWaited({"ps2pdf", ps_path, dir + "/theirs.pdf"}, "", "") : -1;
+      return paps == 0 && ps2pdf == 0;
+    });
+    if (ours < 0 || theirs < 0) {
+      run.SkipWithError(ours < 0 ? "brevanto-print failed" : "paps or ps2pdf failed");
+      break;
+    }
+  }
+  run.counters["brevanto_print_ms"] = ours;
+  run.counters["paps_ps2pdf_ms"] = theirs;
+  run.counters["times_faster"] = ours > 0 ? theirs / ours : 0;
+}
+BENCHMARK(BM_BrevantoPrintBesidePapsOn2000Labels)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// brevanto-print on 200,000 pages of one character each: its peak resident
+// memory stays the same as for a few pages, the pages being written out as
+// they are set.
+void BM_BrevantoPrintPeakMemoryFor200000Pages(benchmark::State& run) {
+  Bench bench;
+  const std::string input = bench.directory + "/pages.prn";
+  {
+    std::string pages;
+    for (int page = 0; page < 200000; ++page) pages += "x\x0c";
+    std::ofstream(input, std::ios::binary) << pages;
+  }
+  long peak = 0, small_peak = 0;
+  for (auto _ : run) {
+    if (RunWaited({BREVANTO_PRINT_PROGRAM, "-o", bench.directory + "/pages.pdf"}, input, "", &peak) != 0) {
+      run.SkipWithError("brevanto-print failed");
+      break;
+    }
+  }
+  std::ofstream(bench.directory + "/one.prn", std::ios::binary) << "x\x0c";
+  RunWaited({BREVANTO_PRINT_PROGRAM, "-o", bench.directory + "/one.pdf"}, bench.directory + "/one.prn", "",
+            &small_peak);
+  run.counters["peak_mib"] = static_cast<double>(peak) / 1024.0;
+  run.counters["peak_mib_one_page"] = static_cast<double>(small_peak) / 1024.0;
+  run.counters["pdf_mib"] = static_cast<double>(std::filesystem::file_size(bench.directory + "/pages.pdf")) / 1048576.0;
+}
+BENCHMARK(BM_BrevantoPrintPeakMemoryFor200000Pages)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

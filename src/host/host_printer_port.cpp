@@ -563,6 +563,17 @@ std::string HostPrinterPort::EndAtOnce(int signal_number) {
   return report;
 }
 
+// Waits up to the time for the channel to take bytes; true when poll says it
+// will. The command's error output is read meanwhile: a command that fills it
+// would otherwise wait for us as we wait for it.
+bool HostPrinterPort::WaitForRoom(int timeout_ms) {
+  pollfd waiting[2] = {{fd_, POLLOUT, 0}, {errors_fd_, POLLIN, 0}};
+  const int ready = poll(waiting, errors_fd_ >= 0 ? 2 : 1, timeout_ms);
+  if (ready <= 0) return false;
+  if (errors_fd_ >= 0 && waiting[1].revents != 0) DrainErrors();
+  return waiting[0].revents != 0;
+}
+
 PrinterWrite HostPrinterPort::Deliver(std::string_view bytes) {
   if (fd_ < 0) return PrinterWrite::kFailed;
   auto last_progress = Clock::now();
@@ -588,17 +599,12 @@ PrinterWrite HostPrinterPort::Deliver(std::string_view bytes) {
       return PrinterWrite::kFailed;
     }
     const bool ask = stop_check_ && waited >= kQuietWriteWait;
-    // The command's error output is read meanwhile: a command that fills it
-    // would otherwise wait for us as we wait for it.
-    pollfd waiting[2] = {{fd_, POLLOUT, 0}, {errors_fd_, POLLIN, 0}};
-    int ready = poll(waiting, errors_fd_ >= 0 ? 2 : 1, ask ? kPrinterPollMs : kPlainPollMs);
-    if (ready > 0 && waiting[1].revents != 0) DrainErrors();
-    if (ready > 0) ready = waiting[0].revents != 0 ? 1 : 0;
+    const bool ready = WaitForRoom(ask ? kPrinterPollMs : kPlainPollMs);
     // A driver without poll support says "ready" at once; do not spin on it.
-    const bool poll_lied = ready > 0 && refused_after_ready;
+    const bool poll_lied = ready && refused_after_ready;
     if (poll_lied && !ask) std::this_thread::sleep_for(std::chrono::milliseconds(kPrinterPollMs));
-    refused_after_ready = ready > 0;
-    if ((ready <= 0 || poll_lied) && ask && stop_check_()) return PrinterWrite::kStopped;
+    refused_after_ready = ready;
+    if ((!ready || poll_lied) && ask && stop_check_()) return PrinterWrite::kStopped;
   }
   return PrinterWrite::kDelivered;
 }

@@ -106,6 +106,7 @@ class HostPrinterPort : public PrinterPort {
   bool CommandEnded();
   void ReapAbandoned(bool wait);
   PrinterWrite Deliver(std::string_view bytes);
+  bool WaitForRoom(int timeout_ms);
   std::uint8_t DeviceStatus();
   std::uint8_t ChannelStatus();
   void DrainErrors();
@@ -133,12 +134,12 @@ class HostPrinterPort : public PrinterPort {
   bool usb_printer_ = false;  // the device is a USB printer (its status has no busy bit)
   StopCheck stop_check_;
 
-  std::string job_name_;          // UTF-8
-  int errors_fd_ = -1;            // the read end of the command's standard error
-  std::string errors_;            // what it wrote there, the first kMostErrorBytes
+  std::string job_name_;  // UTF-8
+  int errors_fd_ = -1;    // the read end of the command's standard error
+  std::string errors_;    // what it wrote there, the first kMostErrorBytes
   std::size_t errors_dropped_ = 0;
-  int last_exit_status_ = -1;     // the wait status of the job's command, once it ended
-  std::string not_ready_;         // why the job's first status check found the printer not ready
+  int last_exit_status_ = -1;  // the wait status of the job's command, once it ended
+  std::string not_ready_;      // why the job's first status check found the printer not ready
   std::unique_ptr<PrintLog> log_;
 };
 

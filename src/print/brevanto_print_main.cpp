@@ -90,8 +90,7 @@ void ReportLayout(const PrinterStream& stream, const StreamLayout& layout, const
                  "brevanto-print: %ld %s mit 6 Zeilen je Zoll nicht auf das Blatt (Platz für %d "
                  "Zeilen); die Zeilen stehen dort enger, mit bis zu %s Zeilen je Zoll.\n",
                  pages->form().tighter_pages(), pages->form().tighter_pages() == 1 ? "Seite passte" : "Seiten passten",
-                 pages->form().sheet_lines(),
-                 GermanDecimal(pages->form().tightest_lines_per_inch()).c_str());
+                 pages->form().sheet_lines(), GermanDecimal(pages->form().tightest_lines_per_inch()).c_str());
   }
 }
 

@@ -7,13 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <vector>
 #include <csignal>
-#include <initializer_list>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 #include <optional>
+#include <vector>
 
 #include "host/host_rewrite.h"
 #include "host/host_work_file.h"

@@ -30,8 +30,8 @@ inline constexpr double kTightestLinesPerInch = 8.0;
 struct LabelGrid {
   int columns = 1;
   int rows = 1;
-  double cell_width = 0;   // points
-  double cell_height = 0;  // points
+  double cell_width = 0;               // points
+  double cell_height = 0;              // points
   double line_pitch = kSixLinesPitch;  // points from one line of a label to the next
 };
 
@@ -56,8 +56,8 @@ class LabelLayout final : public StreamLayout {
   PrintedPage sheet_;
   long sheet_number_ = 0;
   bool sheet_has_print_ = false;
-  long line_ = 0;                 // lines from the job's start
-  long label_with_print_ = -1;    // the last label that got print
+  long line_ = 0;               // lines from the job's start
+  long label_with_print_ = -1;  // the last label that got print
 };
 
 // Form pages, one to a sheet: at 6 lines per inch where the page's lines fit
@@ -83,12 +83,12 @@ class FormLayout final : public StreamLayout {
   void EndFormPage();
   void SpreadOverSheets();
 
-  int sheet_lines_;     // lines a sheet holds at 6 lines per inch
-  int form_lines_;      // lines of a form page
-  double height_;       // points between the top and bottom margins
-  double width_;        // inches between the left and right margins
+  int sheet_lines_;  // lines a sheet holds at 6 lines per inch
+  int form_lines_;   // lines of a form page
+  double height_;    // points between the top and bottom margins
+  double width_;     // inches between the left and right margins
   PageSink sink_;
-  PrintedPage page_;    // the form page, its lines 12 points apart
+  PrintedPage page_;  // the form page, its lines 12 points apart
   int line_ = 0;
   int last_print_line_ = -1;
   long tighter_pages_ = 0;

@@ -20,8 +20,8 @@ inline constexpr double kSixLinesPitch = kPointsPerInch / kLinesPerInch;  // 12 
 
 // Characters of one pitch side by side on one line of a sheet.
 struct PrintedRun {
-  double x = 0;  // points from the left edge of the printable area
-  double y = 0;  // points from the top of the printable area to the top of the run's line
+  double x = 0;                         // points from the left edge of the printable area
+  double y = 0;                         // points from the top of the printable area to the top of the run's line
   double line_height = kSixLinesPitch;  // points from one line to the next where the run stands
   double pitch = kNormalPitch;          // characters per inch
   std::string text;                     // CP437 bytes, all printable

@@ -66,7 +66,7 @@ void RunSingleAddressPrint(Platform& platform, const std::string& file_name, con
   const PrintModeChoice mode = PickAddressPrintMode(console);
   if (mode.cancelled) return;
   const char* print_name = mode.single ? (mode.labels ? "Einzeldruck (Etikett)" : "Einzeldruck")
-                                      : (mode.labels ? "Dateidruck (Etiketten)" : "Dateidruck");
+                                       : (mode.labels ? "Dateidruck (Etiketten)" : "Dateidruck");
   RunPrintJob(platform, PrintJobName(print_name, file_name), [&] {
     ShowPrinting(console);
     if (CheckPrinter(platform.printer, kind)) {

@@ -128,7 +128,9 @@ TEST(PrintLog, StaysBoundedInSize) {
 
 TEST(PrintLog, TextFromOutsideIsShownSafely) {
   EXPECT_EQ(LogSafeText("lp: \x1b[2J\tKöln\x07\n\xff\xc3"), "lp: ?[2J Köln?\n??");
-  EXPECT_EQ(LogSafeText("\xc2\x9b" "31m"), "??31m");  // a C1 control (CSI), byte by byte
+  EXPECT_EQ(LogSafeText("\xc2\x9b"
+                        "31m"),
+            "??31m");  // a C1 control (CSI), byte by byte
 }
 
 // One print job through the port, its log kept in the directory.
@@ -161,9 +163,11 @@ TEST(HostPrinterPortLog, EachCauseOfAFailedJobLeavesAnEntryNamingIt) {
     std::string words;  // what the command said on standard error, in the entry too
   };
   const Case cases[] = {
-      {"|" + Script(dir, "rejecting", "cat >/dev/null\necho 'lp: Destination \"Buero\" is not accepting jobs.' >&2\n"
-                                      "exit 1\n"),
-       "Ergebnis: der Befehl meldete einen Fehler (Rückgabewert 1)", "| lp: Destination \"Buero\" is not accepting jobs."},
+      {"|" + Script(dir, "rejecting",
+                    "cat >/dev/null\necho 'lp: Destination \"Buero\" is not accepting jobs.' >&2\n"
+                    "exit 1\n"),
+       "Ergebnis: der Befehl meldete einen Fehler (Rückgabewert 1)",
+       "| lp: Destination \"Buero\" is not accepting jobs."},
       {"|brevanto-no-such-lp -d Buero", "der Befehl brevanto-no-such-lp wurde nicht gefunden", ""},
       {dir / "LINK.PRN", "die Druckdatei lässt sich nicht öffnen: sie ist ein symbolischer Link", ""},
       {dir / "missing/LPT1.PRN", "die Druckdatei lässt sich nicht öffnen: nicht gefunden", ""},
@@ -219,8 +223,8 @@ TEST(HostPrinterPortLog, ACommandsErrorOutputIsKeptBoundedAndNeverBlocksIt) {
 
 TEST(HostPrinterPortLog, TheCommandIsToldTheJobsName) {
   TempDir dir;
-  const std::string script = Script(dir, "title", "printf '%s' \"$BREVANTO_PRINT_JOB\" >" + (dir / "title") +
-                                                      "\ncat >/dev/null\n");
+  const std::string script =
+      Script(dir, "title", "printf '%s' \"$BREVANTO_PRINT_JOB\" >" + (dir / "title") + "\ncat >/dev/null\n");
   ScopedVariable stale("BREVANTO_PRINT_JOB", "an old one");
   auto port = HostPrinterPort::Open("|" + script);
   port->NameJob("Etikettendruck K\x94LN.QMD");  // CP437 in the program, UTF-8 outside

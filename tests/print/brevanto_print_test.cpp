@@ -8,8 +8,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <filesystem>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -297,7 +297,6 @@ TEST(BrevantoPrint, TheLpOptionHandsThePdfToLp) {
   EXPECT_NE(missing.err.find("lp ist nicht installiert"), std::string::npos) << missing.err;
 }
 
-
 // A word pdftotext -bbox found, with its box in points from the page's top left.
 struct PlacedWord {
   int page = 0;  // from 0
@@ -309,15 +308,16 @@ std::vector<PlacedWord> PdfWords(const std::string& pdf_path, const TempDrive& s
   const ProgramRun run = RunProgram({"/usr/bin/pdftotext", "-bbox", pdf_path, "-"}, "", scratch);
   EXPECT_EQ(run.exit_code, 0) << run.err;
   std::vector<PlacedWord> words;
-  const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+  const std::regex word(
+      R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
   int page = -1;
   std::istringstream text(run.out);
   for (std::string line; std::getline(text, line);) {
     if (line.find("<page ") != std::string::npos) ++page;
     std::smatch match;
     if (std::regex_search(line, match, word))
-      words.push_back({page, std::stod(match[1]), std::stod(match[2]), std::stod(match[3]), std::stod(match[4]),
-                       match[5]});
+      words.push_back(
+          {page, std::stod(match[1]), std::stod(match[2]), std::stod(match[3]), std::stod(match[4]), match[5]});
   }
   return words;
 }
@@ -431,8 +431,7 @@ TEST(BrevantoPrintLabels, ALineTooLongForItsCellIsCutAndCounted) {
   // of 4 + 30 + 1 + 25 characters loses 13.
   const ProgramRun run = RunBrevantoPrint({"--labels", "3x8", "--margin", "0", "-o", pdf}, m.printer.bytes(), scratch);
   ASSERT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_NE(run.err.find("13 Zeichen in 1 Zeile standen jenseits des rechten Randes ihres Etiketts"),
-            std::string::npos)
+  EXPECT_NE(run.err.find("13 Zeichen in 1 Zeile standen jenseits des rechten Randes ihres Etiketts"), std::string::npos)
       << run.err;
   const std::vector<std::string> lines = PdfLines(pdf, scratch);
   ASSERT_FALSE(lines.empty());

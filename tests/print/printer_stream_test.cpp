@@ -30,10 +30,11 @@ using Pages = std::vector<std::vector<std::string>>;
 class Renderer {
  public:
   explicit Renderer(PrintableArea area = {66, 8.0})
-      : layout_(area.lines, area.lines * kSixLinesPitch, area.width, [this](const PrintedPage& page) {
-          pages_.emplace_back();
-          for (const auto& run : page.runs) pages_.back().push_back(Describe(run));
-        }),
+      : layout_(area.lines, area.lines * kSixLinesPitch, area.width,
+                [this](const PrintedPage& page) {
+                  pages_.emplace_back();
+                  for (const auto& run : page.runs) pages_.back().push_back(Describe(run));
+                }),
         stream_(layout_) {}
   PrinterStream& stream() { return stream_; }
   Pages Finish() {
@@ -92,7 +93,8 @@ TEST(PrinterStream, TextLinesPitchesAndPages) {
       {"the PCL reset ends a page with print and starts at the top",
        "ab\r\n" + kPcl10 + "cd",
        {{"0:0@10:ab"}, {"1:0@10:cd"}}},
-      {"the PCL reset goes back to 10 pitch", "ab\r\n" + kPcl16 + "cd\r\n" + kPcl10 + "ef",
+      {"the PCL reset goes back to 10 pitch",
+       "ab\r\n" + kPcl16 + "cd\r\n" + kPcl10 + "ef",
        {{"0:0@10:ab"}, {"1:0@16.67:cd"}, {"1:0@10:ef"}}},
       {"a combined PCL pitch command",
        "\x1b(s0p12h0S"
