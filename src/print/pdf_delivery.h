@@ -44,11 +44,11 @@ class PdfSpool {
   bool Flush();
   bool CopyTo(int out);
 
-  int fd_ = -1;             // where the PDF is written
-  bool owns_fd_ = true;     // false: the rewrite's work file, which the rewrite closes
-  int reader_ = -1;         // the -o file read again for lp, after the commit
-  std::string target_;      // -o's file; empty for standard output or lp alone
-  HostRewrite rewrite_;     // the work file beside -o's file until it is renamed over it
+  int fd_ = -1;          // where the PDF is written
+  bool owns_fd_ = true;  // false: the rewrite's work file, which the rewrite closes
+  int reader_ = -1;      // the -o file read again for lp, after the commit
+  std::string target_;   // -o's file; empty for standard output or lp alone
+  HostRewrite rewrite_;  // the work file beside -o's file until it is renamed over it
   bool to_standard_output_ = false;
   std::string buffer_;
   int failed_ = 0;  // errno of the first failed write

@@ -81,9 +81,9 @@ void FormLayout::EndFormPage() {
   const int used = last_print_line_ + 1;
   // Blanks below the last line with print are no part of the page.
   const double below = used * kSixLinesPitch;
-  page_.runs.erase(std::remove_if(page_.runs.begin(), page_.runs.end(),
-                                  [below](const PrintedRun& run) { return run.y >= below; }),
-                   page_.runs.end());
+  page_.runs.erase(
+      std::remove_if(page_.runs.begin(), page_.runs.end(), [below](const PrintedRun& run) { return run.y >= below; }),
+      page_.runs.end());
   if (used > sheet_lines_) {
     const double tighter = height_ / used;  // points a line may take for all to fit
     if (tighter >= kPointsPerInch / kTightestLinesPerInch) {
