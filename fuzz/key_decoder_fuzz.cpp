@@ -40,13 +40,14 @@ std::set<int> KnownScanCodes(const ScanCodeMap& codes) {
   return known;
 }
 
-// The byte plain typing of one character gives, as the PC has it.
+// The bytes plain typing of one character gives, as the PC has it: a character
+// without a CP437 form takes its stand-in ("…" gives "..."), or none.
 std::string TypedBytes(char32_t c) {
   if (c == 0) return std::string("\0\3", 2);
   if (c == 0x7F) return "\b";
   if (c < 0x80) return std::string(1, static_cast<char>(c));
   const int byte = Cp437FromCodePoint(c);
-  return byte >= 0x80 ? std::string(1, static_cast<char>(byte)) : "";
+  return byte >= 0x80 ? std::string(1, static_cast<char>(byte)) : std::string(Cp437StandIn(c));
 }
 
 }  // namespace
