@@ -173,9 +173,10 @@ void BM_DeleteAddress(benchmark::State& run) {
     AddressRecord record;
     SeekOrThrow(file, kAddresses / 2);
     ReadOrThrow(file, record);
+    std::uint32_t current = kAddresses / 2 + 1;
     run.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
-    const DeleteOutcome outcome = DeleteCurrentAddress(bench.platform, file, record);
+    const DeleteOutcome outcome = DeleteCurrentAddress(bench.platform, file, record, current);
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (outcome != DeleteOutcome::kDeleted) throw std::runtime_error("the address was not deleted");
   }

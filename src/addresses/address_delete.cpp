@@ -118,11 +118,12 @@ std::string DeletionWorkFileName(std::string_view path) {
   return std::string(path.substr(0, dot)) + ".bak";
 }
 
-DeleteOutcome DeleteCurrentAddress(Platform& platform, AddressFile& file, AddressRecord& record) {
+DeleteOutcome DeleteCurrentAddress(Platform& platform, AddressFile& file, AddressRecord& record,
+                                   std::uint32_t& current) {
   Console& console = platform.console;
   if (!ConfirmDelete(console)) return DeleteOutcome::kKept;
   InfoBox(console, cp437("   Bitte warten ...  "));
-  const std::int64_t deleted = file.Position() - 1;
+  const std::int64_t deleted = static_cast<std::int64_t>(current) - 1;
   if (deleted < 0 || deleted >= file.RecordCount()) return DeleteOutcome::kKept;
 
   const std::string path = file.Path();
@@ -136,13 +137,17 @@ DeleteOutcome DeleteCurrentAddress(Platform& platform, AddressFile& file, Addres
   file.Bind(path);
   if (file.Open() != dos::kOk) throw IoError(IoOperation::kRead, file.FullPath(), file.LastHostError());
   if (code != dos::kOk) {
-    SeekOrThrow(file, deleted + 1);
     ReportFailure(console, failure, code);
     return DeleteOutcome::kKept;
   }
   const std::int64_t count = file.RecordCount();
-  if (count == 0) return DeleteOutcome::kFileEmptied;
-  ReadRecordAt(file, record, static_cast<int>(deleted < count ? deleted : count - 1));
+  if (count == 0) {
+    current = 0;
+    return DeleteOutcome::kFileEmptied;
+  }
+  const std::int64_t shown = deleted < count ? deleted : count - 1;
+  ReadRecordAt(file, record, static_cast<int>(shown));
+  current = static_cast<std::uint32_t>(shown + 1);
   return DeleteOutcome::kDeleted;
 }
 

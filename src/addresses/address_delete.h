@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,8 +17,8 @@ enum class DeleteOutcome {
 };
 
 // Alt+L in the address editor: asks "  Adresse löschen ?  " and, on a
-// lower-case "j" alone, removes the current address (the record before the file
-// position) from the file. The other addresses are copied in their order to a
+// lower-case "j" alone, removes the current address (number `current`, 1-based,
+// the record current - 1) from the file. The other addresses are copied in their order to a
 // work file beside it (its name with ".bak" for the extension), which is
 // flushed and then renamed over the address file in one step.
 //
@@ -26,12 +27,14 @@ enum class DeleteOutcome {
 // the user is told (" Speicher zu klein ! ", or the DOS error report), and the
 // record buffer keeps the current address with its unsaved changes.
 //
-// Afterwards the file is open and stands behind the address in the buffer: after
-// a deletion the one that followed the deleted address, or the new last one.
-// The caller redraws the screen. Throws IoError when closing the file before
+// Afterwards the file is open, and the record buffer and `current` are the
+// address to show: after a deletion the one that followed the deleted address,
+// or the new last one (current 0 when the file is emptied); otherwise they are
+// as before. The caller redraws the screen. Throws IoError when closing the file before
 // the copy fails (it reports writes that never reached the disk), when the
 // rewritten file cannot be opened again, or when a seek fails.
-DeleteOutcome DeleteCurrentAddress(Platform& platform, AddressFile& file, AddressRecord& record);
+DeleteOutcome DeleteCurrentAddress(Platform& platform, AddressFile& file, AddressRecord& record,
+                                   std::uint32_t& current);
 
 // The work file of the deletion: "C:\DATEN\PRIVAT.QMD" gives "C:\DATEN\PRIVAT.bak".
 std::string DeletionWorkFileName(std::string_view path);

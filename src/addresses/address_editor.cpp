@@ -26,31 +26,39 @@ namespace {
 // first (the outer pass), or the end of the editor.
 enum class Next { kInnerPass, kOuterPass, kLeave };
 
-// The editor's state for one call; the file, the address on screen and the
-// record position belong to the program state.
+// The editor's state for one call; the file, the address on screen and its
+// number belong to the program state.
 struct Editor {
   Editor(Platform& p, ProgramState& s)
-      : platform(p), state(s), console(p.console), file(s.address_file), record(s.working_record) {}
+      : platform(p),
+        state(s),
+        console(p.console),
+        file(s.address_file),
+        record(s.working_record),
+        current(s.record_position) {}
 
   Platform& platform;
   ProgramState& state;
   Console& console;
   AddressFile& file;
   AddressRecord& record;
+  // The 1-based number of the address on screen, 0 before the first is
+  // shown. It changes only together with the record buffer (Show), so that
+  // whatever the file's position, the address on screen is written back to
+  // record current - 1.
+  std::uint32_t& current;
   FormCursor cursor;
   SearchState search;  // what the last Alt+S of this call looked for
-  // The file position of the address on screen at the start of the last pass,
-  // or -1 before the first; the end after a signal writes the record there
-  // (a search or a delete under way may have moved the file meanwhile).
-  std::int64_t shown_at = -1;
 
-  // Between two keys the file stands just behind the current address, so its
-  // position is the 1-based number of the address on screen.
-  std::int64_t Current() const { return file.Position(); }
-  bool OnFirst() const { return Current() <= 1; }
-  bool OnLast() const { return Current() >= file.RecordCount(); }
-  void Save() { SaveCurrentAddress(console, file, record); }
-  void Show(std::int64_t number) { ReadRecordAt(file, record, static_cast<int>(std::max<std::int64_t>(number, 0))); }
+  bool OnFirst() const { return current <= 1; }
+  bool OnLast() const { return current >= file.RecordCount(); }
+  void Save() { SaveCurrentAddress(console, file, record, current); }
+  // Reads record `index` (0 when below) into the buffer: the address on screen from now on.
+  void Show(std::int64_t index) {
+    index = std::max<std::int64_t>(index, 0);
+    ReadRecordAt(file, record, static_cast<int>(index));
+    current = static_cast<std::uint32_t>(index + 1);
+  }
 };
 
 Next Help(Editor& e) {
@@ -61,7 +69,8 @@ Next Help(Editor& e) {
 // The address on screen is not written first: a completed new address takes its
 // place, an abandoned one gives it back unchanged.
 Next Append(Editor& e) {
-  AppendAddress(e.platform, e.file, e.record, e.state.record_position, e.state.file_name);
+  if (AppendAddress(e.platform, e.file, e.record, e.current, e.state.file_name) == 'n')
+    e.current = static_cast<std::uint32_t>(e.file.RecordCount());
   return Next::kOuterPass;
 }
 
@@ -70,18 +79,22 @@ Next OpenNotepad(Editor& e) {
   return Next::kInnerPass;
 }
 
+// The search works on a copy of the number: until the address it found is
+// read, the one on screen keeps its own.
 Next Search(Editor& e) {
   e.Save();
   e.search = SearchState{};
-  SearchAddress(e.platform, e.file, e.state.record_position, e.search);
-  e.Show(e.search.field != 0 ? static_cast<std::int64_t>(e.state.record_position) - 1 : 0);
+  std::uint32_t found = e.current;
+  SearchAddress(e.platform, e.file, found, e.search);
+  e.Show(e.search.field != 0 ? static_cast<std::int64_t>(found) - 1 : 0);
   return Next::kInnerPass;
 }
 
 Next SearchNext(Editor& e) {
   e.Save();
-  SearchNextAddress(e.platform, e.file, e.state.record_position, e.search);
-  e.Show(static_cast<std::int64_t>(e.state.record_position) - 1);
+  std::uint32_t found = e.current;
+  SearchNextAddress(e.platform, e.file, found, e.search);
+  e.Show(static_cast<std::int64_t>(found) - 1);
   return Next::kInnerPass;
 }
 
@@ -93,8 +106,9 @@ Next Print(Editor& e) {
 }
 
 Next Delete(Editor& e) {
-  return DeleteCurrentAddress(e.platform, e.file, e.record) == DeleteOutcome::kFileEmptied ? Next::kLeave
-                                                                                           : Next::kOuterPass;
+  return DeleteCurrentAddress(e.platform, e.file, e.record, e.current) == DeleteOutcome::kFileEmptied
+             ? Next::kLeave
+             : Next::kOuterPass;
 }
 
 // "n" or Esc goes back to editing; "j" writes the address back and ends the
@@ -149,19 +163,17 @@ Next LastAddress(Editor& e) {
 // On the first address it is written back and read again.
 Next PreviousAddress(Editor& e) {
   e.cursor.field = 1;
-  const std::int64_t current = e.Current();
   if (e.OnFirst()) LowBeep(e.console);
   e.Save();
-  e.Show(current - 2);
+  e.Show(static_cast<std::int64_t>(e.current) - 2);
   return Next::kInnerPass;
 }
 
 // The next address, after writing this one back. Nothing is written on the last one.
 void MoveToNext(Editor& e) {
   e.cursor.field = 1;
-  const std::int64_t current = e.Current();
   e.Save();
-  e.Show(current);
+  e.Show(e.current);
 }
 
 Next NextAddress(Editor& e) {
@@ -215,16 +227,15 @@ Next Act(Editor& e, KeyName key) {
 KeyName InnerPass(Editor& e) {
   DrawInsertIndicator(e.console, e.cursor.insert, kBlue);
   ShowRecordFields(e.console, e.record);
-  e.state.record_position = static_cast<std::uint32_t>(e.Current());
-  e.shown_at = e.Current();
   DrawEditorCommandLine(e.console);
-  DrawEditorStatusLine(e.console, e.Current(), e.file.RecordCount());
+  DrawEditorStatusLine(e.console, e.current, e.file.RecordCount());
   return EditFormField(e.console, e.record, e.cursor);
 }
 
 // Opens the file and finds the first address to show; an empty file begins
 // with the form for a new one. False when there is nothing to edit.
 bool OpenForEditing(Editor& e) {
+  e.current = 0;
   CloseOrThrow(e.file);  // the append before the editor may have written to it
   if (e.state.file_name.empty() || e.file.Open() != dos::kOk) {
     AlertAndWait(e.console, cp437(message::kNoFileChosen));
@@ -234,7 +245,9 @@ bool OpenForEditing(Editor& e) {
     e.Show(0);
     return true;
   }
-  return AppendAddress(e.platform, e.file, e.record, e.state.record_position, e.state.file_name) == 'n';
+  if (AppendAddress(e.platform, e.file, e.record, e.current, e.state.file_name) != 'n') return false;
+  e.current = static_cast<std::uint32_t>(e.file.RecordCount());
+  return true;
 }
 
 // The end after a signal, as Esc would leave: the address on screen is written
@@ -242,9 +255,8 @@ bool OpenForEditing(Editor& e) {
 // stands) and the file closed. Nothing is shown: with too little space the
 // address is not written, and the end says so.
 void WriteBackAtEnd(Editor& e, EndRequested& end) {
-  if (e.shown_at >= 0 && e.file.IsOpen()) {
+  if (e.current > 0 && e.file.IsOpen()) {
     if (HasFreeSpace(e.file.FileSystem(), kRecordSpaceReserve)) {
-      SeekOrThrow(e.file, e.shown_at);
       e.Save();
     } else {
       end.note = "Die Adresse auf dem Bildschirm ist nicht gespeichert: Speicher zu klein.";
@@ -255,9 +267,8 @@ void WriteBackAtEnd(Editor& e, EndRequested& end) {
 
 }  // namespace
 
-void SaveCurrentAddress(Console& console, AddressFile& file, const AddressRecord& record) {
-  const std::int64_t current = file.Position();
-  const std::int64_t number = current > 0 ? current - 1 : 0;
+void SaveCurrentAddress(Console& console, AddressFile& file, const AddressRecord& record, std::uint32_t current) {
+  const std::int64_t number = current > 0 ? static_cast<std::int64_t>(current) - 1 : 0;
   // Positioned on the record first: standing at the end, WriteRecordAt would append.
   SeekOrThrow(file, number);
   if (!WriteRecordAt(console, file, record, static_cast<std::uint32_t>(number)))

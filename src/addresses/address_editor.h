@@ -10,7 +10,9 @@ namespace brevanto {
 
 // The address editor and browser on the address file of the state (bound to its
 // full path, not yet open), with the working record as the address on screen and
-// the record position set to the number of the current address in every pass.
+// the record position as its 1-based number: the editor reads and writes
+// record record_position - 1 whatever the file's position, and sets the
+// number only together with the record it reads (0 until the first is shown).
 //
 // Every move to another address, every search and every way out writes the
 // address on screen back first, changed or not. Returns after Esc (file closed),
@@ -24,10 +26,10 @@ namespace brevanto {
 // write.
 void EditAddressFile(Platform& platform, ProgramState& state);
 
-// Writes the record back to the current address: record n - 1 for file position
-// n (record 0 when n is 0), when more than 400 bytes are free; otherwise
+// Writes the record back to address number `current`: record current - 1
+// (record 0 when current is 0), when more than 400 bytes are free; otherwise
 // " Speicher zu klein ! " and nothing is written. Either way the file stands
 // behind that record afterwards. Throws IoError when a seek or the write fails.
-void SaveCurrentAddress(Console& console, AddressFile& file, const AddressRecord& record);
+void SaveCurrentAddress(Console& console, AddressFile& file, const AddressRecord& record, std::uint32_t current);
 
 }  // namespace brevanto

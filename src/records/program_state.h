@@ -24,6 +24,8 @@ struct ProgramState {
   std::string full_path;                                 // the path the address file was opened under
   AddressFile address_file;                              // bound to full_path by the open commands
   AddressRecord working_record = MakeBlankRecord();
+  // The 1-based number of the address the editor shows (record
+  // record_position - 1 of the file), 0 while it shows none.
   std::uint32_t record_position = 0;
   int menu_number = 1;  // the drop-down menu the menu bar opens next
 };

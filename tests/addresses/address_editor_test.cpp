@@ -542,14 +542,14 @@ TEST(SaveCurrentAddress, WritesTheRecordBeforeThePositionAndStaysBehindIt) {
   auto out = e.m.Run([&] {
     ASSERT_EQ(file.Open(), dos::kOk);
     ASSERT_EQ(file.Seek(2), dos::kOk);  // at the end, behind the last address
-    SaveCurrentAddress(e.m.console, file, Named("Bruno"));
+    SaveCurrentAddress(e.m.console, file, Named("Bruno"), 2);
     EXPECT_EQ(file.Position(), 2);
     e.m.files.SetFreeSpace(400);
-    SaveCurrentAddress(e.m.console, file, Named("Bernd"));
+    SaveCurrentAddress(e.m.console, file, Named("Bernd"), 2);
     EXPECT_EQ(file.Position(), 2);  // nothing written, still behind the current address
     e.m.files.SetFreeSpace(std::nullopt);
     ASSERT_EQ(file.Seek(1), dos::kOk);
-    SaveCurrentAddress(e.m.console, file, Named("Anna"));
+    SaveCurrentAddress(e.m.console, file, Named("Anna"), 1);
     EXPECT_EQ(file.Position(), 1);
   });
   EXPECT_FALSE(out.waiting_for_key) << out;
