@@ -69,7 +69,7 @@ Next Help(Editor& e) {
 // The address on screen is not written first: a completed new address takes its
 // place, an abandoned one gives it back unchanged.
 Next Append(Editor& e) {
-  if (AppendAddress(e.platform, e.file, e.record, e.current, e.state.file_name) == 'n')
+  if (AppendAddress(e.platform, e.file, e.record, e.current, e.state.file_name) == AppendOutcome::kWritten)
     e.current = static_cast<std::uint32_t>(e.file.RecordCount());
   return Next::kOuterPass;
 }
@@ -245,7 +245,8 @@ bool OpenForEditing(Editor& e) {
     e.Show(0);
     return true;
   }
-  if (AppendAddress(e.platform, e.file, e.record, e.current, e.state.file_name) != 'n') return false;
+  if (AppendAddress(e.platform, e.file, e.record, e.current, e.state.file_name) != AppendOutcome::kWritten)
+    return false;
   e.current = static_cast<std::uint32_t>(e.file.RecordCount());
   return true;
 }

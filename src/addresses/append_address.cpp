@@ -93,13 +93,13 @@ void GiveBack(AddressFile& file, AddressRecord& record, const AddressRecord& cal
 
 }  // namespace
 
-char AppendAddress(Platform& platform, AddressFile& file, AddressRecord& record, std::uint32_t& position,
-                   const std::string& file_name) {
+AppendOutcome AppendAddress(Platform& platform, AddressFile& file, AddressRecord& record, std::uint32_t& position,
+                            const std::string& file_name) {
   Console& console = platform.console;
   CloseOrThrow(file);  // the editor may have written to it
   if (file_name.empty() || file.Open() != dos::kOk) {
     AlertAndWait(console, cp437(message::kNoFileChosen));
-    return 'j';
+    return AppendOutcome::kNothingAdded;
   }
   const std::int64_t count = file.RecordCount();
   if (count > 0) SeekOrThrow(file, count);
@@ -111,7 +111,8 @@ char AppendAddress(Platform& platform, AddressFile& file, AddressRecord& record,
     PrepareEntryScreen(console, record, file_name);
     BlankRecord(record);
     try {
-      if (TypeNewAddress(platform, file, record, position, file_name) == Entry::kWritten) return 'n';
+      if (TypeNewAddress(platform, file, record, position, file_name) == Entry::kWritten)
+        return AppendOutcome::kWritten;
     } catch (const EndRequested&) {
       // An end signal drops the address not yet confirmed, as Alt+X and "j" do;
       // the caller gets its own back to write.
@@ -123,7 +124,7 @@ char AppendAddress(Platform& platform, AddressFile& file, AddressRecord& record,
   // Abandoned: the caller gets its address and its file position back.
   GiveBack(file, record, caller_record, position);
   console.Pause(200);
-  return 'j';
+  return AppendOutcome::kNothingAdded;
 }
 
 }  // namespace brevanto

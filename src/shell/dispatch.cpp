@@ -132,9 +132,9 @@ void EditFile(Platform& platform, ProgramState& state) {
 void AppendToFile(Platform& platform, ProgramState& state) {
   std::unique_ptr<DosFile> hold;
   if (!OpenCheck(platform, state, hold)) return;
-  char answer =
+  const AppendOutcome appended =
       AppendAddress(platform, state.address_file, state.working_record, state.record_position, state.file_name);
-  if (answer == 'n') EditAddressFile(platform, state);
+  if (appended == AppendOutcome::kWritten) EditAddressFile(platform, state);
   BlankWorkingRecord(platform, state);
 }
 

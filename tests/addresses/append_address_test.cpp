@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "addresses/address_test_files.h"
 #include "platform/dos_error.h"
 #include "platform/io_error.h"
@@ -17,7 +19,7 @@ namespace {
 struct Appending : AddressMachine {
   AddressRecord caller = Named("Aufrufer");
   std::uint32_t position = 1;
-  char answer = '?';
+  std::optional<AppendOutcome> answer;  // none until AppendAddress returned
 
   RunOutcome Append() {
     return RunOnMainScreen(
@@ -62,7 +64,7 @@ TEST(Append, ReturnInTheLastFieldAppendsTheAddress) {
   TypeAddress(a.m.keys, {"Frau", "Zander", "Ute", "Hauptstraße 1", "1234", "Köln"});
   auto out = a.Append();
   EXPECT_FALSE(out.waiting_for_key) << out;
-  EXPECT_EQ(a.answer, 'n');
+  EXPECT_EQ(a.answer, AppendOutcome::kWritten);
   AddressRecord expected = MakeBlankRecord();
   SetField(expected, kTitel, "Frau");
   SetField(expected, kName, "Zander");
@@ -136,7 +138,7 @@ TEST(Append, AnEmptyFileGetsItsFirstRecord) {
   a.position = 7;  // a stale position: not used while the file is empty
   TypeAddress(a.m.keys, {"", "Albers"});
   a.Append();
-  EXPECT_EQ(a.answer, 'n');
+  EXPECT_EQ(a.answer, AppendOutcome::kWritten);
   EXPECT_EQ(a.Bytes(), FileOf({"Albers"}));
 }
 
@@ -151,7 +153,7 @@ TEST(Append, EscGivesTheCallerItsAddressAndPositionBack) {
     const AddressRecord before = a.caller;
     auto out = a.Append();
     EXPECT_FALSE(out.waiting_for_key) << out;
-    EXPECT_EQ(a.answer, 'j');
+    EXPECT_EQ(a.answer, AppendOutcome::kNothingAdded);
     EXPECT_EQ(a.caller.bytes, before.bytes);
     EXPECT_EQ(a.m.state.address_file.Position(), 2);
     EXPECT_EQ(a.Bytes(), FileOf({"Albers", "Berg", "Christ"}));
@@ -163,7 +165,7 @@ TEST(Append, TheLimitOf2000Addresses) {
   ok.Prepare(NumberedFile(1999));
   TypeAddress(ok.m.keys, {"", "Neu"});
   ok.Append();
-  EXPECT_EQ(ok.answer, 'n');
+  EXPECT_EQ(ok.answer, AppendOutcome::kWritten);
   EXPECT_EQ(ok.Bytes().size(), 2000u * kAddressRecordSize);
 
   for (int count : {2000, 2001}) {
@@ -180,7 +182,7 @@ TEST(Append, TheLimitOf2000Addresses) {
     refused.position = 5;
     refused.m.keys.Press("Esc");
     refused.Append();
-    EXPECT_EQ(refused.answer, 'j');
+    EXPECT_EQ(refused.answer, AppendOutcome::kNothingAdded);
     EXPECT_EQ(refused.m.state.address_file.Position(), 5);
     EXPECT_EQ(refused.caller.bytes, Named("Aufrufer").bytes);
     EXPECT_EQ(refused.Bytes(), NumberedFile(count));
@@ -201,12 +203,12 @@ TEST(Append, NoFileOrNoName) {
       a.answer = AppendAddress(a.m.platform, a.m.state.address_file, a.caller, a.position, a.m.state.file_name);
     });
     EXPECT_FALSE(out.waiting_for_key) << out;
-    EXPECT_EQ(a.answer, 'j');
+    EXPECT_EQ(a.answer, AppendOutcome::kNothingAdded);
   }
 }
 
-// Too little space: the address is not written, and the caller is told so by
-// the answer 'j' and gets its own address back (otherwise the editor would take
+// Too little space: the address is not written, and the caller is told so
+// (kNothingAdded) and gets its own address back (otherwise the editor would take
 // the unwritten address for its last one and write it over that).
 TEST(Append, TooLittleSpaceWritesNothing) {
   Appending a;
@@ -216,7 +218,7 @@ TEST(Append, TooLittleSpaceWritesNothing) {
   a.m.keys.Press("Esc");  // the alert
   auto out = a.Append();
   EXPECT_FALSE(out.waiting_for_key) << out;
-  EXPECT_EQ(a.answer, 'j');
+  EXPECT_EQ(a.answer, AppendOutcome::kNothingAdded);
   EXPECT_EQ(a.Bytes(), FileOf({"Albers"}));
   EXPECT_EQ(a.caller.bytes, Named("Aufrufer").bytes);
   EXPECT_EQ(a.m.state.address_file.Position(), 1);
@@ -253,7 +255,7 @@ TEST(Append, AltXAsksToEndTheProgram) {
   a.Prepare({"Albers"});
   a.m.keys.Press({"Neu", "Alt+X", "n", "Up", "Return"});
   a.Append();
-  EXPECT_EQ(a.answer, 'n');
+  EXPECT_EQ(a.answer, AppendOutcome::kWritten);
   AddressRecord expected = MakeBlankRecord();
   SetField(expected, kTitel, "Neu");
   EXPECT_EQ(a.Bytes(), FileOf({"Albers"}) + BytesOf(expected));
