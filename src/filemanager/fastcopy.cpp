@@ -19,9 +19,7 @@ void FastCopy(Platform& platform, std::string_view name, std::string_view path) 
   console.WriteAt(6, 1, cp437(">> Bitte das Zielverzeichnis auswählen und mit F10 Fastcopy starten <<"));
 
   std::string chosen;
-  FileManagerMode mode = FileManagerMode::kFcopy;
-  FileManager(platform, chosen, mode);
-  if (mode == FileManagerMode::kEsc) return;
+  if (FileManager(platform, chosen, FileManagerMode::kFcopy) == FileManagerResult::kEsc) return;
 
   // The copy keeps the file's own name, without a path the user may have typed
   // with it when the file was made.

@@ -34,7 +34,7 @@ void Build(FileManagerSession& s) {
   ScanDirectories(files, s.list, directory_bytes);
   const int directories = EntryCount(s.list);
   SortEntries(s.list, directories + 1, 1);
-  if (s.mode == FileManagerMode::kDateien || s.mode == FileManagerMode::kLaden) {
+  if (s.mode != FileManagerMode::kFcopy) {
     if (s.mode == FileManagerMode::kDateien) ScanAllFiles(files, s.list, file_bytes);
     else ScanAddressFiles(files, s.list, file_bytes);
     s.count = EntryCount(s.list);
@@ -90,11 +90,10 @@ NextStep RunExtendedKey(FileManagerSession& s, std::uint8_t scan) {
 
 }  // namespace
 
-void FileManager(Platform& platform, std::string& name, FileManagerMode& mode) {
+FileManagerResult FileManager(Platform& platform, std::string& name, FileManagerMode mode) {
   Console& console = platform.console;
   FileManagerSession s(platform);
-  s.f10_allowed = mode == FileManagerMode::kFcopy;
-  s.mode = s.f10_allowed ? FileManagerMode::kVerzeichnisse : mode;
+  s.mode = mode;
   s.date = platform.clock.Today();
   NextStep step = NextStep::kBuildFromFirstPage;
   while (true) {
@@ -103,21 +102,17 @@ void FileManager(Platform& platform, std::string& name, FileManagerMode& mode) {
     step = NextStep::kKeyLoop;
     ParkCursor(console);
     const RawKey key = ReadRawKey(console);
-    if (key.IsChar(kEscByte)) {
-      mode = FileManagerMode::kEsc;
-      return;
-    }
+    if (key.IsChar(kEscByte)) return FileManagerResult::kEsc;
     if (key.IsScan(kScanF10)) {
-      if (!s.f10_allowed) continue;
+      if (s.mode != FileManagerMode::kFcopy) continue;
       name = platform.files.CurrentDirectory();
-      mode = s.mode;
-      return;
+      return FileManagerResult::kDirectoryChosen;
     }
     if (key.IsChar(kReturnByte)) {
       const DirEntry& entry = s.Highlighted();
       name = entry.name.str();
       if (entry.IsDirectory()) step = EnterDirectory(s, name);
-      else if (s.mode == FileManagerMode::kLaden && entry.IsAddressFile()) return;
+      else if (s.mode == FileManagerMode::kLaden && entry.IsAddressFile()) return FileManagerResult::kAddressFile;
       continue;
     }
     if (key.extended) step = RunExtendedKey(s, key.code);

@@ -11,24 +11,29 @@ namespace brevanto {
 // changes the drive and runs the file commands (Alt+A, Alt+C, Alt+D, Alt+U,
 // Alt+L, Shift+F1), with help on F1.
 //
-// The mode the file manager runs in, and how it was left.
+// What the file manager is for, as its caller asks.
 enum class FileManagerMode {
-  kLaden,          // on entry: directories and address files, to open one
-  kDateien,        // on entry: directories and all files
-  kFcopy,          // on entry: directories only, F10 chooses one
-  kVerzeichnisse,  // on return: F10 chose a directory in kFcopy
-  kEsc,            // on return: left with Esc
+  kLaden,    // directories and address files, to open one
+  kDateien,  // directories and all files
+  kFcopy,    // directories only, F10 chooses one (the target of Fastcopy)
+};
+
+// How the file manager was left.
+enum class FileManagerResult {
+  kEsc,              // Esc: name holds what the last Return put there
+  kAddressFile,      // Return on an address file in kLaden
+  kDirectoryChosen,  // F10 in kFcopy
 };
 
 // It returns in three ways:
-//   Esc: mode becomes kEsc; name holds what the last Return put there.
-//   Return on an address file in kLaden: name is its row name exactly as
-//     listed, the base name padded with blanks ("ABC     .QMD"); mode stays.
-//   F10 in kFcopy: name is the full path of the current directory ("C:\DATA"),
-//     mode becomes kVerzeichnisse.
+//   Esc: kEsc; name holds what the last Return put there.
+//   Return on an address file in kLaden: kAddressFile; name is its row name
+//     exactly as listed, the base name padded with blanks ("ABC     .QMD").
+//   F10 in kFcopy: kDirectoryChosen; name is the full path of the current
+//     directory ("C:\DATA").
 // Directory and drive changes made inside stay in force afterwards. Draws over
 // columns 9 to 71 of rows 2 to 24 and leaves the rest; the caller restores its
 // screen.
-void FileManager(Platform& platform, std::string& name, FileManagerMode& mode);
+FileManagerResult FileManager(Platform& platform, std::string& name, FileManagerMode mode);
 
 }  // namespace brevanto

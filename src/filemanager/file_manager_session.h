@@ -20,11 +20,10 @@ struct FileManagerSession {
   Platform& platform;
   std::unique_ptr<EntryList> storage = std::make_unique<EntryList>();
   EntryList& list = *storage;
-  FileManagerMode mode = FileManagerMode::kLaden;  // kLaden, kDateien or kVerzeichnisse
+  FileManagerMode mode = FileManagerMode::kLaden;  // what is listed, and whether F10 counts
   int page = 1;                                    // from 1
   int row = 1;                                     // 1..15
   int count = 0;                                   // entries of the current build
-  bool f10_allowed = false;                        // the directory choice of Fastcopy
   bool insert_mode = false;                        // of the name inputs; off after every build
   CalendarDate date;                               // read once at the start
 

@@ -20,7 +20,6 @@ struct ProgramState {
   std::string password_file_path;                        // start directory + "brevanto.cfg"
   DigestCost password_cost = DigestCost::Interactive();  // of the digest a password change stores
   std::string file_name;                                 // the open address file as the user chose it; empty when none
-  std::string name_copy;                                 // scratch copy of the file name for the file manager
   std::string full_path;                                 // the path the address file was opened under
   AddressFile address_file;                              // bound to full_path by the open commands
   AddressRecord working_record = MakeBlankRecord();

@@ -85,13 +85,9 @@ std::string FullPathOf(DosFileSystem& files, const std::string& name) {
 // The file manager picks an address file; the editor opens it under the
 // current directory and the name exactly as listed.
 void OpenAddressFile(Platform& platform, ProgramState& state) {
-  state.name_copy = state.file_name;
-  FileManagerMode mode = FileManagerMode::kLaden;
-  FileManager(platform, state.file_name, mode);
-  if (mode == FileManagerMode::kEsc) {
-    state.file_name = state.name_copy;
-    return;
-  }
+  std::string chosen;
+  if (FileManager(platform, chosen, FileManagerMode::kLaden) == FileManagerResult::kEsc) return;
+  state.file_name = chosen;
   state.full_path = FullPathOf(platform.files, state.file_name);
   state.address_file.Bind(state.full_path);
   std::unique_ptr<DosFile> hold;
@@ -112,10 +108,10 @@ void NewAddressFile(Platform& platform, ProgramState& state) {
   BlankWorkingRecord(platform, state);
 }
 
-// The file manager on the name copy, so that it cannot change the file name.
-void ManageFiles(Platform& platform, ProgramState& state) {
-  FileManagerMode mode = FileManagerMode::kDateien;
-  FileManager(platform, state.name_copy, mode);
+// The name a Return puts into the file manager's text is not the file name.
+void ManageFiles(Platform& platform, ProgramState&) {
+  std::string ignored;
+  FileManager(platform, ignored, FileManagerMode::kDateien);
 }
 
 void Backup(Platform& platform, ProgramState&) { BackupToFloppy(platform); }

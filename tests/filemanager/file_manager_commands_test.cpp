@@ -84,7 +84,7 @@ TEST_F(FileManagerCommandsTest, CopyUnderANewNameAndNothingOnADirectory) {
   m.keys.Press({"Alt+C", "Esc"});  // on ORDNER: no dialog, Esc leaves the file manager
   outcome = Open(FileManagerMode::kDateien);
   ASSERT_FALSE(outcome.waiting_for_key) << outcome;
-  EXPECT_EQ(mode, FileManagerMode::kEsc);
+  EXPECT_EQ(result, FileManagerResult::kEsc);
 }
 
 TEST_F(FileManagerCommandsTest, CopyIntoADirectoryByPathStaysOnThePage) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -12,10 +13,14 @@
 
 namespace brevanto {
 
-// The mode's name in a test's failure message.
+// The mode's and the result's names in a test's failure message.
 inline std::ostream& operator<<(std::ostream& out, FileManagerMode mode) {
-  static const char* const kNames[] = {"laden", "dateien", "fcopy", "verzeichnisse", "esc"};
+  static const char* const kNames[] = {"laden", "dateien", "fcopy"};
   return out << kNames[static_cast<int>(mode)];
+}
+inline std::ostream& operator<<(std::ostream& out, FileManagerResult result) {
+  static const char* const kNames[] = {"esc", "address file", "directory chosen"};
+  return out << kNames[static_cast<int>(result)];
 }
 
 // The file manager on the test machine: drive C: on a temporary directory,
@@ -24,10 +29,12 @@ struct FileManagerTest : ::testing::Test {
   TestMachine m;
   std::string name = "unchanged";
   FileManagerMode mode{};
+  std::optional<FileManagerResult> result;  // none while the file manager still runs
 
   RunOutcome Open(FileManagerMode start_mode) {
     mode = start_mode;
-    return m.Run([&] { FileManager(m.platform, name, mode); });
+    result.reset();
+    return m.Run([&] { result = FileManager(m.platform, name, mode); });
   }
   // The text of list row 1..15 of the page on screen, columns 11 to 69.
   std::string ListRow(int row) const { return m.Text(11, row + 4, 59); }

@@ -101,13 +101,14 @@ TEST_F(FileManagerTest, TheThreeModesListDifferentEntries) {
     machine.keys.Press("Esc");
     std::string n;
     FileManagerMode md = c.mode;
-    auto outcome = machine.Run([&] { FileManager(machine.platform, n, md); });
+    std::optional<FileManagerResult> left;
+    auto outcome = machine.Run([&] { left = FileManager(machine.platform, n, md); });
     ASSERT_FALSE(outcome.waiting_for_key) << c.mode << outcome;
     for (std::size_t i = 0; i < c.names.size(); ++i)
       EXPECT_EQ(machine.Text(13, 5 + static_cast<int>(i), 12), c.names[i]) << c.mode;
     EXPECT_EQ(machine.Text(13, 5 + static_cast<int>(c.names.size()), 12), std::string(12, ' ')) << c.mode;
     EXPECT_EQ(machine.Text(13, 23, 15), c.total) << c.mode;
-    EXPECT_EQ(md, FileManagerMode::kEsc);
+    EXPECT_EQ(left, FileManagerResult::kEsc);
   }
 }
 
@@ -253,7 +254,7 @@ TEST_F(FileManagerTest, ReturnEntersDirectoriesAndTheParent) {
   m.keys.Press({"Return", "Esc"});  // ".." goes back up, Esc leaves there
   Open(FileManagerMode::kLaden);
   EXPECT_EQ(m.files.CurrentDirectory(), "C:\\DATEN");
-  EXPECT_EQ(mode, FileManagerMode::kEsc);
+  EXPECT_EQ(result, FileManagerResult::kEsc);
   EXPECT_EQ(name, "..") << "name holds what the last Return put there";
 }
 
@@ -264,7 +265,7 @@ TEST_F(FileManagerTest, ReturnOnAnAddressFileInLadenHandsBackThePaddedName) {
   auto outcome = Open(FileManagerMode::kLaden);
   ASSERT_FALSE(outcome.waiting_for_key) << outcome;
   EXPECT_EQ(name, "ABC     .QMD");
-  EXPECT_EQ(mode, FileManagerMode::kLaden);
+  EXPECT_EQ(result, FileManagerResult::kAddressFile);
 
   // In "dateien" neither Return does anything.
   m.keys.Press({"Return", "Down", "Return"});
@@ -278,13 +279,13 @@ TEST_F(FileManagerTest, F10OnlyInTheDirectoryChoice) {
     m.keys.Press("F10");
     auto outcome = Open(start);
     EXPECT_TRUE(outcome.waiting_for_key) << start << outcome;
-    EXPECT_EQ(mode, start);
+    EXPECT_EQ(result, std::nullopt) << start << ": still running";
   }
   m.keys.Press({"Return", "F10"});
   auto outcome = Open(FileManagerMode::kFcopy);
   ASSERT_FALSE(outcome.waiting_for_key) << outcome;
   EXPECT_EQ(name, "C:\\ARCHIV");
-  EXPECT_EQ(mode, FileManagerMode::kVerzeichnisse);
+  EXPECT_EQ(result, FileManagerResult::kDirectoryChosen);
 }
 
 TEST_F(FileManagerTest, HelpKeyKeepsTheListGoing) {
