@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/main_loop.h"
 
-#include <map>
+#include <optional>
 
 #include "console/console.h"
 #include "password/login.h"
@@ -9,32 +9,9 @@
 #include "screens/orderly_exit.h"
 #include "shell/dispatch.h"
 #include "shell/menu_bar.h"
+#include "shell/menu_table.h"
 
 namespace brevanto {
-
-namespace {
-
-struct HotKey {
-  int item;
-  int menu;
-};
-
-const std::map<KeyName, HotKey>& HotKeys() {
-  static const std::map<KeyName, HotKey> keys = {
-      {KeyName::kF2, {3, 1}}, {KeyName::kF3, {1, 1}}, {KeyName::kShiftF3, {2, 1}}, {KeyName::kF4, {4, 1}},
-      {KeyName::kF5, {5, 1}}, {KeyName::kF6, {3, 2}}, {KeyName::kF7, {5, 2}},      {KeyName::kShiftF4, {4, 2}},
-      {KeyName::kF8, {1, 3}}, {KeyName::kF9, {2, 2}}, {KeyName::kF10, {1, 2}},
-  };
-  return keys;
-}
-
-const std::map<KeyName, int>& MenuJumps() {
-  static const std::map<KeyName, int> jumps = {
-      {KeyName::kAltD, 1}, {KeyName::kAltB, 2}, {KeyName::kAltR, 3}, {KeyName::kAltP, 4}};
-  return jumps;
-}
-
-}  // namespace
 
 MenuChoice MainLoopPass(Platform& platform, ProgramState& state) {
   Console& console = platform.console;
@@ -50,8 +27,8 @@ MenuChoice MainLoopPass(Platform& platform, ProgramState& state) {
   } else if (choice.key == KeyName::kF1) {
     if (HelpCode code = HelpCodeFor(state.menu_number, choice.item); code != HelpCode::kNone)
       ShowHelpPage(platform, state, code);
-  } else if (auto jump = MenuJumps().find(choice.key); jump != MenuJumps().end()) {
-    state.menu_number = jump->second;
+  } else if (const std::optional<int> jump = JumpKeyMenu(choice.key)) {
+    state.menu_number = *jump;
   } else if (choice.key == KeyName::kAltX) {
     OrderlyExit(platform, state);
   } else if (choice.key == KeyName::kLeft) {
@@ -62,9 +39,9 @@ MenuChoice MainLoopPass(Platform& platform, ProgramState& state) {
     state.menu_number = 1;
   } else if (choice.key == KeyName::kReturn) {
     DispatchCommand(platform, state, state.menu_number, choice.item);
-  } else if (auto hot = HotKeys().find(choice.key); hot != HotKeys().end()) {
-    state.menu_number = hot->second.menu;
-    DispatchCommand(platform, state, state.menu_number, hot->second.item);
+  } else if (const std::optional<MenuPlace> hot = HotKeyItem(choice.key)) {
+    state.menu_number = hot->menu;
+    DispatchCommand(platform, state, hot->menu, hot->item);
   }
   return choice;
 }

@@ -2,25 +2,13 @@
 #pragma once
 #include "console/console.h"
 #include "console/key_names.h"
+#include "shell/menu_table.h"
 
 namespace brevanto {
 
-// The five drop-down menus of the main screen.
-inline constexpr int kMenuCount = 5;
-
-struct MenuDefinition {
-  const char* title;  // as written on row 2, blanks included (UTF-8)
-  int title_column;
-  int box_column;
-  int item_count;
-  const char* items[5];  // 20 characters each (UTF-8)
-};
-
-const MenuDefinition& Menu(int number);  // 1..5
-
 // What ended the menu bar: the key, and the item highlighted when it came.
-// key is kReturn (choose that item), kF1 (help on that item), a hot key (kF2 to
-// kF10, kShiftF3, kShiftF4), kAltX (Alt+X or Alt+Q), kAltP, kAltR, kAltB,
+// key is kReturn (choose that item), kF1 (help on that item), the hot key of
+// an item of any menu (kF2 to kF10, kShiftF3, kShiftF4), kAltX (Alt+X or Alt+Q), kAltP, kAltR, kAltB,
 // kAltD, kAltN, kLeft, kRight or kEsc.
 struct MenuChoice {
   KeyName key;
@@ -33,7 +21,7 @@ struct MenuChoice {
 // otherwise.
 std::ostream& operator<<(std::ostream& out, const MenuChoice& choice);
 
-// Shows menu `menu_number` under its title and lets the user move the highlight
+// Shows menu `menu_number` (Menu) under its title and lets the user move the highlight
 // until a key ends it. The box stays on the screen.
 MenuChoice MenuBar(Console& console, int menu_number);
 

@@ -75,8 +75,8 @@ TEST(HelpTexts, TableOfContentsAndHeadings) {
 TEST(HelpTexts, HotKeyPageListsEveryHotKeyOfTheMenus) {
   const HelpPage& page = MainHelp()[2];
   for (int menu = 1; menu <= kMenuCount; ++menu) {
-    for (int item = 0; item < Menu(menu).item_count; ++item) {
-      const std::string text = Menu(menu).items[item];
+    for (const MenuItem& item : Menu(menu).items) {
+      const std::string text = item.text;
       const std::string label = text.substr(text.find_last_of(' ') + 1);
       if (label.empty()) continue;  // an item without a hot key
       bool listed = false;
