@@ -69,6 +69,9 @@ Next Help(Editor& e) {
 // The address on screen is not written first: a completed new address takes its
 // place, an abandoned one gives it back unchanged.
 Next Append(Editor& e) {
+  // The addresses written so far reach the disk first: a close that fails ends
+  // the program before the user types a new one. The append opens the file again.
+  CloseOrThrow(e.file);
   if (AppendAddress(e.platform, e.file, e.record, e.current, e.state.file_name) == AppendOutcome::kWritten)
     e.current = static_cast<std::uint32_t>(e.file.RecordCount());
   return Next::kOuterPass;
@@ -232,12 +235,12 @@ KeyName InnerPass(Editor& e) {
   return EditFormField(e.console, e.record, e.cursor);
 }
 
-// Opens the file and finds the first address to show; an empty file begins
-// with the form for a new one. False when there is nothing to edit.
+// Opens the file unless it was handed over open, and finds the first address
+// to show; an empty file begins with the form for a new one. False when there
+// is nothing to edit.
 bool OpenForEditing(Editor& e) {
   e.current = 0;
-  CloseOrThrow(e.file);  // the append before the editor may have written to it
-  if (e.state.file_name.empty() || e.file.Open() != dos::kOk) {
+  if (e.state.file_name.empty() || (!e.file.IsOpen() && e.file.Open() != dos::kOk)) {
     AlertAndWait(e.console, cp437(message::kNoFileChosen));
     return false;
   }

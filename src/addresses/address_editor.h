@@ -9,7 +9,8 @@
 namespace brevanto {
 
 // The address editor and browser on the address file of the state (bound to its
-// full path, not yet open), with the working record as the address on screen and
+// full path and open, as the main loop hands it over; opened here when it is
+// not), with the working record as the address on screen and
 // the record position as its 1-based number: the editor reads and writes
 // record record_position - 1 whatever the file's position, and sets the
 // number only together with the record it reads (0 until the first is shown).

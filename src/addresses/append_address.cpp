@@ -93,11 +93,10 @@ void GiveBack(AddressFile& file, AddressRecord& record, const AddressRecord& cal
 
 }  // namespace
 
-AppendOutcome AppendAddress(Platform& platform, AddressFile& file, AddressRecord& record, std::uint32_t& position,
+AppendOutcome AppendAddress(Platform& platform, AddressFile& file, AddressRecord& record, std::uint32_t position,
                             const std::string& file_name) {
   Console& console = platform.console;
-  CloseOrThrow(file);  // the editor may have written to it
-  if (file_name.empty() || file.Open() != dos::kOk) {
+  if (file_name.empty() || (!file.IsOpen() && file.Open() != dos::kOk)) {
     AlertAndWait(console, cp437(message::kNoFileChosen));
     return AppendOutcome::kNothingAdded;
   }

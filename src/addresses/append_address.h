@@ -14,8 +14,9 @@ enum class AppendOutcome {
   kNothingAdded,  // abandoned or refused: the file is as it was
 };
 
-// Takes one new address on the empty form and appends it to the file (bound to
-// its path; opened here and left open). Return in the last field writes it.
+// Takes one new address on the empty form and appends it to the file (open, as
+// its callers hand it over; a file only bound to its path is opened here and
+// left open). Return in the last field writes it.
 //
 // record: the caller's current address; while typing it holds the new one.
 // position: the caller's record position (the 1-based number of its current
@@ -29,9 +30,8 @@ enum class AppendOutcome {
 // Alt+X asks whether to end the program; "j" ends it (ProgramExit) without
 // writing the address being typed; so does an end signal (EndRequested), which
 // gives the caller its record and file position back first and passes on.
-// Throws IoError when closing the file the
-// caller had open fails, or a seek or the write fails.
-AppendOutcome AppendAddress(Platform& platform, AddressFile& file, AddressRecord& record, std::uint32_t& position,
+// Throws IoError when a seek or the write fails.
+AppendOutcome AppendAddress(Platform& platform, AddressFile& file, AddressRecord& record, std::uint32_t position,
                             const std::string& file_name);
 
 }  // namespace brevanto

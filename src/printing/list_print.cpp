@@ -55,7 +55,7 @@ bool PrintEveryAddress(Platform& platform, AddressFile& file, const FieldChoice&
 
 void RunListPrint(Platform& platform, AddressFile& file, const std::string& file_name, PrinterKind kind) {
   Console& console = platform.console;
-  if (file_name.empty() || file.Open(OpenMode::kRead) != 0) {
+  if (file_name.empty() || (!file.IsOpen() && file.Open(OpenMode::kRead) != 0)) {
     AlertAndWait(console, cp437(message::kNoFileChosen));
     return;
   }

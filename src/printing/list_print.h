@@ -16,7 +16,8 @@ namespace brevanto {
 // every 65 / (L + 1) addresses and at the end) or on labels in condensed print
 // (3 blanks indent, nine lines to a label; more than seven field lines only
 // after the user confirms). Esc between two addresses stops the job there.
-// The file is opened again for reading and closed at the end. Nothing reaches
+// It prints from the file as the main loop hands it over, open (a file only
+// bound to its path is opened for reading), and closes it at the end. Nothing reaches
 // the printer when the file cannot be opened, the printer is not ready, a
 // pick list is left with Esc or no field is chosen. A write that fails stops
 // the job at once with the printer's not-ready report.

@@ -15,9 +15,10 @@ constexpr int kAddressesPerPage = 9;
 
 enum class Layout { kNormal, kLabels };
 
-// Opens the file again for reading; tells the user when that fails.
+// The file as the main loop hands it over, open; one only bound to its path
+// is opened for reading. Tells the user when that fails.
 bool OpenForPrinting(Console& console, AddressFile& file, const std::string& file_name) {
-  if (!file_name.empty() && file.Open(OpenMode::kRead) == 0) return true;
+  if (!file_name.empty() && (file.IsOpen() || file.Open(OpenMode::kRead) == 0)) return true;
   AlertAndWait(console, cp437(message::kNoFileChosen));
   return false;
 }

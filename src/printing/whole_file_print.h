@@ -14,7 +14,8 @@ namespace brevanto {
 // "Etikettendruck": the same five lines with an indent of 4 blanks on labels
 // of nine lines, in condensed print, switched back to normal print at the end.
 //
-// Both open the file again for reading and close it at the end, save the
+// Both print from the file as the main loop hands it over, open (a file only
+// bound to its path is opened for reading), and close it at the end; they save the
 // screen in snapshot slot 8 and restore it before they return, and stop before
 // the next address when the user presses Esc. When the printer is not ready
 // nothing is printed (the file stays open). A write that fails stops the job

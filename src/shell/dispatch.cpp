@@ -5,12 +5,15 @@
 #include "notepad/notepad.h"
 #include "records/record_scan.h"
 #include "shell/menu_table.h"
+#include "shell/open_check.h"
 
 namespace brevanto {
 
 void DispatchCommand(Platform& platform, ProgramState& state, int menu, int item) {
   const MenuItem* chosen = MenuItemAt(menu, item);
   if (chosen == nullptr) return;
+  std::unique_ptr<DosFile> hold;
+  if (chosen->file == AddressFileUse::kOpened && !OpenCheck(platform, state, hold)) return;
   chosen->command(platform, state);
   // A command that ends with the address file still open (an abandoned
   // append, a print the printer was not ready for) closes it here: between

@@ -24,39 +24,13 @@
 #include "printing/whole_file_print.h"
 #include "records/record_scan.h"
 #include "screens/orderly_exit.h"
+#include "shell/open_check.h"
 #include "sorting/sort_address_file.h"
 #include "text/cp437.h"
 
 namespace brevanto::menu_command {
 
 namespace {
-
-constexpr std::string_view kNoFileLoaded = " Keine Datei geladen ";
-
-// While a command works on the address file, the file is held (HoldFile), so
-// that no other program opens it between the command's own closes and opens of
-// it, nor in the moment its rewrite takes its place. A file another program
-// has open gives the DOS error box with code 32, and the command is skipped.
-bool HoldForCommand(Platform& platform, std::string_view path, std::unique_ptr<DosFile>& hold) {
-  if (HoldFile(platform.files, path, hold) != dos::kSharingViolation) return true;
-  ReportDosError(platform.console, dos::kSharingViolation);
-  return false;
-}
-
-// Opens the address file (bound to the full path) before a command that needs
-// it and holds it for the command; on failure tells the user and the command
-// is skipped.
-bool OpenCheck(Platform& platform, ProgramState& state, std::unique_ptr<DosFile>& hold) {
-  if (state.file_name.empty()) {
-    AlertAndWait(platform.console, cp437(kNoFileLoaded));
-    return false;
-  }
-  const int code = state.address_file.Open();
-  if (code == 0) return HoldForCommand(platform, state.address_file.Path(), hold);
-  if (code == dos::kSharingViolation) ReportDosError(platform.console, code);
-  else AlertAndWait(platform.console, cp437(message::kFileError));
-  return false;
-}
 
 // After the editor or appending: the working record is blank again and shown so.
 void BlankWorkingRecord(Platform& platform, ProgramState& state) {
@@ -76,32 +50,31 @@ std::string FullPathOf(DosFileSystem& files, const std::string& name) {
   return full + name;
 }
 
-}  // namespace
-
-// The file manager picks an address file; the editor opens it under the
-// current directory and the name exactly as listed.
-void OpenFile(Platform& platform, ProgramState& state) {
-  std::string chosen;
-  if (FileManager(platform, chosen, FileManagerMode::kLaden) == FileManagerResult::kEsc) return;
-  state.file_name = chosen;
-  state.full_path = FullPathOf(platform.files, state.file_name);
+// The address file of that name becomes the loaded one, opened once and
+// edited; when it does not open, the editor's own refusal.
+void EditNamedFile(Platform& platform, ProgramState& state, const std::string& name) {
+  state.file_name = name;
+  state.full_path = FullPathOf(platform.files, name);
   state.address_file.Bind(state.full_path);
   std::unique_ptr<DosFile> hold;
-  if (!HoldForCommand(platform, state.full_path, hold)) return;
+  if (!OpenAddressFileFor(platform, state, message::kNoFileChosen, hold)) return;
   EditAddressFile(platform, state);
   BlankWorkingRecord(platform, state);
 }
 
+}  // namespace
+
+// The file manager picks an address file; it is opened under the current
+// directory and the name exactly as listed.
+void OpenFile(Platform& platform, ProgramState& state) {
+  std::string chosen;
+  if (FileManager(platform, chosen, FileManagerMode::kLaden) == FileManagerResult::kEsc) return;
+  EditNamedFile(platform, state, chosen);
+}
+
 void NewFile(Platform& platform, ProgramState& state) {
   const std::optional<std::string> name = AskNewAddressFile(platform);
-  if (!name) return;
-  state.file_name = *name;
-  state.full_path = FullPathOf(platform.files, *name);
-  state.address_file.Bind(state.full_path);
-  std::unique_ptr<DosFile> hold;
-  if (!HoldForCommand(platform, state.full_path, hold)) return;
-  EditAddressFile(platform, state);
-  BlankWorkingRecord(platform, state);
+  if (name) EditNamedFile(platform, state, *name);
 }
 
 // The name a Return puts into the file manager's text is not the file name.
@@ -115,15 +88,11 @@ void Backup(Platform& platform, ProgramState&) { BackupToFloppy(platform); }
 void Restore(Platform& platform, ProgramState&) { RestoreFromFloppy(platform); }
 
 void EditFile(Platform& platform, ProgramState& state) {
-  std::unique_ptr<DosFile> hold;
-  if (!OpenCheck(platform, state, hold)) return;
   EditAddressFile(platform, state);
   BlankWorkingRecord(platform, state);
 }
 
 void AppendToFile(Platform& platform, ProgramState& state) {
-  std::unique_ptr<DosFile> hold;
-  if (!OpenCheck(platform, state, hold)) return;
   const AppendOutcome appended =
       AppendAddress(platform, state.address_file, state.working_record, state.record_position, state.file_name);
   if (appended == AppendOutcome::kWritten) EditAddressFile(platform, state);
@@ -132,7 +101,7 @@ void AppendToFile(Platform& platform, ProgramState& state) {
 
 void SortFile(Platform& platform, ProgramState& state) {
   if (state.file_name.empty()) {
-    AlertAndWait(platform.console, cp437(kNoFileLoaded));
+    AlertAndWait(platform.console, cp437(" Keine Datei geladen "));
     return;
   }
   InfoBox(platform.console, cp437("   Datei sortieren   "));
@@ -149,35 +118,25 @@ void SortFile(Platform& platform, ProgramState& state) {
 }
 
 void Fastcopy(Platform& platform, ProgramState& state) {
-  std::unique_ptr<DosFile> hold;
-  if (!OpenCheck(platform, state, hold)) return;
   state.address_file.Close();
   FastCopy(platform, state.file_name, state.full_path);
 }
 
 void ExportFile(Platform& platform, ProgramState& state) {
-  std::unique_ptr<DosFile> hold;
-  if (!OpenCheck(platform, state, hold)) return;
   InfoBox(platform.console, cp437(message::kPleaseWait));
   ExportChoice(platform, state.address_file, state.file_name);
 }
 
 void PrintList(Platform& platform, ProgramState& state) {
-  std::unique_ptr<DosFile> hold;
-  if (!OpenCheck(platform, state, hold)) return;
   InfoBox(platform.console, cp437("     Listendruck     "));
   ListPrint(platform, state.address_file, state.file_name, state.printer_kind);
 }
 
 void PrintNormally(Platform& platform, ProgramState& state) {
-  std::unique_ptr<DosFile> hold;
-  if (!OpenCheck(platform, state, hold)) return;
   NormalPrint(platform, state.address_file, state.file_name, state.printer_kind);
 }
 
 void PrintLabels(Platform& platform, ProgramState& state) {
-  std::unique_ptr<DosFile> hold;
-  if (!OpenCheck(platform, state, hold)) return;
   LabelPrint(platform, state.address_file, state.file_name, state.printer_kind);
 }
 

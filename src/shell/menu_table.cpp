@@ -10,39 +10,40 @@ namespace brevanto {
 namespace {
 
 using namespace menu_command;
+using enum AddressFileUse;
 
 constexpr MenuItem kFileMenu[] = {
-    {" Öffnen           F3", KeyName::kF3, HelpCode::kOpenFile, OpenFile},
-    {" Neu Öffnen      ^F3", KeyName::kShiftF3, HelpCode::kNewFile, NewFile},
-    {" Datei - Manager  F2", KeyName::kF2, HelpCode::kManageFiles, ManageFiles},
-    {" Datensicherung   F4", KeyName::kF4, HelpCode::kBackup, Backup},
-    {" Rücksicherung    F5", KeyName::kF5, HelpCode::kRestore, Restore},
+    {" Öffnen           F3", KeyName::kF3, HelpCode::kOpenFile, kNone, OpenFile},
+    {" Neu Öffnen      ^F3", KeyName::kShiftF3, HelpCode::kNewFile, kNone, NewFile},
+    {" Datei - Manager  F2", KeyName::kF2, HelpCode::kManageFiles, kNone, ManageFiles},
+    {" Datensicherung   F4", KeyName::kF4, HelpCode::kBackup, kNone, Backup},
+    {" Rücksicherung    F5", KeyName::kF5, HelpCode::kRestore, kNone, Restore},
 };
 
 constexpr MenuItem kEditMenu[] = {
-    {" Datei editieren F10", KeyName::kF10, HelpCode::kEditFile, EditFile},
-    {" Datei erweitern  F9", KeyName::kF9, HelpCode::kAppend, AppendToFile},
-    {" Datei sortieren  F6", KeyName::kF6, HelpCode::kSort, SortFile},
-    {" Fastcopy        ^F4", KeyName::kShiftF4, HelpCode::kFastcopy, Fastcopy},
-    {" Daten-Export     F7", KeyName::kF7, HelpCode::kExport, ExportFile},
+    {" Datei editieren F10", KeyName::kF10, HelpCode::kEditFile, kOpened, EditFile},
+    {" Datei erweitern  F9", KeyName::kF9, HelpCode::kAppend, kOpened, AppendToFile},
+    {" Datei sortieren  F6", KeyName::kF6, HelpCode::kSort, kNone, SortFile},
+    {" Fastcopy        ^F4", KeyName::kShiftF4, HelpCode::kFastcopy, kOpened, Fastcopy},
+    {" Daten-Export     F7", KeyName::kF7, HelpCode::kExport, kOpened, ExportFile},
 };
 
 // Normal and label print share the address print's help page.
 constexpr MenuItem kPrintMenu[] = {
-    {" Listendruck      F8", KeyName::kF8, HelpCode::kListPrint, PrintList},
-    {" Normaldruck        ", std::nullopt, HelpCode::kAddressPrint, PrintNormally},
-    {" Etikettendruck     ", std::nullopt, HelpCode::kAddressPrint, PrintLabels},
+    {" Listendruck      F8", KeyName::kF8, HelpCode::kListPrint, kOpened, PrintList},
+    {" Normaldruck        ", std::nullopt, HelpCode::kAddressPrint, kOpened, PrintNormally},
+    {" Etikettendruck     ", std::nullopt, HelpCode::kAddressPrint, kOpened, PrintLabels},
 };
 
 constexpr MenuItem kPasswordMenu[] = {
-    {" Passwort ändern    ", std::nullopt, HelpCode::kChangePassword, ChangePassword},
-    {" Änderungsdatum     ", std::nullopt, HelpCode::kChangeDate, ShowChangeDate},
+    {" Passwort ändern    ", std::nullopt, HelpCode::kChangePassword, kNone, ChangePassword},
+    {" Änderungsdatum     ", std::nullopt, HelpCode::kChangeDate, kNone, ShowChangeDate},
 };
 
 // "F1" on the help item is the label of the key that shows help on any item.
 constexpr MenuItem kQuitMenu[] = {
-    {" Programm beenden   ", std::nullopt, HelpCode::kEnd, EndProgram},
-    {" Hilfe            F1", std::nullopt, HelpCode::kHelp, Help},
+    {" Programm beenden   ", std::nullopt, HelpCode::kEnd, kNone, EndProgram},
+    {" Hilfe            F1", std::nullopt, HelpCode::kHelp, kNone, Help},
 };
 
 constexpr std::array<MenuDefinition, kMenuCount> kMenus = {{

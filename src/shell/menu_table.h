@@ -13,12 +13,18 @@ namespace brevanto {
 // A command of the main menu: it runs to its end with the program's state.
 using MenuCommand = void (*)(Platform& platform, ProgramState& state);
 
+// Whether a command works on the loaded address file: the main loop then opens
+// it first (OpenCheck; the command is skipped when it does not open), calls the
+// command with it open, and closes it afterwards.
+enum class AddressFileUse { kNone, kOpened };
+
 // One item of a drop-down menu, all that the menu bar, the main loop and F1
 // need of it: nothing else is kept in step with it.
 struct MenuItem {
   const char* text;                // 20 characters (UTF-8), the hot key's label at the end
   std::optional<KeyName> hot_key;  // the key that runs it from any menu
   HelpCode help;                   // the page F1 shows on it
+  AddressFileUse file;
   MenuCommand command;
 };
 

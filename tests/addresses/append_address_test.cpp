@@ -114,15 +114,16 @@ TEST(Append, OnlyReturnInFieldFourteenWrites) {
   }
 }
 
-// The menu's "append" writes the address and opens the editor on the file; the
-// editor's open closes the written file first, and a close that fails (writes
-// that never reached the disk) ends the program with the I/O error report.
+// The menu's "append" writes the address and opens the editor on the file the
+// command opened; the one close of the written file, when the editor is left,
+// fails (writes that never reached the disk) and ends the program with the
+// I/O error report.
 TEST(Append, AFailedCloseAfterTheAppendEndsWithTheIoErrorReport) {
   AddressMachine a;
   a.Prepare({"Albers"});
   TypeAddress(a.m.keys, {"Frau", "Zander"});
   a.m.keys.Press("Esc");
-  a.m.files.FailNth(FaultyFileSystem::Fault::kClose, 2, EDQUOT);  // the first closes the command's open check
+  a.m.files.FailNth(FaultyFileSystem::Fault::kClose, 1, EDQUOT);
   try {
     auto out = a.RunOnMainScreen([&] { DispatchCommand(a.m.platform, a.m.state, 2, 2); });
     ADD_FAILURE() << "no IoError; " << out;

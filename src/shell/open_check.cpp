@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/open_check.h"
+
+#include "console/dos_error_text.h"
+#include "console/message_boxes.h"
+#include "console/messages.h"
+#include "platform/dos_error.h"
+#include "text/cp437.h"
+
+namespace brevanto {
+
+bool OpenAddressFileFor(Platform& platform, ProgramState& state, std::string_view refusal,
+                        std::unique_ptr<DosFile>& hold) {
+  int code = state.address_file.Open();
+  if (code == dos::kOk && HoldFile(platform.files, state.address_file.Path(), hold) != dos::kSharingViolation)
+    return true;
+  if (code == dos::kOk) code = dos::kSharingViolation;
+  if (code == dos::kSharingViolation) ReportDosError(platform.console, code);
+  else AlertAndWait(platform.console, cp437(refusal));
+  return false;
+}
+
+bool OpenCheck(Platform& platform, ProgramState& state, std::unique_ptr<DosFile>& hold) {
+  if (state.file_name.empty()) {
+    AlertAndWait(platform.console, cp437(" Keine Datei geladen "));
+    return false;
+  }
+  return OpenAddressFileFor(platform, state, message::kFileError, hold);
+}
+
+}  // namespace brevanto
