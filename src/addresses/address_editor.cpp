@@ -101,10 +101,9 @@ Next SearchNext(Editor& e) {
   return Next::kInnerPass;
 }
 
-// The whole-file print opens the file by the path the editor has it under, so
-// that it is the same file whatever the current directory is.
+// The whole-file print reads the editor's own open file.
 Next Print(Editor& e) {
-  PrintSingleAddress(e.platform, e.file.Path(), e.record, e.state.printer_kind);
+  PrintSingleAddress(e.platform, e.file, e.record, e.state.printer_kind);
   return Next::kInnerPass;
 }
 

@@ -59,8 +59,7 @@ void PrintEveryAddress(Platform& platform, AddressFile& file, PrinterKind kind, 
   SetNormalPrint(platform.printer, kind);
 }
 
-void RunSingleAddressPrint(Platform& platform, const std::string& file_name, const AddressRecord& record,
-                           PrinterKind kind) {
+void RunSingleAddressPrint(Platform& platform, AddressFile& file, const AddressRecord& record, PrinterKind kind) {
   Console& console = platform.console;
   LowBeep(console);
   const PrintModeChoice mode = PickAddressPrintMode(console);
@@ -78,9 +77,7 @@ void RunSingleAddressPrint(Platform& platform, const std::string& file_name, con
       PrintShownAddress(platform, record, kind, mode, indent);
       return;
     }
-    AddressFile file(platform.files);
-    file.Bind(file_name);
-    if (file_name.empty() || file.Open(OpenMode::kRead) != 0) {
+    if (!file.IsOpen() && (file.Path().empty() || file.Open(OpenMode::kRead) != 0)) {
       AlertAndWait(console, cp437(message::kFileError));
       return;
     }
@@ -96,13 +93,12 @@ void RestoreAttribute(Console& console, std::uint8_t attribute) {
 
 }  // namespace
 
-void PrintSingleAddress(Platform& platform, const std::string& file_name, const AddressRecord& record,
-                        PrinterKind printer_kind) {
+void PrintSingleAddress(Platform& platform, AddressFile& file, const AddressRecord& record, PrinterKind printer_kind) {
   Console& console = platform.console;
   const int column = console.CursorColumn(), row = console.CursorRow();
   const std::uint8_t attribute = console.Attribute();
   console.SaveScreen(SnapshotSlot::kPrintJob);
-  RunSingleAddressPrint(platform, file_name, record, printer_kind);
+  RunSingleAddressPrint(platform, file, record, printer_kind);
   console.RestoreScreen(SnapshotSlot::kPrintJob);
   RestoreAttribute(console, attribute);
   console.GotoCell(column, row);

@@ -28,7 +28,9 @@ std::vector<PrintCommand> Commands() {
   std::vector<std::string> labels = PickFieldsKeys({kTitel, kName, kVorname, kStrasse, kPlz, kOrt});
   labels.push_back("Return");
   auto single = [](TestMachine& m) {
-    PrintSingleAddress(m.platform, "A.QMD", MakeBlankRecord(), m.state.printer_kind);
+    AddressFile file(m.files);
+    file.Bind("A.QMD");
+    PrintSingleAddress(m.platform, file, MakeBlankRecord(), m.state.printer_kind);
   };
   return {
       {"list of every field", list_all, [](TestMachine& m) { Dispatch(m, 1); }},

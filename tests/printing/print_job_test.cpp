@@ -23,7 +23,9 @@ std::function<void(TestMachine&)> MenuItem(int item) {
 
 std::function<void(TestMachine&)> FromTheEditor() {
   return [](TestMachine& m) {
-    PrintSingleAddress(m.platform, "ADR.QMD", Address({{kName, "Meier"}}), m.state.printer_kind);
+    AddressFile file(m.files);
+    file.Bind("ADR.QMD");
+    PrintSingleAddress(m.platform, file, Address({{kName, "Meier"}}), m.state.printer_kind);
   };
 }
 

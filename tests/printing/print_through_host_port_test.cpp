@@ -187,7 +187,9 @@ TEST(PrintThroughHostPort, AKeyTypedAheadOfAQuickSpoolerIsKept) {
   m.keys.Press({"Return", "q"});  // the address as a label, then q at once
   std::uint8_t after_the_print = 0;
   auto outcome = RunJob(m, [&] {
-    PrintSingleAddress(platform, "ADR.QMD", NumberedAddresses(1)[0], PrinterKind::kNadel);
+    AddressFile file(m.files);
+    file.Bind("ADR.QMD");
+    PrintSingleAddress(platform, file, NumberedAddresses(1)[0], PrinterKind::kNadel);
     after_the_print = m.console.NextKeyByte();
   });
   ASSERT_FALSE(outcome.waiting_for_key) << outcome;

@@ -43,7 +43,11 @@ void DrawEditorScreen(TestMachine& m) {
 RunOutcome RunSinglePrint(TestMachine& m, const AddressRecord& record, const std::vector<std::string>& keys,
                           const std::string& file_name = "ADR.QMD") {
   for (const auto& key : keys) m.keys.Press(key);
-  return RunJob(m, [&] { PrintSingleAddress(m.platform, file_name, record, m.state.printer_kind); });
+  return RunJob(m, [&] {
+    AddressFile file(m.files);
+    file.Bind(file_name);
+    PrintSingleAddress(m.platform, file, record, m.state.printer_kind);
+  });
 }
 
 TEST(SingleAddressPrint, TheAddressOnScreen) {
