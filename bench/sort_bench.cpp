@@ -150,7 +150,9 @@ void BM_SortByName(benchmark::State& run) {
     bench.keys.Restart();
     run.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
-    SortAddressFile(bench.platform, kFileName);
+    AddressFile file(bench.files);
+    file.Bind(kFileName);
+    SortAddressFile(bench.platform, file, kFileName);
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   bench.ReportRewrite(run, seconds, unsorted);

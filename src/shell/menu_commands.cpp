@@ -112,9 +112,9 @@ void SortFile(Platform& platform, ProgramState& state) {
     else AlertAndWait(platform.console, cp437(message::kFileError));
     return;
   }
-  // Not closed before the sort: held open, it keeps other programs away from
-  // the choice of the field to the sorted file in its place.
-  SortAddressFile(platform, state.file_name);
+  // The sort works on this open file: held open, it keeps other programs away
+  // from the choice of the field to the sorted file in its place.
+  SortAddressFile(platform, file, state.file_name);
 }
 
 void Fastcopy(Platform& platform, ProgramState& state) {

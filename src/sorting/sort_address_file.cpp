@@ -22,24 +22,24 @@ namespace {
 // leave a file that looks sorted and is not.
 bool RefuseOverlongFile(Platform& platform, AddressFile& file) {
   OpenOrThrow(file);
-  const std::int64_t count = file.RecordCount();
-  file.Close();
-  if (count <= kMaxAddresses) return false;
+  if (file.RecordCount() <= kMaxAddresses) return false;
   AlertAndWait(platform.console, cp437(message::kOver2000Addresses));
   return true;
 }
 
 // Reads the sort key (the first 10 characters of the field) of every address of
-// the bound file, sorts the keys with QuickSortKeys and fills the order with
+// the open file, sorts the keys with QuickSortKeys and fills the order with
 // their record numbers, -1 behind the last. Shows the wait box while it
-// works; the file is closed afterwards.
+// works. The file's blocks stay in its buffer for the copy in the new order.
 // REQUIRES: 1 <= field <= 12; the file holds at most 2000 addresses (only the
 // first 2000 are ever taken into the table).
 // Throws IoError when the file cannot be opened or a record cannot be read.
 void LoadSortKeys(Platform& platform, AddressFile& file, int field, OrderTable& order) {
   InfoBoxLow(platform.console, cp437(message::kPleaseWait));
   OpenOrThrow(file);
-  file.SetBuffered();  // one pass from the first record to the last
+  // One pass from the first record to the last; every block read is kept for
+  // the copy, which fetches the records from anywhere in the file.
+  file.SetBuffered(file.RecordCount() * kAddressRecordSize);
   SortKeyTable table;
   const int count = static_cast<int>(std::min<std::int64_t>(file.RecordCount(), SortKeyTable::kSize));
   AddressRecord record;
@@ -53,16 +53,13 @@ void LoadSortKeys(Platform& platform, AddressFile& file, int field, OrderTable& 
     entry.key.assign(characters, static_cast<std::size_t>(std::min(layout.capacity, kSortKeyLength)));
     entry.record = static_cast<std::int16_t>(r);
   }
-  file.Close();
   if (count >= 2) QuickSortKeys(table, 1, count);
   order = OrderOf(table);
 }
 
 }  // namespace
 
-void SortAddressFile(Platform& platform, const std::string& file_name) {
-  AddressFile file(platform.files);
-  file.Bind(file_name);
+void SortAddressFile(Platform& platform, AddressFile& file, const std::string& file_name) {
   if (RefuseOverlongFile(platform, file)) return;
   const int field = PickSortField(platform.console);
   if (field == 0) return;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "records/address_file.h"
 
 namespace brevanto {
 
@@ -11,8 +12,10 @@ namespace brevanto {
 // copy (LoadSortKeys, then WriteSortedFile). Esc in the pick list changes
 // nothing. A file of more than 2000 addresses is refused with its alert
 // before the pick list, and left as it is.
-// REQUIRES: the caller has checked that the file opens (the F6 row does).
+// file: bound to file_name and open, as the F6 row hands it over after its
+// check that the file opens (a file only bound is opened here); it stays open,
+// on the file as it was before the sorted copy took its place.
 // Throws IoError when the file cannot be opened or read.
-void SortAddressFile(Platform& platform, const std::string& file_name);
+void SortAddressFile(Platform& platform, AddressFile& file, const std::string& file_name);
 
 }  // namespace brevanto

@@ -43,7 +43,8 @@ void WriteSortedFile(Platform& platform, AddressFile& file, const OrderTable& or
   OpenOrThrow(file);
   const std::int64_t address_count = file.RecordCount();
   // The records are fetched in the new order from anywhere in the file: each
-  // block of the file is read from the host once and kept for the copy.
+  // block of the file is read from the host once and kept for the copy (a
+  // file the sort keys were read from keeps the blocks of that pass).
   file.SetBuffered(address_count * kAddressRecordSize);
   bool out_of_space = false;
 
@@ -80,7 +81,6 @@ void WriteSortedFile(Platform& platform, AddressFile& file, const OrderTable& or
     }
     // The last records reach the host here; a failure is the failed write it always was.
     if (work.Flush() != dos::kOk) throw IoError(IoOperation::kWrite, work.FullPath(), work.LastHostError());
-    file.Close();
     // A copy that lacks any address, or any byte behind them, must never take the file's place.
     return work.RecordCount() == address_count && work.PartialRecordSize() == static_cast<std::int64_t>(tail.size());
   };
@@ -88,7 +88,6 @@ void WriteSortedFile(Platform& platform, AddressFile& file, const OrderTable& or
   // A link the user made to the address file is followed: the file it leads to is sorted.
   const int code = SafeRewrite(fs, SortWorkFileFor(name), name, kAddressRecordSize, copy_in_order, FileAccess::kShared,
                                TargetLink::kOwnLinkFollowed);
-  file.Close();
   if (code != dos::kOk && !out_of_space) ReportDosError(console, code);
 }
 

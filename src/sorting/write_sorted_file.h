@@ -19,7 +19,7 @@ inline constexpr const char* kSortWorkFile = "sort.dat";
 std::string SortWorkFileFor(std::string_view name);
 
 // Replaces the address file `name` (in the current directory; `file` is bound to
-// it) by a copy of its records in the order of the table, written to "sort.dat"
+// it, open or not, and left open) by a copy of its records in the order of the table, written to "sort.dat"
 // (SortWorkFileFor) and moved over the file through SafeRewrite: the file afterwards holds either
 // all its addresses in the new order or, after any failure, exactly what it held
 // before, and "sort.dat" is gone either way.

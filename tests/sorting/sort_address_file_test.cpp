@@ -248,7 +248,9 @@ TEST_F(SortTest, SpaceRunningOutDuringTheCopyLeavesTheFileAsItWas) {
   Platform platform{m.console, m.clock, files, m.printer, m.commands};
   PickField(kName);
   m.keys.Press("Esc");  // one alert, then the sort ends without another
-  auto outcome = m.Run([&] { SortAddressFile(platform, kFile); });
+  AddressFile file(files);
+  file.Bind(kFile);
+  auto outcome = m.Run([&] { SortAddressFile(platform, file, kFile); });
   ASSERT_FALSE(outcome.waiting_for_key) << outcome;
   EXPECT_EQ(m.sound.Frequencies(), std::vector<int>{2000});  // the alert's tone, once
   // Two records were copied before the space ran out.
@@ -269,7 +271,9 @@ TEST_F(SortTest, AFailedWriteOfTheCopyEndsWithTheIoErrorAndTheFileIntact) {
     const int writes_before = m.files.writes();
     m.files.FailWrite(failing);
     PickField(kName);
-    EXPECT_THROW(m.Run([&] { SortAddressFile(m.platform, kFile); }), IoError) << failing;
+    AddressFile file(m.files);
+    file.Bind(kFile);
+    EXPECT_THROW(m.Run([&] { SortAddressFile(m.platform, file, kFile); }), IoError) << failing;
     EXPECT_EQ(Bytes(), before) << failing;
     EXPECT_FALSE(WorkFileLeft()) << failing;
     EXPECT_EQ(m.files.writes() - writes_before, failing) << "the copy stops at the failed write";
@@ -282,7 +286,9 @@ TEST_F(SortTest, AFailedFlushIsReportedAndTheFileStays) {
   m.files.FailNth(FaultyFileSystem::Fault::kSync, 1);
   PickField(kName);
   m.keys.Press("Esc");
-  auto outcome = m.Run([&] { SortAddressFile(m.platform, kFile); });
+  AddressFile file(m.files);
+  file.Bind(kFile);
+  auto outcome = m.Run([&] { SortAddressFile(m.platform, file, kFile); });
   ASSERT_FALSE(outcome.waiting_for_key) << outcome;
   EXPECT_NE(m.Screen().find("Dos-Fehler"), std::string::npos) << m.Screen();
   EXPECT_EQ(Bytes(), before);
