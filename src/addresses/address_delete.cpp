@@ -86,7 +86,9 @@ class DeletionCopy {
 };
 
 // Copies every record of the address file but `deleted` to the work file.
-// Returns false at the first record that could not be read or written.
+// Returns false at the first record that could not be read or written. The
+// file stays open: it holds the file, and after the replace its successor,
+// until the editor opens that.
 bool CopyAllBut(AddressFile& file, std::int64_t deleted, RecordFile& work, CopyFailure& failure) {
   CloseOrThrow(file);  // the editor wrote to it: the copy must see every write
   if (int code = file.Open(); code != dos::kOk) {
@@ -95,9 +97,7 @@ bool CopyAllBut(AddressFile& file, std::int64_t deleted, RecordFile& work, CopyF
   }
   file.SetBuffered();
   work.SetBuffered();
-  const bool copied = DeletionCopy(file, work, failure).CopyAllBut(deleted);
-  if (copied) file.Close();
-  return copied;
+  return DeletionCopy(file, work, failure).CopyAllBut(deleted);
 }
 
 void ReportFailure(Console& console, const CopyFailure& failure, int rewrite_code) {
@@ -134,7 +134,8 @@ DeleteOutcome DeleteCurrentAddress(Platform& platform, AddressFile& file, Addres
       [&](RecordFile& work) { return CopyAllBut(file, deleted, work, failure); }, FileAccess::kShared,
       TargetLink::kOwnLinkFollowed);
 
-  file.Bind(path);
+  // Opened again while still open: the file the editor goes on with is held
+  // from the moment it took the old one's place.
   if (file.Open() != dos::kOk) throw IoError(IoOperation::kRead, file.FullPath(), file.LastHostError());
   if (code != dos::kOk) {
     ReportFailure(console, failure, code);

@@ -70,8 +70,9 @@ Next Help(Editor& e) {
 // place, an abandoned one gives it back unchanged.
 Next Append(Editor& e) {
   // The addresses written so far reach the disk first: a close that fails ends
-  // the program before the user types a new one. The append opens the file again.
-  CloseOrThrow(e.file);
+  // the program before the user types a new one. A file that cannot be opened
+  // again is refused by the append.
+  ReopenAfterWrites(e.file);
   if (AppendAddress(e.platform, e.file, e.record, e.current, e.state.file_name) == AppendOutcome::kWritten)
     e.current = static_cast<std::uint32_t>(e.file.RecordCount());
   return Next::kOuterPass;

@@ -31,13 +31,26 @@ int RecordFile::Fail(int code) {
 }
 
 int RecordFile::Open(OpenMode mode) {
+  int close_code = dos::kOk, close_errno = 0;
+  return OpenInPlace(mode, close_code, close_errno);
+}
+
+int RecordFile::Reopen(OpenMode mode, int& close_code) {
+  int close_errno = 0;
+  const int code = OpenInPlace(mode, close_code, close_errno);
+  if (close_code != dos::kOk) last_host_error_ = close_errno;
+  return code;
+}
+
+int RecordFile::OpenInPlace(OpenMode mode, int& close_code, int& close_errno) {
   // The file is opened again before the old one is closed: a file held open
   // stays locked against other programs through its reopening.
   std::unique_ptr<DosFile> opened;
   std::string full;
   const std::string full_path = fs_.FullPath(path_, full) == dos::kOk ? full : path_;
   const int code = fs_.Open(path_, mode, opened);
-  Close();
+  close_code = Close();
+  close_errno = close_code == dos::kOk ? 0 : last_host_error_;
   last_host_error_ = ErrnoForDosError(code);
   write_failed_ = false;
   full_path_ = full_path;

@@ -33,6 +33,10 @@ class RecordFile {
   // file is closed once the new open is done, so that reopening a file keeps
   // it locked throughout.
   int Open(OpenMode mode = OpenMode::kReadWrite);
+  // Open, telling what closing the file that was open found: close_code gets
+  // its code (a failure reports writes that never reached the disk), and then
+  // LastHostError gives the close's host errno. Returns the open's code.
+  int Reopen(OpenMode mode, int& close_code);
   // Creates an empty file, emptying one of that name, open for reading and writing.
   int Create();
   // Creates the file as the work file of a rewrite of `target`
@@ -99,6 +103,8 @@ class RecordFile {
 
  private:
   int Fail(int code);
+  // Open and Reopen: close_code and close_errno get what closing the file that was open gave.
+  int OpenInPlace(OpenMode mode, int& close_code, int& close_errno);
   int PlaceHostAt(std::int64_t record);
   // Create and CreateWork: the file the file system made, or its code.
   int Created(int code);

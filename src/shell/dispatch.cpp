@@ -12,13 +12,12 @@ namespace brevanto {
 void DispatchCommand(Platform& platform, ProgramState& state, int menu, int item) {
   const MenuItem* chosen = MenuItemAt(menu, item);
   if (chosen == nullptr) return;
-  std::unique_ptr<DosFile> hold;
-  if (chosen->file == AddressFileUse::kOpened && !OpenCheck(platform, state, hold)) return;
+  if (chosen->file == AddressFileUse::kOpened && !OpenCheck(platform, state)) return;
   chosen->command(platform, state);
-  // A command that ends with the address file still open (an abandoned
-  // append, a print the printer was not ready for) closes it here: between
-  // commands the file is free for other programs, and the next command opens
-  // it again anyway.
+  // The file a command was handed open, or opened itself and left open (the
+  // editor after an abandoned first append), is closed here: between commands
+  // the file is free for other programs, and the next command opens it again
+  // anyway.
   if (state.address_file.IsOpen()) CloseOrThrow(state.address_file);
 }
 

@@ -56,8 +56,7 @@ void EditNamedFile(Platform& platform, ProgramState& state, const std::string& n
   state.file_name = name;
   state.full_path = FullPathOf(platform.files, name);
   state.address_file.Bind(state.full_path);
-  std::unique_ptr<DosFile> hold;
-  if (!OpenAddressFileFor(platform, state, message::kNoFileChosen, hold)) return;
+  if (!OpenAddressFileFor(platform, state, message::kNoFileChosen)) return;
   EditAddressFile(platform, state);
   BlankWorkingRecord(platform, state);
 }
@@ -117,10 +116,8 @@ void SortFile(Platform& platform, ProgramState& state) {
   SortAddressFile(platform, file, state.file_name);
 }
 
-void Fastcopy(Platform& platform, ProgramState& state) {
-  state.address_file.Close();
-  FastCopy(platform, state.file_name, state.full_path);
-}
+// The copy reads the file by its path while it stays open, and so held.
+void Fastcopy(Platform& platform, ProgramState& state) { FastCopy(platform, state.file_name, state.full_path); }
 
 void ExportFile(Platform& platform, ProgramState& state) {
   InfoBox(platform.console, cp437(message::kPleaseWait));

@@ -9,23 +9,20 @@
 
 namespace brevanto {
 
-bool OpenAddressFileFor(Platform& platform, ProgramState& state, std::string_view refusal,
-                        std::unique_ptr<DosFile>& hold) {
-  int code = state.address_file.Open();
-  if (code == dos::kOk && HoldFile(platform.files, state.address_file.Path(), hold) != dos::kSharingViolation)
-    return true;
-  if (code == dos::kOk) code = dos::kSharingViolation;
+bool OpenAddressFileFor(Platform& platform, ProgramState& state, std::string_view refusal) {
+  const int code = state.address_file.Open();
+  if (code == dos::kOk) return true;
   if (code == dos::kSharingViolation) ReportDosError(platform.console, code);
   else AlertAndWait(platform.console, cp437(refusal));
   return false;
 }
 
-bool OpenCheck(Platform& platform, ProgramState& state, std::unique_ptr<DosFile>& hold) {
+bool OpenCheck(Platform& platform, ProgramState& state) {
   if (state.file_name.empty()) {
     AlertAndWait(platform.console, cp437(" Keine Datei geladen "));
     return false;
   }
-  return OpenAddressFileFor(platform, state, message::kFileError, hold);
+  return OpenAddressFileFor(platform, state, message::kFileError);
 }
 
 }  // namespace brevanto

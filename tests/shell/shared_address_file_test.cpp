@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -152,6 +153,72 @@ TEST_F(SharedFile, AfterEveryCommandTheFileIsFreeAgain) {
     EXPECT_FALSE(m.state.address_file.IsOpen()) << what << outcome;
     EXPECT_EQ(OtherOpens("PRIVAT.QMD"), dos::kOk) << what << outcome;
   }
+}
+
+// Every command on the loaded file opens it once and works on that open file:
+// the editor, appending and every print read and write through it. (The
+// rewrites, the sort and the delete, hold the file they replace themselves.)
+TEST_F(SharedFile, EveryCommandOpensTheAddressFileOnce) {
+  const std::vector<std::string> commands[] = {
+      {"F10", "X", "PgDn", "PgUp", "Esc"},
+      {"F10", "Alt+D", "Space", "Return"},
+      {"F9", "Neu", "Up", "Return", "Esc"},
+      {"F9", "Esc"},
+      {"F3", "Return", "PgDn", "Esc"},
+      {"F6", "Esc"},
+      {"Shift+F4", "Esc"},
+      {"F7", "Esc"},
+      {"F8", "Esc"},
+      {"Alt+R", "Down", "Return"},
+      {"Alt+R", "Down", "Down", "Return"},
+  };
+  for (const auto& keys : commands) {
+    const std::string what = keys.front() + " " + keys[1];
+    Loaded("PRIVAT.QMD");
+    m.keys.Press({"Esc"});  // the menu of the pass before
+    for (const auto& key : keys) m.keys.Press(key);
+    m.keys.After(60000).Press("Esc");  // not seen by a print job that looks for a key
+    m.files.opened.clear();
+    RunOutcome outcome = MainLoop();
+    ASSERT_TRUE(outcome.waiting_for_key) << what << outcome;
+    EXPECT_EQ(std::count(m.files.opened.begin(), m.files.opened.end(), "C:\\PRIVAT.QMD"), 1) << what;
+  }
+}
+
+// The file is held without a gap while a command opens it again: at every open
+// the program makes of it after the command's first, the other program, trying
+// just before, is refused. A moment between letting go of the old file and
+// holding the new one would let it in: the editor's reopen before an append,
+// the delete's rewrite, after which the editor goes on with the new file, and
+// the sort's.
+TEST_F(SharedFile, NoOtherProgramGetsInWhenTheFileIsOpenedAgain) {
+  const std::vector<std::string> commands[] = {
+      {"F10", "X", "Alt+E", "Esc", "Esc"},
+      {"F10", "PgDn", "Alt+L", "j", "PgUp", "Esc"},
+      {"F6", "Down", "Return"},
+  };
+  for (const auto& keys : commands) {
+    const std::string what = keys.front() + " " + keys[2];
+    Loaded("PRIVAT.QMD");
+    m.keys.Press({"Esc"});
+    for (const auto& key : keys) m.keys.Press(key);
+    std::vector<int> others;
+    m.files.before_open = [&](std::string_view path) {
+      std::string full;
+      if (m.files.FullPath(path, full) == dos::kOk && full == "C:\\PRIVAT.QMD") others.push_back(OtherOpens(path));
+    };
+    RunOutcome outcome = MainLoop();
+    m.files.before_open = nullptr;
+    ASSERT_TRUE(outcome.waiting_for_key) << what << outcome;
+    ASSERT_GE(others.size(), 2u) << what;
+    EXPECT_EQ(others.front(), dos::kOk) << what << ": before the command, the file is free";
+    EXPECT_EQ(std::vector<int>(others.begin() + 1, others.end()),
+              std::vector<int>(others.size() - 1, dos::kSharingViolation))
+        << what;
+  }
+  // Albers deleted; Zander with the X typed into its title.
+  EXPECT_EQ(FieldOfEach(m.drive.ReadFile("PRIVAT.QMD"), kName), std::vector<std::string>{"Zander"});
+  EXPECT_EQ(FieldOfEach(m.drive.ReadFile("PRIVAT.QMD"), kTitel), std::vector<std::string>{"X"});
 }
 
 // The lost writes of two programs on one file: the sort of one program while

@@ -72,9 +72,14 @@ int FaultyFileSystem::Injected(Fault kind) {
 }
 
 int FaultyFileSystem::Open(std::string_view path, OpenMode mode, std::unique_ptr<DosFile>& file) {
+  if (before_open) before_open(path);
   std::unique_ptr<DosFile> inner;
   int code = inner_.Open(path, mode, inner);
-  if (code == dos::kOk) file = std::make_unique<FaultyFile>(*this, std::move(inner));
+  if (code == dos::kOk) {
+    file = std::make_unique<FaultyFile>(*this, std::move(inner));
+    std::string full;
+    opened.push_back(inner_.FullPath(path, full) == dos::kOk ? full : std::string(path));
+  }
   return code;
 }
 

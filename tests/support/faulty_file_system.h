@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/host_file_access.h"
@@ -31,6 +33,12 @@ class FaultyFileSystem : public CommandFileSystem {
   // Called before every write with its number (1 for the first write from the
   // start): lets a test send a signal in the middle of a command's writes.
   std::function<void(int write_number)> before_write;
+  // Called before every Open with the path it was given: lets a test see
+  // whether another program gets into a file at the moment this one opens it.
+  std::function<void(std::string_view path)> before_open;
+  // The full DOS path of every file Open opened, in order (Create and the work
+  // files not counted).
+  std::vector<std::string> opened;
   // The bytes written to files opened through it.
   std::uint64_t bytes_written() const { return bytes_written_; }
   void CountWritten(std::size_t bytes) { bytes_written_ += bytes; }
