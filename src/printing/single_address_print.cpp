@@ -66,7 +66,7 @@ void RunSingleAddressPrint(Platform& platform, AddressFile& file, const AddressR
   if (mode.cancelled) return;
   const char* print_name = mode.single ? (mode.labels ? "Einzeldruck (Etikett)" : "Einzeldruck")
                                        : (mode.labels ? "Dateidruck (Etiketten)" : "Dateidruck");
-  RunPrintJob(platform, PrintJobName(print_name, file_name), [&] {
+  RunPrintJob(platform, PrintJobName(print_name, file.Path()), [&] {
     ShowPrinting(console);
     if (CheckPrinter(platform.printer, kind)) {
       ReportPrinterNotReady(console);

@@ -344,7 +344,11 @@ std::string EditorFileLabelsStream(PrinterKind kind, int count) {
   m.state.printer_kind = kind;
   UseAddressFile(m, NumberedAddresses(count));
   for (const char* key : {"Space", "Return"}) m.keys.Press(key);
-  RunJob(m, [&] { PrintSingleAddress(m.platform, "ADR.QMD", MakeBlankRecord(), kind); });
+  RunJob(m, [&] {
+    AddressFile file(m.files);
+    file.Bind("ADR.QMD");
+    PrintSingleAddress(m.platform, file, MakeBlankRecord(), kind);
+  });
   return m.printer.bytes();
 }
 
