@@ -91,6 +91,19 @@ constexpr const char* kSaveMetaModes = "\033[?1036;1034s";
 constexpr const char* kMetaSendsEscape = "\033[?1036h";
 constexpr const char* kRestoreMetaModes = "\033[?1036;1034r";
 
+// Whether the terminal's description exists and can place the cursor, read
+// before ncurses sets up a screen: an unknown type or one that cannot place the
+// cursor (TERM=dumb, a printing terminal) is refused without one, since a
+// failed newterm keeps memory it never gives back.
+bool KnownTerminalThatPlacesTheCursor(const char* type, int fd) {
+  TERMINAL* before = cur_term;
+  int error = 0;
+  if (setupterm(type, fd, &error) != OK) return false;
+  const bool places = Has("cup");
+  del_curterm(set_curterm(before));
+  return places;
+}
+
 bool HasMetaModes() { return Has("smm") || Has("rmm"); }
 
 std::string MetaModesOn() { return std::string(kSaveMetaModes) + kMetaSendsEscape + Capabilities({"rmm"}); }
@@ -175,18 +188,15 @@ Terminal::Terminal(const TerminalOptions& options) : options_(options) {
     if (out_) std::fclose(out_);
     throw std::runtime_error("Das Terminal ist nicht zu öffnen.");
   }
-  use_extended_names(TRUE);
-  screen_ = newterm(options.type.empty() ? nullptr : options.type.c_str(), out_, in_);
-  if (screen_ == nullptr) {
+  const char* type = options.type.empty() ? nullptr : options.type.c_str();
+  if (!KnownTerminalThatPlacesTheCursor(type, options.output_fd)) {
     std::fclose(in_);
     std::fclose(out_);
     throw std::runtime_error(kUnknownTerminal);
   }
-  // A terminal that cannot place the cursor (TERM=dumb, a printing terminal)
-  // cannot show the screen.
-  if (!Has("cup")) {
-    endwin();
-    delscreen(screen_);
+  use_extended_names(TRUE);
+  screen_ = newterm(type, out_, in_);
+  if (screen_ == nullptr) {
     std::fclose(in_);
     std::fclose(out_);
     throw std::runtime_error(kUnknownTerminal);
