@@ -114,6 +114,28 @@ bool CenturyComesBack(const BirthDate& date, const CalendarDate& today) {
 }
 
 std::optional<BirthDate> BirthDateFromContact(std::string_view text, const CalendarDate& today) {
+  bool guessed = false;
+  return BirthDateFromContact(text, today, DateOrder::kUnknown, guessed);
+}
+
+namespace {
+
+// A date with slashes, first/second/year: where only one order of day and month gives a
+// date, that one; otherwise (both could be either) the order asked for, a guess.
+std::optional<BirthDate> SlashDate(const DigitRuns& parts, const CalendarDate& today, DateOrder order, bool& guessed) {
+  auto month_first = FromParts(parts[1], parts[0], parts[2], today);
+  auto day_first = FromParts(parts[0], parts[1], parts[2], today);
+  if (!month_first || !day_first) return month_first ? month_first : day_first;
+  if (SameDate(*month_first, *day_first)) return month_first;
+  guessed = true;
+  return order == DateOrder::kDayFirst ? day_first : month_first;
+}
+
+}  // namespace
+
+std::optional<BirthDate> BirthDateFromContact(std::string_view text, const CalendarDate& today, DateOrder order,
+                                              bool& guessed) {
+  guessed = false;
   text = Trimmed(text);
   // A timestamp: only its date counts.
   if (std::size_t t = text.find('T'); t != std::string_view::npos) text = text.substr(0, t);
@@ -132,8 +154,12 @@ std::optional<BirthDate> BirthDateFromContact(std::string_view text, const Calen
     return std::nullopt;
   }
   if (DigitParts(text, '.', parts) && parts.size() == 3) return FromParts(parts[0], parts[1], parts[2], today);
-  if (DigitParts(text, '/', parts) && parts.size() == 3) return FromParts(parts[1], parts[0], parts[2], today);
+  if (DigitParts(text, '/', parts) && parts.size() == 3) return SlashDate(parts, today, order, guessed);
   return std::nullopt;
+}
+
+bool SameDate(const BirthDate& a, const BirthDate& b) {
+  return a.year == b.year && a.month == b.month && a.day == b.day;
 }
 
 std::string IsoDate(const BirthDate& date, bool basic) {

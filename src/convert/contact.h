@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "convert/birthday.h"
+
 namespace brevanto {
 
 // One address as today's contact tools hold it, between the address record and
@@ -11,12 +13,14 @@ namespace brevanto {
 
 // A value that has no field of its own in the address record: an e-mail
 // address, a mobile number, a second address. `label` names it for the user in
-// German ("E-Mail", "Mobil"); `rank` orders it for the room left in the remarks
-// (lower first).
+// German ("E-Mail", "E-Mail (Arbeit)", "Mobil"); `rank` orders it for the room
+// left in the remarks (lower first). On export, an e-mail address or mobile
+// number of a remark line has that line's number in `note_line` (0 or 1).
 struct ContactExtra {
   std::string label;
   std::string value;
   int rank = 9;
+  int note_line = -1;
 };
 
 inline constexpr int kRankEmail = 1;
@@ -50,12 +54,17 @@ struct Contact {
   // The text of a date-of-birth field exactly as it stood, where it is no date
   // or not in the form the birthday gives back.
   std::string birthday_text;
+  // How a slash date of the birthday that could be read both ways is read.
+  DateOrder date_order = DateOrder::kUnknown;
 
   std::string organisation;
   std::string job_title;
 
   std::vector<std::string> note_lines;
   std::vector<ContactExtra> extras;
+
+  // The card's UID on export (derived from the address, see AddressUids); empty for none.
+  std::string uid;
 
   int line = 0;  // the line of the input where the address begins (1-based)
 };
@@ -65,10 +74,11 @@ struct Contact {
 inline void ClearContact(Contact& c) {
   for (std::string* text :
        {&c.prefix, &c.family, &c.given, &c.additional, &c.suffix, &c.formatted_name, &c.street, &c.postcode, &c.city,
-        &c.home_phone, &c.work_phone, &c.fax, &c.birthday, &c.birthday_text, &c.organisation, &c.job_title})
+        &c.home_phone, &c.work_phone, &c.fax, &c.birthday, &c.birthday_text, &c.organisation, &c.job_title, &c.uid})
     text->clear();
   c.note_lines.clear();
   c.extras.clear();
+  c.date_order = DateOrder::kUnknown;
   c.line = 0;
 }
 

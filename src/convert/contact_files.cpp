@@ -16,6 +16,7 @@
 #include "host/host_work_file.h"
 #include "platform/dos_error.h"
 #include "platform/dos_names.h"
+#include "records/address_record.h"
 #include "text/cp437.h"
 
 namespace brevanto {
@@ -65,6 +66,29 @@ bool LocateAddressFile(const std::string& host_path, AddressFileLocation& locati
   if (FindAddressFile(host_path, location, problem)) return true;
   errors += "brevanto-convert: " + VisibleText(host_path) + ": " + problem + "\n";
   return false;
+}
+
+std::int64_t PartialRecordBytes(DosFileSystem& fs, const std::string& dos_path) {
+  DosDirEntry entry;
+  if (LookupEntry(fs, dos_path, entry) != 0) return 0;
+  return static_cast<std::int64_t>(entry.size % kAddressRecordSize);
+}
+
+std::string PartialRecordText(std::int64_t whole_records, std::int64_t tail_bytes) {
+  std::string text = whole_records == 0 ? std::string("sie hält nur ")
+                                        : "hinter der Adresse " + std::to_string(whole_records) + " stehen ";
+  text += std::to_string(tail_bytes) + (tail_bytes == 1 ? " Byte, das" : " Bytes, die");
+  text += " keine ganze Adresse ";
+  text += tail_bytes == 1 ? "ist" : "sind";
+  return text + " (eine Adresse hat " + std::to_string(kAddressRecordSize) + ")";
+}
+
+std::string HostNameAsWritten(const std::string& given_path, const AddressFileLocation& location) {
+  std::string host;
+  if (location.fs->HostPath(location.dos_path, host) != 0) return given_path;
+  const std::string name = host.substr(host.rfind('/') + 1);
+  const std::size_t slash = given_path.rfind('/');
+  return slash == std::string::npos ? name : given_path.substr(0, slash + 1) + name;
 }
 
 std::string DosReason(int code) { return std::string(Trimmed(Utf8FromCp437(DosErrorText(code)))); }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +38,18 @@ struct AddressFileLocation {
 // DOS name (at most eight characters, a dot and three, as the program's file
 // manager lists address files).
 bool LocateAddressFile(const std::string& host_path, AddressFileLocation& location, std::string& errors);
+
+// The bytes of an incomplete last record of the address file (its size modulo
+// 371), 0 when it ends with a whole record or cannot be looked up.
+std::int64_t PartialRecordBytes(DosFileSystem& fs, const std::string& dos_path);
+// The German words for them: "hinter der Adresse 3 stehen 100 Bytes, die keine
+// ganze Adresse sind (eine Adresse hat 371)".
+std::string PartialRecordText(std::int64_t whole_records, std::int64_t tail_bytes);
+
+// The address file's host path as the user gave it, with the name it has on
+// the host ("adressen/rt.qmd" becomes "adressen/RT.QMD" where the file was
+// made as "RT.QMD"): the name of the file actually read or written.
+std::string HostNameAsWritten(const std::string& given_path, const AddressFileLocation& location);
 
 // The German text of a DOS error code, without the padding of the screen box.
 std::string DosReason(int code);

@@ -67,11 +67,12 @@ ConvertArgs ArgsOf(const CommandLine& line) {
 int StartExport(const ConvertArgs& a, ConvertIo& io) {
   if (a.have_from || a.replace) return Usage(io, "--from und --replace gehören zu import.");
   if (a.positional.size() != 1) return Usage(io, "export braucht genau eine Adressdatei.");
-  static const std::set<std::string> formats = {"vcard3", "vcard4",   "google",   "outlook",
-                                                "dbase",  "textomat", "textmaker"};
+  static const std::set<std::string> formats = {"vcard3", "vcard4", "google",   "outlook",
+                                                "vdir",   "dbase",  "textomat", "textmaker"};
   ExportRequest request{a.positional[0], a.have_to ? a.to : "vcard3", a.have_output && a.output != "-" ? a.output : ""};
   if (!formats.count(request.format)) return Usage(io, "Unbekanntes Ausfuhrformat: " + request.format);
   if (a.have_output && a.output.empty()) return Usage(io, "-o braucht einen Dateinamen.");
+  if (request.format == "vdir" && request.output.empty()) return Usage(io, "--to vdir braucht -o VERZEICHNIS.");
   return RunExport(request, io);
 }
 

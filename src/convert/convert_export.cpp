@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "convert/address_uid.h"
 #include "convert/contact_files.h"
 #include "convert/convert_command.h"
+#include "convert/convert_vdir.h"
 #include "convert/csv_contacts.h"
 #include "convert/field_mapping.h"
 #include "convert/text_encoding.h"
@@ -21,17 +24,21 @@ namespace brevanto {
 
 namespace {
 
-ExportFormat FormatNamed(const std::string& name, const CalendarDate& today) {
+ExportFormat FormatNamed(const std::string& name, const CalendarDate& today, std::string_view file_name) {
   // One contact, filled anew for each address, so that its strings keep their storage.
   auto scratch = std::make_shared<Contact>();
   auto contact = [today, scratch](const AddressRecord& record) -> const Contact& {
     FillContactFromRecord(record, today, *scratch);
     return *scratch;
   };
-  if (name == "vcard3")
-    return {".vcf", nullptr, [contact](const AddressRecord& r) { return VCardOf(contact(r), VCardVersion::k30); }};
-  if (name == "vcard4")
-    return {".vcf", nullptr, [contact](const AddressRecord& r) { return VCardOf(contact(r), VCardVersion::k40); }};
+  auto uids = std::make_shared<AddressUids>(file_name);
+  auto card = [contact, uids, scratch](const AddressRecord& record, VCardVersion version) {
+    contact(record);
+    scratch->uid = uids->Next(record);
+    return VCardOf(*scratch, version);
+  };
+  if (name == "vcard3") return {".vcf", nullptr, [card](const AddressRecord& r) { return card(r, VCardVersion::k30); }};
+  if (name == "vcard4") return {".vcf", nullptr, [card](const AddressRecord& r) { return card(r, VCardVersion::k40); }};
   if (name == "google")
     return {".csv", [](std::int64_t) { return GoogleCsvHeader(); },
             [contact](const AddressRecord& r) { return GoogleCsvRow(contact(r)); }};
@@ -53,6 +60,28 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 bool IsRawFormat(const std::string& name) { return name == "dbase" || name == "textomat" || name == "textmaker"; }
 
+// The DOS name of the address file without its drive ("PRIVAT.QMD").
+std::string_view DosFileName(const AddressFileLocation& location) {
+  std::string_view path = location.dos_path;
+  return path.substr(path.rfind('\\') + 1);
+}
+
+int WriteExport(const ExportRequest& request, const std::string& bytes, ConvertIo& io) {
+  if (request.output.empty()) {
+    if (!io.write_out(bytes)) {
+      io.errors += "brevanto-convert: die Standardausgabe kann nicht geschrieben werden\n";
+      return kConvertNotWritten;
+    }
+    return kConvertDone;
+  }
+  if (int error = WriteHostFileSafely(request.output, bytes)) {
+    io.errors += "brevanto-convert: " + VisibleText(request.output) +
+                 " kann nicht geschrieben werden: " + HostReason(error) + "\n";
+    return kConvertNotWritten;
+  }
+  return kConvertDone;
+}
+
 }  // namespace
 
 int RunExport(const ExportRequest& request, ConvertIo& io) {
@@ -72,29 +101,29 @@ int RunExport(const ExportRequest& request, ConvertIo& io) {
   AddressFile addresses(*location.fs);
   addresses.Bind(location.dos_path);
   std::string bytes;
+  std::vector<VdirCard> cards;
   int code = addresses.Open(OpenMode::kRead);
+  std::int64_t tail = 0;  // the bytes of an incomplete last record
   if (code == 0) {
     addresses.SetBuffered();  // one pass from the first address to the last, in blocks, not a read per address
-    code = ExportBytes(addresses, FormatNamed(request.format, io.today), bytes);
+    tail = PartialRecordBytes(*location.fs, location.dos_path);
+    if (request.format == "vdir") {
+      code = VdirCardsOf(addresses, DosFileName(location), io.today, cards);
+    } else {
+      code = ExportBytes(addresses, FormatNamed(request.format, io.today, DosFileName(location)), bytes);
+    }
   }
+  const std::int64_t whole = addresses.IsOpen() ? addresses.RecordCount() : 0;
   addresses.Close();
   if (code != 0) {
     io.errors += "brevanto-convert: " + shown + " kann nicht gelesen werden: " + DosReason(code) + "\n";
     return kConvertBadInput;
   }
-  if (request.output.empty()) {
-    if (!io.write_out(bytes)) {
-      io.errors += "brevanto-convert: die Standardausgabe kann nicht geschrieben werden\n";
-      return kConvertNotWritten;
-    }
-    return kConvertDone;
-  }
-  if (int error = WriteHostFileSafely(request.output, bytes)) {
-    io.errors += "brevanto-convert: " + VisibleText(request.output) +
-                 " kann nicht geschrieben werden: " + HostReason(error) + "\n";
-    return kConvertNotWritten;
-  }
-  return kConvertDone;
+  const int written = request.format == "vdir" ? WriteVdir(request.output, DosFileName(location), cards, io)
+                                               : WriteExport(request, bytes, io);
+  if (written != kConvertDone || tail == 0) return written;
+  io.errors += "brevanto-convert: " + shown + ": " + PartialRecordText(whole, tail) + "; sie wurden nicht ausgeführt\n";
+  return kConvertDoneWithLosses;
 }
 
 }  // namespace brevanto

@@ -8,6 +8,7 @@
 #include "convert/contact_files.h"
 #include "convert/convert_command.h"
 #include "convert/convert_report.h"
+#include "convert/convert_vdir.h"
 #include "convert/csv_contacts.h"
 #include "convert/field_mapping.h"
 #include "convert/text_encoding.h"
@@ -23,7 +24,7 @@ namespace {
 bool LooksLikeVCard(std::string_view text) {
   if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") {
     bool guessed = false;
-    return LooksLikeVCard(InputTextAsUtf8(text, guessed));
+    return LooksLikeVCard(InputTextAsUtf8(text.substr(0, 256), guessed));  // its beginning is enough
   }
   text = Trimmed(WithoutByteOrderMark(text));
   std::string head(text.substr(0, 11));
@@ -38,10 +39,10 @@ std::optional<CsvLayout> WantedLayout(const std::string& format) {
   return std::nullopt;
 }
 
-// Gives the contacts of the input to take, one after the other; false with the error reported
+// Gives the contacts of one input to take, one after the other; false with the error reported
 // (the contacts given are then to be dropped).
-bool ReadContacts(const ImportRequest& request, const std::string& bytes, const ContactSink& take, ConvertIo& io) {
-  const std::string shown = request.input == "-" ? "Standardeingabe" : VisibleText(request.input);
+bool ReadContacts(const ImportRequest& request, const std::string& shown, const std::string& bytes,
+                  const ContactSink& take, ConvertIo& io) {
   const bool vcard = request.format == "vcard" || (request.format == "auto" && LooksLikeVCard(bytes));
   ImportError error;
   bool guessed = false;
@@ -49,7 +50,8 @@ bool ReadContacts(const ImportRequest& request, const std::string& bytes, const 
   if (vcard) {
     ok = ReadVCards(bytes, take, error, guessed);
   } else {
-    const std::string text = InputTextAsUtf8(bytes, guessed);
+    std::string converted;  // only where the input is no UTF-8: a view of it otherwise
+    const std::string_view text = InputTextAsUtf8(bytes, converted, guessed);
     CsvLayout found;
     ok = ReadCsvContacts(text, WantedLayout(request.format), take, error, found);
   }
@@ -69,42 +71,43 @@ std::string NameOf(const Contact& c) {
   return name;
 }
 
-// The bytes of the input file or the standard input; false with the error reported.
-bool ReadInput(const ImportRequest& request, std::string& bytes, ConvertIo& io) {
-  if (request.input == "-") {
+// The bytes of an input file or the standard input; false with the error reported.
+bool ReadInput(const std::string& input, std::string& bytes, ConvertIo& io) {
+  if (input == "-") {
     if (io.read_in(bytes)) return true;
     io.errors += "brevanto-convert: die Standardeingabe kann nicht gelesen werden\n";
     return false;
   }
-  if (int error = ReadHostFile(request.input, bytes)) {
-    io.errors +=
-        "brevanto-convert: " + VisibleText(request.input) + " kann nicht gelesen werden: " + HostReason(error) + "\n";
+  if (int error = ReadHostFile(input, bytes)) {
+    io.errors += "brevanto-convert: " + VisibleText(input) + " kann nicht gelesen werden: " + HostReason(error) + "\n";
     return false;
   }
   return true;
 }
 
 // Opens the address file whose addresses are kept (unless they are replaced) and counts them
-// into kept; false with the error added to errors.
-bool OpenKeptAddresses(const ImportRequest& request, const AddressFileLocation& location, AddressFile& original,
-                       std::int64_t& kept, std::string& errors) {
+// into kept. Returns 0, or the exit code with the error added to errors: the address file is
+// the target, so one that cannot be read, or that ends in an incomplete record which a
+// rewrite would have to drop, is a target that is not written.
+int OpenKeptAddresses(const ImportRequest& request, const AddressFileLocation& location, AddressFile& original,
+                      std::int64_t& kept, std::string& errors) {
   DosFileSystem& fs = *location.fs;
   kept = 0;
-  if (request.replace || !FileExists(fs, location.dos_path)) return true;
-  const std::string shown_target = VisibleText(request.address_file);
+  if (request.replace || !FileExists(fs, location.dos_path)) return 0;
+  const std::string shown_target = VisibleText(HostNameAsWritten(request.address_file, location));
   if (int code = original.Open(OpenMode::kRead)) {
-    errors += "brevanto-convert: " + shown_target + " kann nicht gelesen werden: " + DosReason(code) + "\n";
-    return false;
+    errors += "brevanto-convert: " + shown_target +
+              " kann nicht gelesen werden und bleibt, wie sie war: " + DosReason(code) + "\n";
+    return kConvertNotWritten;
   }
   original.SetBuffered();  // the addresses there are copied in one pass
-  DosDirEntry entry;
   kept = original.RecordCount();
-  if (LookupEntry(fs, location.dos_path, entry) == 0 && entry.size % kAddressRecordSize != 0) {
-    errors +=
-        "brevanto-convert: " + shown_target + " endet mit einem unvollständigen Datensatz; sie wird nicht verändert\n";
-    return false;
+  if (const std::int64_t tail = PartialRecordBytes(fs, location.dos_path)) {
+    errors += "brevanto-convert: " + shown_target + ": " + PartialRecordText(kept, tail) +
+              "; sie bleibt, wie sie war (--replace beginnt sie neu)\n";
+    return kConvertNotWritten;
   }
-  return true;
+  return 0;
 }
 
 // Turns the contacts into the records that fit beside the kept addresses, as they come; the
@@ -165,16 +168,42 @@ std::string SummaryLine(std::size_t taken, std::int64_t kept, const std::string&
     line += " Gekürzt: " + std::to_string(report.Count(ConvertReport::Kind::kCut)) +
             ", Zeichen ersetzt: " + std::to_string(report.Count(ConvertReport::Kind::kReplaced)) +
             ", nicht übernommen: " + std::to_string(report.Count(ConvertReport::Kind::kNotTaken)) + ".";
+    if (const int guessed = report.Count(ConvertReport::Kind::kGuessed))
+      line += " Geratene Daten: " + std::to_string(guessed) + ".";
   }
   return line + "\n";
+}
+
+// The inputs of the import: the file (or standard input), or every ".vcf" of a directory.
+struct ImportInputs {
+  std::vector<std::string> paths;
+  bool directory = false;
+};
+
+bool FindInputs(const ImportRequest& request, ImportInputs& inputs, ConvertIo& io) {
+  if (request.input == "-" || !IsDirectory(request.input)) {
+    inputs.paths = {request.input};
+    return true;
+  }
+  inputs.directory = true;
+  if (request.format != "auto" && request.format != "vcard") {
+    io.errors += "brevanto-convert: " + VisibleText(request.input) +
+                 " ist ein Verzeichnis; daraus werden nur vCards (.vcf) gelesen\n";
+    return false;
+  }
+  if (int error = VcfFilesIn(request.input, inputs.paths)) {
+    io.errors +=
+        "brevanto-convert: " + VisibleText(request.input) + " kann nicht gelesen werden: " + HostReason(error) + "\n";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
 
 int RunImport(const ImportRequest& request, ConvertIo& io) {
-  const std::string shown_target = VisibleText(request.address_file);
-  std::string bytes;
-  if (!ReadInput(request, bytes, io)) return kConvertBadInput;
+  ImportInputs inputs;
+  if (!FindInputs(request, inputs, io)) return kConvertBadInput;
 
   // The address file is looked at first, so that the contacts become records as they are read;
   // what is wrong with it is reported after what is wrong with the input.
@@ -183,22 +212,27 @@ int RunImport(const ImportRequest& request, ConvertIo& io) {
   const bool located = LocateAddressFile(request.address_file, location, target_errors);
   std::optional<AddressFile> original;
   std::int64_t kept = 0;
-  bool target_ok = located;
+  int target_code = located ? 0 : kConvertBadInput;
   if (located) {
     original.emplace(*location.fs);
     original->Bind(location.dos_path);
-    target_ok = OpenKeptAddresses(request, location, *original, kept, target_errors);
+    target_code = OpenKeptAddresses(request, location, *original, kept, target_errors);
   }
 
   ConvertReport report;
   RecordCollector records(kept, io.today, report);
   const ContactSink take = [&](const Contact& contact) {
-    if (target_ok) records.Take(contact);
+    if (target_code == 0) records.Take(contact);
   };
-  if (!ReadContacts(request, bytes, take, io)) return kConvertBadInput;
-  if (!target_ok) {
+  std::string bytes;
+  for (const std::string& path : inputs.paths) {
+    const std::string shown = path == "-" ? "Standardeingabe" : VisibleText(path);
+    if (inputs.directory) report.SetSource(path.substr(path.rfind('/') + 1));
+    if (!ReadInput(path, bytes, io) || !ReadContacts(request, shown, bytes, take, io)) return kConvertBadInput;
+  }
+  if (target_code != 0) {
     io.errors += target_errors;
-    return kConvertBadInput;
+    return target_code;
   }
 
   bool read_failed = false;
@@ -206,6 +240,7 @@ int RunImport(const ImportRequest& request, ConvertIo& io) {
     return WriteRecords(work, *original, kept, records.Records(), read_failed);
   });
   original->Close();
+  const std::string shown_target = VisibleText(HostNameAsWritten(request.address_file, location));
   if (code != 0) {
     io.errors += "brevanto-convert: " + shown_target +
                  " wurde nicht geschrieben und bleibt, wie sie war: " + (read_failed ? "Lesefehler" : DosReason(code)) +

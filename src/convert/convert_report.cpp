@@ -1,39 +1,87 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "convert/convert_report.h"
 
-#include <algorithm>
-
 #include "convert/text_encoding.h"
 
 namespace brevanto {
 
-void ConvertReport::Add(Kind kind, int address, int line, std::string field, std::string value) {
-  entries_.push_back({kind, address, line, std::move(field), std::move(value)});
+namespace {
+
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The first `characters` characters of a UTF-8 text.
+std::string_view FirstCharacters(std::string_view text, std::size_t characters) {
+  std::size_t at = 0;
+  for (std::size_t seen = 0; at < text.size(); ++at) {
+    if (IsContinuationByte(text[at])) continue;
+    if (seen++ == characters) break;
+  }
+  return text.substr(0, at);
 }
 
-int ConvertReport::Count(Kind kind) const {
-  return static_cast<int>(
-      std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.kind == kind; }));
+}  // namespace
+
+std::size_t CharacterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (char c : text) count += IsContinuationByte(c) ? 0 : 1;
+  return count;
+}
+
+std::string QuotedValue(std::string_view value) {
+  const std::size_t length = CharacterCount(value);
+  const bool long_value = length > ConvertReport::kWholeCharacters;
+  std::string out(1, '"');
+  out += VisibleText(long_value ? FirstCharacters(value, ConvertReport::kShownCharacters) : value);
+  if (long_value) out += "…";
+  out += '"';
+  if (long_value) out += " (" + std::to_string(length) + " Zeichen)";
+  return out;
+}
+
+void ConvertReport::Add(Kind kind, int address, int line, std::string_view field, std::string_view value,
+                        bool one_line) {
+  ++counts_[static_cast<int>(kind)];
+  if (total_++ >= kMaxListed) return;
+  const std::size_t length = CharacterCount(value);
+  const std::string_view shown = length > kWholeCharacters ? FirstCharacters(value, kShownCharacters) : value;
+  entries_.push_back(
+      {kind, address, line, std::string(field), one_line ? OneLine(shown) : std::string(shown), length, "", source_});
+}
+
+void ConvertReport::AddGuess(int address, int line, std::string_view field, std::string_view value,
+                             std::string detail) {
+  Add(Kind::kGuessed, address, line, field, value);
+  if (total_ <= kMaxListed) entries_.back().detail = std::move(detail);
 }
 
 std::string ConvertReport::Lines() const {
   std::string out;
   for (const Entry& e : entries_) {
     out += "Adresse " + std::to_string(e.address);
-    if (e.line > 0) out += " (Zeile " + std::to_string(e.line) + ")";
+    if (!e.source.empty() || e.line > 0) {
+      out += " (";
+      if (!e.source.empty()) out += VisibleText(e.source) + (e.line > 0 ? ", " : "");
+      if (e.line > 0) out += "Zeile " + std::to_string(e.line);
+      out += ")";
+    }
     out += ": ";
     std::string value(1, '"');
     value += VisibleText(e.value);
+    if (e.length > kWholeCharacters) value += "…";
     value += '"';
+    if (e.length > kWholeCharacters) value += " (" + std::to_string(e.length) + " Zeichen)";
     switch (e.kind) {
       case Kind::kCut: out += VisibleText(e.field) + " gekürzt, war " + value; break;
       case Kind::kReplaced:
         out += VisibleText(e.field) + ": Zeichen ohne CP437-Form durch \"?\" ersetzt, war " + value;
         break;
       case Kind::kNotTaken: out += "nicht übernommen: " + VisibleText(e.field) + " " + value; break;
+      case Kind::kGuessed: out += VisibleText(e.field) + " " + value + " gelesen als " + e.detail; break;
     }
     out += '\n';
   }
+  if (total_ > entries_.size())
+    out += "… und " + std::to_string(total_ - entries_.size()) + " weitere Meldungen, nicht einzeln aufgeführt\n";
   return out;
 }
 

@@ -72,56 +72,104 @@ enum class Slot {
   kDerived,
 };
 
-const std::map<std::string, Slot>& ColumnSlots() {
-  static const std::map<std::string, Slot> slots = [] {
-    std::map<std::string, Slot> m;
-    auto add = [&](Slot slot, std::initializer_list<const char*> names) {
-      for (const char* name : names) m[Folded(name)] = slot;
+// The key under which a column's name is looked up: Folded, parentheses taken as blanks and
+// runs of blanks as one, and the German words that Outlook's versions spell in more than one way
+// in one spelling: "Telefon (privat)", "Telefon privat" and "Rufnummer (privat)" are one column,
+// as are "PLZ (privat)" and "Postleitzahl privat", "Straße privat" and the Swiss "Strasse privat".
+std::string ColumnKey(std::string_view name) {
+  std::string folded = Folded(name);
+  for (char& c : folded)
+    if (c == '(' || c == ')') c = ' ';
+  static const std::pair<std::string_view, std::string_view> kSpellings[] = {{"plz", "postleitzahl"},
+                                                                             {"rufnummer", "telefon"},
+                                                                             {"strasse",
+                                                                              "stra\xC3\x9F"
+                                                                              "e"}};
+  std::string key;
+  std::size_t at = 0;
+  while (at < folded.size()) {
+    const std::size_t start = folded.find_first_not_of(' ', at);
+    if (start == std::string::npos) break;
+    const std::size_t end = std::min(folded.find(' ', start), folded.size());
+    std::string_view word = std::string_view(folded).substr(start, end - start);
+    for (const auto& [spelling, one] : kSpellings)
+      if (word == spelling) word = one;
+    if (!key.empty()) key += ' ';
+    key += word;
+    at = end;
+  }
+  return key;
+}
+
+// A column name the mapping knows, and whether it is a German one (for the header's language).
+struct KnownColumn {
+  Slot slot;
+  bool german = false;
+};
+
+const std::map<std::string, KnownColumn>& ColumnSlots() {
+  static const std::map<std::string, KnownColumn> slots = [] {
+    std::map<std::string, KnownColumn> m;
+    // The English names of the tools first, then the German ones of every version that has its own.
+    auto add = [&](Slot slot, std::initializer_list<const char*> english, std::initializer_list<const char*> german) {
+      for (const char* name : english) m.emplace(ColumnKey(name), KnownColumn{slot, false});
+      for (const char* name : german) m.emplace(ColumnKey(name), KnownColumn{slot, true});
     };
-    add(Slot::kGiven, {"First Name", "Given Name", "Vorname"});
-    add(Slot::kAdditional, {"Middle Name", "Additional Name", "Weitere Vornamen"});
-    add(Slot::kFamily, {"Last Name", "Family Name", "Nachname"});
-    add(Slot::kPrefix, {"Name Prefix", "Title", "Anrede"});
-    add(Slot::kSuffix, {"Name Suffix", "Suffix"});
-    add(Slot::kFormattedName, {"Name", "Display Name", "Anzeigename"});
-    add(Slot::kOrganisation, {"Organization Name", "Company", "Firma", "Organization", "Organisation"});
-    add(Slot::kJobTitle, {"Organization Title", "Job Title", "Position", "Arbeitstitel"});
-    add(Slot::kHomeStreet, {"Home Street", "Straße privat", "Home Address", "Privat: Adresse"});
-    add(Slot::kHomeStreetMore, {"Home Street 2", "Home Street 3", "Straße privat 2", "Straße privat 3",
-                                "Home Address 2", "Privat: Adresse 2"});
-    add(Slot::kHomeCity, {"Home City", "Ort privat", "Privat: Ort"});
-    add(Slot::kHomePostcode, {"Home Postal Code", "Postleitzahl privat", "Home ZipCode", "Privat: PLZ"});
-    add(Slot::kHomeRegion, {"Home State", "Bundesland/Kanton privat", "Privat: Bundesland"});
-    add(Slot::kHomeCountry, {"Home Country/Region", "Land/Region privat", "Home Country", "Privat: Land"});
-    add(Slot::kWorkStreet, {"Business Street", "Straße geschäftlich", "Work Address", "Dienstlich: Adresse"});
-    add(Slot::kWorkCity, {"Business City", "Ort geschäftlich", "Work City", "Dienstlich: Ort"});
-    add(Slot::kWorkPostcode, {"Business Postal Code", "Postleitzahl geschäftlich", "Work ZipCode", "Dienstlich: PLZ"});
-    add(Slot::kWorkCountry,
-        {"Business Country/Region", "Land/Region geschäftlich", "Work Country", "Dienstlich: Land"});
-    add(Slot::kHomePhone, {"Home Phone", "Telefon privat", "Tel. privat"});
-    add(Slot::kWorkPhone, {"Business Phone", "Telefon geschäftlich", "Work Phone", "Tel. dienstlich"});
-    add(Slot::kFax, {"Business Fax", "Fax geschäftlich", "Fax Number", "Fax-Nummer"});
-    add(Slot::kHomeFax, {"Home Fax", "Fax privat"});
-    add(Slot::kMobile, {"Mobile Phone", "Mobiltelefon", "Mobile Number", "Mobil-Tel.-Nr."});
+    add(Slot::kGiven, {"First Name", "Given Name"}, {"Vorname"});
+    add(Slot::kAdditional, {"Middle Name", "Additional Name"}, {"Weitere Vornamen", "Zweiter Vorname"});
+    add(Slot::kFamily, {"Last Name", "Family Name"}, {"Nachname"});
+    add(Slot::kPrefix, {"Name Prefix", "Title"}, {"Anrede"});
+    add(Slot::kSuffix, {"Name Suffix", "Suffix"}, {"Namenszusatz"});
+    add(Slot::kFormattedName, {"Name", "Display Name"}, {"Anzeigename", "Vollständiger Name"});
+    add(Slot::kOrganisation, {"Organization Name", "Company", "Organization", "Organisation"}, {"Firma"});
+    add(Slot::kJobTitle, {"Organization Title", "Job Title", "Position"}, {"Arbeitstitel"});
+    add(Slot::kHomeStreet, {"Home Street", "Home Address"}, {"Straße privat", "Privat: Adresse"});
+    add(Slot::kHomeStreetMore, {"Home Street 2", "Home Street 3", "Home Address 2"},
+        {"Straße privat 2", "Straße privat 3", "Straße 2 privat", "Straße 3 privat", "Privat: Adresse 2"});
+    add(Slot::kHomeCity, {"Home City"}, {"Ort privat", "Privat: Ort"});
+    add(Slot::kHomePostcode, {"Home Postal Code", "Home ZipCode"}, {"Postleitzahl privat", "Privat: PLZ"});
+    add(Slot::kHomeRegion, {"Home State"},
+        {"Bundesland/Kanton privat", "Bundesland/Provinz privat", "Bundesland privat", "Region privat",
+         "Privat: Bundesland"});
+    add(Slot::kHomeCountry, {"Home Country/Region", "Home Country"},
+        {"Land/Region privat", "Land privat", "Privat: Land"});
+    add(Slot::kWorkStreet, {"Business Street", "Work Address"}, {"Straße geschäftlich", "Dienstlich: Adresse"});
+    add(Slot::kWorkCity, {"Business City", "Work City"}, {"Ort geschäftlich", "Dienstlich: Ort"});
+    add(Slot::kWorkPostcode, {"Business Postal Code", "Work ZipCode"},
+        {"Postleitzahl geschäftlich", "Dienstlich: PLZ"});
+    add(Slot::kWorkCountry, {"Business Country/Region", "Work Country"},
+        {"Land/Region geschäftlich", "Land geschäftlich", "Dienstlich: Land"});
+    add(Slot::kHomePhone, {"Home Phone"}, {"Telefon privat", "Tel. privat"});
+    add(Slot::kWorkPhone, {"Business Phone", "Work Phone"},
+        {"Telefon geschäftlich", "Tel. dienstlich", "Telefon dienstlich"});
+    add(Slot::kFax, {"Business Fax", "Fax Number"}, {"Fax geschäftlich", "Fax-Nummer", "Fax dienstlich"});
+    add(Slot::kHomeFax, {"Home Fax"}, {"Fax privat"});
+    add(Slot::kMobile, {"Mobile Phone", "Mobile Number", "Mobile Phone 2"},
+        {"Mobiltelefon", "Mobil-Tel.-Nr.", "Mobiltelefon 2", "Handy"});
     add(Slot::kOtherPhone,
-        {"Home Phone 2", "Telefon privat 2", "Business Phone 2", "Telefon geschäftlich 2", "Other Phone",
-         "Weiteres Telefon", "Car Phone", "Autotelefon", "Company Main Phone", "Telefon Firma", "Primary Phone",
-         "Haupttelefon", "Pager", "Pager Number", "Pager-Nummer", "Other Fax", "Weiteres Fax"});
-    add(Slot::kEmail, {"E-mail Address", "E-mail 2 Address", "E-mail 3 Address", "E-Mail-Adresse", "E-Mail 2: Adresse",
-                       "E-Mail 3: Adresse", "Primary Email", "Secondary Email", "Primäre E-Mail-Adresse",
-                       "Sekundäre E-Mail-Adresse"});
-    add(Slot::kWeb, {"Web Page", "Webseite", "Web Page 1", "Web Page 2", "Webseite 1", "Webseite 2"});
-    add(Slot::kBirthday, {"Birthday", "Geburtstag"});
-    add(Slot::kBirthYear, {"Birth Year", "Geburtsjahr"});
-    add(Slot::kBirthMonth, {"Birth Month", "Geburtsmonat"});
-    add(Slot::kBirthDayOfMonth, {"Birth Day"});
-    add(Slot::kNotes, {"Notes", "Notizen"});
-    add(Slot::kGroups, {"Labels", "Group Membership", "Categories", "Kategorien"});
+        {"Home Phone 2", "Business Phone 2", "Other Phone", "Car Phone", "Company Main Phone", "Primary Phone", "Pager",
+         "Pager Number", "Other Fax", "Assistant's Phone", "Callback", "ISDN", "Radio Phone", "TTY/TDD Phone", "Telex"},
+        {"Telefon privat 2", "Telefon 2 privat", "Telefon geschäftlich 2", "Telefon 2 geschäftlich", "Weiteres Telefon",
+         "Telefon andere", "Autotelefon", "Telefon Firma", "Zentrale Firmenrufnummer", "Haupttelefon", "Pager-Nummer",
+         "Weiteres Fax", "Fax weiteres", "Telefon Assistent", "Rückmeldung", "Rückrufnummer", "Funkruf", "Mobilfunk",
+         "Telefon für Hörbehinderte"});
+    add(Slot::kEmail, {"E-mail Address", "E-mail 2 Address", "E-mail 3 Address", "Primary Email", "Secondary Email"},
+        {"E-Mail-Adresse", "E-Mail 2: Adresse", "E-Mail 3: Adresse", "E-Mail", "E-Mail 2", "E-Mail 3", "E-Mail2",
+         "E-Mail3", "E-Mail-Adresse 2", "E-Mail-Adresse 3", "Primäre E-Mail-Adresse", "Sekundäre E-Mail-Adresse"});
+    add(Slot::kWeb, {"Web Page", "Web Page 1", "Web Page 2", "Personal Web Page", "Business Web Page"},
+        {"Webseite", "Webseite 1", "Webseite 2", "Persönliche Webseite", "Geschäftliche Webseite", "Homepage"});
+    add(Slot::kBirthday, {"Birthday"}, {"Geburtstag"});
+    add(Slot::kBirthYear, {"Birth Year"}, {"Geburtsjahr"});
+    add(Slot::kBirthMonth, {"Birth Month"}, {"Geburtsmonat"});
+    add(Slot::kBirthDayOfMonth, {"Birth Day"}, {});
+    add(Slot::kNotes, {"Notes"}, {"Notizen"});
+    add(Slot::kGroups, {"Labels", "Group Membership", "Categories"}, {"Kategorien"});
     // Columns another column already holds, or the tool's own bookkeeping.
     add(Slot::kDerived,
-        {"File As", "Speichern unter", "E-mail Type", "E-Mail-Typ", "E-mail Display Name", "E-Mail: Angezeigter Name",
-         "E-mail 2 Type", "E-Mail 2: Typ", "E-mail 2 Display Name", "E-Mail 2: Angezeigter Name", "E-mail 3 Type",
-         "E-Mail 3: Typ", "E-mail 3 Display Name", "E-Mail 3: Angezeigter Name", "Initials", "Initialen", "Photo"});
+        {"File As", "E-mail Type", "E-mail Display Name", "E-mail 2 Type", "E-mail 2 Display Name", "E-mail 3 Type",
+         "E-mail 3 Display Name", "Initials", "Photo"},
+        {"Speichern unter", "E-Mail-Typ", "E-Mail: Angezeigter Name", "E-Mail 2: Typ", "E-Mail 2: Angezeigter Name",
+         "E-Mail 3: Typ", "E-Mail 3: Angezeigter Name", "E-Mail-Anzeigename", "Initialen"});
     return m;
   }();
   return slots;
@@ -305,6 +353,14 @@ struct CsvHeader {
   std::vector<CsvColumn> columns;
   std::vector<ColumnGroup> groups;
   std::size_t address_count = 0;
+  // How many of the known columns have German and English names ("Position", which both use, counts as English).
+  int german_columns = 0, english_columns = 0;
+
+  // How a slash date that could be read both ways is read: as the header's language writes dates.
+  DateOrder Order() const {
+    if (german_columns == english_columns) return DateOrder::kUnknown;
+    return german_columns > english_columns ? DateOrder::kDayFirst : DateOrder::kMonthFirst;
+  }
 
  private:
   CsvColumn ColumnOf(std::string_view name, CsvLayout layout) {
@@ -314,8 +370,9 @@ struct CsvHeader {
     if (auto group = GoogleGroupColumn(folded)) {
       column.group = GroupIndex(*group);
       column.part = PartOf(groups[*column.group].what, group->part);
-    } else if (auto it = ColumnSlots().find(folded); it != ColumnSlots().end()) {
-      column.slot = it->second;
+    } else if (auto it = ColumnSlots().find(ColumnKey(name)); it != ColumnSlots().end()) {
+      column.slot = it->second.slot;
+      (it->second.german ? german_columns : english_columns) += 1;
       // Thunderbird's German export calls the day of the month "Geburtstag".
       if (column.slot == Slot::kBirthday && layout == CsvLayout::kThunderbird) column.slot = Slot::kBirthDayOfMonth;
     }
@@ -338,17 +395,23 @@ class CsvRowReader {
   explicit CsvRowReader(const CsvHeader& header)
       : header_(header), groups_(header.groups.size()), addresses_(header.address_count) {}
 
-  // The contact of the row's fields (no more than the header has columns),
-  // written into contact, an empty one. Returns false, leaving contact unfinished,
-  // for a row whose fields are all blank: it is no address. The row's fields
-  // must stay valid until it returns.
+  // The contact of the row's fields, written into contact, an empty one. A field
+  // past the header's columns that is not blank has no place: it is reported as
+  // not taken (an empty one, as some tools end every row with a separator, is
+  // nothing). Returns false, leaving contact unfinished, for a row whose fields
+  // are all blank: it is no address. The row's fields must stay valid until it
+  // returns.
   bool Read(std::span<const std::string_view> fields, int line, Contact& contact) {
     Start(contact, line);
     bool blank = true;
     for (std::size_t c = 0; c < fields.size(); ++c) {
       if (IsBlank(fields[c])) continue;
       blank = false;
-      Take(header_.columns[c], fields[c]);
+      if (c < header_.columns.size()) {
+        Take(header_.columns[c], fields[c]);
+      } else {
+        Extra("Feld " + std::to_string(c + 1) + " (ohne Spalte in der Kopfzeile)", fields[c], kRankReportOnly);
+      }
     }
     if (blank) return false;
     FlushPending();
@@ -367,6 +430,7 @@ class CsvRowReader {
   void Start(Contact& contact, int line) {
     contact_ = &contact;
     contact_->line = line;
+    contact_->date_order = header_.Order();
     home_.Clear();
     work_.Clear();
     std::fill(groups_.begin(), groups_.end(), GroupState{});
@@ -609,7 +673,7 @@ class CsvRowReader {
 
 bool HasColumn(const std::set<std::string>& names, std::initializer_list<const char*> wanted) {
   for (const char* name : wanted)
-    if (names.count(Folded(name))) return true;
+    if (names.count(ColumnKey(name))) return true;
   return false;
 }
 
@@ -623,28 +687,52 @@ const char* LayoutName(CsvLayout layout) {
   return "";
 }
 
-// The note of an export row: the remark lines, and a GEBOREN the row cannot
-// hold as a date.
-std::string CsvNote(const Contact& c, bool birthday_written) {
+// The note of an export row: the remark lines (with the e-mail and mobile lines the row has no
+// column for back in their places), and a GEBOREN the row cannot hold as a date as the marker
+// line at its end.
+std::string CsvNote(const Contact& c, bool birthday_written, std::span<const ContactExtra* const> kept_in_note) {
   std::string geboren = c.birthday_text;
   if (geboren.empty() && !birthday_written && !c.birthday.empty()) {
     if (auto date = BirthDateFromContact(c.birthday, CalendarDate{9999, 12, 31, 0})) geboren = GeborenText(*date);
   }
-  std::string note;
-  for (std::size_t i = 0; i < c.note_lines.size(); ++i) {
-    if (i > 0) note += '\n';
-    note += c.note_lines[i];
-  }
-  if (!geboren.empty()) {
-    // The GEBOREN line follows at least two remark lines, empty ones where there are fewer.
-    const std::size_t written = c.note_lines.size();
-    const std::size_t added = std::max<std::size_t>(written, 2) + 1 - written;  // lines, the GEBOREN line included
-    note.append(written == 0 ? added - 1 : added, '\n');
-    note += kGeborenNotePrefix;
-    note += geboren;
+  std::string lines[2];
+  for (std::size_t i = 0; i < c.note_lines.size() && i < 2; ++i) lines[i] = c.note_lines[i];
+  for (const ContactExtra* extra : kept_in_note) lines[extra->note_line] = extra->label + ": " + extra->value;
+  std::string note = lines[1].empty() ? lines[0] : lines[0] + "\n" + lines[1];
+  // A remark line that reads as the marker is followed by the marker itself, so that it stays a remark.
+  const bool marker_needed = !geboren.empty() || GeborenOfNoteLine(lines[1].empty() ? lines[0] : lines[1]);
+  if (marker_needed) {
+    if (!note.empty()) note += '\n';
+    note += GeborenNoteLine(geboren);
   }
   return note;
 }
+
+// The e-mail addresses and mobile numbers of an export row, in the order of the remark lines.
+struct RowContacts {
+  std::vector<const ContactExtra*> emails, mobiles;
+};
+
+RowContacts RowContactsOf(const Contact& c) {
+  RowContacts row;
+  for (const ContactExtra& extra : c.extras) {
+    if (extra.note_line < 0) continue;
+    if (extra.rank == kRankEmail) row.emails.push_back(&extra);
+    if (extra.rank == kRankMobile) row.mobiles.push_back(&extra);
+  }
+  return row;
+}
+
+// The label in parentheses of an extra's label ("Arbeit" of "E-Mail (Arbeit)"), "" without one.
+std::string_view ExtraLabel(const ContactExtra* extra) {
+  if (extra == nullptr) return {};
+  const std::string_view label = extra->label;
+  const std::size_t open = label.find(" (");
+  if (open == std::string_view::npos || !label.ends_with(")")) return {};
+  return label.substr(open + 2, label.size() - open - 3);
+}
+
+std::string_view ExtraValue(const ContactExtra* extra) { return extra == nullptr ? std::string_view() : extra->value; }
 
 }  // namespace
 
@@ -652,7 +740,7 @@ std::optional<CsvLayout> CsvLayoutOfHeader(std::span<const std::string_view> hea
   std::set<std::string> names;
   bool google_groups = false;
   for (std::string_view column : header) {
-    names.insert(Folded(column));
+    names.insert(ColumnKey(column));
     if (auto group = GoogleGroupColumn(Folded(column)); group && group->part == "value") google_groups = true;
   }
   if (HasColumn(names, {"Given Name"}) && HasColumn(names, {"Family Name"})) return CsvLayout::kGoogleOld;
@@ -695,53 +783,102 @@ bool ReadCsvContacts(std::string_view text, std::optional<CsvLayout> wanted, con
   found = *layout;
   // Each column's name is looked at once, not once in every row.
   const CsvHeader header(names, *layout);
-  const std::size_t width = names.size();
   CsvRowReader reader(header);
   Contact contact;  // one for every row, its texts' room used again
   CsvReader::Step step;
   while ((step = rows.Next(error)) == CsvReader::Step::kRow) {
-    const std::span<const std::string_view> fields = rows.Fields();
-    if (fields.size() > width && !std::all_of(fields.begin(), fields.end(), IsBlank)) {
-      return refuse({rows.Line(), "Zeile " + std::to_string(rows.Line()) + ": mehr Felder (" +
-                                      std::to_string(fields.size()) + ") als die Kopfzeile Spalten hat (" +
-                                      std::to_string(width) + ")"});
-    }
-    if (fields.size() > width) continue;  // blank
     ClearContact(contact);
-    if (reader.Read(fields, rows.Line(), contact)) take(contact);
+    if (reader.Read(rows.Fields(), rows.Line(), contact)) take(contact);
   }
   return step == CsvReader::Step::kEnd;
 }
 
 std::string GoogleCsvHeader() {
-  return CsvLine({"First Name", "Middle Name", "Last Name", "Name Prefix", "Name Suffix", "Organization Name",
-                  "Organization Title", "Birthday", "Notes", "Phone 1 - Label", "Phone 1 - Value", "Phone 2 - Label",
-                  "Phone 2 - Value", "Phone 3 - Label", "Phone 3 - Value", "Address 1 - Label", "Address 1 - Street",
-                  "Address 1 - City", "Address 1 - Postal Code"});
+  return CsvLine({"First Name",
+                  "Middle Name",
+                  "Last Name",
+                  "Name Prefix",
+                  "Name Suffix",
+                  "Organization Name",
+                  "Organization Title",
+                  "Birthday",
+                  "Notes",
+                  "E-mail 1 - Label",
+                  "E-mail 1 - Value",
+                  "E-mail 2 - Label",
+                  "E-mail 2 - Value",
+                  "Phone 1 - Label",
+                  "Phone 1 - Value",
+                  "Phone 2 - Label",
+                  "Phone 2 - Value",
+                  "Phone 3 - Label",
+                  "Phone 3 - Value",
+                  "Phone 4 - Label",
+                  "Phone 4 - Value",
+                  "Address 1 - Label",
+                  "Address 1 - Street",
+                  "Address 1 - City",
+                  "Address 1 - Postal Code"});
 }
 
 std::string GoogleCsvRow(const Contact& c) {
   std::string birthday;
   if (auto date = BirthDateFromContact(c.birthday, CalendarDate{9999, 12, 31, 0})) birthday = IsoDate(*date, false);
-  auto labelled = [](const std::string& value, const char* label) { return value.empty() ? "" : label; };
+  auto labelled = [](std::string_view value, const char* label) { return value.empty() ? "" : label; };
   const bool has_address = !c.street.empty() || !c.city.empty() || !c.postcode.empty();
-  return CsvLine({c.given, c.additional, c.family, c.prefix, c.suffix, c.organisation, c.job_title, birthday,
-                  CsvNote(c, !birthday.empty()), labelled(c.home_phone, "Home"), c.home_phone,
-                  labelled(c.work_phone, "Work"), c.work_phone, labelled(c.fax, "Work Fax"), c.fax,
-                  has_address ? "Home" : "", c.street, c.city, c.postcode});
+  const RowContacts row = RowContactsOf(c);
+  const ContactExtra* email1 = row.emails.size() > 0 ? row.emails[0] : nullptr;
+  const ContactExtra* email2 = row.emails.size() > 1 ? row.emails[1] : nullptr;
+  // Google keeps several numbers of one label in one cell, " ::: " between them.
+  std::string mobiles;
+  for (const ContactExtra* mobile : row.mobiles) mobiles += (mobiles.empty() ? "" : " ::: ") + mobile->value;
+  return CsvLine({c.given,
+                  c.additional,
+                  c.family,
+                  c.prefix,
+                  c.suffix,
+                  c.organisation,
+                  c.job_title,
+                  birthday,
+                  CsvNote(c, !birthday.empty(), {}),
+                  ExtraLabel(email1),
+                  ExtraValue(email1),
+                  ExtraLabel(email2),
+                  ExtraValue(email2),
+                  labelled(c.home_phone, "Home"),
+                  c.home_phone,
+                  labelled(c.work_phone, "Work"),
+                  c.work_phone,
+                  labelled(c.fax, "Work Fax"),
+                  c.fax,
+                  labelled(mobiles, "Mobile"),
+                  mobiles,
+                  has_address ? "Home" : "",
+                  c.street,
+                  c.city,
+                  c.postcode});
 }
 
 std::string OutlookCsvHeader() {
   return CsvLine({"Title", "First Name", "Middle Name", "Last Name", "Suffix", "Company", "Job Title", "Home Street",
-                  "Home City", "Home Postal Code", "Home Phone", "Business Phone", "Business Fax", "Birthday",
-                  "Notes"});
+                  "Home City", "Home Postal Code", "Home Phone", "Business Phone", "Business Fax", "Mobile Phone",
+                  "E-mail Address", "E-mail 2 Address", "Birthday", "Notes"});
 }
 
 std::string OutlookCsvRow(const Contact& c) {
   std::string birthday;
   if (auto date = BirthDateFromContact(c.birthday, CalendarDate{9999, 12, 31, 0})) birthday = OutlookDate(*date);
-  return CsvLine({c.prefix, c.given, c.additional, c.family, c.suffix, c.organisation, c.job_title, c.street, c.city,
-                  c.postcode, c.home_phone, c.work_phone, c.fax, birthday, CsvNote(c, !birthday.empty())});
+  // Outlook has no labels for its e-mail addresses and one mobile column: a labelled address
+  // and a second mobile number stay in the note as the remark lines they were.
+  const RowContacts row = RowContactsOf(c);
+  std::vector<const ContactExtra*> emails, in_note;
+  for (const ContactExtra* email : row.emails) (ExtraLabel(email).empty() ? emails : in_note).push_back(email);
+  for (std::size_t i = 1; i < row.mobiles.size(); ++i) in_note.push_back(row.mobiles[i]);
+  return CsvLine(
+      {c.prefix, c.given, c.additional, c.family, c.suffix, c.organisation, c.job_title, c.street, c.city, c.postcode,
+       c.home_phone, c.work_phone, c.fax, ExtraValue(row.mobiles.empty() ? nullptr : row.mobiles[0]),
+       ExtraValue(emails.size() > 0 ? emails[0] : nullptr), ExtraValue(emails.size() > 1 ? emails[1] : nullptr),
+       birthday, CsvNote(c, !birthday.empty(), in_note)});
 }
 
 }  // namespace brevanto

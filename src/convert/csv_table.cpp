@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "convert/text_encoding.h"
+
 namespace brevanto {
 
 namespace {
@@ -106,9 +108,11 @@ bool CsvReader::ReadQuoted() {
 }
 
 int CsvReader::LineAt(std::size_t offset) {
-  const std::string_view before = text_.substr(0, offset);
-  for (std::size_t feed; (feed = before.find('\n', line_offset_)) != std::string_view::npos; line_offset_ = feed + 1)
+  // CR CR LF, CR LF, LF and a lone CR each end one line.
+  for (std::size_t end; (end = text_.find_first_of("\r\n", line_offset_)) < offset;) {
+    line_offset_ = end + LineEndAt(text_, end);
     ++line_;
+  }
   return line_;
 }
 

@@ -18,8 +18,8 @@ char GuessCsvSeparator(std::string_view text);
 // The rows of a CSV text, read one after the other in one pass. A field in
 // double quotes may hold the separator, line breaks and doubled quotes; a
 // quote anywhere else (inside an unquoted field, or after a closing quote
-// before the separator) is an error, not a guess. CR, LF and CR LF all end a
-// row; empty lines give no row. Blanks around unquoted fields are kept.
+// before the separator) is an error, not a guess. CR CR LF, CR LF, LF and CR
+// all end a row; empty lines give no row. Blanks around unquoted fields are kept.
 //
 // A row's fields are views, valid until the next row is read: into the text,
 // which must outlive the reader, or, for a quoted field with doubled quotes,

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,9 @@ void AssignFieldText(const AddressRecord& record, int number, std::string& text)
   AppendUtf8FromCp437(text, WithoutTrailingBlanks(StoredFieldView(record, number)));
 }
 
+// The most octets of UTF-8 that give no more than `characters` CP437 characters.
+std::size_t MostOctetsFor(std::size_t characters) { return 4 * characters; }
+
 class RecordBuilder {
  public:
   RecordBuilder(int address, int line, ConvertReport& report) : address_(address), line_(line), report_(report) {
@@ -48,27 +52,31 @@ class RecordBuilder {
   }
 
   // Stores a value in a field, on one line (a line break becomes ", "), reporting
-  // replaced characters and a cut with the value as it was put.
+  // replaced characters and a cut with the value as it was put. Only the beginning
+  // of a long value that can reach the field is converted.
   void Put(int number, std::string_view value) {
     value = TrimmedRight(value);
     if (value.empty()) return;
     const FieldLayout& info = FieldInfo(number);
     if (PrintableAsciiLength(value) == value.size()) {
       // Its own CP437 text, on one line, without blanks at its end.
-      if (static_cast<int>(value.size()) > info.capacity) Cut(number, std::string(value));
+      if (static_cast<int>(value.size()) > info.capacity) Cut(number, value);
       SetField(record_, number, value);
       return;
     }
+    // Every character gives at least one CP437 character for at most four octets (a
+    // letter and its combining accent three), so this much gives more than the field holds.
+    const std::string_view head = Utf8Head(value, MostOctetsFor(info.capacity + 1));
     bool replaced = false;
-    const bool several_lines = OneLineCp437FromUtf8(value, cp437_, replaced);
+    const bool several_lines = OneLineCp437FromUtf8(head, cp437_, replaced);
     const std::string_view cp437_text = WithoutTrailingBlanks(cp437_);
-    const bool cut = static_cast<int>(cp437_text.size()) > info.capacity;
-    if (replaced || cut) {
-      // Only a value that loses something is kept for the report.
-      const std::string shown = several_lines ? OneLine(value) : std::string(value);
-      if (replaced) report_.Add(ConvertReport::Kind::kReplaced, address_, line_, info.name, shown);
-      if (cut) report_.Add(ConvertReport::Kind::kCut, address_, line_, info.name, shown);
-    }
+    const bool cut = head.size() < value.size() || static_cast<int>(cp437_text.size()) > info.capacity;
+    if (!replaced && head.size() < value.size())
+      replaced = HasCharacterWithoutCp437Form(value.substr(head.size()), true);
+    // Only a value that loses something is kept for the report.
+    const bool one_line = several_lines || value.find_first_of("\r\n", head.size()) != std::string_view::npos;
+    if (replaced) report_.Add(ConvertReport::Kind::kReplaced, address_, line_, info.name, value, one_line);
+    if (cut) report_.Add(ConvertReport::Kind::kCut, address_, line_, info.name, value, one_line);
     SetField(record_, number, cp437_text);
   }
 
@@ -76,20 +84,28 @@ class RecordBuilder {
     return StoredFieldView(record_, number).find_first_not_of(' ') == std::string::npos;
   }
 
-  // Puts a value into the field only when it fits whole; false otherwise.
-  bool PutWhole(int number, std::string_view value) {
+  // Puts "label: value" into the field only when it fits whole; false otherwise.
+  bool PutWhole(int number, std::string_view label, std::string_view value) {
+    const std::size_t capacity = static_cast<std::size_t>(FieldInfo(number).capacity);
+    if (label.size() + 2 + value.size() > MostOctetsFor(capacity)) return false;  // far too long: never converted
+    std::string text(label);
+    text += ": ";
+    text += value;
     bool replaced = false;
-    OneLineCp437FromUtf8(value, cp437_, replaced);
-    if (static_cast<int>(cp437_.size()) > FieldInfo(number).capacity) return false;
-    Put(number, value);
+    OneLineCp437FromUtf8(text, cp437_, replaced);
+    if (cp437_.size() > capacity) return false;
+    Put(number, text);
     return true;
   }
 
-  void NotTaken(std::string label, std::string value) {
-    report_.Add(ConvertReport::Kind::kNotTaken, address_, line_, std::move(label), std::move(value));
+  void NotTaken(std::string_view label, std::string_view value) {
+    report_.Add(ConvertReport::Kind::kNotTaken, address_, line_, label, value);
   }
-  void Cut(int number, std::string value) {
-    report_.Add(ConvertReport::Kind::kCut, address_, line_, FieldInfo(number).name, std::move(value));
+  void Cut(int number, std::string_view value) {
+    report_.Add(ConvertReport::Kind::kCut, address_, line_, FieldInfo(number).name, value);
+  }
+  void Guessed(int number, std::string_view value, std::string detail) {
+    report_.AddGuess(address_, line_, FieldInfo(number).name, value, std::move(detail));
   }
 
   AddressRecord& Record() { return record_; }
@@ -108,20 +124,48 @@ std::string JoinedName(const std::string& first, const std::string& second) {
   return first + " " + second;
 }
 
-// GEBOREN from the text a date-of-birth field held as it stood, or else from the birthday.
-void PutBirthday(RecordBuilder& out, std::string_view birthday_text, std::string_view birthday,
-                 const CalendarDate& today) {
-  if (!birthday_text.empty()) {
+// The date of a birthday as the contact gives it, the guess of its reading reported.
+std::optional<BirthDate> BirthdayDate(RecordBuilder& out, const Contact& contact, const CalendarDate& today) {
+  const std::string_view birthday = Trimmed(contact.birthday);
+  bool guessed = false;
+  auto date = BirthDateFromContact(birthday, today, contact.date_order, guessed);
+  if (date && guessed) {
+    const char* why = contact.date_order == DateOrder::kDayFirst ? " (Tag vor Monat, wie die Kopfzeile deutsch ist)"
+                      : contact.date_order == DateOrder::kMonthFirst
+                          ? " (Monat vor Tag, wie die Kopfzeile englisch ist)"
+                          : " (Monat vor Tag)";
+    out.Guessed(kGeboren, birthday, GeborenText(*date) + why);
+  }
+  return date;
+}
+
+// GEBOREN from the text a date-of-birth field held as it stood, or else from the birthday. A
+// text that is not the birthday's date never takes its place: it is given back (to go to a
+// remark line, or into the report) and the date is kept.
+std::string_view PutBirthday(RecordBuilder& out, std::string_view birthday_text, const Contact& contact,
+                             const CalendarDate& today) {
+  const std::string_view birthday = Trimmed(contact.birthday);
+  if (birthday.empty()) {
     out.Put(kGeboren, birthday_text);
-  } else if (!Trimmed(birthday).empty()) {
-    if (auto date = BirthDateFromContact(birthday, today)) {
-      out.Put(kGeboren, GeborenText(*date));
-      // Two digits keep the year only where the century rule finds it again.
-      if (!CenturyComesBack(*date, today)) out.Cut(kGeboren, std::string(Trimmed(birthday)));
-    } else {
-      out.Put(kGeboren, Trimmed(birthday));
+    return {};
+  }
+  const std::optional<BirthDate> date = BirthdayDate(out, contact, today);
+  if (!date) {
+    // No date: the text as it stood, else the birthday as it was written.
+    out.Put(kGeboren, birthday_text.empty() ? birthday : birthday_text);
+    return birthday_text.empty() ? std::string_view() : birthday;
+  }
+  if (!birthday_text.empty()) {
+    const auto text_date = BirthDateFromGeboren(birthday_text, today);
+    if (text_date && SameDate(*text_date, *date)) {
+      out.Put(kGeboren, birthday_text);  // the date as the address file wrote it
+      return {};
     }
   }
+  out.Put(kGeboren, GeborenText(*date));
+  // Two digits keep the year only where the century rule finds it again.
+  if (!CenturyComesBack(*date, today)) out.Cut(kGeboren, birthday);
+  return birthday_text;
 }
 
 }  // namespace
@@ -146,12 +190,25 @@ void FillContactFromRecord(const AddressRecord& record, const CalendarDate& toda
   AssignFieldText(record, kBeruf, c.job_title);
   AssignFieldText(record, kFax, c.fax);
   AssignFieldText(record, kTelBeruf, c.work_phone);
-  // The note has both lines when the second is filled, the first alone otherwise.
+  c.extras.clear();
+  // The note has both lines when the second is filled, the first alone otherwise. A remark line
+  // with an e-mail address or a mobile number gives it as such and stays empty in the note.
   c.note_lines.resize(2);
   AssignFieldText(record, kBemerk1, c.note_lines[0]);
   AssignFieldText(record, kBemerk2, c.note_lines[1]);
+  for (std::string& line : c.note_lines) {
+    const std::optional<RemarkContact> found = RemarkContactOf(line);
+    const int note_line = &line == &c.note_lines[0] ? 0 : 1;
+    if (!found) continue;
+    ContactExtra& extra = c.extras.emplace_back();
+    extra.label = found->email ? "E-Mail" : "Mobil";
+    if (!found->label.empty()) extra.label += " (" + std::string(found->label) + ")";
+    extra.value = found->value;
+    extra.rank = found->email ? kRankEmail : kRankMobile;
+    extra.note_line = note_line;
+    line.clear();
+  }
   if (c.note_lines[1].empty()) c.note_lines.resize(c.note_lines[0].empty() ? 0 : 1);
-  c.extras.clear();
   c.birthday.clear();
   c.birthday_text.clear();
   std::string& geboren = c.birthday_text;  // kept there unless it is a date written as it comes back
@@ -196,45 +253,112 @@ void FillRecordName(const Contact& contact, RecordName& name) {
   }
 }
 
-// The number of note lines that count (without empty ones at the end), and the birthday text
-// of a GEBOREN note line at their end, which is then not counted.
+// The number of note lines that count (without empty ones at the end), and the GEBOREN text
+// of a marker line at their end, which is then not counted.
 std::size_t NoteLinesCounted(const std::vector<std::string>& lines, std::string_view& note_birthday) {
   std::size_t line_count = lines.size();
   auto drop_empty_lines = [&] {
     while (line_count > 0 && Trimmed(lines[line_count - 1]).empty()) --line_count;
   };
   drop_empty_lines();
-  if (line_count > 0 && lines[line_count - 1].rfind(kGeborenNotePrefix, 0) == 0) {
-    note_birthday = std::string_view(lines[line_count - 1]).substr(std::string_view(kGeborenNotePrefix).size());
-    --line_count;
-    drop_empty_lines();
+  if (line_count > 0) {
+    if (auto text = GeborenOfNoteLine(lines[line_count - 1])) {
+      note_birthday = *text;
+      --line_count;
+      drop_empty_lines();
+    }
   }
   return line_count;
 }
 
+// A value to place in a free remark line, as "label: value".
+struct ToPlace {
+  std::string_view label;
+  std::string_view value;
+  int rank = kRankOther;
+};
+
 // Puts "label: value" into the first empty remark field it fits whole; false when none takes it.
-bool PlaceInRemark(RecordBuilder& out, const ContactExtra& extra) {
+bool PlaceInRemark(RecordBuilder& out, const ToPlace& extra) {
   if (extra.rank >= kRankReportOnly) return false;
-  const std::string text = extra.label + ": " + std::string(Trimmed(extra.value));
   for (int remark : {kBemerk1, kBemerk2})
-    if (out.IsEmpty(remark) && out.PutWhole(remark, text)) return true;
+    if (out.IsEmpty(remark) && out.PutWhole(remark, extra.label, extra.value)) return true;
   return false;
 }
 
-// The extras and the note lines past the second, by rank, into the free remark fields; the
-// rest are reported as not taken.
-void PlaceExtras(RecordBuilder& out, const Contact& contact, std::size_t line_count) {
-  std::vector<ContactExtra> extras = contact.extras;
-  for (std::size_t i = 2; i < line_count; ++i) extras.push_back({"Notiz", contact.note_lines[i], kRankOther});
-  std::stable_sort(extras.begin(), extras.end(),
-                   [](const ContactExtra& a, const ContactExtra& b) { return a.rank < b.rank; });
-  for (const ContactExtra& extra : extras) {
-    if (Trimmed(extra.value).empty()) continue;
-    if (!PlaceInRemark(out, extra)) out.NotTaken(extra.label, std::string(Trimmed(extra.value)));
+// The extras, the note lines past the second and a GEBOREN text that found no place, by rank,
+// into the free remark fields; the rest are reported as not taken.
+void PlaceExtras(RecordBuilder& out, const Contact& contact, std::size_t line_count, std::string_view geboren_left) {
+  std::vector<ToPlace> extras;
+  extras.reserve(contact.extras.size() + line_count + 1);
+  for (const ContactExtra& extra : contact.extras) extras.push_back({extra.label, Trimmed(extra.value), extra.rank});
+  for (std::size_t i = 2; i < line_count; ++i) extras.push_back({"Notiz", Trimmed(contact.note_lines[i]), kRankOther});
+  if (!geboren_left.empty()) extras.push_back({"Geboren", geboren_left, kRankOther});
+  std::stable_sort(extras.begin(), extras.end(), [](const ToPlace& a, const ToPlace& b) { return a.rank < b.rank; });
+  for (const ToPlace& extra : extras) {
+    if (extra.value.empty()) continue;
+    if (!PlaceInRemark(out, extra)) out.NotTaken(extra.label, extra.value);
   }
 }
 
 }  // namespace
+
+std::string GeborenNoteLine(std::string_view geboren) {
+  std::string line(kGeborenNoteMarker);
+  if (!geboren.empty()) {
+    line += ' ';
+    line += geboren;
+  }
+  return line;
+}
+
+std::optional<std::string_view> GeborenOfNoteLine(std::string_view line) {
+  if (!line.starts_with(kGeborenNoteMarker)) return std::nullopt;
+  line.remove_prefix(kGeborenNoteMarker.size());
+  if (line.starts_with(' ')) line.remove_prefix(1);
+  return line;
+}
+
+namespace {
+
+bool IsMobileNumber(std::string_view value) {
+  bool digit = false;
+  for (char c : value) {
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (std::string_view(" +-/().").find(c) == std::string_view::npos) {
+      return false;
+    }
+  }
+  return digit;
+}
+
+}  // namespace
+
+std::optional<RemarkContact> RemarkContactOf(std::string_view line) {
+  RemarkContact found;
+  const std::size_t colon = line.find(": ");
+  if (colon == std::string_view::npos) return std::nullopt;
+  std::string_view name = line.substr(0, colon);
+  found.value = Trimmed(line.substr(colon + 2));
+  if (found.value.empty()) return std::nullopt;
+  if (name == "Mobil") {
+    if (!IsMobileNumber(found.value)) return std::nullopt;
+    return found;
+  }
+  if (!name.starts_with("E-Mail")) return std::nullopt;
+  name.remove_prefix(6);
+  if (!name.empty()) {
+    // "E-Mail (Arbeit)": a label in parentheses, without any of its own.
+    if (!name.starts_with(" (") || !name.ends_with(")") || name.size() < 4) return std::nullopt;
+    found.label = name.substr(2, name.size() - 3);
+    if (found.label.find_first_of("()") != std::string_view::npos) return std::nullopt;
+  }
+  if (found.value.find('@') == std::string_view::npos || found.value.find(' ') != std::string_view::npos)
+    return std::nullopt;
+  found.email = true;
+  return found;
+}
 
 AddressRecord RecordFromContact(const Contact& contact, int address_number, const CalendarDate& today,
                                 ConvertReport& report) {
@@ -256,14 +380,15 @@ AddressRecord RecordFromContact(const Contact& contact, int address_number, cons
   const std::vector<std::string>& lines = contact.note_lines;
   std::string_view note_birthday;
   const std::size_t line_count = NoteLinesCounted(lines, note_birthday);
-  // The note line keeps GEBOREN exactly as it stood, so it goes before a birthday column.
-  PutBirthday(out, contact.birthday_text.empty() ? note_birthday : std::string_view(contact.birthday_text),
-              contact.birthday, today);
+  // The marker keeps GEBOREN exactly as it stood (the vCard property before a note line);
+  // a text that is not the birthday's date is kept beside it.
+  const std::string_view geboren_left = PutBirthday(
+      out, contact.birthday_text.empty() ? note_birthday : std::string_view(contact.birthday_text), contact, today);
 
   if (line_count > 0) out.Put(kBemerk1, lines[0]);
   if (line_count > 1) out.Put(kBemerk2, lines[1]);
-  if (contact.extras.empty() && line_count <= 2) return out.Record();
-  PlaceExtras(out, contact, line_count);
+  if (contact.extras.empty() && line_count <= 2 && geboren_left.empty()) return out.Record();
+  PlaceExtras(out, contact, line_count, geboren_left);
   return out.Record();
 }
 

@@ -1,5 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "convert/contact.h"
 #include "convert/convert_report.h"
 #include "platform/clock.h"
@@ -29,14 +33,36 @@ void FillContactFromRecord(const AddressRecord& record, const CalendarDate& toda
 // becomes "?" and a value longer than its field is cut, each reported with the
 // address number and the value as it was. Without a family or given name the
 // formatted name gives them (split at its last blank) unless it names the firm.
-// A note line "Geboren: ..." at the end of the note gives GEBOREN as it stands
-// (before a birthday, which may be the same date written otherwise). What has no field (contact.extras, note lines
-// after the second) goes into an empty remark line when it fits whole, most important first, and is reported otherwise.
+// GEBOREN is the text kept as it stood (the vCard property, else a marker line
+// at the end of the note) where there is no birthday or it reads as the
+// birthday's date; otherwise the birthday's date, and the text goes where the
+// extras go. A slash date that could be read both ways is read in the
+// contact's date order and reported as a guess. What has no field
+// (contact.extras, note lines after the second) goes into an empty remark line
+// when it fits whole, most important first, and is reported otherwise.
 AddressRecord RecordFromContact(const Contact& contact, int address_number, const CalendarDate& today,
                                 ConvertReport& report);
 
-// The prefix of the note line that carries a GEBOREN that is no date in
-// formats without a place of their own for it (the CSV layouts).
-inline constexpr const char* kGeborenNotePrefix = "Geboren: ";
+// The note line that carries a GEBOREN that is no date (or not a date written
+// "dd.mm.yy") in the CSV layouts, which have no place of their own for it:
+// "X-BREVANTO-GEBOREN: unbek.", the note's last line. A note whose own last
+// line begins so gets a last marker line without a text, so that the marker is
+// never taken for a remark nor a remark for the marker.
+inline constexpr std::string_view kGeborenNoteMarker = "X-BREVANTO-GEBOREN:";
+// The marker line of a GEBOREN text ("" gives the marker alone).
+std::string GeborenNoteLine(std::string_view geboren);
+// The GEBOREN text of a marker line, nullopt for any other line.
+std::optional<std::string_view> GeborenOfNoteLine(std::string_view line);
+
+// A remark line that holds an e-mail address or a mobile number as the import
+// writes them: "E-Mail: hans@example.de", "E-Mail (Arbeit): ...", "Mobil: 0171 2345678".
+struct RemarkContact {
+  bool email = false;      // else a mobile number
+  std::string_view label;  // "Arbeit" of "E-Mail (Arbeit)", "" without one
+  std::string_view value;
+};
+// The e-mail address (with an "@") or mobile number (digits, blanks and "+-/()." only)
+// of a remark line, nullopt for any other line.
+std::optional<RemarkContact> RemarkContactOf(std::string_view line);
 
 }  // namespace brevanto

@@ -207,6 +207,14 @@ std::string InputTextAsUtf8(std::string_view bytes, bool& guessed) {
   return InputTextAsUtf8(bytes, guessed, converter);
 }
 
+std::string_view InputTextAsUtf8(std::string_view bytes, std::string& storage, bool& guessed) {
+  guessed = false;
+  const bool utf16 = bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF";
+  if (!utf16 && IsValidUtf8(WithoutByteOrderMark(bytes))) return WithoutByteOrderMark(bytes);
+  storage = InputTextAsUtf8(bytes, guessed);
+  return storage;
+}
+
 std::string InputTextAsUtf8(std::string_view bytes, bool& guessed, Utf8Converter& converter) {
   guessed = false;
   std::string utf8;
@@ -255,7 +263,7 @@ bool ConvertToCp437(std::string_view utf8, std::string& out, bool& replaced, boo
     pos = static_cast<std::size_t>(in - utf8.data());
     if (pos == utf8.size()) break;
     if (join_lines && (utf8[pos] == '\r' || utf8[pos] == '\n')) {
-      pos += utf8.substr(pos, 2) == "\r\n" ? 2 : 1;
+      pos += LineEndAt(utf8, pos);
       *next++ = ',';
       *next++ = ' ';
       plain_before = true;  // as the blank of ", " stood in the text
@@ -290,12 +298,35 @@ bool OneLineCp437FromUtf8(std::string_view utf8, std::string& out, bool& replace
   return ConvertToCp437(utf8, out, replaced, true);
 }
 
+std::string_view Utf8Head(std::string_view utf8, std::size_t bytes) {
+  if (bytes >= utf8.size()) return utf8;
+  std::size_t end = bytes;
+  while (end > 0 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) --end;  // into a character
+  // A combining accent (U+0300 to U+036F: 0xCC or 0xCD first) that joins the letter before it.
+  const auto lead = static_cast<unsigned char>(utf8[end]);
+  if (end > 0 && (lead == 0xCC || lead == 0xCD) && static_cast<unsigned char>(utf8[end - 1]) < 0x80) --end;
+  return utf8.substr(0, end);
+}
+
+bool HasCharacterWithoutCp437Form(std::string_view utf8, bool one_line) {
+  constexpr std::size_t kPiece = 64 * 1024;
+  std::string scratch;
+  bool replaced = false;
+  while (!utf8.empty() && !replaced) {
+    std::string_view piece = Utf8Head(utf8, kPiece);
+    if (piece.empty()) piece = utf8.substr(0, std::min(utf8.size(), kPiece));  // a piece shorter than a character
+    ConvertToCp437(piece, scratch, replaced, one_line);
+    utf8.remove_prefix(piece.size());
+  }
+  return replaced;
+}
+
 std::string OneLine(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' || text[i] == '\n') {
-      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    if (const std::size_t end = LineEndAt(text, i)) {
+      i += end - 1;
       out += ", ";
     } else {
       out += text[i];
@@ -338,12 +369,10 @@ std::vector<std::string> TextLines(std::string_view text) {
 
 void AppendTextLines(std::string_view text, std::vector<std::string>& lines) {
   while (true) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.emplace_back(line);
+    const std::size_t end = text.find_first_of("\r\n");
+    lines.emplace_back(text.substr(0, end));
     if (end == std::string_view::npos) return;
-    text.remove_prefix(end + 1);
+    text.remove_prefix(end + LineEndAt(text, end));
   }
 }
 

@@ -44,6 +44,9 @@ class Utf8Converter {
 std::string InputTextAsUtf8(std::string_view bytes, bool& guessed);
 // The same, with the character sets opened by converter.
 std::string InputTextAsUtf8(std::string_view bytes, bool& guessed, Utf8Converter& converter);
+// The same as a view: of the bytes themselves (without a byte-order mark) where
+// they are UTF-8 already, else of the converted text, kept in `storage`.
+std::string_view InputTextAsUtf8(std::string_view bytes, std::string& storage, bool& guessed);
 
 // UTF-8 text in CP437 for a record field. Decomposed letters (a base letter and
 // a combining accent) are put together first; every character without a CP437
@@ -51,6 +54,16 @@ std::string InputTextAsUtf8(std::string_view bytes, bool& guessed, Utf8Converter
 std::string Cp437FromUtf8(std::string_view utf8, bool& replaced);
 // The same text written over out, whose storage it reuses.
 void Cp437FromUtf8(std::string_view utf8, std::string& out, bool& replaced);
+
+// Whether a conversion to CP437 (with one_line: OneLineCp437FromUtf8, whose
+// line breaks are no characters to replace) would replace a character of the
+// text by "?", found piece by piece without a copy of the whole text.
+bool HasCharacterWithoutCp437Form(std::string_view utf8, bool one_line);
+
+// The longest beginning of a UTF-8 text of at most `bytes` octets that ends
+// before a character (never inside one, nor before an accent that combines
+// with the letter in front of it).
+std::string_view Utf8Head(std::string_view utf8, std::size_t bytes);
 
 // A text on one line: each line break (CR LF, CR or LF) becomes ", ".
 std::string OneLine(std::string_view text);
@@ -63,7 +76,17 @@ bool OneLineCp437FromUtf8(std::string_view utf8, std::string& out, bool& replace
 // outside byte reaches the terminal raw.
 std::string VisibleText(std::string_view text);
 
-// The lines of a text, split at line feeds, a carriage return before one dropped.
+// The length of the line end that stands at `at` in the text: 3 for CR CR LF
+// (as some phones write it), 2 for CR LF, 1 for a lone LF or CR, 0 for none.
+inline std::size_t LineEndAt(std::string_view text, std::size_t at) {
+  if (at >= text.size()) return 0;
+  if (text[at] == '\n') return 1;
+  if (text[at] != '\r') return 0;
+  if (text.substr(at, 3) == "\r\r\n") return 3;
+  return text.substr(at, 2) == "\r\n" ? 2 : 1;
+}
+
+// The lines of a text, split at its line ends (CR CR LF, CR LF, LF or CR).
 // An empty text is one empty line.
 std::vector<std::string> TextLines(std::string_view text);
 // The same lines appended to lines.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "convert/convert_report.h"
 #include "convert/text_encoding.h"
 
 namespace brevanto {
@@ -233,10 +234,10 @@ VCardLineReader::VCardLineReader(std::string_view bytes) {
 }
 
 void VCardLineReader::LoadLine() {
-  end_ = text_.find('\n', start_);
+  // CR CR LF, CR LF, LF and a lone CR each end a line, as the readers of other tools take them.
+  end_ = text_.find_first_of("\r\n", start_);
   if (end_ == std::string_view::npos) end_ = text_.size();
   current_ = text_.substr(start_, end_ - start_);
-  if (!current_.empty() && current_.back() == '\r') current_.remove_suffix(1);
 }
 
 void VCardLineReader::Advance() {
@@ -244,7 +245,11 @@ void VCardLineReader::Advance() {
     at_end_ = true;
     return;
   }
-  start_ = end_ + 1;
+  start_ = end_ + LineEndAt(text_, end_);
+  if (start_ == text_.size()) {
+    at_end_ = true;  // the line end of the last line
+    return;
+  }
   ++number_;
   LoadLine();
 }
@@ -323,12 +328,16 @@ std::string_view VCardLineReader::ValueText(std::string_view raw, std::string_vi
 // Reads one content line into a new property of lines and says whether its
 // value is BASE64; false with the error set.
 bool VCardLineReader::Parse(const ContentLine& content, VCardLines& lines, VCardSyntaxError& error, bool& base64) {
-  const std::string_view line = content.joined ? lines.Keep(joined_) : content.text;
+  // A long joined line is handed over rather than copied.
+  constexpr std::size_t kHandedOver = 64 * 1024;
+  const std::string_view line = !content.joined                ? content.text
+                                : joined_.size() > kHandedOver ? std::string_view(lines.KeepGrowing(std::move(joined_)))
+                                                               : lines.Keep(joined_);
   const LineHead head = HeadOf(line);
   std::string_view name = line.substr(0, std::min(head.name_end, head.colon));
   if (head.colon == std::string_view::npos || name.empty()) {
     const int number = content.number;
-    error = {number, "Zeile " + std::to_string(number) + ": keine vCard-Zeile: \"" + VisibleText(line) + "\""};
+    error = {number, "Zeile " + std::to_string(number) + ": keine vCard-Zeile: " + QuotedValue(line)};
     return false;
   }
   VCardProperty& property = lines.properties.emplace_back();
@@ -424,6 +433,26 @@ void AssignUnescapedText(std::string_view value, std::string& out) {
     }
     start = backslash + 2;
   }
+}
+
+void AppendUnescapedLines(std::string_view value, std::vector<std::string>& lines) {
+  std::size_t start = 0;  // of the line being read
+  for (std::size_t at = 0;; ++at) {
+    at = value.find_first_of("\\\r\n", at);
+    if (at == std::string_view::npos) break;
+    if (value[at] == '\\') {
+      if (at + 1 < value.size() && (value[at + 1] == 'n' || value[at + 1] == 'N')) {
+        AssignUnescapedText(value.substr(start, at - start), lines.emplace_back());
+        start = at + 2;
+      }
+      ++at;  // the escaped character is no line end
+      continue;
+    }
+    AssignUnescapedText(value.substr(start, at - start), lines.emplace_back());
+    at += LineEndAt(value, at) - 1;
+    start = at + 1;
+  }
+  AssignUnescapedText(value.substr(start), lines.emplace_back());
 }
 
 std::vector<std::string_view> SplitValueViews(std::string_view value, char separator) {

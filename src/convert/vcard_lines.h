@@ -122,7 +122,7 @@ class VCardLineReader {
 
   std::string converted_;  // the input as UTF-8 when it came as UTF-16
   std::string_view text_;
-  std::size_t start_ = 0, end_ = 0;  // of the current physical line, end_ at its line feed
+  std::size_t start_ = 0, end_ = 0;  // of the current physical line, end_ at its line end
   std::string_view current_;         // the current physical line without its line end
   int number_ = 1;
   bool at_end_ = false;
@@ -146,6 +146,12 @@ bool ReadVCardLines(std::string_view bytes, VCardLines& lines, VCardSyntaxError&
 std::string UnescapedText(std::string_view value);
 // The same text written over out, whose storage it reuses.
 void AssignUnescapedText(std::string_view value, std::string& out);
+
+// The lines of a value with its escapes resolved, appended to lines: a new line
+// at each \n or \N and at each line end in the value itself (CR CR LF, CR LF,
+// LF, CR, as a quoted-printable value may hold them). Each line is made once,
+// without a copy of the whole text.
+void AppendUnescapedLines(std::string_view value, std::vector<std::string>& lines);
 
 // The parts of a structured value (N, ADR) split at the separators that are
 // not escaped, each with its escapes resolved (or kept, for a further split).

@@ -197,7 +197,7 @@ class CardBuilder {
     } else if (name == kGeborenProperty) {
       AssignUnescapedText(value, contact_.birthday_text);
     } else if (name == "NOTE") {
-      AppendTextLines(Unescaped(value), contact_.note_lines);
+      AppendUnescapedLines(value, contact_.note_lines);
     } else if (name == "NICKNAME") {
       Extra("Spitzname", UnescapedText(value), kRankOther);
     } else {

@@ -101,6 +101,31 @@ void AppendBirthday(std::string& out, const Contact& c, bool v4) {
   }
 }
 
+// The label in parentheses of an extra's label ("Arbeit" of "E-Mail (Arbeit)"), "" without one.
+std::string_view LabelOf(std::string_view label) {
+  const std::size_t open = label.find(" (");
+  if (open == std::string_view::npos || !label.ends_with(")")) return {};
+  return label.substr(open + 2, label.size() - open - 3);
+}
+
+// The e-mail addresses and mobile numbers: EMAIL and TEL of type CELL, a label in a group with
+// the X-ABLabel that names it (as phones and mail programs write and read them).
+void AppendEmailsAndMobiles(std::string& out, const Contact& c, bool v4) {
+  int group = 0;
+  for (const ContactExtra& extra : c.extras) {
+    if (extra.rank != kRankEmail && extra.rank != kRankMobile) continue;
+    const std::string_view label = LabelOf(extra.label);
+    std::string prefix;
+    if (!label.empty()) prefix = "item" + std::to_string(++group) + ".";
+    if (extra.rank == kRankEmail) {
+      AppendTextLine(out, prefix + (v4 ? "EMAIL:" : "EMAIL;TYPE=INTERNET:"), extra.value);
+    } else {
+      AppendTextLine(out, prefix + (v4 ? "TEL;TYPE=cell:" : "TEL;TYPE=CELL:"), extra.value);
+    }
+    if (!label.empty()) AppendTextLine(out, prefix + "X-ABLabel:", label);
+  }
+}
+
 void AppendNote(std::string& out, const Contact& c) {
   if (c.note_lines.empty()) return;
   const std::size_t start = out.size();
@@ -125,6 +150,12 @@ void AppendVCard(std::string& out, const Contact& c, VCardVersion version) {
   const bool v4 = version == VCardVersion::k40;
   out += "BEGIN:VCARD\r\n";
   out += v4 ? "VERSION:4.0\r\n" : "VERSION:3.0\r\n";
+  if (!c.uid.empty()) {
+    // A URI in version 4.0, a text in 3.0: the same UUID.
+    out += v4 ? "UID:urn:uuid:" : "UID:";
+    out += c.uid;
+    out += "\r\n";
+  }
   const std::size_t start = out.size();
   out += "N:";
   AppendComponents(out, {c.family, c.given, c.additional, c.prefix, c.suffix});
@@ -134,6 +165,7 @@ void AppendVCard(std::string& out, const Contact& c, VCardVersion version) {
   if (!c.job_title.empty()) AppendTextLine(out, "TITLE:", c.job_title);
   AppendHomeAddress(out, c, v4);
   AppendPhones(out, c, v4);
+  AppendEmailsAndMobiles(out, c, v4);
   AppendBirthday(out, c, v4);
   AppendNote(out, c);
   out += "END:VCARD\r\n";

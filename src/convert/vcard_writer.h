@@ -13,10 +13,12 @@ enum class VCardVersion { k30, k40 };
 // they pass 75 octets (never inside a UTF-8 sequence); backslashes, commas,
 // semicolons and line breaks in values are escaped. N and FN are always
 // written; the other properties only when they have a value:
-//   N:family;given;;prefix;   FN   ORG   TITLE   ADR;TYPE=HOME (street,
-//   locality, postal code)   TEL home / work / fax   BDAY   NOTE (the remark
-//   lines joined by a line break)   X-BREVANTO-GEBOREN (the GEBOREN text where
-//   it is no date or not written "dd.mm.yy").
+//   UID (version 4.0 as urn:uuid:)   N:family;given;;prefix;   FN   ORG
+//   TITLE   ADR;TYPE=HOME (street, locality, postal code)   TEL home / work /
+//   fax   EMAIL and TEL;TYPE=CELL (the e-mail and mobile extras, a label as
+//   itemN.X-ABLabel)   BDAY   X-BREVANTO-GEBOREN (the GEBOREN text where it
+//   is no date or not written "dd.mm.yy")   NOTE (the remark lines joined by a
+//   line break).
 // Version 3.0 writes upper-case types and BDAY as 1990-03-15, version 4.0
 // lower-case types and BDAY as 19900315.
 std::string VCardOf(const Contact& contact, VCardVersion version);

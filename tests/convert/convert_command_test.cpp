@@ -222,8 +222,6 @@ TEST(ConvertCommand, BadInputIsNamedWithItsLineAndNothingIsWritten) {
        "Zeile 5: keine vCard-Zeile: \"kaputt\""},
       {"d.csv", "First Name,Last Name,Home Phone\r\nA,\"B,1\r\n",
        "Zeile 2: keine gültige CSV-Zeile (Anführungszeichen nicht geschlossen)"},
-      {"e.csv", "Vorname;Nachname;Telefon privat\r\nA;B;1;2\r\n",
-       "Zeile 2: mehr Felder (4) als die Kopfzeile Spalten hat (3)"},
       {"f.csv", "Name,Telefon\r\nA,1\r\n", "Zeile 1: die Kopfzeile ist keine von Google, Outlook oder Thunderbird"},
       {"g.csv", "", "keine Kopfzeile"},
   };
@@ -234,12 +232,90 @@ TEST(ConvertCommand, BadInputIsNamedWithItsLineAndNothingIsWritten) {
     EXPECT_TRUE(Contains(run.errors, c.reason)) << c.name << ": " << run.errors;
     EXPECT_TRUE(drive.ReadFile("PRIVAT.QMD") == original) << c.name;
   }
-  drive.WriteFile("TEIL.QMD", original + "abc");
+}
+
+TEST(ConvertCommand, AnIncompleteLastRecordIsReportedByTheExportAndKeptByTheImport) {
+  TempDrive drive;
+  const std::string whole = address_files::FileBytes({Address({{kName, "Alt"}}), Address({{kName, "Neu"}})});
+  drive.WriteFile("TEIL.QMD", whole + "abc");
+  // The export gives the whole records and names the bytes it could not take.
+  const ConvertRun out = Convert({"export", drive.HostPath("TEIL.QMD")});
+  EXPECT_EQ(out.code, kConvertDoneWithLosses);
+  EXPECT_TRUE(Contains(out.out, "N:Alt;;;;\r\n") && Contains(out.out, "N:Neu;;;;\r\n")) << out.out;
+  EXPECT_EQ(out.errors, "brevanto-convert: " + drive.HostPath("TEIL.QMD") +
+                            ": hinter der Adresse 2 stehen 3 Bytes, die keine ganze Adresse sind (eine Adresse hat "
+                            "371); sie wurden nicht ausgeführt\n");
+  // The import would have to drop them, and so does not write the file (unless it starts it afresh).
   drive.WriteFile("ok.vcf", kTwoCards);
-  const ConvertRun run = Convert({"import", drive.HostPath("ok.vcf"), drive.HostPath("TEIL.QMD")});
-  EXPECT_EQ(run.code, kConvertBadInput);
-  EXPECT_TRUE(Contains(run.errors, "unvollständigen Datensatz")) << run.errors;
-  EXPECT_EQ(drive.ReadFile("TEIL.QMD"), original + "abc");
+  ConvertRun in = Convert({"import", drive.HostPath("ok.vcf"), drive.HostPath("TEIL.QMD")});
+  EXPECT_EQ(in.code, kConvertNotWritten);
+  EXPECT_TRUE(Contains(in.errors,
+                       ": hinter der Adresse 2 stehen 3 Bytes, die keine ganze Adresse sind (eine "
+                       "Adresse hat 371); sie bleibt, wie sie war (--replace beginnt sie neu)\n"))
+      << in.errors;
+  EXPECT_EQ(drive.ReadFile("TEIL.QMD"), whole + "abc");
+  in = Convert({"import", drive.HostPath("ok.vcf"), drive.HostPath("TEIL.QMD"), "--replace"});
+  EXPECT_EQ(in.code, kConvertDone) << in.errors;
+  EXPECT_EQ(drive.ReadFile("TEIL.QMD").size(), 2u * kAddressRecordSize);
+}
+
+TEST(ConvertCommand, AnAddressFileAnotherProgramHoldsIsNotWrittenWithExitCode3) {
+  TempDrive drive;
+  const std::string original = address_files::FileBytes({Address({{kName, "Alt"}})});
+  drive.WriteFile("PRIVAT.QMD", original);
+  drive.WriteFile("neu.vcf", kTwoCards);
+  // The program itself has the file open for editing: its lock, as another process holds it.
+  const int fd = open(drive.HostPath("PRIVAT.QMD").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  ASSERT_EQ(fcntl(fd, F_OFD_SETLK, &lock), 0);
+  for (const bool replace : {false, true}) {
+    std::vector<std::string> args = {"import", drive.HostPath("neu.vcf"), drive.HostPath("PRIVAT.QMD")};
+    if (replace) args.push_back("--replace");
+    const ConvertRun run = Convert(args);
+    EXPECT_EQ(run.code, kConvertNotWritten) << replace << ": " << run.errors;
+    EXPECT_TRUE(Contains(run.errors, "bleibt, wie sie war")) << run.errors;
+  }
+  close(fd);
+  EXPECT_EQ(drive.ReadFile("PRIVAT.QMD"), original);
+}
+
+TEST(ConvertCommand, TheReportNamesTheFileAsItWasWritten) {
+  TempDrive drive;
+  drive.WriteFile("neu.vcf", kTwoCards);
+  drive.MakeDir("daten");
+  ConvertRun run = Convert({"import", drive.HostPath("neu.vcf"), drive.HostPath("daten/rt.QMD")});
+  EXPECT_EQ(run.code, kConvertDone) << run.errors;
+  EXPECT_TRUE(Contains(run.errors, drive.HostPath("daten/RT.QMD") + " hält jetzt 2.")) << run.errors;
+  // A file the host has under another case keeps its name, and the report gives it.
+  drive.WriteFile("daten/alt.qmd", "");
+  run = Convert({"import", drive.HostPath("neu.vcf"), drive.HostPath("daten/ALT.QMD")});
+  EXPECT_EQ(run.code, kConvertDone) << run.errors;
+  EXPECT_TRUE(Contains(run.errors, drive.HostPath("daten/alt.qmd") + " hält jetzt 2.")) << run.errors;
+}
+
+TEST(ConvertCommand, AValueOfTenMegabytesIsReportedByItsBeginningAndLength) {
+  TempDrive drive;
+  std::string huge(10 * 1024 * 1024, 'x');
+  for (std::size_t i = 0; i + 1 < huge.size(); i += 97) huge.replace(i, 2, "\\n");  // lines to put together
+  drive.WriteFile("gross.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Roth;Lena;;;\r\nORG:" + huge +
+                                   "\r\nEMAIL:" + std::string(10 * 1024 * 1024, 'a') + "@b\r\nEND:VCARD\r\n");
+  const ConvertRun run = Convert({"import", drive.HostPath("gross.vcf"), drive.HostPath("GROSS.QMD")});
+  EXPECT_EQ(run.code, kConvertDoneWithLosses) << run.errors.substr(0, 2000);
+  EXPECT_LT(run.errors.size(), 64u * 1024);
+  // A line that is no vCard line is named by its beginning and its length as well.
+  drive.WriteFile("kaputt.vcf", "BEGIN:VCARD\r\n" + huge + "\r\nEND:VCARD\r\n");
+  const ConvertRun broken = Convert({"import", drive.HostPath("kaputt.vcf"), drive.HostPath("GROSS.QMD")});
+  EXPECT_EQ(broken.code, kConvertBadInput);
+  EXPECT_LT(broken.errors.size(), 1024u);
+  EXPECT_TRUE(Contains(broken.errors, "Zeile 2: keine vCard-Zeile: \"\\nxx")) << broken.errors;
+  EXPECT_TRUE(Contains(run.errors, "FIRMA gekürzt, war \"")) << run.errors;
+  EXPECT_TRUE(Contains(run.errors, "FIRMA gekürzt, war \", xxxx")) << run.errors;  // its lines put together
+  EXPECT_FALSE(Contains(run.errors, "FIRMA: Zeichen ohne")) << run.errors;
+  EXPECT_TRUE(Contains(run.errors, "nicht übernommen: E-Mail \"aaaa")) << run.errors;
+  EXPECT_TRUE(Contains(run.errors, "…\" (10485762 Zeichen)\n")) << run.errors;
 }
 
 TEST(ConvertCommand, WhatIsWrongWithTheInputIsReportedBeforeWhatIsWrongWithTheAddressFile) {
@@ -250,13 +326,13 @@ TEST(ConvertCommand, WhatIsWrongWithTheInputIsReportedBeforeWhatIsWrongWithTheAd
   ConvertRun run = Convert({"import", drive.HostPath("kaputt.vcf"), drive.HostPath("TEIL.QMD")});
   EXPECT_EQ(run.code, kConvertBadInput);
   EXPECT_TRUE(Contains(run.errors, "Zeile 2: keine vCard-Zeile")) << run.errors;
-  EXPECT_FALSE(Contains(run.errors, "unvollständigen Datensatz")) << run.errors;
+  EXPECT_FALSE(Contains(run.errors, "keine ganze Adresse")) << run.errors;
   // Input that is read, with a note on it, and an address file that is not.
   drive.WriteFile("ansi.vcf", "BEGIN:VCARD\r\nN:M\xFCller;Jan;;;\r\nEND:VCARD\r\n");
   run = Convert({"import", drive.HostPath("ansi.vcf"), drive.HostPath("TEIL.QMD")});
-  EXPECT_EQ(run.code, kConvertBadInput);
+  EXPECT_EQ(run.code, kConvertNotWritten);
   const std::size_t note = run.errors.find("als Windows-1252 gelesen");
-  const std::size_t target = run.errors.find("unvollständigen Datensatz");
+  const std::size_t target = run.errors.find("keine ganze Adresse");
   ASSERT_NE(note, std::string::npos) << run.errors;
   ASSERT_NE(target, std::string::npos) << run.errors;
   EXPECT_LT(note, target) << run.errors;
@@ -306,11 +382,11 @@ TEST(ConvertCommand, TheFormatIsToldFromTheContent) {
 }
 
 TEST(ConvertCommand, ColumnNamesAreFoundWhateverTheirCaseUmlautsIncluded) {
-  // An Outlook export whose header a spreadsheet wrote in capitals: "STRASSE
-  // PRIVAT" is no column name, "STRAßE PRIVAT" and "TELEFON GESCHÄFTLICH" are.
+  // An Outlook export whose header a spreadsheet wrote in capitals: "STRAßE
+  // PRIVAT" and "TELEFON GESCHÄFTLICH" are column names, "STRASSE PRIVATE" is none.
   TempDrive drive;
   drive.WriteFile("gross.csv",
-                  "VORNAME;NACHNAME;STRAßE PRIVAT;TELEFON GESCHÄFTLICH;MOBILTELEFON;STRASSE PRIVAT\r\n"
+                  "VORNAME;NACHNAME;STRAßE PRIVAT;TELEFON GESCHÄFTLICH;MOBILTELEFON;STRASSE PRIVATE\r\n"
                   "Jörg;Ärmel;Weg 1;0301;0171;Gasse 2\r\n");
   const ConvertRun run = Convert({"import", drive.HostPath("gross.csv"), drive.HostPath("GROSS.QMD")});
   EXPECT_EQ(run.code, kConvertDone) << run.errors;
@@ -321,7 +397,7 @@ TEST(ConvertCommand, ColumnNamesAreFoundWhateverTheirCaseUmlautsIncluded) {
                                                                           {"STRASSE", "Weg 1"},
                                                                           {"TELBERUF", "0301"},
                                                                           {"BEMERK1", "Mobil: 0171"},
-                                                                          {"BEMERK2", "STRASSE PRIVAT: Gasse 2"}}));
+                                                                          {"BEMERK2", "STRASSE PRIVATE: Gasse 2"}}));
 }
 
 }  // namespace

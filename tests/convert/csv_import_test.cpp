@@ -61,6 +61,10 @@ TEST(CsvImport, QuotesLineBreaksAndRowEndsOfEveryKind) {
       {"lines ended by CR alone, LF alone and CR LF, empty ones between",
        "A,B\r\rC,D\n\nE,F\r\n\r\n",
        {{{"VORNAME", "A"}, {"NAME", "B"}}, {{"VORNAME", "C"}, {"NAME", "D"}}, {{"VORNAME", "E"}, {"NAME", "F"}}}},
+      {"a phone's CR CR LF, between rows and inside a quoted note",
+       "A,B,0301,\"oben\r\r\nunten\"\r\r\nC,D,0302\r\r\n",
+       {{{"VORNAME", "A"}, {"NAME", "B"}, {"TELPRIV", "0301"}, {"BEMERK1", "oben"}, {"BEMERK2", "unten"}},
+        {{"VORNAME", "C"}, {"NAME", "D"}, {"TELPRIV", "0302"}}}},
       {"a row of blanks is no address, however many fields it has",
        "Lena,Roth\r\n , ,,\t,,, \r\nIda,Kühn\r\n",
        {{{"VORNAME", "Lena"}, {"NAME", "Roth"}}, {{"VORNAME", "Ida"}, {"NAME", "Kühn"}}}},
@@ -89,16 +93,126 @@ TEST(CsvImport, MalformedRowsAreNamedByTheLineWhereTheyGoWrong) {
       // The quote that is never closed opens the row on line 5, after two empty lines.
       {"First Name,Last Name,Home Phone\r\nA,B,1\r\n\r\n\r\n\"Lena,Roth,2\r\n",
        "Zeile 5: keine gültige CSV-Zeile (Anführungszeichen nicht geschlossen)"},
-      // A row that is no CSV is named before a row of CSV with too many fields.
+      // A row that is no CSV is named even after a row of CSV with too many fields.
       {"First Name,Last Name,Home Phone\r\nA,B,1,2\r\nC,\"D\"x,3\r\n",
        "Zeile 3: keine gültige CSV-Zeile (fehlerhaftes Anführungszeichen)"},
-      {"First Name,Last Name,Home Phone,Notes\r\nA,\"B\r\nC\",1,\"x\r\ny\"\r\nD,E,2,3,4\r\n",
-       "Zeile 5: mehr Felder (5) als die Kopfzeile Spalten hat (4)"},
+      // Lines counted at CR CR LF, CR LF, LF and a lone CR alike.
+      {"First Name,Last Name,Home Phone\r\r\nA,B,1\rC,D,2\nE,\"F\"x,3\r\n",
+       "Zeile 4: keine gültige CSV-Zeile (fehlerhaftes Anführungszeichen)"},
   };
   for (const auto& c : cases) {
     const CsvImport import = ImportCsv(c.text);
     EXPECT_EQ(import.run.code, kConvertBadInput) << c.message;
     EXPECT_TRUE(Contains(import.run.errors, c.message)) << c.message << ": " << import.run.errors;
+  }
+}
+
+TEST(CsvImport, EmptyFieldsPastTheHeaderAreNothingAndOneWithTextIsReportedNotTaken) {
+  // As a mail program's own export writes it: every row ends with a separator more.
+  const CsvImport quiet = ImportCsv("First Name,Last Name,Home Phone\r\nLena,Roth,1,\r\nIda,Kühn,2,,\r\n");
+  EXPECT_EQ(quiet.run.code, kConvertDone) << quiet.run.errors;
+  EXPECT_EQ(quiet.addresses, (std::vector<Fields>{{{"VORNAME", "Lena"}, {"NAME", "Roth"}, {"TELPRIV", "1"}},
+                                                  {{"VORNAME", "Ida"}, {"NAME", "Kühn"}, {"TELPRIV", "2"}}}));
+  // A field with text past the header's end: the row is taken without it, the rest of the file too.
+  const CsvImport loud = ImportCsv(
+      "First Name,Last Name,Home Phone,Notes\r\nA,\"B\r\nC\",1,\"x\r\ny\"\r\nD,E,2,3,4\r\nF,G,,,,,wer?\r\nH,I\r\n");
+  EXPECT_EQ(loud.run.code, kConvertDoneWithLosses) << loud.run.errors;
+  ASSERT_EQ(loud.addresses.size(), 4u);
+  EXPECT_EQ(loud.addresses[1], (Fields{{"VORNAME", "D"}, {"NAME", "E"}, {"TELPRIV", "2"}, {"BEMERK1", "3"}}));
+  EXPECT_EQ(loud.addresses[2], (Fields{{"VORNAME", "F"}, {"NAME", "G"}}));
+  EXPECT_EQ(loud.addresses[3], (Fields{{"VORNAME", "H"}, {"NAME", "I"}}));
+  EXPECT_TRUE(
+      Contains(loud.run.errors, "Adresse 2 (Zeile 5): nicht übernommen: Feld 5 (ohne Spalte in der Kopfzeile) \"4\"\n"))
+      << loud.run.errors;
+  EXPECT_TRUE(Contains(loud.run.errors,
+                       "Adresse 3 (Zeile 6): nicht übernommen: Feld 7 (ohne Spalte in der Kopfzeile) \"wer?\"\n"))
+      << loud.run.errors;
+}
+
+TEST(CsvImport, EveryGermanOutlookSpellingOfTheColumnsWeMap) {
+  // The older versions in parentheses, the newer without, Rufnummer and PLZ, and the Swiss "Strasse".
+  struct Case {
+    const char* header;
+    Fields address;
+  } cases[] = {
+      {"Vorname;Nachname;Straße (privat);PLZ (privat);Ort (privat);Telefon (privat);Telefon (geschäftlich);"
+       "Fax (geschäftlich);Firma;Position;Geburtstag;Notizen",
+       {{"VORNAME", "v"},
+        {"NAME", "n"},
+        {"STRASSE", "s"},
+        {"PLZ", "p"},
+        {"ORT", "o"},
+        {"TELPRIV", "t"},
+        {"TELBERUF", "g"},
+        {"FAX", "f"},
+        {"FIRMA", "i"},
+        {"BERUF", "b"},
+        {"GEBOREN", "01.02.80"},
+        {"BEMERK1", "x"}}},
+      {"Vorname;Nachname;Straße privat;Postleitzahl privat;Ort privat;Telefon privat;Telefon geschäftlich;"
+       "Fax geschäftlich;Firma;Position;Geburtstag;Notizen",
+       {{"VORNAME", "v"},
+        {"NAME", "n"},
+        {"STRASSE", "s"},
+        {"PLZ", "p"},
+        {"ORT", "o"},
+        {"TELPRIV", "t"},
+        {"TELBERUF", "g"},
+        {"FAX", "f"},
+        {"FIRMA", "i"},
+        {"BERUF", "b"},
+        {"GEBOREN", "01.02.80"},
+        {"BEMERK1", "x"}}},
+      {"Vorname;Nachname;Strasse privat;Postleitzahl (privat);Ort privat;Rufnummer (privat);"
+       "Rufnummer (geschäftlich);Fax (privat);Firma;Beruf;Geburtstag;Notizen",
+       {{"VORNAME", "v"},
+        {"NAME", "n"},
+        {"STRASSE", "s"},
+        {"PLZ", "p"},
+        {"ORT", "o"},
+        {"TELPRIV", "t"},
+        {"TELBERUF", "g"},
+        {"FAX", "f"},
+        {"FIRMA", "i"},
+        {"GEBOREN", "01.02.80"},
+        {"BEMERK1", "x"},
+        {"BEMERK2", "Beruf: b"}}},
+  };
+  for (const auto& c : cases) {
+    const CsvImport import = ImportCsv(std::string(c.header) + "\r\nv;n;s;p;o;t;g;f;i;b;1.2.1980;x\r\n");
+    EXPECT_EQ(import.run.code, kConvertDone) << c.header << ": " << import.run.errors;
+    ASSERT_EQ(import.addresses.size(), 1u) << c.header;
+    EXPECT_EQ(import.addresses[0], c.address) << c.header;
+  }
+}
+
+TEST(CsvImport, SlashDatesDayFirstWhereOnlyThatIsADateElseAsTheHeadersLanguageWritesThem) {
+  struct Case {
+    const char* header;
+    const char* birthday;
+    const char* geboren;
+    const char* guess;  // the report's line, "" for none
+  } cases[] = {
+      {"First Name,Last Name,Home Phone,Birthday", "14/3/1980", "14.03.80", ""},
+      {"First Name,Last Name,Home Phone,Birthday", "3/14/1980", "14.03.80", ""},
+      {"First Name,Last Name,Home Phone,Birthday", "3/4/1980", "04.03.80",
+       "Adresse 1 (Zeile 2): GEBOREN \"3/4/1980\" gelesen als 04.03.80 (Monat vor Tag, wie die Kopfzeile englisch "
+       "ist)"},
+      {"Vorname,Nachname,Telefon privat,Geburtstag", "3/4/1980", "03.04.80",
+       "Adresse 1 (Zeile 2): GEBOREN \"3/4/1980\" gelesen als 03.04.80 (Tag vor Monat, wie die Kopfzeile deutsch ist)"},
+      {"Vorname,Nachname,Telefon privat,Geburtstag", "3.4.1980", "03.04.80", ""},
+  };
+  for (const auto& c : cases) {
+    const CsvImport import = ImportCsv(std::string(c.header) + "\r\nLena,Roth,1," + c.birthday + "\r\n");
+    ASSERT_EQ(import.addresses.size(), 1u) << c.header << " " << c.birthday << ": " << import.run.errors;
+    EXPECT_EQ(import.addresses[0].at("GEBOREN"), c.geboren) << c.birthday;
+    if (*c.guess) {
+      EXPECT_EQ(import.run.code, kConvertDoneWithLosses);
+      EXPECT_TRUE(Contains(import.run.errors, std::string(c.guess) + "\n")) << import.run.errors;
+      EXPECT_TRUE(Contains(import.run.errors, "Geratene Daten: 1.")) << import.run.errors;
+    } else {
+      EXPECT_EQ(import.run.code, kConvertDone) << c.birthday << ": " << import.run.errors;
+    }
   }
 }
 

@@ -120,19 +120,31 @@ TEST(FieldMapping, ABirthdayWhoseCenturyTwoDigitsCannotKeepIsReported) {
   EXPECT_EQ(report.Entries()[0].value, "1920-05-01");
 }
 
-TEST(FieldMapping, GeborenFromTheNoteLineOrTheBirthdayText) {
+TEST(FieldMapping, GeborenFromTheMarkerNeverOverADateAndNoRemarkLineLost) {
   struct Case {
     std::vector<std::string> note;
     const char* birthday;
     const char* birthday_text;
     const char* geboren;
     const char* bemerk1;
+    const char* bemerk2;
   } cases[] = {
-      {{"a", "", "Geboren: unbek."}, "", "", "unbek.", "a"},
-      {{"", "", "Geboren: 1.1.1990"}, "1990-01-01", "", "1.1.1990", ""},
-      {{"Geboren: in Bonn", "x"}, "", "", "", "Geboren: in Bonn"},  // not the last line: a note
-      {{}, "1990-03-15", "ca. 1990", "ca. 1990", ""},
-      {{}, "kein Datum", "", "kein Dat", ""},
+      // A note of a real contact that begins "Geboren:" is a remark, and the date stays.
+      {{"Geboren: in Wien"}, "1950-05-01", "", "01.05.50", "Geboren: in Wien", ""},
+      {{"a", "Geboren: 1749!"}, "1949-08-28", "", "28.08.49", "a", "Geboren: 1749!"},
+      {{"Geboren: unbek."}, "", "", "", "Geboren: unbek.", ""},
+      // The marker at the note's end carries GEBOREN as it stood.
+      {{"a", "X-BREVANTO-GEBOREN: unbek."}, "", "", "unbek.", "a", ""},
+      {{"", "b", "X-BREVANTO-GEBOREN: unbek."}, "", "", "unbek.", "", "b"},
+      {{"X-BREVANTO-GEBOREN: 1.1.1990"}, "1990-01-01", "", "1.1.1990", "", ""},
+      // A marker that is not the birthday's date never replaces it, and is kept.
+      {{"X-BREVANTO-GEBOREN: unbek."}, "1950-05-01", "", "01.05.50", "Geboren: unbek.", ""},
+      {{}, "1990-03-15", "ca. 1990", "15.03.90", "Geboren: ca. 1990", ""},
+      {{}, "", "ca. 1990", "ca. 1990", "", ""},
+      // Not the last line, or followed by the marker alone: a remark.
+      {{"X-BREVANTO-GEBOREN: in Bonn", "x"}, "", "", "", "X-BREVANTO-GEBOREN: in Bonn", "x"},
+      {{"X-BREVANTO-GEBOREN: a", "X-BREVANTO-GEBOREN:"}, "", "", "", "X-BREVANTO-GEBOREN: a", ""},
+      {{}, "kein Datum", "", "kein Dat", "", ""},
   };
   for (const auto& c : cases) {
     Contact contact;
@@ -141,10 +153,76 @@ TEST(FieldMapping, GeborenFromTheNoteLineOrTheBirthdayText) {
     contact.birthday = c.birthday;
     contact.birthday_text = c.birthday_text;
     ConvertReport report;
-    const auto fields = FilledFields(RecordFromContact(contact, 1, kToday, report));
-    EXPECT_EQ(fields.count("GEBOREN") ? fields.at("GEBOREN") : "", c.geboren) << c.geboren;
-    EXPECT_EQ(fields.count("BEMERK1") ? fields.at("BEMERK1") : "", c.bemerk1) << c.geboren;
+    auto fields = FilledFields(RecordFromContact(contact, 1, kToday, report));
+    EXPECT_EQ(fields["GEBOREN"], c.geboren) << c.geboren << " " << c.bemerk1;
+    EXPECT_EQ(fields["BEMERK1"], c.bemerk1) << c.geboren << " " << c.bemerk1;
+    EXPECT_EQ(fields["BEMERK2"], c.bemerk2) << c.geboren << " " << c.bemerk1;
   }
+}
+
+TEST(FieldMapping, ASlashDateThatCouldBeReadBothWaysFollowsTheHeaderAndIsReportedAsAGuess) {
+  struct Case {
+    const char* birthday;
+    DateOrder order;
+    const char* geboren;
+    bool guessed;
+  } cases[] = {
+      {"14/3/1980", DateOrder::kMonthFirst, "14.03.80", false},  // only day first is a date
+      {"3/14/1980", DateOrder::kDayFirst, "14.03.80", false},    // only month first is a date
+      {"3/4/1980", DateOrder::kDayFirst, "03.04.80", true},     {"3/4/1980", DateOrder::kMonthFirst, "04.03.80", true},
+      {"3/4/1980", DateOrder::kUnknown, "04.03.80", true},      {"5/5/1980", DateOrder::kDayFirst, "05.05.80", false},
+      {"3.4.1980", DateOrder::kMonthFirst, "03.04.80", false},  // dots are always day first
+  };
+  for (const auto& c : cases) {
+    Contact contact;
+    contact.family = "X";
+    contact.birthday = c.birthday;
+    contact.date_order = c.order;
+    ConvertReport report;
+    auto fields = FilledFields(RecordFromContact(contact, 1, kToday, report));
+    EXPECT_EQ(fields["GEBOREN"], c.geboren) << c.birthday;
+    EXPECT_EQ(report.Count(ConvertReport::Kind::kGuessed), c.guessed ? 1 : 0) << c.birthday;
+    EXPECT_EQ(report.Count(ConvertReport::Kind::kCut), 0) << c.birthday;
+  }
+  Contact contact;
+  contact.birthday = "3/4/1980";
+  contact.date_order = DateOrder::kDayFirst;
+  ConvertReport report;
+  RecordFromContact(contact, 2, kToday, report);
+  EXPECT_EQ(report.Lines(),
+            "Adresse 2: GEBOREN \"3/4/1980\" gelesen als 03.04.80 (Tag vor Monat, wie die Kopfzeile deutsch ist)\n");
+}
+
+TEST(FieldMapping, ALongValueIsConvertedOnlyAsFarAsItsFieldAndReportedByItsBeginningAndLength) {
+  Contact contact;
+  std::string long_name;
+  for (int i = 0; i < 1000000; ++i) long_name += "\xC3\xA4";  // ä
+  long_name += "\xC5\x81";                                    // Ł, without a CP437 form, far behind the field's end
+  contact.family = long_name;
+  contact.extras = {{"E-Mail", long_name, kRankEmail}};
+  ConvertReport report;
+  auto fields = FilledFields(RecordFromContact(contact, 1, kToday, report));
+  std::string thirty;
+  for (int i = 0; i < 30; ++i) thirty += "\xC3\xA4";
+  EXPECT_EQ(fields["NAME"], thirty);
+  ASSERT_EQ(report.Entries().size(), 3u);
+  EXPECT_EQ(report.Entries()[0].kind, ConvertReport::Kind::kReplaced);
+  EXPECT_EQ(report.Entries()[1].kind, ConvertReport::Kind::kCut);
+  EXPECT_EQ(report.Entries()[2].kind, ConvertReport::Kind::kNotTaken);
+  std::string sixty;
+  for (int i = 0; i < 60; ++i) sixty += "\xC3\xA4";
+  const std::string lines = report.Lines();
+  EXPECT_NE(lines.find("NAME gekürzt, war \"" + sixty + "…\" (1000001 Zeichen)\n"), std::string::npos) << lines;
+  EXPECT_LT(lines.size(), 1000u);
+}
+
+TEST(FieldMapping, AReportOfManyEntriesListsTheFirstAndCountsTheRest) {
+  ConvertReport report;
+  for (int i = 0; i < 10005; ++i) report.Add(ConvertReport::Kind::kNotTaken, i + 1, 0, "E-Mail", "a@b");
+  EXPECT_EQ(report.Count(ConvertReport::Kind::kNotTaken), 10005);
+  EXPECT_EQ(report.Entries().size(), ConvertReport::kMaxListed);
+  const std::string lines = report.Lines();
+  EXPECT_NE(lines.find("\n… und 5 weitere Meldungen, nicht einzeln aufgeführt\n"), std::string::npos);
 }
 
 TEST(FieldMapping, WithoutNamesTheFormattedNameGivesThemUnlessItIsTheFirm) {

@@ -75,7 +75,29 @@ std::vector<AddressRecord> Addresses() {
                              {kGeboren, "unbek."},
                              {kBemerk2, "nur die zweite"},
                              {kTelBeruf, "0 1"}}));
+  // E-mail addresses and mobile numbers as the import keeps them in remark lines.
+  records.push_back(
+      Address({{kName, "Kühn"}, {kBemerk1, "E-Mail (Arbeit): ida@example.org"}, {kBemerk2, "Mobil: 0171 2345678"}}));
+  records.push_back(Address({{kName, "Jäger"}, {kBemerk1, "E-Mail: ole@example.org"}, {kBemerk2, "Bitte anrufen"}}));
   return records;
+}
+
+// The e-mail address or mobile number of a remark line as the import writes them.
+struct RemarkValue {
+  std::string kind;  // "email", "mobile", "" for a plain remark
+  std::string label, value;
+};
+
+RemarkValue RemarkValueOf(const std::string& line) {
+  for (const char* kind : {"E-Mail: ", "Mobil: "}) {
+    if (line.rfind(kind, 0) == 0)
+      return {kind[0] == 'E' ? "email" : "mobile", "", line.substr(std::string(kind).size())};
+  }
+  if (line.rfind("E-Mail (", 0) == 0) {
+    const std::size_t close = line.find("): ");
+    return {"email", line.substr(8, close - 8), line.substr(close + 3)};
+  }
+  return {};
 }
 
 // What a reader of vCards must see of each address: the version's forms of
@@ -104,7 +126,15 @@ std::vector<std::string> ExpectedCardLines(const std::vector<AddressRecord>& rec
     if (geboren == "01.02.45") add("bday", Json(v4 ? "19450201" : "1945-02-01"));
     if (geboren == "31.12.99") add("bday", Json(v4 ? "19991231" : "1999-12-31"));
     if (geboren == "unbek.") add("x-brevanto-geboren", Json("unbek."));
-    const std::string b1 = Text(r, kBemerk1), b2 = Text(r, kBemerk2);
+    std::string b1 = Text(r, kBemerk1), b2 = Text(r, kBemerk2);
+    for (std::string* remark : {&b1, &b2}) {
+      const RemarkValue found = RemarkValueOf(*remark);
+      if (found.kind.empty()) continue;
+      add(found.kind == "email" ? "email" : "tel",
+          found.kind == "email" ? Json(found.value) : "[[\"CELL\"], " + Json(found.value) + "]");
+      if (!found.label.empty()) add("x-ablabel", Json(found.label));
+      remark->clear();
+    }
     if (!b1.empty() || !b2.empty()) add("note", Json(b2.empty() ? b1 : b1 + "\n" + b2));
   }
   std::sort(lines.begin(), lines.end());
@@ -121,7 +151,19 @@ TEST(IndependentReaders, VobjectReadsEveryFieldOfTheExportedVCards) {
     const std::string out = drive.HostPath(v4 ? "v4.vcf" : "v3.vcf");
     ASSERT_EQ(Convert({"export", drive.HostPath("PRIVAT.QMD"), "--to", v4 ? "vcard4" : "vcard3", "-o", out}).code,
               kConvertDone);
-    EXPECT_EQ(ToolLines("read_vcards.py", out), ExpectedCardLines(records, v4)) << (v4 ? "4.0" : "3.0");
+    // The UIDs apart: every card has one, none has another's.
+    std::vector<std::string> lines = ToolLines("read_vcards.py", out), uids;
+    std::erase_if(lines, [&](const std::string& line) {
+      const std::size_t tab = line.find('\t');
+      if (line.compare(tab + 1, 4, "uid\t") != 0) return false;
+      uids.push_back(line.substr(tab + 5));
+      return true;
+    });
+    EXPECT_EQ(lines, ExpectedCardLines(records, v4)) << (v4 ? "4.0" : "3.0");
+    std::sort(uids.begin(), uids.end());
+    EXPECT_EQ(uids.size(), records.size());
+    EXPECT_EQ(std::unique(uids.begin(), uids.end()), uids.end());
+    for (const std::string& uid : uids) EXPECT_EQ(uid.rfind(v4 ? "\"urn:uuid:" : "\"", 0), 0u) << uid;
   }
 }
 
@@ -148,12 +190,18 @@ TEST(IndependentReaders, PythonsCsvModuleReadsEveryFieldOfGoogleAndOutlookFiles)
         {"Organization Title", kBeruf},
         {"Birthday", kGeboren},
         {"Notes", kBemerk1},
+        {"E-mail 1 - Label", 0},
+        {"E-mail 1 - Value", 0},
+        {"E-mail 2 - Label", 0},
+        {"E-mail 2 - Value", 0},
         {"Phone 1 - Label", 0},
         {"Phone 1 - Value", kTelPriv},
         {"Phone 2 - Label", 0},
         {"Phone 2 - Value", kTelBeruf},
         {"Phone 3 - Label", 0},
         {"Phone 3 - Value", kFax},
+        {"Phone 4 - Label", 0},
+        {"Phone 4 - Value", 0},
         {"Address 1 - Label", 0},
         {"Address 1 - Street", kStrasse},
         {"Address 1 - City", kOrt},
@@ -172,6 +220,9 @@ TEST(IndependentReaders, PythonsCsvModuleReadsEveryFieldOfGoogleAndOutlookFiles)
         {"Home Phone", kTelPriv},
         {"Business Phone", kTelBeruf},
         {"Business Fax", kFax},
+        {"Mobile Phone", 0},
+        {"E-mail Address", 0},
+        {"E-mail 2 Address", 0},
         {"Birthday", kGeboren},
         {"Notes", kBemerk1}}},
   };
@@ -194,9 +245,20 @@ TEST(IndependentReaders, PythonsCsvModuleReadsEveryFieldOfGoogleAndOutlookFiles)
                       : g == "31.12.99" ? (google ? "1999-12-31" : "12/31/1999")
                                         : "");
         } else if (c.field == kBemerk1) {
-          const std::string b1 = Text(r, kBemerk1), b2 = Text(r, kBemerk2);
+          // E-mail and mobile lines go to their columns (Outlook: a labelled address stays a remark).
+          std::string b1 = Text(r, kBemerk1), b2 = Text(r, kBemerk2);
+          for (std::string* remark : {&b1, &b2}) {
+            const RemarkValue found = RemarkValueOf(*remark);
+            if (found.kind.empty() || (!google && !found.label.empty())) continue;
+            if (found.kind == "mobile") add(google ? "Phone 4 - Value" : "Mobile Phone", found.value);
+            if (found.kind == "mobile" && google) add("Phone 4 - Label", "Mobile");
+            if (found.kind == "email") add(google ? "E-mail 1 - Value" : "E-mail Address", found.value);
+            if (found.kind == "email" && google) add("E-mail 1 - Label", found.label);
+            remark->clear();
+          }
           std::string note = b2.empty() ? b1 : b1 + "\n" + b2;
-          if (Text(r, kGeboren) == "unbek.") note = b1 + "\n" + b2 + "\nGeboren: unbek.";
+          if (Text(r, kGeboren) == "unbek.")
+            note += (note.empty() ? "" : "\n") + std::string("X-BREVANTO-GEBOREN: unbek.");
           add(c.name, note);
         } else if (c.field != 0) {
           add(c.name, Text(r, c.field));

@@ -145,7 +145,7 @@ TEST(TextEncoding, Cp437AgreesWithThePlainFormOnMixedTexts) {
 
 // A value for a one-line field: each line break, CR LF taken as one, becomes ", ".
 std::string PlainOneLine(std::string text) {
-  for (const char* line_break : {"\r\n", "\r", "\n"}) {
+  for (const char* line_break : {"\r\r\n", "\r\n", "\r", "\n"}) {
     for (std::size_t at = text.find(line_break); at != std::string::npos; at = text.find(line_break, at + 2))
       text.replace(at, std::string_view(line_break).size(), ", ");
   }
