@@ -17,6 +17,7 @@ int Usage(ConvertIo& io, const std::string& problem) {
   io.errors +=
       "Aufruf: brevanto-convert export DATEI.QMD [--to FORMAT] [-o ZIEL]\n"
       "   oder: brevanto-convert import QUELLE DATEI.QMD [--from FORMAT] [--replace]\n"
+      "   oder: brevanto-convert query DATEI.QMD TEXT\n"
       "Mehr mit: brevanto-convert --help\n";
   return kConvertBadInput;
 }
@@ -85,6 +86,12 @@ int StartImport(const ConvertArgs& a, ConvertIo& io) {
   return RunImport(request, io);
 }
 
+int StartQuery(const ConvertArgs& a, ConvertIo& io) {
+  if (a.have_to || a.have_output || a.have_from || a.replace) return Usage(io, "query hat keine Optionen.");
+  if (a.positional.size() != 2) return Usage(io, "query braucht eine Adressdatei und einen Suchtext.");
+  return RunQuery({a.positional[0], a.positional[1]}, io);
+}
+
 }  // namespace
 
 int RunConvert(const std::vector<std::string>& args, ConvertIo& io) {
@@ -98,10 +105,11 @@ int RunConvert(const std::vector<std::string>& args, ConvertIo& io) {
     return kConvertDone;
   }
   if (line.problem) return Usage(io, ProblemOf(line.problem));
-  if (line.words.empty()) return Usage(io, "Es fehlt der Befehl: export oder import.");
+  if (line.words.empty()) return Usage(io, "Es fehlt der Befehl: export, import oder query.");
   const ConvertArgs parsed = ArgsOf(line);
   if (line.words[0] == "export") return StartExport(parsed, io);
   if (line.words[0] == "import") return StartImport(parsed, io);
+  if (line.words[0] == "query") return StartQuery(parsed, io);
   return Usage(io, "Unbekannter Befehl: " + line.words[0]);
 }
 

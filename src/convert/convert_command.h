@@ -32,6 +32,7 @@ struct ConvertIo {
 // Runs brevanto-convert with its arguments (without the program name):
 //   export FILE.QMD [--to FORMAT] [-o OUT]
 //   import IN FILE.QMD [--from FORMAT] [--replace]
+//   query FILE.QMD TEXT
 //   --help, --version
 // Returns the exit code.
 int RunConvert(const std::vector<std::string>& args, ConvertIo& io);
@@ -51,5 +52,16 @@ struct ImportRequest {
   bool replace = false;
 };
 int RunImport(const ImportRequest& request, ConvertIo& io);
+
+// The addresses with an e-mail address whose name, first name, firm or e-mail
+// address holds the text, in the form of mutt's query_command: a first line for
+// the user, then one line "address<TAB>name<TAB>firm" for each e-mail address
+// found (a labelled one's label after the firm). Exit 0 with a line found, 1
+// (kConvertDoneWithLosses) without.
+struct QueryRequest {
+  std::string address_file;  // host path
+  std::string text;
+};
+int RunQuery(const QueryRequest& request, ConvertIo& io);
 
 }  // namespace brevanto

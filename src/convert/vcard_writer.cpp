@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "convert/birthday.h"
+#include "convert/field_mapping.h"
 
 namespace brevanto {
 
@@ -133,6 +134,12 @@ void AppendNote(std::string& out, const Contact& c) {
   for (std::size_t i = 0; i < c.note_lines.size(); ++i) {
     if (i > 0) out += "\\n";
     AppendEscaped(out, c.note_lines[i]);
+  }
+  // A last remark line that reads as the marker of a GEBOREN text is followed by the marker
+  // alone, so that the import keeps it a remark.
+  if (GeborenOfNoteLine(c.note_lines.back())) {
+    out += "\\n";
+    AppendEscaped(out, GeborenNoteLine(""));
   }
   EndLine(out, start);
 }

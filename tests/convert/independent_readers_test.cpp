@@ -167,6 +167,58 @@ TEST(IndependentReaders, VobjectReadsEveryFieldOfTheExportedVCards) {
   }
 }
 
+// The output of a command run without a shell: argv[0] found on PATH, standard error with it.
+std::string CommandOutput(const std::vector<std::string>& argv, const std::string& home) {
+  std::string command = "HOME='" + home + "'";
+  for (const std::string& arg : argv) command += " '" + arg + "'";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
+  std::string text;
+  if (pipe) {
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe.get()) != nullptr) text += buffer.data();
+  }
+  return text;
+}
+
+TEST(IndependentReaders, KhardListsEveryCardOfTheVdirExportWithItsEmailAddresses) {
+  if (std::system("command -v khard >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "khard is not installed (scripts/install-deps installs it)";
+  TempDrive drive;
+  const auto records = Addresses();
+  drive.WriteFile("PRIVAT.QMD", address_files::FileBytes(records));
+  const std::string book = drive.HostPath("buch/adressen");
+  drive.MakeDir("buch");
+  ASSERT_EQ(Convert({"export", drive.HostPath("PRIVAT.QMD"), "--to", "vdir", "-o", book}).code, kConvertDone);
+  drive.WriteFile("khard.conf", "[addressbooks]\n[[b]]\npath = " + book +
+                                    "\n[general]\ndebug = no\ndefault_action = list\neditor = true\n"
+                                    "merge_editor = true\n[contact table]\n[vcard]\n");
+  const std::string listed =
+      CommandOutput({"khard", "-c", drive.HostPath("khard.conf"), "list", "--parsable"}, drive.root());
+  std::vector<std::string> lines;
+  std::istringstream in(listed);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), records.size()) << listed;
+  // Each card by its UID, the name of its file, with the name it shows.
+  std::vector<std::string> uids, names, expected_uids, expected_names;
+  for (const std::string& line : lines) {
+    uids.push_back(line.substr(0, line.find('\t')));
+    names.push_back(line.substr(line.find('\t') + 1));
+  }
+  for (const std::string& name : drive.List("buch/adressen")) expected_uids.push_back(name.substr(0, name.size() - 4));
+  for (const AddressRecord& r : records) {
+    std::string fn = Text(r, kVorname);
+    if (!Text(r, kName).empty()) fn += (fn.empty() ? "" : " ") + Text(r, kName);
+    expected_names.push_back((fn.empty() ? Text(r, kFirma) : fn) + "\tb");
+  }
+  for (auto* list : {&uids, &names, &expected_uids, &expected_names}) std::sort(list->begin(), list->end());
+  EXPECT_EQ(uids, expected_uids);
+  EXPECT_EQ(names, expected_names);
+  const std::string emails =
+      CommandOutput({"khard", "-c", drive.HostPath("khard.conf"), "email", "--parsable"}, drive.root());
+  EXPECT_NE(emails.find("ida@example.org\tKühn\tArbeit"), std::string::npos) << emails;
+  EXPECT_NE(emails.find("ole@example.org\tJäger\t"), std::string::npos) << emails;
+}
+
 struct CsvColumn {
   const char* name;
   int field;  // 0: not a field of its own

@@ -74,6 +74,34 @@ TEST(RoundTrip, TwoThousandAddressesThroughEachFormatComeBackByteForByte) {
   }
 }
 
+TEST(RoundTrip, EmailMobileAndGeborenLinesComeBackInEveryFormat) {
+  TempDrive drive;
+  const std::vector<AddressRecord> records = {
+      Address({{kName, "Roth"}, {kBemerk1, "E-Mail: lena@example.org"}}),
+      Address({{kName, "Kühn"}, {kBemerk1, "Kundin"}, {kBemerk2, "E-Mail (Arbeit): ida@example.org"}}),
+      Address({{kName, "Jäger"}, {kBemerk1, "Mobil: 0171 1234567"}, {kBemerk2, "Mobil: +49 172 7654321"}}),
+      Address({{kName, "Groß"}, {kBemerk1, "E-Mail: a@b.de"}, {kBemerk2, "Mobil: 0171 1"}}),
+      // A remark that begins "Geboren:" beside a date, and one that reads as the marker.
+      Address({{kName, "Bach"}, {kGeboren, "28.08.49"}, {kBemerk1, "Geboren: 1749!"}}),
+      Address({{kName, "Lenz"}, {kGeboren, "unbek."}, {kBemerk2, "X-BREVANTO-GEBOREN: 1.1.80"}}),
+      Address({{kName, "Horn"}, {kBemerk1, "X-BREVANTO-GEBOREN:"}}),
+      Address({{kName, "Wolf"}, {kGeboren, "1.1.1990"}, {kBemerk1, "E-Mail: kein Name"}}),
+  };
+  const std::string original = address_files::FileBytes(records);
+  drive.WriteFile("PRIVAT.QMD", original);
+  for (const char* format : {"vcard3", "vcard4", "google", "outlook"}) {
+    const std::string exported = drive.HostPath(std::string("export.") + format);
+    ASSERT_EQ(Convert({"export", drive.HostPath("PRIVAT.QMD"), "--to", format, "-o", exported}).code, kConvertDone);
+    const ConvertRun in = Convert({"import", exported, drive.HostPath("ZURUECK.QMD"), "--replace"});
+    EXPECT_EQ(in.code, kConvertDone) << format << "\n" << in.errors;
+    const auto back = address_files::RecordsOf(drive.ReadFile("ZURUECK.QMD"));
+    ASSERT_EQ(back.size(), records.size()) << format;
+    for (std::size_t i = 0; i < records.size(); ++i)
+      EXPECT_EQ(FilledFields(back[i]), FilledFields(records[i])) << format << ", address " << i + 1;
+    EXPECT_TRUE(drive.ReadFile("ZURUECK.QMD") == original) << format;
+  }
+}
+
 }  // namespace
 
 }  // namespace brevanto
