@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <array>
-#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "records/address_record.h"
 
@@ -11,9 +11,10 @@ namespace brevanto {
 
 // The UIDs of the vCards of an address file. The record has no room for one,
 // so each is derived: a UUID (version 8, the kind made by a program's own
-// rule) from a BLAKE2b digest of the address file's name, the address's 14
-// fields (their texts without the blanks that pad them) and, for addresses
-// whose fields are all the same, how many such came before it in the file. So
+// rule) from a 128-bit SipHash digest of the address file's name, the 371
+// bytes of the address's record (its 14 fields as the file holds them) and,
+// for addresses whose records are all the same, how many such came before it
+// in the file. So
 // an address keeps its UID from export to export while none of its fields
 // changes and the file keeps its name, whatever else the file's other
 // addresses do (sorted, deleted, added); two addresses of a file never share
@@ -33,9 +34,23 @@ class AddressUids {
   bool IsOwnCardName(std::string_view name) const;
 
  private:
-  std::string file_name_;                              // in upper case
-  std::string file_tag_;                               // the first eight digits, of the file name
-  std::map<std::array<unsigned char, 16>, int> seen_;  // the fields' digest, and how many addresses had it
+  std::string file_name_;  // in upper case
+  std::string file_tag_;   // the first eight digits, of the file name
+  std::string uid_head_;   // what the digest of every UID begins with
+  std::string text_;       // the text of a digest being made, its room used again
+  // How many addresses before had this digest of the file name and fields; counts it.
+  int CountSeen(const std::array<unsigned char, 16>& digest);
+
+  // The digests seen, in a table of open addressing (a power of two of slots, at most half
+  // of them used), so that no address needs an allocation of its own.
+  struct Seen {
+    std::array<unsigned char, 16> digest{};
+    int count = 0;  // 0: an empty slot
+  };
+  Seen& SlotOf(const std::array<unsigned char, 16>& digest);  // its slot, or the empty one it goes to
+  void Place(const Seen& seen);
+  std::vector<Seen> seen_;
+  std::size_t seen_used_ = 0;
 };
 
 }  // namespace brevanto

@@ -109,7 +109,7 @@ bool CsvReader::ReadQuoted() {
 
 int CsvReader::LineAt(std::size_t offset) {
   // CR CR LF, CR LF, LF and a lone CR each end one line.
-  for (std::size_t end; (end = text_.find_first_of("\r\n", line_offset_)) < offset;) {
+  for (std::size_t end; (end = line_ends_.Next(line_offset_)) < offset;) {
     line_offset_ = end + LineEndAt(text_, end);
     ++line_;
   }

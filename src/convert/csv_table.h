@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "convert/import_error.h"
+#include "convert/text_encoding.h"
 
 namespace brevanto {
 
@@ -75,6 +76,7 @@ class CsvReader {
   // The texts of the row's quoted fields with doubled quotes, one after the other.
   std::string undoubled_text_;
   std::vector<Undoubled> undoubled_;
+  LineEndFinder line_ends_{text_};
   std::size_t line_offset_ = 0;  // where the line count below was taken
   int line_ = 1;
 };

@@ -17,24 +17,6 @@ namespace brevanto {
 
 namespace {
 
-// The text without the blanks at its end, eight at a time: fields are padded
-// with blanks to their capacity.
-std::string_view WithoutTrailingBlanks(std::string_view text) {
-  constexpr std::uint64_t kEightBlanks = 0x2020202020202020u;
-  while (text.size() >= 8) {
-    std::uint64_t eight = 0;
-    std::memcpy(&eight, text.data() + text.size() - 8, 8);
-    const std::uint64_t not_blank = eight ^ kEightBlanks;  // the bytes that are no blank stay nonzero
-    if (not_blank != 0) {
-      static_assert(std::endian::native == std::endian::little, "the highest bits are the last byte");
-      return text.substr(0, text.size() - static_cast<std::size_t>(std::countl_zero(not_blank) / 8));
-    }
-    text.remove_suffix(8);
-  }
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
 // Sets text to the field's text without the blanks that pad it, as UTF-8,
 // reusing the storage text already has.
 void AssignFieldText(const AddressRecord& record, int number, std::string& text) {

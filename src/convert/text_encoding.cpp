@@ -78,6 +78,23 @@ const std::array<std::int16_t, 0x100>& Latin1Bytes() {
 
 }  // namespace
 
+// Eight bytes at a time: fields are padded with blanks to their capacity.
+std::string_view WithoutTrailingBlanks(std::string_view text) {
+  constexpr std::uint64_t kEightBlanks = 0x2020202020202020u;
+  while (text.size() >= 8) {
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, text.data() + text.size() - 8, 8);
+    const std::uint64_t not_blank = eight ^ kEightBlanks;  // the bytes that are no blank stay nonzero
+    if (not_blank != 0) {
+      static_assert(std::endian::native == std::endian::little, "the highest bits are the last byte");
+      return text.substr(0, text.size() - static_cast<std::size_t>(std::countl_zero(not_blank) / 8));
+    }
+    text.remove_suffix(8);
+  }
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
 std::string_view WithoutByteOrderMark(std::string_view text) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   return text;
@@ -367,12 +384,28 @@ std::vector<std::string> TextLines(std::string_view text) {
   return lines;
 }
 
+std::size_t LineEndFinder::Cached(char byte, std::size_t from, std::size_t& cached) {
+  bool& have = byte == '\r' ? have_cr_ : have_lf_;
+  if (!have || (cached != std::string_view::npos && cached < from)) {
+    const void* found = from < text_.size() ? std::memchr(text_.data() + from, byte, text_.size() - from) : nullptr;
+    cached = found == nullptr ? std::string_view::npos
+                              : static_cast<std::size_t>(static_cast<const char*>(found) - text_.data());
+    have = true;
+  }
+  return cached;
+}
+
+std::size_t LineEndFinder::Next(std::size_t from) {
+  return std::min(Cached('\r', from, next_cr_), Cached('\n', from, next_lf_));
+}
+
 void AppendTextLines(std::string_view text, std::vector<std::string>& lines) {
-  while (true) {
-    const std::size_t end = text.find_first_of("\r\n");
-    lines.emplace_back(text.substr(0, end));
+  LineEndFinder ends(text);
+  for (std::size_t start = 0;;) {
+    const std::size_t end = ends.Next(start);
+    lines.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
     if (end == std::string_view::npos) return;
-    text.remove_prefix(end + LineEndAt(text, end));
+    start = end + LineEndAt(text, end);
   }
 }
 

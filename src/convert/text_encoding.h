@@ -86,6 +86,24 @@ inline std::size_t LineEndAt(std::string_view text, std::size_t at) {
   return text.substr(at, 2) == "\r\n" ? 2 : 1;
 }
 
+// Finds the line ends of one text from its beginning on: the next CR or LF at
+// or after an offset, the offsets asked for never decreasing. Each byte is
+// looked at about once, with memchr, whatever the lines end with (a text of
+// lone CRs included), where find_first_of would call memchr for every byte.
+class LineEndFinder {
+ public:
+  explicit LineEndFinder(std::string_view text) : text_(text) {}
+  // The offset of the first CR or LF at or after `from`, npos when there is none.
+  std::size_t Next(std::size_t from);
+
+ private:
+  // The offset of the first `byte` at or after from, kept while it is not passed.
+  std::size_t Cached(char byte, std::size_t from, std::size_t& cached);
+  std::string_view text_;
+  std::size_t next_cr_ = 0, next_lf_ = 0;
+  bool have_cr_ = false, have_lf_ = false;
+};
+
 // The lines of a text, split at its line ends (CR CR LF, CR LF, LF or CR).
 // An empty text is one empty line.
 std::vector<std::string> TextLines(std::string_view text);
@@ -97,6 +115,10 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 
 // The parts that are not blank, joined by the separator.
 std::string JoinedNonEmpty(const std::vector<std::string>& parts, std::string_view separator);
+
+// The text without the blanks (only those, code 32) at its end, as the fields
+// of the address record are padded.
+std::string_view WithoutTrailingBlanks(std::string_view text);
 
 // The text without blanks (and tabs) at its end.
 inline std::string_view TrimmedRight(std::string_view text) {

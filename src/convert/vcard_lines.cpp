@@ -229,13 +229,14 @@ VCardLineReader::VCardLineReader(std::string_view bytes) {
     bytes = converted_;
   }
   text_ = WithoutByteOrderMark(bytes);
+  line_ends_ = LineEndFinder(text_);
   input_is_utf8_ = IsValidUtf8(text_);
   LoadLine();
 }
 
 void VCardLineReader::LoadLine() {
   // CR CR LF, CR LF, LF and a lone CR each end a line, as the readers of other tools take them.
-  end_ = text_.find_first_of("\r\n", start_);
+  end_ = line_ends_.Next(start_);
   if (end_ == std::string_view::npos) end_ = text_.size();
   current_ = text_.substr(start_, end_ - start_);
 }

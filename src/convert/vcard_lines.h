@@ -122,6 +122,7 @@ class VCardLineReader {
 
   std::string converted_;  // the input as UTF-8 when it came as UTF-16
   std::string_view text_;
+  LineEndFinder line_ends_{text_};
   std::size_t start_ = 0, end_ = 0;  // of the current physical line, end_ at its line end
   std::string_view current_;         // the current physical line without its line end
   int number_ = 1;
