@@ -2,8 +2,10 @@
 // Imports of files written by hand after the published layouts of each tool's
 // export (Android's vCard 2.1, Apple's and Google's vCard 3.0, the vCard 4.0 of
 // RFC 6350, Google's two CSV headers, Outlook's English and German and
-// Thunderbird's English and German CSV): every field of every address, and what
-// the report lists.
+// Thunderbird's English and German CSV) and after the shapes real files have
+// (a phone's CR CR LF lines, Thunderbird's comma at each row's end, an older
+// German Outlook's column names in Windows-1252): every field of every
+// address, and what the report lists.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -194,6 +196,73 @@ std::vector<FixtureCase> Cases() {
          {"BEMERK1", "Spitzname: Olli"}}},
        {},
        0},
+      // A phone's export whose every line ends in CR CR LF.
+      {"phone_crcrlf.vcf",
+       "auto",
+       {{{"PLZ", "2410"},
+         {"GEBOREN", "14.07.81"},
+         {"TELPRIV", "0431 12"},
+         {"TELBERUF", "0431 99"},
+         {"ORT", "Kiel"},
+         {"FIRMA", "Kieler Werft"},
+         {"NAME", "Kühn"},
+         {"VORNAME", "Ida"},
+         {"STRASSE", "Holstenstr. 3"},
+         {"BERUF", "Schiffbauerin"},
+         {"BEMERK1", "E-Mail: ida@example.org"},
+         {"BEMERK2", "Mobil: 0171 2345678"}},
+        {{"TELPRIV", "0431 55"}, {"NAME", "Lenz"}, {"VORNAME", "Ole"}, {"BEMERK1", "Segelt"}, {"BEMERK2", "gern"}}},
+       {"Adresse 2 (Zeile 14): nicht übernommen: Mobil \"0172 1\""},
+       1},
+      // Thunderbird's English export as its own import test holds it: one comma more at each row's end.
+      {"thunderbird_trailing_comma.csv",
+       "thunderbird",
+       {{{"PLZ", "1099"},
+         {"GEBOREN", "01.02.70"},
+         {"TELPRIV", "030 1"},
+         {"TELBERUF", "030 2"},
+         {"ORT", "Berlin"},
+         {"NAME", "Berg"},
+         {"VORNAME", "Anna"},
+         {"STRASSE", "Ufer 5"},
+         {"BEMERK1", "E-Mail: anna@example.org"}},
+        {{"PLZ", "2000"},
+         {"TELPRIV", "040 7"},
+         {"ORT", "Hamburg"},
+         {"FIRMA", "Hafenküche"},
+         {"NAME", "Voss"},
+         {"VORNAME", "Ben"},
+         {"BERUF", "Koch"},
+         {"BEMERK1", "bringt Fisch"},
+         {"BEMERK2", "Mobil: 0160 3"}}},
+       {},
+       0},
+      // An older German Outlook's export in Windows-1252: column names in parentheses, dates day first.
+      {"outlook_de_2003.csv",
+       "outlook",
+       {{{"PLZ", "8000"},
+         {"GEBOREN", "14.03.50"},
+         {"TITEL", "Herr"},
+         {"TELPRIV", "089 1"},
+         {"TELBERUF", "089 3"},
+         {"ORT", "München"},
+         {"FAX", "089 4"},
+         {"FIRMA", "Ärmel & Söhne"},
+         {"NAME", "Ärmel"},
+         {"VORNAME", "Jörg"},
+         {"STRASSE", "Talweg 2"},
+         {"BERUF", "Inhaber"},
+         {"BEMERK1", "Stammkunde"},
+         {"BEMERK2", "E-Mail: joerg@example.de"}},
+        {{"GEBOREN", "03.04.80"},
+         {"TITEL", "Frau"},
+         {"TELPRIV", "089 7"},
+         {"NAME", "Öz"},
+         {"VORNAME", "Eva"},
+         {"BEMERK1", "Mobil: 0170 8"}}},
+       {"Adresse 2 (Zeile 3): GEBOREN \"3/4/1980\" gelesen als 03.04.80 (Tag vor Monat, wie die Kopfzeile deutsch "
+        "ist)"},
+       1},
   };
 }
 
