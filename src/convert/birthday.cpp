@@ -158,6 +158,15 @@ std::optional<BirthDate> BirthDateFromContact(std::string_view text, const Calen
   return std::nullopt;
 }
 
+DateOrder DateOrderShownBy(std::string_view text, const CalendarDate& today) {
+  DigitRuns parts;
+  if (!DigitParts(Trimmed(text), '/', parts) || parts.size() != 3) return DateOrder::kUnknown;
+  const bool month_first = FromParts(parts[1], parts[0], parts[2], today).has_value();
+  const bool day_first = FromParts(parts[0], parts[1], parts[2], today).has_value();
+  if (month_first == day_first) return DateOrder::kUnknown;
+  return day_first ? DateOrder::kDayFirst : DateOrder::kMonthFirst;
+}
+
 bool SameDate(const BirthDate& a, const BirthDate& b) {
   return a.year == b.year && a.month == b.month && a.day == b.day;
 }

@@ -50,6 +50,11 @@ std::optional<BirthDate> BirthDateFromContact(std::string_view text, const Calen
 
 // ISO 8601 forms: extended "1990-03-15" / "--03-15" and basic "19900315" / "--0315".
 std::string IsoDate(const BirthDate& date, bool basic);
+// The order of day and month a date with slashes shows: kDayFirst where only
+// that reading is a date ("14/3/1980"), kMonthFirst where only that one is
+// ("3/14/1980"), kUnknown for any other text.
+DateOrder DateOrderShownBy(std::string_view text, const CalendarDate& today);
+
 // Whether two dates are one day (a year of 0, not known, matches only another 0).
 bool SameDate(const BirthDate& a, const BirthDate& b);
 // Outlook's English form: "3/15/1990"; without a year nothing can be written.

@@ -357,10 +357,17 @@ struct CsvHeader {
   int german_columns = 0, english_columns = 0;
 
   // How a slash date that could be read both ways is read: as the header's language writes dates.
-  DateOrder Order() const {
-    if (german_columns == english_columns) return DateOrder::kUnknown;
-    return german_columns > english_columns ? DateOrder::kDayFirst : DateOrder::kMonthFirst;
+  DateOrder Order() const { return date_order; }
+
+  // How a slash date that could be read both ways is read: as the file's other dates show it
+  // (when all that show one show the same), else as the header's language writes dates, else
+  // not known (month first, each such reading reported as a guess).
+  void SetDateOrder(DateOrder shown_by_the_dates) {
+    date_order = shown_by_the_dates;
+    if (date_order != DateOrder::kUnknown || german_columns == english_columns) return;
+    date_order = german_columns > english_columns ? DateOrder::kDayFirst : DateOrder::kMonthFirst;
   }
+  DateOrder date_order = DateOrder::kUnknown;
 
  private:
   CsvColumn ColumnOf(std::string_view name, CsvLayout layout) {
@@ -734,6 +741,30 @@ std::string_view ExtraLabel(const ContactExtra* extra) {
 
 std::string_view ExtraValue(const ContactExtra* extra) { return extra == nullptr ? std::string_view() : extra->value; }
 
+// The order of day and month the birthdays of the file show (a first pass over its rows):
+// kUnknown where none shows one, or where some show one and some the other.
+DateOrder DateOrderOfTheDates(std::string_view text, const CsvHeader& header) {
+  std::vector<std::size_t> date_columns;
+  for (std::size_t c = 0; c < header.columns.size(); ++c)
+    if (header.columns[c].slot == Slot::kBirthday) date_columns.push_back(c);
+  if (date_columns.empty()) return DateOrder::kUnknown;
+  CsvReader rows(text, GuessCsvSeparator(text));
+  ImportError ignored;
+  bool day_first = false, month_first = false;
+  if (rows.Next(ignored) != CsvReader::Step::kRow) return DateOrder::kUnknown;  // the header
+  while (rows.Next(ignored) == CsvReader::Step::kRow) {
+    const std::span<const std::string_view> fields = rows.Fields();
+    for (std::size_t c : date_columns) {
+      if (c >= fields.size()) continue;
+      const DateOrder shown = DateOrderShownBy(fields[c], CalendarDate{9999, 12, 31, 0});
+      day_first = day_first || shown == DateOrder::kDayFirst;
+      month_first = month_first || shown == DateOrder::kMonthFirst;
+    }
+  }
+  if (day_first == month_first) return DateOrder::kUnknown;
+  return day_first ? DateOrder::kDayFirst : DateOrder::kMonthFirst;
+}
+
 }  // namespace
 
 std::optional<CsvLayout> CsvLayoutOfHeader(std::span<const std::string_view> header) {
@@ -782,7 +813,8 @@ bool ReadCsvContacts(std::string_view text, std::optional<CsvLayout> wanted, con
   }
   found = *layout;
   // Each column's name is looked at once, not once in every row.
-  const CsvHeader header(names, *layout);
+  CsvHeader header(names, *layout);
+  header.SetDateOrder(DateOrderOfTheDates(text, header));
   CsvRowReader reader(header);
   Contact contact;  // one for every row, its texts' room used again
   CsvReader::Step step;

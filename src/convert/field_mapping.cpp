@@ -111,13 +111,9 @@ std::optional<BirthDate> BirthdayDate(RecordBuilder& out, const Contact& contact
   const std::string_view birthday = Trimmed(contact.birthday);
   bool guessed = false;
   auto date = BirthDateFromContact(birthday, today, contact.date_order, guessed);
-  if (date && guessed) {
-    const char* why = contact.date_order == DateOrder::kDayFirst ? " (Tag vor Monat, wie die Kopfzeile deutsch ist)"
-                      : contact.date_order == DateOrder::kMonthFirst
-                          ? " (Monat vor Tag, wie die Kopfzeile englisch ist)"
-                          : " (Monat vor Tag)";
-    out.Guessed(kGeboren, birthday, GeborenText(*date) + why);
-  }
+  // A reading the date order decided (the file's other dates, or its header's language) is no guess.
+  if (date && guessed && contact.date_order == DateOrder::kUnknown)
+    out.Guessed(kGeboren, birthday, GeborenText(*date) + " (Monat vor Tag; die Datei zeigt nicht, wie herum)");
   return date;
 }
 

@@ -186,32 +186,45 @@ TEST(CsvImport, EveryGermanOutlookSpellingOfTheColumnsWeMap) {
   }
 }
 
-TEST(CsvImport, SlashDatesDayFirstWhereOnlyThatIsADateElseAsTheHeadersLanguageWritesThem) {
+TEST(CsvImport, SlashDatesAsOnlyTheyCanBeReadElseAsTheFileShowsOrItsHeadersLanguageWritesThem) {
   struct Case {
+    const char* what;
     const char* header;
-    const char* birthday;
-    const char* geboren;
+    std::vector<const char*> birthdays;
+    std::vector<const char*> geboren;
     const char* guess;  // the report's line, "" for none
   } cases[] = {
-      {"First Name,Last Name,Home Phone,Birthday", "14/3/1980", "14.03.80", ""},
-      {"First Name,Last Name,Home Phone,Birthday", "3/14/1980", "14.03.80", ""},
-      {"First Name,Last Name,Home Phone,Birthday", "3/4/1980", "04.03.80",
-       "Adresse 1 (Zeile 2): GEBOREN \"3/4/1980\" gelesen als 04.03.80 (Monat vor Tag, wie die Kopfzeile englisch "
-       "ist)"},
-      {"Vorname,Nachname,Telefon privat,Geburtstag", "3/4/1980", "03.04.80",
-       "Adresse 1 (Zeile 2): GEBOREN \"3/4/1980\" gelesen als 03.04.80 (Tag vor Monat, wie die Kopfzeile deutsch ist)"},
-      {"Vorname,Nachname,Telefon privat,Geburtstag", "3.4.1980", "03.04.80", ""},
+      {"only day first is a date", "First Name,Last Name,Home Phone,Birthday", {"14/3/1980"}, {"14.03.80"}, ""},
+      {"only month first is a date", "First Name,Last Name,Home Phone,Birthday", {"3/14/1980"}, {"14.03.80"}, ""},
+      {"an English header", "First Name,Last Name,Home Phone,Birthday", {"3/4/1980"}, {"04.03.80"}, ""},
+      {"a German header", "Vorname,Nachname,Telefon privat,Geburtstag", {"3/4/1980"}, {"03.04.80"}, ""},
+      {"dots, always day first", "Vorname,Nachname,Telefon privat,Geburtstag", {"3.4.1980"}, {"03.04.80"}, ""},
+      // A British file: English names, day first, as another of its dates shows.
+      {"the file's other dates",
+       "First Name,Last Name,Home Phone,Birthday",
+       {"3/4/1980", "25/12/1970"},
+       {"03.04.80", "25.12.70"},
+       ""},
+      {"neither the dates nor the header",
+       "First Name,Nachname,Home Phone,Geburtstag",
+       {"3/4/1980"},
+       {"04.03.80"},
+       "Adresse 1 (Zeile 2): GEBOREN \"3/4/1980\" gelesen als 04.03.80 (Monat vor Tag; die Datei zeigt nicht, wie "
+       "herum)"},
   };
   for (const auto& c : cases) {
-    const CsvImport import = ImportCsv(std::string(c.header) + "\r\nLena,Roth,1," + c.birthday + "\r\n");
-    ASSERT_EQ(import.addresses.size(), 1u) << c.header << " " << c.birthday << ": " << import.run.errors;
-    EXPECT_EQ(import.addresses[0].at("GEBOREN"), c.geboren) << c.birthday;
+    std::string text = std::string(c.header) + "\r\n";
+    for (const char* birthday : c.birthdays) text += std::string("Lena,Roth,1,") + birthday + "\r\n";
+    const CsvImport import = ImportCsv(text);
+    ASSERT_EQ(import.addresses.size(), c.birthdays.size()) << c.what << ": " << import.run.errors;
+    for (std::size_t i = 0; i < c.geboren.size(); ++i)
+      EXPECT_EQ(import.addresses[i].at("GEBOREN"), c.geboren[i]) << c.what;
     if (*c.guess) {
       EXPECT_EQ(import.run.code, kConvertDoneWithLosses);
       EXPECT_TRUE(Contains(import.run.errors, std::string(c.guess) + "\n")) << import.run.errors;
       EXPECT_TRUE(Contains(import.run.errors, "Geratene Daten: 1.")) << import.run.errors;
     } else {
-      EXPECT_EQ(import.run.code, kConvertDone) << c.birthday << ": " << import.run.errors;
+      EXPECT_EQ(import.run.code, kConvertDone) << c.what << ": " << import.run.errors;
     }
   }
 }

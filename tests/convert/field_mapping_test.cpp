@@ -160,7 +160,7 @@ TEST(FieldMapping, GeborenFromTheMarkerNeverOverADateAndNoRemarkLineLost) {
   }
 }
 
-TEST(FieldMapping, ASlashDateThatCouldBeReadBothWaysFollowsTheHeaderAndIsReportedAsAGuess) {
+TEST(FieldMapping, ASlashDateThatCouldBeReadBothWaysFollowsTheDateOrderAndWithoutOneIsAGuess) {
   struct Case {
     const char* birthday;
     DateOrder order;
@@ -169,8 +169,8 @@ TEST(FieldMapping, ASlashDateThatCouldBeReadBothWaysFollowsTheHeaderAndIsReporte
   } cases[] = {
       {"14/3/1980", DateOrder::kMonthFirst, "14.03.80", false},  // only day first is a date
       {"3/14/1980", DateOrder::kDayFirst, "14.03.80", false},    // only month first is a date
-      {"3/4/1980", DateOrder::kDayFirst, "03.04.80", true},     {"3/4/1980", DateOrder::kMonthFirst, "04.03.80", true},
-      {"3/4/1980", DateOrder::kUnknown, "04.03.80", true},      {"5/5/1980", DateOrder::kDayFirst, "05.05.80", false},
+      {"3/4/1980", DateOrder::kDayFirst, "03.04.80", false},    {"3/4/1980", DateOrder::kMonthFirst, "04.03.80", false},
+      {"3/4/1980", DateOrder::kUnknown, "04.03.80", true},      {"5/5/1980", DateOrder::kUnknown, "05.05.80", false},
       {"3.4.1980", DateOrder::kMonthFirst, "03.04.80", false},  // dots are always day first
   };
   for (const auto& c : cases) {
@@ -186,11 +186,10 @@ TEST(FieldMapping, ASlashDateThatCouldBeReadBothWaysFollowsTheHeaderAndIsReporte
   }
   Contact contact;
   contact.birthday = "3/4/1980";
-  contact.date_order = DateOrder::kDayFirst;
   ConvertReport report;
   RecordFromContact(contact, 2, kToday, report);
   EXPECT_EQ(report.Lines(),
-            "Adresse 2: GEBOREN \"3/4/1980\" gelesen als 03.04.80 (Tag vor Monat, wie die Kopfzeile deutsch ist)\n");
+            "Adresse 2: GEBOREN \"3/4/1980\" gelesen als 04.03.80 (Monat vor Tag; die Datei zeigt nicht, wie herum)\n");
 }
 
 TEST(FieldMapping, ALongValueIsConvertedOnlyAsFarAsItsFieldAndReportedByItsBeginningAndLength) {

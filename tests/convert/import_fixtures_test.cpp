@@ -260,9 +260,8 @@ std::vector<FixtureCase> Cases() {
          {"NAME", "Öz"},
          {"VORNAME", "Eva"},
          {"BEMERK1", "Mobil: 0170 8"}}},
-       {"Adresse 2 (Zeile 3): GEBOREN \"3/4/1980\" gelesen als 03.04.80 (Tag vor Monat, wie die Kopfzeile deutsch "
-        "ist)"},
-       1},
+       {},
+       0},
   };
 }
 
