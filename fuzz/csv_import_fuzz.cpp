@@ -11,6 +11,7 @@
 
 #include "convert/csv_contacts.h"
 #include "convert/csv_table.h"
+#include "convert/text_encoding.h"
 #include "fuzz_check.h"
 
 namespace brevanto {
@@ -58,8 +59,13 @@ void CheckRowsReadBack(const std::string& text, char separator, std::size_t line
 
 int FuzzOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
+  // Lines end at CR CR LF, CR LF, LF and a lone CR alike.
   std::size_t line_count = 1;
-  for (char c : text) line_count += c == '\n';
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = LineEndAt(text, at);
+    line_count += end > 0 ? 1 : 0;
+    at += end > 0 ? end : 1;
+  }
   for (char separator : {',', ';', '\t'}) CheckRowsReadBack(text, separator, line_count);
 
   int previous_line = 0;

@@ -76,8 +76,13 @@ bool CheckLines(const std::string& bytes) {
 int FuzzOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const bool base64 = CheckLines(bytes);
+  // Lines end at CR CR LF, CR LF, LF and a lone CR alike.
   std::size_t line_count = 1;
-  for (char c : bytes) line_count += c == '\n';
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t end = LineEndAt(bytes, at);
+    line_count += end > 0 ? 1 : 0;
+    at += end > 0 ? end : 1;
+  }
   int previous_line = 0;
   std::size_t given = 0;
   const ContactSink check = [&](const Contact& c) {
@@ -90,6 +95,12 @@ int FuzzOneInput(const std::uint8_t* data, std::size_t size) {
     const AddressRecord record = RecordFromContact(c, 1, CalendarDate{2026, 12, 25, 5}, report);
     for (int n = 1; n <= kFieldCount; ++n)
       FUZZ_CHECK(record.bytes[FieldInfo(n).offset] == FieldInfo(n).capacity, "every field full to its capacity");
+    // Whatever the input, a line of the report stays short: long values and names are cut.
+    const std::string lines = report.Lines();
+    for (std::size_t start = 0, end; start < lines.size(); start = end + 1) {
+      end = lines.find('\n', start);
+      FUZZ_CHECK(end - start < 1024, "a report line of " + std::to_string(end - start) + " bytes");
+    }
     ++given;
   };
   ImportError error;

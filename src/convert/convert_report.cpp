@@ -44,8 +44,11 @@ void ConvertReport::Add(Kind kind, int address, int line, std::string_view field
   if (total_++ >= kMaxListed) return;
   const std::size_t length = CharacterCount(value);
   const std::string_view shown = length > kWholeCharacters ? FirstCharacters(value, kShownCharacters) : value;
-  entries_.push_back(
-      {kind, address, line, std::string(field), one_line ? OneLine(shown) : std::string(shown), length, "", source_});
+  // A field's name may come from the input too (a CSV column, a vCard label): it is cut the same way.
+  std::string field_shown(CharacterCount(field) > kWholeCharacters ? FirstCharacters(field, kShownCharacters) : field);
+  if (field_shown.size() < field.size()) field_shown += "…";
+  entries_.push_back({kind, address, line, std::move(field_shown), one_line ? OneLine(shown) : std::string(shown),
+                      length, "", source_});
 }
 
 void ConvertReport::AddGuess(int address, int line, std::string_view field, std::string_view value,

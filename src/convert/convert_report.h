@@ -13,8 +13,8 @@ namespace brevanto {
 // shown with VisibleText.
 //
 // The report stays small whatever the input: a long value is kept by its first
-// characters and its length, and after kMaxListed entries the rest are only
-// counted.
+// characters and its length, a long field name (a column's, a label's) by its
+// first characters, and after kMaxListed entries the rest are only counted.
 class ConvertReport {
  public:
   enum class Kind { kCut, kReplaced, kNotTaken, kGuessed };
