@@ -396,7 +396,13 @@ std::size_t LineEndFinder::Cached(char byte, std::size_t from, std::size_t& cach
 }
 
 std::size_t LineEndFinder::Next(std::size_t from) {
-  return std::min(Cached('\r', from, next_cr_), Cached('\n', from, next_lf_));
+  // Most lines are short: their end is found byte by byte before a call to memchr would pay.
+  constexpr std::size_t kNear = 96;
+  const std::size_t near_end = std::min(text_.size(), from + kNear);
+  for (std::size_t at = from; at < near_end; ++at)
+    if (text_[at] == '\r' || text_[at] == '\n') return at;
+  if (near_end == text_.size()) return std::string_view::npos;
+  return std::min(Cached('\r', near_end, next_cr_), Cached('\n', near_end, next_lf_));
 }
 
 void AppendTextLines(std::string_view text, std::vector<std::string>& lines) {
