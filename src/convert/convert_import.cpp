@@ -196,6 +196,11 @@ bool FindInputs(const ImportRequest& request, ImportInputs& inputs, ConvertIo& i
         "brevanto-convert: " + VisibleText(request.input) + " kann nicht gelesen werden: " + HostReason(error) + "\n";
     return false;
   }
+  if (inputs.paths.empty()) {
+    // As a file without a card: nothing is taken, and --replace empties no address file.
+    io.errors += "brevanto-convert: " + VisibleText(request.input) + ": das Verzeichnis enthält keine vCard (.vcf)\n";
+    return false;
+  }
   return true;
 }
 

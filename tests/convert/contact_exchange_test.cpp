@@ -134,6 +134,21 @@ TEST(ContactExchange, TheVdirHoldsOneCardPerAddressAndOnlyItsOwnCardsChange) {
   EXPECT_EQ(names, (std::vector<std::string>{"Kühn", "Roth", "Tel"}));
 }
 
+TEST(ContactExchange, ADirectoryWithoutCardsIsBadInputAndEmptiesNoAddressFile) {
+  TempDrive drive;
+  const std::string original = address_files::FileBytes({Address({{kName, "Roth"}})});
+  drive.WriteFile("PRIVAT.QMD", original);
+  drive.MakeDir("leer");
+  drive.WriteFile("leer/notiz.txt", "keine Karte");
+  const ConvertRun run = Convert({"import", drive.HostPath("leer"), drive.HostPath("PRIVAT.QMD"), "--replace"});
+  EXPECT_EQ(run.code, kConvertBadInput);
+  EXPECT_TRUE(Contains(run.errors, ": das Verzeichnis enthält keine vCard (.vcf)")) << run.errors;
+  EXPECT_EQ(drive.ReadFile("PRIVAT.QMD"), original);
+  const ConvertRun csv = Convert({"import", drive.HostPath("leer"), drive.HostPath("PRIVAT.QMD"), "--from", "google"});
+  EXPECT_EQ(csv.code, kConvertBadInput);
+  EXPECT_TRUE(Contains(csv.errors, "ist ein Verzeichnis; daraus werden nur vCards (.vcf) gelesen")) << csv.errors;
+}
+
 TEST(ContactExchange, AVdirTargetThatIsNoDirectoryOrACardThatIsALinkIsNotWritten) {
   TempDrive drive;
   drive.WriteFile("PRIVAT.QMD", address_files::FileBytes({Address({{kName, "Roth"}})}));
