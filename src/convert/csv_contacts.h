@@ -36,11 +36,15 @@ bool ReadCsvContacts(std::string_view text, std::optional<CsvLayout> wanted, con
                      ImportError& error, CsvLayout& found);
 
 // The export layouts, header row and one row per contact, each ending in CR LF.
-// Google: names, organisation and title, Birthday as 1990-03-15, Notes, three
-// phones (Home, Work, Work Fax) and the home address. Outlook (English names):
-// Title, names, Company, Job Title, Home Street / City / Postal Code, Home
-// Phone, Business Phone, Business Fax, Birthday as 3/15/1990, Notes. A GEBOREN
-// the layout cannot hold as a date goes into the note as "Geboren: ...".
+// Google: names, organisation and title, Birthday as 1990-03-15, Notes, two
+// e-mail addresses with their labels, four phones (Home, Work, Work Fax and the
+// mobile numbers, " ::: " between several) and the home address. Outlook
+// (English names): Title, names, Company, Job Title, Home Street / City /
+// Postal Code, Home Phone, Business Phone, Business Fax, Mobile Phone, two
+// e-mail addresses, Birthday as 3/15/1990, Notes; a labelled e-mail address
+// and a second mobile number stay in the note as the remark lines they were.
+// A GEBOREN the layout cannot hold as a date goes into the note's last line as
+// "X-BREVANTO-GEBOREN: ..." (GeborenNoteLine).
 std::string GoogleCsvHeader();
 std::string GoogleCsvRow(const Contact& contact);
 std::string OutlookCsvHeader();
