@@ -68,12 +68,6 @@ bool LocateAddressFile(const std::string& host_path, AddressFileLocation& locati
   return false;
 }
 
-std::int64_t PartialRecordBytes(DosFileSystem& fs, const std::string& dos_path) {
-  DosDirEntry entry;
-  if (LookupEntry(fs, dos_path, entry) != 0) return 0;
-  return static_cast<std::int64_t>(entry.size % kAddressRecordSize);
-}
-
 std::string PartialRecordText(std::int64_t whole_records, std::int64_t tail_bytes) {
   std::string text = whole_records == 0 ? std::string("sie hält nur ")
                                         : "hinter der Adresse " + std::to_string(whole_records) + " stehen ";

@@ -39,11 +39,8 @@ struct AddressFileLocation {
 // manager lists address files).
 bool LocateAddressFile(const std::string& host_path, AddressFileLocation& location, std::string& errors);
 
-// The bytes of an incomplete last record of the address file (its size modulo
-// 371), 0 when it ends with a whole record or cannot be looked up.
-std::int64_t PartialRecordBytes(DosFileSystem& fs, const std::string& dos_path);
-// The German words for them: "hinter der Adresse 3 stehen 100 Bytes, die keine
-// ganze Adresse sind (eine Adresse hat 371)".
+// The German words for the bytes of an incomplete last record (RecordFile::PartialRecordSize): "hinter der Adresse 3
+// stehen 100 Bytes, die keine ganze Adresse sind (eine Adresse hat 371)".
 std::string PartialRecordText(std::int64_t whole_records, std::int64_t tail_bytes);
 
 // The address file's host path as the user gave it, with the name it has on

@@ -106,7 +106,7 @@ int RunExport(const ExportRequest& request, ConvertIo& io) {
   std::int64_t tail = 0;  // the bytes of an incomplete last record
   if (code == 0) {
     addresses.SetBuffered();  // one pass from the first address to the last, in blocks, not a read per address
-    tail = PartialRecordBytes(*location.fs, location.dos_path);
+    tail = addresses.PartialRecordSize();
     if (request.format == "vdir") {
       code = VdirCardsOf(addresses, DosFileName(location), io.today, cards);
     } else {

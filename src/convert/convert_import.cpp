@@ -102,7 +102,7 @@ int OpenKeptAddresses(const ImportRequest& request, const AddressFileLocation& l
   }
   original.SetBuffered();  // the addresses there are copied in one pass
   kept = original.RecordCount();
-  if (const std::int64_t tail = PartialRecordBytes(fs, location.dos_path)) {
+  if (const std::int64_t tail = original.PartialRecordSize()) {
     errors += "brevanto-convert: " + shown_target + ": " + PartialRecordText(kept, tail) +
               "; sie bleibt, wie sie war (--replace beginnt sie neu)\n";
     return kConvertNotWritten;
