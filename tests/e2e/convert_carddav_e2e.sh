@@ -14,7 +14,7 @@ set -euo pipefail
 bin=$(cd "${1:?usage: convert_carddav_e2e.sh BIN_DIR}" && pwd)
 convert="$bin/brevanto-convert"
 python=/usr/bin/python3  # Debian's Python, with Debian's radicale and vobject
-for command in vdirsyncer "$python"; do
+for command in vdirsyncer curl "$python"; do
   command -v "$command" >/dev/null 2>&1 || { echo "skipped: $command is not installed"; exit 0; }
 done
 "$python" -c 'import radicale, vobject' 2>/dev/null || { echo "skipped: radicale or python3-vobject is not installed"; exit 0; }
