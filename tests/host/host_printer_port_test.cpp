@@ -55,6 +55,19 @@ std::string Script(const TempDir& dir, const std::string& name, const std::strin
   return path;
 }
 
+// A printer command that stays until the test lets it go (Release): a stalled
+// printer for as long as the test needs one, ended as soon as it is done, so
+// the port's wait for its commands at the end is short.
+struct HeldCommand {
+  HeldCommand(const TempDir& dir, const std::string& before, const std::string& name = "held")
+      : go(dir / (name + ".go")) {
+    setting = "|" + Script(dir, name, before + "while [ ! -e '" + go + "' ]; do sleep 0.01; done\n");
+  }
+  void Release() const { std::ofstream(go).flush(); }
+  std::string go;
+  std::string setting;
+};
+
 bool Ready(std::uint8_t status) {
   return (status & kPrinterNotBusy) != 0 && (status & (kPrinterIoError | kPrinterOutOfPaper)) == 0;
 }
@@ -289,7 +302,9 @@ TEST(HostPrinterPort, APipeWhoseCommandEndedDuringTheJobReportsAnIoError) {
 
 // A printer that takes nothing: a command that never reads its input.
 TEST(HostPrinterPort, TheStopCheckEndsAWriteThatWaits) {
-  auto port = HostPrinterPort::Open("|sleep 2");
+  TempDir dir;
+  const HeldCommand never_reads(dir, "");
+  auto port = HostPrinterPort::Open(never_reads.setting);
   int asked = 0;
   port->SetStopCheck([&asked] { return ++asked == 3; });
   EXPECT_EQ(port->Write(std::string(1 << 20, 'x')), PrinterWrite::kStopped);  // more than a pipe holds
@@ -298,31 +313,39 @@ TEST(HostPrinterPort, TheStopCheckEndsAWriteThatWaits) {
   EXPECT_TRUE(port->EndJob());                             // stopped by the user: no failure of its own
   port->SetStopCheck(nullptr);
   EXPECT_TRUE(Ready(port->Status()));
+  never_reads.Release();
 }
 
 TEST(HostPrinterPort, WithoutAStopCheckAStalledPipeTimesOut) {
-  auto port = HostPrinterPort::Open("|sleep 1", 100ms);
+  TempDir dir;
+  const HeldCommand never_reads(dir, "");
+  auto port = HostPrinterPort::Open(never_reads.setting, 100ms);
   EXPECT_EQ(port->Write(std::string(1 << 20, 'x')), kFailed);
   EXPECT_EQ(port->error(), ETIMEDOUT);
   EXPECT_FALSE(port->EndJob());
+  never_reads.Release();
 }
 
 TEST(HostPrinterPort, TheWaitForTheCommandAtTheJobsEndHasItsLimits) {
   TempDir dir;
-  const std::string script = Script(dir, "linger", "cat >/dev/null\nsleep 2\n");
+  // Each takes the whole job, then lingers.
   {
     // Esc while the job's end waits: the job counts as stopped, not failed.
-    auto port = HostPrinterPort::Open("|" + script);
+    const HeldCommand lingers(dir, "cat >/dev/null\n", "stopped");
+    auto port = HostPrinterPort::Open(lingers.setting);
     port->SetStopCheck([] { return true; });
     EXPECT_EQ(kDelivered, port->Write("job"));
     EXPECT_TRUE(port->EndJob());
+    lingers.Release();
   }
   {
     // Nobody stops it: the stall limit ends the wait as a failure.
-    auto port = HostPrinterPort::Open("|" + script, 100ms);
+    const HeldCommand lingers(dir, "cat >/dev/null\n", "stalled");
+    auto port = HostPrinterPort::Open(lingers.setting, 100ms);
     EXPECT_EQ(kDelivered, port->Write("job"));
     EXPECT_FALSE(port->EndJob());
     EXPECT_EQ(port->error(), ETIMEDOUT);
+    lingers.Release();
   }
 }
 
