@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/address_file.h"
 
+#include <string>
+
 #include "console/message_boxes.h"
 #include "platform/dos_error.h"
 #include "platform/io_error.h"
@@ -43,7 +45,14 @@ bool WriteRecordAt(Console& console, AddressFile& file, const AddressRecord& rec
   }
   AddressRecord stored = record;
   NormaliseRecord(stored);
+  // The bytes of an incomplete last record stay behind the records: an
+  // appended record takes their place and they follow it again, as they were.
+  std::string tail;
+  if (file.Position() == count && file.ReadPartialRecord(tail) != dos::kOk)
+    throw IoError(IoOperation::kRead, file.FullPath(), file.LastHostError());
   if (file.Write(stored.bytes.data()) != dos::kOk)
+    throw IoError(IoOperation::kWrite, file.FullPath(), file.LastHostError());
+  if (!tail.empty() && file.WritePartialRecord(tail) != dos::kOk)
     throw IoError(IoOperation::kWrite, file.FullPath(), file.LastHostError());
   return true;
 }

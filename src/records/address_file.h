@@ -36,7 +36,8 @@ void ReadRecordAt(AddressFile& file, AddressRecord& record, int number);
 // never gets a gap). When no more than 400 bytes are free on the current drive
 // nothing is written and ShowNoSpace shows the alert. Returns true when the
 // record was written. Afterwards the position stands behind the written record.
-// Throws IoError when the seek or the write fails.
+// An appended record takes the place of an incomplete last record's bytes,
+// which then follow it unchanged. Throws IoError when the seek or the write fails.
 bool WriteRecordAt(Console& console, AddressFile& file, const AddressRecord& record, std::uint32_t number);
 
 // Writes the 14 fields in black on light grey at column 18 of their form rows,

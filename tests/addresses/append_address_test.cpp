@@ -118,6 +118,23 @@ TEST(Append, OnlyReturnInFieldFourteenWrites) {
 // command opened; the one close of the written file, when the editor is left,
 // fails (writes that never reached the disk) and ends the program with the
 // I/O error report.
+TEST(Append, AnIncompleteLastRecordFollowsTheAppendedAddressUnchanged) {
+  // A file cut off or grown by another program: two addresses and 100 bytes
+  // that are no whole one. They are kept, behind the new address.
+  Appending a;
+  const std::string tail = "Rest" + std::string(96, '\xB1');
+  a.Prepare(FileOf({"Albers", "Berg"}) + tail);
+  TypeAddress(a.m.keys, {"Frau", "Zander"});
+  auto out = a.Append();
+  EXPECT_FALSE(out.waiting_for_key) << out;
+  EXPECT_EQ(a.answer, AppendOutcome::kWritten);
+  const std::string bytes = a.Bytes();
+  ASSERT_EQ(bytes.size(), 3 * kAddressRecordSize + tail.size());
+  EXPECT_EQ(bytes.substr(0, 2 * kAddressRecordSize), FileOf({"Albers", "Berg"}));
+  EXPECT_EQ(NamesIn(bytes.substr(0, 3 * kAddressRecordSize)), (std::vector<std::string>{"Albers", "Berg", "Zander"}));
+  EXPECT_EQ(bytes.substr(3 * kAddressRecordSize), tail);
+}
+
 TEST(Append, AFailedCloseAfterTheAppendEndsWithTheIoErrorReport) {
   AddressMachine a;
   a.Prepare({"Albers"});
