@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "host/host_printer_port.h"
+#include "support/host_files_for_tests.h"
 
 namespace brevanto {
 
@@ -27,23 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-struct TempDir {
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "brevanto-log-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(path); }
-  std::string operator/(const std::string& name) const { return (fs::path(path) / name).string(); }
-  fs::path path;
-};
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
 
 std::string Script(const TempDir& dir, const std::string& name, const std::string& body) {
   const std::string path = dir / name;

@@ -18,6 +18,7 @@
 #include "printing/print_fixture.h"
 #include "printing/single_address_print.h"
 #include "shell/dispatch.h"
+#include "support/host_files_for_tests.h"
 #include "text/cp437.h"
 
 extern char** environ;
@@ -33,13 +34,6 @@ struct ProgramRun {
   int exit_code = -1;
   std::string out, err;
 };
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
 
 // Runs a program with the words, standard input from the bytes, standard
 // output and error caught; `path` replaces PATH when given.

@@ -14,19 +14,13 @@
 #include "printing/print_fixture.h"
 #include "printing/single_address_print.h"
 #include "shell/dispatch.h"
+#include "support/host_files_for_tests.h"
 
 namespace brevanto {
 
 namespace {
 
 using namespace print_test;
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
 
 // Runs "Normaldruck" once on the recording printer and once on the host port
 // of the setting; returns both streams.
