@@ -92,7 +92,9 @@ void Fill(const std::filesystem::path& dir, int count, bool directories) {
 class Tree {
  public:
   Tree() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "brevanto-paths-XXXXXX").string();
+    // An 8.3 name, so that the paths hold no alias that other entries of a
+    // busy temporary directory could shift while the benchmark runs.
+    std::string pattern = (std::filesystem::temp_directory_path() / "BRXXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary directory");
     base_ = pattern;
     for (int size : {10, 5000}) {
