@@ -328,9 +328,18 @@ void BM_OpenALowerCaseAddressFileChosenFromTheListing(benchmark::State& state) {
 void BM_OpenALongNamedAddressFileChosenFromTheListing(benchmark::State& state) {
   OpenAmong10And5000Neighbours(state, "Kunden 2024.qmd", true);
 }
-BENCHMARK(BM_OpenTheProgramsAddressFileAmong10And5000Neighbours)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenALowerCaseAddressFileChosenFromTheListing)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenALongNamedAddressFileChosenFromTheListing)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenTheProgramsAddressFileAmong10And5000Neighbours)
+    ->UseManualTime()
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenALowerCaseAddressFileChosenFromTheListing)
+    ->UseManualTime()
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenALongNamedAddressFileChosenFromTheListing)
+    ->UseManualTime()
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -113,7 +113,7 @@ int HostFileSystem::FirstMappedDrive() const {
   return 3;
 }
 
-void HostFileSystem::WalkDownTo(Drive& drive, const std::vector<std::string>& start, std::size_t root_depth) {
+void HostFileSystem::WalkDownTo(Drive& drive, const std::vector<std::string>& start, std::size_t root_depth) const {
   std::string dir = drive.root;
   for (std::size_t i = root_depth; i < start.size(); ++i) {
     const std::string dos_name = StartDosName(dir, start[i]);
@@ -124,17 +124,11 @@ void HostFileSystem::WalkDownTo(Drive& drive, const std::vector<std::string>& st
   }
 }
 
-std::string HostFileSystem::StartDosName(const std::string& host_dir, const std::string& host_name) {
-  std::vector<HostEntry> entries;
-  if (ReadHostDirectory(host_dir, entries) == 0) {
-    std::string dos_name;
-    for (const auto& e : entries)
-      if (e.host_name == host_name) dos_name = e.dos_name;
-    return dos_name;
-  }
-  if (auto plain = HostNameToCp437(host_name); plain && CanonicalDosName(*plain) == DosUpper(*plain))
-    return DosUpper(*plain);  // a directory that cannot be listed: its plain 8.3 name
-  return "";
+std::string HostFileSystem::StartDosName(const std::string& host_dir, const std::string& host_name) const {
+  std::string dos_name;
+  if (DosNameOfEntry(host_dir, host_name, dos_name) == 0) return dos_name;
+  // A directory that cannot be listed: its plain 8.3 name.
+  return PlainDosName(host_name).value_or("");
 }
 
 }  // namespace brevanto

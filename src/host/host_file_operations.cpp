@@ -178,9 +178,7 @@ DirectorySearch HostFileSystem::Find(std::string_view pattern, std::uint8_t attr
   Resolved dir;
   int code = dir_part.empty() ? ResolveDirectory(".", dir) : ResolveDirectory(dir_part, dir);
   if (code) return DirectorySearch::Failed(code);
-  std::string host_dir = HostPathOf(dir);
-  std::vector<HostEntry> entries;
-  if (int error = ListHostDirectory(host_dir, entries)) return DirectorySearch::Failed(DosErrorFromErrno(error));
+  const std::string host_dir = HostPathOf(dir);
 
   const std::uint8_t special = kAttrHidden | kAttrSystem | kAttrDirectory;
   std::vector<DosDirEntry> found;
@@ -193,9 +191,20 @@ DirectorySearch HostFileSystem::Find(std::string_view pattern, std::uint8_t attr
     consider(host_dir, ".", ".");
     consider(HostDir(dir.drive, dir.host_dirs), "..", "..");
   }
-  std::sort(entries.begin(), entries.end(),
-            [](const HostEntry& a, const HostEntry& b) { return a.host_name < b.host_name; });
-  for (const auto& e : entries) consider(JoinHostPath(host_dir, e.host_name), e.host_name, e.dos_name);
+  if (wanted->find_first_of("*?") == std::string::npos) {
+    // A plain name matches one entry at most: looked up, not searched for.
+    if (*wanted == "." || *wanted == "..") return DirectorySearch(std::move(found));
+    const DirectoryProbe probe(host_dir);
+    if (probe.listing_error()) return DirectorySearch::Failed(DosErrorFromErrno(probe.listing_error()));
+    HostEntry entry;
+    bool exists = false;
+    if (int error = LookUpName(probe, host_dir, *wanted, true, entry, exists)) return DirectorySearch::Failed(error);
+    if (exists) consider(JoinHostPath(host_dir, entry.host_name), entry.host_name, entry.dos_name);
+    return DirectorySearch(std::move(found));
+  }
+  HostListingCache::Listing entries;
+  if (int error = ListHostDirectory(host_dir, entries)) return DirectorySearch::Failed(DosErrorFromErrno(error));
+  for (const auto& e : *entries) consider(JoinHostPath(host_dir, e.host_name), e.host_name, e.dos_name);
   return DirectorySearch(std::move(found));
 }
 

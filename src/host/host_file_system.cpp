@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <filesystem>
 
 #include "host/host_directory.h"
@@ -137,26 +138,72 @@ bool HostFileSystem::PathWalk::Up() {
 
 int HostFileSystem::StepInto(int drive, const std::string& name, bool last, PathWalk& walk, bool& found) const {
   const std::string dir = HostDir(drive, walk.hosts);
-  std::vector<HostEntry> entries;
-  if (int code = EntriesToLookUp(dir, name, last, entries)) return code;
-  const HostEntry* entry = FindByDosName(entries, name);
-  found = entry != nullptr;
-  if (!entry) return last ? dos::kOk : dos::kPathNotFound;
-  if (!last && !IsHostDirectory(JoinHostPath(dir, entry->host_name))) return dos::kPathNotFound;
-  walk.hosts.push_back(entry->host_name);
-  walk.doses.push_back(entry->dos_name);
+  HostEntry entry;
+  if (int code = LookUpName(DirectoryProbe(dir), dir, name, last, entry, found)) return code;
+  if (!found) return last ? dos::kOk : dos::kPathNotFound;
+  if (!last && !IsHostDirectory(JoinHostPath(dir, entry.host_name))) return dos::kPathNotFound;
+  walk.hosts.push_back(std::move(entry.host_name));
+  walk.doses.push_back(std::move(entry.dos_name));
+  return dos::kOk;
+}
+
+int HostFileSystem::LookUpName(const DirectoryProbe& probe, const std::string& dir, const std::string& name, bool last,
+                               HostEntry& entry, bool& found) const {
+  using Outcome = ProbedEntry::Outcome;
+  GivenNames& given = given_names_[dir];
+  ProbedEntry probed = ProbeByExactName(probe, name, given);
+  // A listing kept of the directory answers before the slower ways.
+  HostListingCache::Listing entries = probed.outcome == Outcome::kFound ? nullptr : listings_.Find(dir);
+  if (!entries && probed.outcome == Outcome::kOpen) probed = ProbeByHolder(probe, name, given);
+  if (!entries && probed.outcome == Outcome::kOpen) probed = ProbeByCase(probe, name, given);
+  if (!entries && probed.outcome == Outcome::kFound) {
+    // Given, so that a listing later gives it the same name.
+    given.Give(probed.host_name, name);
+    entry = {std::move(probed.host_name), name};
+    found = true;
+    return dos::kOk;
+  }
+  if (!entries && probed.outcome == Outcome::kAbsent) {
+    found = false;
+    return dos::kOk;
+  }
+  if (!entries)
+    if (int code = EntriesToLookUp(dir, name, last, entries)) return code;
+  const HostEntry* listed = FindByDosName(*entries, name);
+  found = listed != nullptr;
+  if (listed) entry = *listed;
   return dos::kOk;
 }
 
 int HostFileSystem::EntriesToLookUp(const std::string& host_dir, const std::string& name, bool last,
-                                    std::vector<HostEntry>& entries) const {
+                                    HostListingCache::Listing& entries) const {
   const int error = ListHostDirectory(host_dir, entries);
   if (error == 0) return dos::kOk;
   if (error != EACCES) return error == ENOENT || error == ENOTDIR ? dos::kPathNotFound : DosErrorFromErrno(error);
   // A directory that may be passed but not listed: try the name as it is written.
-  entries = ProbeUnlistable(host_dir, name);
-  if (entries.empty()) return last ? dos::kAccessDenied : dos::kPathNotFound;
+  std::vector<HostEntry> as_written = ProbeUnlistable(host_dir, name);
+  if (as_written.empty()) return last ? dos::kAccessDenied : dos::kPathNotFound;
+  entries = std::make_shared<const std::vector<HostEntry>>(std::move(as_written));
   return dos::kOk;
+}
+
+int HostFileSystem::DosNameOfEntry(const std::string& host_dir, const std::string& host_name,
+                                   std::string& dos_name) const {
+  HostListingCache::Listing entries = listings_.Find(host_dir);
+  if (!entries) {
+    GivenNames& given = given_names_[host_dir];
+    if (std::optional<std::string> probed = ProbeDosNameOf(DirectoryProbe(host_dir), host_name, given)) {
+      given.Give(host_name, *probed);
+      dos_name = std::move(*probed);
+      return 0;
+    }
+    if (int error = ListHostDirectory(host_dir, entries)) return error;
+  }
+  // The listing is in host name order.
+  auto entry = std::lower_bound(entries->begin(), entries->end(), host_name,
+                                [](const HostEntry& e, const std::string& name) { return e.host_name < name; });
+  dos_name = entry == entries->end() || entry->host_name != host_name ? std::string() : entry->dos_name;
+  return 0;
 }
 
 void HostFileSystem::EndWalk(PathWalk walk, Resolved& out) {
@@ -171,8 +218,18 @@ void HostFileSystem::EndWalk(PathWalk walk, Resolved& out) {
   out.dos_dirs = std::move(walk.doses);
 }
 
-int HostFileSystem::ListHostDirectory(const std::string& host_dir, std::vector<HostEntry>& entries) const {
-  return ReadHostDirectory(host_dir, entries, &given_names_[host_dir]);
+int HostFileSystem::ListHostDirectory(const std::string& host_dir, HostListingCache::Listing& entries) const {
+  entries = listings_.Find(host_dir);
+  if (entries) return 0;
+  timespec read_at{};
+  clock_gettime(CLOCK_REALTIME, &read_at);
+  const std::optional<HostListingCache::Stamp> before = HostListingCache::StampOf(host_dir);
+  std::vector<HostEntry> read;
+  if (int error = ReadHostDirectory(host_dir, read, &given_names_[host_dir].ForListing())) return error;
+  std::sort(read.begin(), read.end(), [](const HostEntry& a, const HostEntry& b) { return a.host_name < b.host_name; });
+  entries = std::make_shared<const std::vector<HostEntry>>(std::move(read));
+  if (before) listings_.Keep(host_dir, *before, read_at, entries);
+  return 0;
 }
 
 int HostFileSystem::ResolveDirectory(std::string_view path, Resolved& out) const {
@@ -247,11 +304,10 @@ int HostFileSystem::DosPathOfHost(std::string_view host, std::string& path) cons
   std::vector<std::string> dos_dirs;
   std::string dir = drives_[drive - 1].root;
   for (const std::string& name : below) {
-    std::vector<HostEntry> entries;
-    if (int error = ListHostDirectory(dir, entries)) return DosErrorFromErrno(error);
-    auto entry = std::find_if(entries.begin(), entries.end(), [&](const HostEntry& e) { return e.host_name == name; });
-    if (entry == entries.end()) return dos::kPathNotFound;
-    dos_dirs.push_back(entry->dos_name);
+    std::string dos_name;
+    if (int error = DosNameOfEntry(dir, name, dos_name)) return DosErrorFromErrno(error);
+    if (dos_name.empty()) return dos::kPathNotFound;
+    dos_dirs.push_back(std::move(dos_name));
     dir = JoinHostPath(dir, name);
   }
   std::string last;

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "host/host_directory.h"
+#include "host/host_listing_cache.h"
+#include "host/host_name_probe.h"
 #include "host/host_rewrite.h"
 #include "platform/dos_file_system.h"
 #include "platform/dos_names.h"
@@ -44,6 +46,13 @@ HostDriveConfig DriveConfigFrom(const std::function<const char*(const char*)>& g
 // with a dot are hidden. Aliases are assigned in host name order within a
 // directory, so they stay the same while the directory does, and a path using an
 // alias reaches its host entry. Names the program creates are made in upper case.
+//
+// A path is resolved from its drive's root down, the root's host path taken
+// as it is: no directory above a drive's root is ever listed. Within the
+// drive a name is looked up by its host names where those decide it
+// (host_name_probe.h), and a directory is listed only where they do not;
+// its listing then serves again while the directory stands unchanged
+// (host_listing_cache.h).
 //
 // The file system stands for one program among others on the same files: a
 // file it has open is locked (file_lock.h), so that another program's open,
@@ -139,12 +148,22 @@ class HostFileSystem : public CommandFileSystem {
   // name that does not exist leaves found false and gives kOk; a missing
   // directory on the way gives kPathNotFound.
   int StepInto(int drive, const std::string& name, bool last, PathWalk& walk, bool& found) const;
+  // The entry of host directory `dir` (opened as `probe`) that bears the DOS
+  // name `name`: found by its host names where they decide it, else from
+  // the directory's listing; found false when there is none. Fails as
+  // EntriesToLookUp does.
+  int LookUpName(const DirectoryProbe& probe, const std::string& dir, const std::string& name, bool last,
+                 HostEntry& entry, bool& found) const;
   // The entries of a host directory in which to look for `name`: its listing,
   // or, in a directory that may be passed but not listed, the entry the name
   // stands for as it is written (none gives kAccessDenied for the last name,
   // kPathNotFound on the way). Other failures give their DOS code.
   int EntriesToLookUp(const std::string& host_dir, const std::string& name, bool last,
-                      std::vector<HostEntry>& entries) const;
+                      HostListingCache::Listing& entries) const;
+  // The DOS name of the entry `host_name` of a host directory, by its host
+  // names where they decide it, else from the listing; empty when there is
+  // no such entry. Returns 0, or the errno of a listing that failed.
+  int DosNameOfEntry(const std::string& host_dir, const std::string& host_name, std::string& dos_name) const;
   // Ends a resolution that reached an existing entry (or the root) with `walk`.
   static void EndWalk(PathWalk walk, Resolved& out);
   // Resolves a path that must name an existing directory.
@@ -166,16 +185,18 @@ class HostFileSystem : public CommandFileSystem {
   int FirstMappedDrive() const;
   // Sets the current directory of `drive` to the host path `start` below its
   // root (at depth root_depth), as far as its directories can be named.
-  static void WalkDownTo(Drive& drive, const std::vector<std::string>& start, std::size_t root_depth);
-  // The DOS name of a host directory's entry: the one its listing gives, or,
+  void WalkDownTo(Drive& drive, const std::vector<std::string>& start, std::size_t root_depth) const;
+  // The DOS name of a host directory's entry: the one a listing gives, or,
   // when the directory cannot be listed, the name itself in upper case if it
   // is a plain 8.3 name in CP437; empty when it has none.
-  static std::string StartDosName(const std::string& host_dir, const std::string& host_name);
+  std::string StartDosName(const std::string& host_dir, const std::string& host_name) const;
   void FollowRename(const Resolved& from, const Resolved& to, const std::string& new_host, const std::string& new_dos);
 
-  // The entries of a host directory under their DOS names, each keeping the
-  // name it was given at an earlier reading (see AssignDosNames).
-  int ListHostDirectory(const std::string& host_dir, std::vector<HostEntry>& entries) const;
+  // The entries of a host directory under their DOS names, in host name
+  // order, each keeping the name it was given at an earlier reading (see
+  // AssignDosNames): the listing kept while the directory stands unchanged,
+  // else one read now. Returns 0 or the errno of the failed reading.
+  int ListHostDirectory(const std::string& host_dir, HostListingCache::Listing& entries) const;
 
   // Whether another program holds a lock on a regular host file (a link is
   // not followed: erasing or renaming one touches only the link).
@@ -221,7 +242,10 @@ class HostFileSystem : public CommandFileSystem {
   FileLockTable locks_;
   // The DOS names given so far, by host directory: an alias the program holds
   // (the open file's name) keeps meaning its entry while others come and go.
-  mutable std::map<std::string, GivenDosNames> given_names_;
+  // Names found without a listing are given too, so that a listing later
+  // gives the same.
+  mutable std::map<std::string, GivenNames> given_names_;
+  mutable HostListingCache listings_;
   int current_drive_ = 3;
 };
 

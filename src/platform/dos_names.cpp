@@ -201,6 +201,12 @@ std::optional<std::string> HostNameToCp437(std::string_view utf8) {
 
 std::string DosNameToHost(std::string_view cp437_name) { return Utf8FromCp437(cp437_name); }
 
+std::optional<std::string> PlainDosName(std::string_view host_name) {
+  auto cp = HostNameToCp437(host_name);
+  if (!cp || !Is83(*cp)) return std::nullopt;
+  return DosUpper(*cp);
+}
+
 std::vector<std::string> AssignDosNames(const std::vector<std::string>& host_names, const GivenDosNames& given) {
   std::vector<std::size_t> order(host_names.size());
   std::iota(order.begin(), order.end(), 0);
@@ -208,10 +214,7 @@ std::vector<std::string> AssignDosNames(const std::vector<std::string>& host_nam
 
   std::vector<std::string> dos(host_names.size());
   std::vector<std::optional<std::string>> plain(host_names.size());
-  for (std::size_t i = 0; i < host_names.size(); ++i) {
-    auto cp = HostNameToCp437(host_names[i]);
-    if (cp && Is83(*cp)) plain[i] = DosUpper(*cp);
-  }
+  for (std::size_t i = 0; i < host_names.size(); ++i) plain[i] = PlainDosName(host_names[i]);
   std::set<std::string> taken;
   // An entry that was given another name before keeps that one even when it
   // stands in upper case: two host names can share one CP437 form ("ß" and

@@ -37,6 +37,11 @@ std::optional<std::string> HostNameToCp437(std::string_view utf8);
 // A DOS name (CP437) as a host name in UTF-8.
 std::string DosNameToHost(std::string_view cp437_name);
 
+// The DOS name a host name has by itself: its CP437 form in upper case, when
+// that form is a valid 8.3 name; nullopt otherwise (then it can only have an
+// alias). Whether it keeps that name depends on its neighbours (AssignDosNames).
+std::optional<std::string> PlainDosName(std::string_view host_name);
+
 // The DOS names the entries of one directory were given before, by host name.
 using GivenDosNames = std::map<std::string, std::string>;
 
