@@ -79,6 +79,7 @@ int HostFileSystem::Open(std::string_view path, OpenMode mode, std::unique_ptr<D
 }
 
 int HostFileSystem::Create(std::string_view path, std::unique_ptr<DosFile>& file) {
+  const HostListingCache::ForgetAfterWrite forget(listings_);
   Resolved r;
   if (int code = Resolve(path, r)) return code;
   if (r.is_root || r.dotted || (r.exists() && IsReadOnly(r))) return dos::kAccessDenied;
@@ -103,6 +104,7 @@ int HostFileSystem::FollowedLinkTarget(const RewriteTarget& target, std::string&
 
 int HostFileSystem::CreateWorkFile(std::string_view path, FileAccess access, const RewriteTarget& target,
                                    std::unique_ptr<DosFile>& file) {
+  const HostListingCache::ForgetAfterWrite forget(listings_);
   Resolved r;
   if (int code = Resolve(path, r)) return code;
   if (r.is_root || r.dotted || (r.exists() && IsReadOnly(r))) return dos::kAccessDenied;
@@ -149,6 +151,7 @@ int HostFileSystem::MakeNamedWorkFile(const std::string& host_path, MadeWorkFile
 }
 
 int HostFileSystem::DiscardWorkFile(std::string_view path) {
+  const HostListingCache::ForgetAfterWrite forget(listings_);
   Resolved r;
   if (int code = Resolve(path, r)) return code;
   if (r.is_root || r.dotted) return dos::kAccessDenied;
@@ -209,6 +212,7 @@ DirectorySearch HostFileSystem::Find(std::string_view pattern, std::uint8_t attr
 }
 
 int HostFileSystem::MakeDirectory(std::string_view path) {
+  const HostListingCache::ForgetAfterWrite forget(listings_);
   Resolved r;
   if (int code = Resolve(path, r)) return code;
   if (r.exists() || r.dotted) return dos::kAccessDenied;
@@ -217,6 +221,7 @@ int HostFileSystem::MakeDirectory(std::string_view path) {
 }
 
 int HostFileSystem::RemoveDirectory(std::string_view path) {
+  const HostListingCache::ForgetAfterWrite forget(listings_);
   Resolved r;
   if (int code = Resolve(path, r)) return code;
   if (!r.exists()) return dos::kPathNotFound;
@@ -252,6 +257,7 @@ void HostFileSystem::FollowRename(const Resolved& from, const Resolved& to, cons
 }
 
 int HostFileSystem::Rename(std::string_view from_path, std::string_view to_path) {
+  const HostListingCache::ForgetAfterWrite forget(listings_);
   Resolved from, to;
   if (int code = Resolve(from_path, from)) return code;
   if (!from.exists()) return dos::kFileNotFound;
@@ -274,6 +280,7 @@ int HostFileSystem::Rename(std::string_view from_path, std::string_view to_path)
 }
 
 int HostFileSystem::Replace(std::string_view work_path, std::string_view target_path) {
+  const HostListingCache::ForgetAfterWrite forget(listings_);
   Resolved work, target;
   if (int code = Resolve(work_path, work)) return code;
   if (work.is_root || work.dotted) return dos::kAccessDenied;
@@ -337,6 +344,7 @@ int HostFileSystem::MoveWorkFile(std::map<std::string, MadeWorkFile>::iterator m
 }
 
 int HostFileSystem::Erase(std::string_view path) {
+  const HostListingCache::ForgetAfterWrite forget(listings_);
   Resolved r;
   if (int code = Resolve(path, r)) return code;
   if (!r.exists()) return dos::kFileNotFound;

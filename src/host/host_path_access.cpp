@@ -60,11 +60,13 @@ int HostFileSystem::OpenHostForReading(std::string_view host_path, std::unique_p
 }
 
 int HostFileSystem::MakeHostDirectory(std::string_view host_path) {
+  const HostListingCache::ForgetAfterWrite forget(listings_);
   return mkdir(std::string(host_path).c_str(), 0777) == 0 ? dos::kOk : DosErrorFromErrno(errno);
 }
 
 int HostFileSystem::CreateHostWorkFile(std::string_view host_target, std::string& work_host_path,
                                        std::unique_ptr<DosFile>& file) {
+  const HostListingCache::ForgetAfterWrite forget(listings_);
   MadeWorkFile made;
   if (int error = made.rewrite.BeginBeside(std::string(host_target))) return DosErrorFromErrno(error);
   // A second descriptor of the same open file: the rewrite's own keeps it
@@ -80,6 +82,7 @@ int HostFileSystem::CreateHostWorkFile(std::string_view host_target, std::string
 
 int HostFileSystem::ReplaceWithHostWorkFile(std::string_view work_host_path, std::string_view host_target,
                                             std::optional<std::uint32_t> permissions, const timespec* modified) {
+  const HostListingCache::ForgetAfterWrite forget(listings_);
   const std::string work_host(work_host_path), target_host(host_target);
   auto made = work_files_.find(work_host);
   if (made == work_files_.end()) return dos::kAccessDenied;
@@ -99,6 +102,7 @@ int HostFileSystem::ReplaceWithHostWorkFile(std::string_view work_host_path, std
 }
 
 int HostFileSystem::DiscardHostWorkFile(std::string_view work_host_path) {
+  const HostListingCache::ForgetAfterWrite forget(listings_);
   auto made = work_files_.find(std::string(work_host_path));
   if (made == work_files_.end()) return dos::kAccessDenied;
   return DiscardMadeWorkFile(made);
