@@ -20,7 +20,7 @@ socket="brevanto-e2e-$$"
 . "$(dirname "$0")/tmux_helpers.sh"
 cleanup() {
   if command -v tmux >/dev/null 2>&1; then
-    tmx kill-server >/dev/null 2>&1 || true
+    end_tmux_server
     rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
   fi
   rm -rf "$work"

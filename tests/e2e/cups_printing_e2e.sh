@@ -104,7 +104,7 @@ screen_text | grep -qF "EXIT=" && fail "the program ended before its second job 
 key M-q
 wait_for "EXIT=0"
 [ "$(cups_job_files | wc -l)" -eq 2 ] || fail "the program's end sent another job"
-tmx kill-server >/dev/null 2>&1 || true
+end_tmux_server
 stop_private_cups
 echo "  passed"
 
@@ -169,7 +169,7 @@ wait_for "EXIT=0"
 echo "  passed"
 
 echo "run 3: brevanto-print --labels and --paper letter through the private CUPS"
-tmx kill-server >/dev/null 2>&1 || true
+end_tmux_server
 start_private_cups "$cups_dir/run3"
 margin=4.5,0,4.5,0
 start_printing_program "|$bin/brevanto-print --margin $margin --labels 3x8 --lp -h $cups_server -d $cups_queue"
@@ -206,7 +206,7 @@ if bad or len(seen) != 30:
 echo "  30 labels, 2 sheets, each label in its cell"
 key M-q
 wait_for "EXIT=0"
-tmx kill-server >/dev/null 2>&1 || true
+end_tmux_server
 
 # A list of NAME, VORNAME and PLZ: 21 addresses to a page of 64 lines; Letter
 # with 10 mm margins holds 61 at 6 lines per inch, so its lines stand closer.
@@ -227,7 +227,7 @@ for paper in a4 letter; do
   wait_for_jobs "$jobs_so_far"
   key M-q
   wait_for "EXIT=0"
-  tmx kill-server >/dev/null 2>&1 || true
+  end_tmux_server
 done
 a4_job="$cups_jobs/$(cups_job_files | sed -n 2p)"
 letter_job="$cups_jobs/$(cups_job_files | sed -n 3p)"

@@ -50,7 +50,7 @@ write_address_file() {
 # Runs the program under strace in directory $1 with the environment words
 # in $2, tracing its listings into $3.
 start_traced() {
-  tmx kill-server >/dev/null 2>&1 || true
+  end_tmux_server
   tmx -f /dev/null new-session -d -s S -x 80 -y 25 -c "$1" \
     "env TERM=tmux-256color LANG=C.UTF-8 BREVANTO_SOUND=off $2 strace -f -y -qq -e trace=getdents64 -o '$3' '$bin/brevanto'; echo EXIT=\$?; sleep 30"
   tmx set -sg escape-time 10

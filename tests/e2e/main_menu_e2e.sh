@@ -172,7 +172,7 @@ for term in tmux-256color xterm-256color; do
   menus_by_alt_and_cursor_keys
   function_keys_and_the_notepad
   orderly_exit
-  tmx kill-server >/dev/null 2>&1 || true
+  end_tmux_server
   echo "  passed"
 done
 
@@ -180,6 +180,6 @@ for signal in TERM:143 HUP:129; do
   echo "SIG${signal%%:*}"
   start_program tmux-256color
   ended_by_signal "${signal%%:*}" "${signal##*:}"
-  tmx kill-server >/dev/null 2>&1 || true
+  end_tmux_server
   echo "  passed"
 done

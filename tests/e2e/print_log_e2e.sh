@@ -47,7 +47,7 @@ expect_logged_failure() {
   escape
   key M-q
   wait_for "EXIT=0"
-  tmx kill-server >/dev/null 2>&1 || true
+  end_tmux_server
   [ -f "$log" ] || fail "no print log at $log"
   entries_after=$(grep -c '^[0-9]' "$log")
   [ "$entries_after" -eq $((${entries_before:-0} + 1)) ] || { cat "$log" >&2; fail "not one new entry for: $cause"; }
@@ -90,7 +90,7 @@ screen_text | grep -qF "EXIT=143" || fail "the program did not end within 2 s of
 stalled=$(cat "$scratch/stall.pid")
 ! kill -0 "$stalled" 2>/dev/null || fail "the stalled command still runs"
 tail -n 5 "$log" | grep -qF "abgebrochen durch Signal 15" || { tail -n 8 "$log" >&2; fail "the cut job is not logged"; }
-tmx kill-server >/dev/null 2>&1 || true
+end_tmux_server
 echo "  a signal during a stalled print ends the program at once"
 
 [ "$(stat -c %a "$log")" = 600 ] || fail "the log is not private: $(stat -c %a "$log")"

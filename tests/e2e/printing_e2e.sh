@@ -83,6 +83,6 @@ for channel in file pipe; do
   fi
   print_an_address_and_a_list
   same_bytes "$expected" "$output" "the print ($channel)"
-  tmx kill-server >/dev/null 2>&1 || true
+  end_tmux_server
   echo "  passed"
 done

@@ -16,7 +16,7 @@ socket_base="brevanto-setup-e2e-$$"
 socket="$socket_base-0"
 . "$(dirname "$0")/tmux_helpers.sh"
 cleanup() {
-  tmx kill-server >/dev/null 2>&1 || true
+  end_tmux_server
   rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/brevanto-setup-e2e-$$-"*
   rm -rf "$work"
 }

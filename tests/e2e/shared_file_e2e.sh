@@ -21,7 +21,7 @@ second="brevanto-e2e-shared-b-$$"
 work=$(mktemp -d)
 cleanup() {
   socket=$first
-  tmx kill-server >/dev/null 2>&1 || true
+  end_tmux_server
   rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$first"
   socket=$second
   end_tmux_and_remove "$work"

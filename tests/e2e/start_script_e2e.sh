@@ -17,7 +17,7 @@ socket_base="brevanto-start-e2e-$$"
 socket="$socket_base-0"
 . "$here/tmux_helpers.sh"
 cleanup() {
-  tmx kill-server >/dev/null 2>&1 || true
+  end_tmux_server
   rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/brevanto-start-e2e-$$-"*
   rm -rf "$work"
 }

@@ -44,10 +44,26 @@ wait_gone() {
   fail "still on the screen: $text"
 }
 
+# Ends the test's tmux server and waits until its process is gone, so that a
+# new-session after it starts a server of its own instead of reaching the one
+# that is ending ("server exited unexpectedly").
+end_tmux_server() {
+  local pid
+  pid=$(tmx display-message -p '#{pid}' 2>/dev/null) || pid=
+  tmx kill-server >/dev/null 2>&1 || true
+  [ -n "$pid" ] || return 0
+  # Gone, or a zombie that nobody has reaped yet.
+  for _ in $(seq 250); do
+    [ "$(ps -o stat= -p "$pid" 2>/dev/null | cut -c1)" = Z ] && return 0
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.02
+  done
+}
+
 # For the test's cleanup: ends its tmux server, removes the socket tmux leaves
 # behind, and removes the given directories.
 end_tmux_and_remove() {
-  tmx kill-server >/dev/null 2>&1 || true
+  end_tmux_server
   rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
   rm -rf "$@"
 }
@@ -83,7 +99,7 @@ log_in() {
 # is still going down fails at random.
 session_starts=0
 start_session() {
-  tmx kill-server >/dev/null 2>&1 || true
+  end_tmux_server
   session_starts=$((session_starts + 1))
   socket="$socket_base-$session_starts"
   tmx -f /dev/null new-session -d -s S -x 80 -y 25 -c "$1" \
