@@ -88,7 +88,8 @@ int FuzzOneInput(const std::uint8_t* data, std::size_t size) {
 
   const std::string after = world.drive.ReadFile("A.QMD");
   const std::size_t whole = static_cast<std::size_t>(count) * kAddressRecordSize;
-  FUZZ_CHECK(after.size() == whole + kAddressRecordSize, "one record more, the incomplete tail overwritten");
+  const std::string tail = bytes.substr(whole);
+  FUZZ_CHECK(after.size() == bytes.size() + kAddressRecordSize, "one record more, the incomplete tail kept");
   if (count > 0)
     FUZZ_CHECK(after.substr(0, kAddressRecordSize) == Expected(bytes.substr(0, kAddressRecordSize)),
                "the record written back is the one read");
@@ -96,7 +97,9 @@ int FuzzOneInput(const std::uint8_t* data, std::size_t size) {
     FUZZ_CHECK(after.substr(kAddressRecordSize, whole - kAddressRecordSize) ==
                    bytes.substr(kAddressRecordSize, whole - kAddressRecordSize),
                "the other records keep their bytes");
-  FUZZ_CHECK(after.substr(whole) == BytesOf(appended), "the appended record follows the whole ones");
+  FUZZ_CHECK(after.substr(whole, kAddressRecordSize) == BytesOf(appended),
+             "the appended record follows the whole ones");
+  FUZZ_CHECK(after.substr(whole + kAddressRecordSize) == tail, "the incomplete tail follows it as it was");
   return 0;
 }
 
