@@ -12,8 +12,10 @@ namespace brevanto {
 
 // A typed file: records of one fixed size over a DosFileSystem, addressed by
 // number from 0. The file holds as many records as whole records fit into its
-// size; the bytes of an incomplete last record are ignored (and overwritten when
-// that record is written). All operations return a DOS error code, 0 for success.
+// size; the bytes of an incomplete last record are no record to it (a write of
+// that record covers them), and ReadPartialRecord and WritePartialRecord give
+// callers that must keep them (the append, the rewrites) their bytes. All
+// operations return a DOS error code, 0 for success.
 class RecordFile {
  public:
   RecordFile(DosFileSystem& fs, int record_size);
