@@ -21,24 +21,6 @@ cleanup() { end_tmux_and_remove "$work" "$scratch"; }
 trap cleanup EXIT
 
 
-# One address record of 371 bytes: every field blank-padded to its capacity,
-# each length byte equal to the capacity; the name is "Meier".
-write_address_file() {
-  local capacities=(4 8 15 20 20 30 30 30 30 30 30 30 40 40) capacity name_field=9 field=0
-  {
-    for capacity in "${capacities[@]}"; do
-      field=$((field + 1))
-      printf "\\x$(printf %02x "$capacity")"
-      if [ "$field" -eq "$name_field" ]; then
-        printf 'Meier%*s' $((capacity - 5)) ''
-      else
-        printf '%*s' "$capacity" ''
-      fi
-    done
-  } >"$1"
-  [ "$(wc -c <"$1")" -eq 371 ] || fail "the address record is not 371 bytes"
-}
-
 runner="$scratch/run.sh"
 cat >"$runner" <<'RUNNER'
 "$1"
