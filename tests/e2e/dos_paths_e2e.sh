@@ -33,9 +33,12 @@ trap cleanup EXIT
 # Runs the program under strace in directory $1 with the environment words
 # in $2, tracing its listings into $3.
 start_traced() {
+  # The leak check of a sanitizer build cannot work under ptrace, and would end
+  # the traced program with a failure of its own.
+  local no_leak_check="ASAN_OPTIONS='${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0'"
   end_tmux_server
   tmx -f /dev/null new-session -d -s S -x 80 -y 25 -c "$1" \
-    "env TERM=tmux-256color LANG=C.UTF-8 BREVANTO_SOUND=off $2 strace -f -y -qq -e trace=getdents64 -o '$3' '$bin/brevanto'; echo EXIT=\$?; sleep 30"
+    "env TERM=tmux-256color LANG=C.UTF-8 BREVANTO_SOUND=off $no_leak_check $2 strace -f -y -qq -e trace=getdents64 -o '$3' '$bin/brevanto'; echo EXIT=\$?; sleep 30"
   tmx set -sg escape-time 10
 }
 
