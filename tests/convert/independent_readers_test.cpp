@@ -5,13 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
-#include <memory>
 #include <sstream>
 
 #include "convert/convert_fixture.h"
 #include "export/export_fixture.h"
+#include "support/run_program.h"
 
 namespace brevanto {
 
@@ -22,20 +20,14 @@ using namespace convert_test;
 constexpr const char* kSystemPython = "/usr/bin/python3";
 
 bool HavePythonModule(const char* module) {
-  return std::system((std::string(kSystemPython) + " -c 'import " + module + "' >/dev/null 2>&1").c_str()) == 0;
+  return RunProgram({kSystemPython, "-c", std::string("import ") + module}).exit_code == 0;
 }
 
 std::vector<std::string> ToolLines(const char* tool, const std::string& host_path) {
   const std::string script = std::string(BREVANTO_TEST_SOURCE_DIR) + "/convert/tools/" + tool;
-  const std::string command = std::string(kSystemPython) + " '" + script + "' '" + host_path + "' 2>&1";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  std::string text;
-  if (pipe) {
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe.get()) != nullptr) text += buffer.data();
-  }
+  const ProgramRun run = RunProgram({kSystemPython, script, host_path});
   std::vector<std::string> lines;
-  std::istringstream in(text);
+  std::istringstream in(run.out + run.err);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   std::sort(lines.begin(), lines.end());
   return lines;
@@ -167,22 +159,16 @@ TEST(IndependentReaders, VobjectReadsEveryFieldOfTheExportedVCards) {
   }
 }
 
-// The output of a command run without a shell: argv[0] found on PATH, standard error with it.
-std::string CommandOutput(const std::vector<std::string>& argv, const std::string& home) {
-  std::string command = "HOME='" + home + "'";
-  for (const std::string& arg : argv) command += " '" + arg + "'";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
-  std::string text;
-  if (pipe) {
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe.get()) != nullptr) text += buffer.data();
-  }
-  return text;
+// What khard says (standard output, then error) for an action on the address
+// book of khard.conf in the drive, the drive's root as its home.
+std::string KhardSays(const TempDrive& drive, const std::string& action) {
+  const ProgramRun run =
+      RunProgram({"khard", "-c", drive.HostPath("khard.conf"), action, "--parsable"}, "", {"HOME=" + drive.root()});
+  return run.out + run.err;
 }
 
 TEST(IndependentReaders, KhardListsEveryCardOfTheVdirExportWithItsEmailAddresses) {
-  if (std::system("command -v khard >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "khard is not installed (scripts/install-deps installs it)";
+  if (!ProgramAvailable("khard")) GTEST_SKIP() << "khard is not installed (scripts/install-deps installs it)";
   TempDrive drive;
   const auto records = Addresses();
   drive.WriteFile("PRIVAT.QMD", address_files::FileBytes(records));
@@ -192,8 +178,7 @@ TEST(IndependentReaders, KhardListsEveryCardOfTheVdirExportWithItsEmailAddresses
   drive.WriteFile("khard.conf", "[addressbooks]\n[[b]]\npath = " + book +
                                     "\n[general]\ndebug = no\ndefault_action = list\neditor = true\n"
                                     "merge_editor = true\n[contact table]\n[vcard]\n");
-  const std::string listed =
-      CommandOutput({"khard", "-c", drive.HostPath("khard.conf"), "list", "--parsable"}, drive.root());
+  const std::string listed = KhardSays(drive, "list");
   std::vector<std::string> lines;
   std::istringstream in(listed);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -213,8 +198,7 @@ TEST(IndependentReaders, KhardListsEveryCardOfTheVdirExportWithItsEmailAddresses
   for (auto* list : {&uids, &names, &expected_uids, &expected_names}) std::sort(list->begin(), list->end());
   EXPECT_EQ(uids, expected_uids);
   EXPECT_EQ(names, expected_names);
-  const std::string emails =
-      CommandOutput({"khard", "-c", drive.HostPath("khard.conf"), "email", "--parsable"}, drive.root());
+  const std::string emails = KhardSays(drive, "email");
   EXPECT_NE(emails.find("ida@example.org\tKühn\tArbeit"), std::string::npos) << emails;
   EXPECT_NE(emails.find("ole@example.org\tJäger\t"), std::string::npos) << emails;
 }

@@ -3,14 +3,12 @@
 // of this program, and compares what it sees with the addresses.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "export/export_fixture.h"
+#include "support/run_program.h"
 #include "text/cp437.h"
 
 namespace brevanto {
@@ -21,21 +19,14 @@ using namespace export_test;
 
 constexpr const char* kSystemPython = "/usr/bin/python3";
 
-bool HaveDebianDbfReader() {
-  return std::system((std::string(kSystemPython) + " -c 'import dbf' >/dev/null 2>&1").c_str()) == 0;
-}
+bool HaveDebianDbfReader() { return RunProgram({kSystemPython, "-c", "import dbf"}).exit_code == 0; }
 
 // The reader's output lines for the table at a host path.
 std::vector<std::string> ReadWithDbf(const std::string& host_path) {
   const std::string script = std::string(BREVANTO_TEST_SOURCE_DIR) + "/export/tools/read_dbf.py";
-  const std::string command = std::string(kSystemPython) + " '" + script + "' '" + host_path + "' 2>&1";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  const ProgramRun run = RunProgram({kSystemPython, script, host_path});
   std::vector<std::string> lines;
-  if (!pipe) return lines;
-  std::array<char, 4096> buffer{};
-  std::string text;
-  while (std::fgets(buffer.data(), buffer.size(), pipe.get()) != nullptr) text += buffer.data();
-  std::istringstream in(text);
+  std::istringstream in(run.out + run.err);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
 }

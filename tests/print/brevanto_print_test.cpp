@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
@@ -19,6 +20,7 @@
 #include "printing/single_address_print.h"
 #include "shell/dispatch.h"
 #include "support/host_files_for_tests.h"
+#include "support/run_program.h"
 #include "text/cp437.h"
 
 extern char** environ;
@@ -30,58 +32,20 @@ namespace {
 using namespace print_test;
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-  int exit_code = -1;
-  std::string out, err;
-};
-
-// Runs a program with the words, standard input from the bytes, standard
-// output and error caught; `path` replaces PATH when given.
-ProgramRun RunProgram(const std::vector<std::string>& words, const std::string& input, const TempDrive& scratch,
-                      const std::string& path = "") {
-  const std::string in = scratch.HostPath(".stdin"), out = scratch.HostPath(".stdout"),
-                    err = scratch.HostPath(".stderr");
-  std::ofstream(in, std::ios::binary) << input;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<std::string> environment;
-  for (char** e = environ; *e != nullptr; ++e)
-    if (path.empty() || std::string_view(*e).rfind("PATH=", 0) != 0) environment.push_back(*e);
-  if (!path.empty()) environment.push_back("PATH=" + path);
-  std::vector<char*> envp, argv;
-  for (auto& e : environment) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> copy = words;
-  for (auto& w : copy) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  ProgramRun run;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  run.out = ReadAll(out);
-  run.err = ReadAll(err);
-  return run;
-}
-
-ProgramRun RunBrevantoPrint(std::vector<std::string> arguments, const std::string& input, const TempDrive& scratch,
+// brevanto-print with the words; `path` replaces PATH when given.
+ProgramRun RunBrevantoPrint(std::vector<std::string> arguments, const std::string& input,
                             const std::string& path = "") {
   arguments.insert(arguments.begin(), BREVANTO_PRINT_PROGRAM);
-  return RunProgram(arguments, input, scratch, path);
+  return RunProgram(arguments, input,
+                    path.empty() ? std::vector<std::string>{} : std::vector<std::string>{"PATH=" + path});
 }
 
 bool HavePoppler() { return access("/usr/bin/pdftotext", X_OK) == 0 && access("/usr/bin/pdfinfo", X_OK) == 0; }
 
 // The lines pdftotext -layout reads from the PDF, without their leading and
 // trailing blanks and without empty ones; a form feed line between pages.
-std::vector<std::string> PdfLines(const std::string& pdf_path, const TempDrive& scratch) {
-  const ProgramRun run = RunProgram({"/usr/bin/pdftotext", "-layout", pdf_path, "-"}, "", scratch);
+std::vector<std::string> PdfLines(const std::string& pdf_path) {
+  const ProgramRun run = RunProgram({"/usr/bin/pdftotext", "-layout", pdf_path, "-"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   std::vector<std::string> lines;
   std::istringstream text(run.out);
@@ -98,8 +62,8 @@ std::vector<std::string> PdfLines(const std::string& pdf_path, const TempDrive& 
   return lines;
 }
 
-int PdfPages(const std::string& pdf_path, const TempDrive& scratch) {
-  const ProgramRun run = RunProgram({"/usr/bin/pdfinfo", pdf_path}, "", scratch);
+int PdfPages(const std::string& pdf_path) {
+  const ProgramRun run = RunProgram({"/usr/bin/pdfinfo", pdf_path});
   const std::size_t at = run.out.find("Pages:");
   if (run.exit_code != 0 || at == std::string::npos) return -1;
   return std::stoi(run.out.substr(at + 6));
@@ -133,10 +97,10 @@ TEST(BrevantoPrint, ListAndLabelPrintsOfEveryKindBecomeAPdf) {
     for (bool labels : {false, true}) {
       const std::string label = std::string(PrinterKindText(kind)) + (labels ? " labels" : " list");
       const std::string pdf = scratch.HostPath("out.pdf");
-      const ProgramRun run = RunBrevantoPrint({"-o", pdf}, ListPrintStream(kind, labels), scratch);
+      const ProgramRun run = RunBrevantoPrint({"-o", pdf}, ListPrintStream(kind, labels));
       ASSERT_EQ(run.exit_code, 0) << label << ": " << run.err;
       EXPECT_EQ(run.err, "") << label;
-      const std::vector<std::string> lines = PdfLines(pdf, scratch);
+      const std::vector<std::string> lines = PdfLines(pdf);
       ASSERT_GE(lines.size(), 4u) << label;
       EXPECT_EQ(lines[0], "Jürgen Müller") << label;
       EXPECT_EQ(lines[1], "5000 Köln") << label;
@@ -144,7 +108,7 @@ TEST(BrevantoPrint, ListAndLabelPrintsOfEveryKindBecomeAPdf) {
       EXPECT_EQ(lines.back(), "1000 Ort40") << label;
       // A list page holds 65 / 3 = 21 addresses, then the form feed; labels
       // take nine lines each and fill the 65 lines of an A4 page: 361 lines.
-      EXPECT_EQ(PdfPages(pdf, scratch), labels ? 6 : 2) << label;
+      EXPECT_EQ(PdfPages(pdf), labels ? 6 : 2) << label;
       if (!labels) {
         const auto page_break = std::find(lines.begin(), lines.end(), "\f");
         ASSERT_NE(page_break, lines.end()) << label;
@@ -167,10 +131,10 @@ TEST(BrevantoPrint, EveryCp437CharacterComesOutAsItsGlyph) {
     stream += static_cast<char>(byte);
     if (stream.size() % 40 == 0) stream += "\r\n";
   }
-  const ProgramRun run = RunBrevantoPrint({"-o", scratch.HostPath("all.pdf")}, stream, scratch);
+  const ProgramRun run = RunBrevantoPrint({"-o", scratch.HostPath("all.pdf")}, stream);
   ASSERT_EQ(run.exit_code, 0) << run.err;
   std::string seen;
-  for (const auto& line : PdfLines(scratch.HostPath("all.pdf"), scratch)) seen += line;
+  for (const auto& line : PdfLines(scratch.HostPath("all.pdf"))) seen += line;
   std::string printable;
   for (char c : stream)
     if (c != '\r' && c != '\n') printable += c;
@@ -182,24 +146,24 @@ TEST(BrevantoPrint, PaperAndMargins) {
   TempDrive scratch;
   const std::string stream = ListPrintStream(PrinterKind::kLaser, true);
   const std::string pdf = scratch.HostPath("letter.pdf");
-  ASSERT_EQ(RunBrevantoPrint({"--paper", "letter", "--margin", "5", "-o", pdf}, stream, scratch).exit_code, 0);
-  const ProgramRun info = RunProgram({"/usr/bin/pdfinfo", pdf}, "", scratch);
+  ASSERT_EQ(RunBrevantoPrint({"--paper", "letter", "--margin", "5", "-o", pdf}, stream).exit_code, 0);
+  const ProgramRun info = RunProgram({"/usr/bin/pdfinfo", pdf});
   EXPECT_NE(info.out.find("612 x 792 pts (letter)"), std::string::npos) << info.out;
   // 11 inches less 10 mm hold 63 lines: 361 lines make six pages.
-  EXPECT_EQ(PdfPages(pdf, scratch), 6);
-  ASSERT_EQ(RunBrevantoPrint({"--margin", "40,10,40,10", "-o", pdf}, stream, scratch).exit_code, 0);
+  EXPECT_EQ(PdfPages(pdf), 6);
+  ASSERT_EQ(RunBrevantoPrint({"--margin", "40,10,40,10", "-o", pdf}, stream).exit_code, 0);
   // 217 mm hold 51 lines: five whole labels to a sheet, 40 labels on eight.
-  EXPECT_EQ(PdfPages(pdf, scratch), 8);
+  EXPECT_EQ(PdfPages(pdf), 8);
 }
 
 TEST(BrevantoPrint, HelpAndVersion) {
   TempDrive scratch;
-  const ProgramRun help = RunBrevantoPrint({"--help"}, "", scratch);
+  const ProgramRun help = RunBrevantoPrint({"--help"}, "");
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_EQ(help.out.rfind("Aufruf: brevanto-print", 0), 0u) << help.out;
   EXPECT_NE(help.out.find("--lp [lp-Optionen]"), std::string::npos);
   EXPECT_NE(help.out.find("Rückgabewerte"), std::string::npos);
-  const ProgramRun version = RunBrevantoPrint({"--version"}, "", scratch);
+  const ProgramRun version = RunBrevantoPrint({"--version"}, "");
   EXPECT_EQ(version.exit_code, 0);
   EXPECT_EQ(version.out.rfind("brevanto-print ", 0), 0u) << version.out;
 }
@@ -215,7 +179,7 @@ TEST(BrevantoPrint, WrongUsageIsRefusedWithExitCodeTwo) {
       {{"--\x1b[2Jx", "-o", "x.pdf"}, "Unbekannte Option oder überzähliges Wort \"--?[2Jx\""},
   };
   for (const auto& [args, message] : cases) {
-    const ProgramRun run = RunBrevantoPrint(args, "a\r\n", scratch);
+    const ProgramRun run = RunBrevantoPrint(args, "a\r\n");
     EXPECT_EQ(run.exit_code, 2) << message;
     EXPECT_EQ(run.err.rfind("brevanto-print: ", 0), 0u) << run.err;
     EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
@@ -230,7 +194,7 @@ TEST(BrevantoPrint, AnOutputThatCannotBeWrittenIsReported) {
   scratch.MakeDir("DIR");
   const std::string cases[] = {scratch.HostPath("MISSING/x.pdf"), scratch.HostPath("DIR")};
   for (const auto& output : cases) {
-    const ProgramRun run = RunBrevantoPrint({"-o", output}, "a\r\n", scratch);
+    const ProgramRun run = RunBrevantoPrint({"-o", output}, "a\r\n");
     EXPECT_EQ(run.exit_code, 1) << output;
     EXPECT_EQ(run.err.rfind("brevanto-print: " + output, 0), 0u) << run.err;
   }
@@ -241,7 +205,7 @@ TEST(BrevantoPrint, AnExistingFileOrLinkIsReplacedNeverWrittenThrough) {
   TempDrive scratch;
   scratch.WriteFile("VICTIM", "keep me");
   fs::create_symlink(scratch.HostPath("VICTIM"), scratch.HostPath("out.pdf"));
-  ASSERT_EQ(RunBrevantoPrint({"-o", scratch.HostPath("out.pdf")}, "a\r\n", scratch).exit_code, 0);
+  ASSERT_EQ(RunBrevantoPrint({"-o", scratch.HostPath("out.pdf")}, "a\r\n").exit_code, 0);
   EXPECT_EQ(scratch.ReadFile("VICTIM"), "keep me");
   EXPECT_FALSE(fs::is_symlink(scratch.HostPath("out.pdf")));
   EXPECT_EQ(scratch.ReadFile("out.pdf").substr(0, 5), "%PDF-");
@@ -252,8 +216,7 @@ TEST(BrevantoPrint, AnExistingFileOrLinkIsReplacedNeverWrittenThrough) {
 
 TEST(BrevantoPrint, AJobWithoutTextWritesNothing) {
   TempDrive scratch;
-  const ProgramRun run =
-      RunBrevantoPrint({"-o", scratch.HostPath("out.pdf")}, kPcl10 + kPcl10 + "   \r\n\x0c\r\n", scratch);
+  const ProgramRun run = RunBrevantoPrint({"-o", scratch.HostPath("out.pdf")}, kPcl10 + kPcl10 + "   \r\n\x0c\r\n");
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_NE(run.err.find("keinen Text"), std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists(scratch.HostPath("out.pdf")));
@@ -274,7 +237,7 @@ std::string FakeLpDirectory(const TempDrive& scratch) {
 TEST(BrevantoPrint, TheLpOptionHandsThePdfToLp) {
   TempDrive scratch;
   const std::string path = FakeLpDirectory(scratch);
-  const ProgramRun run = RunBrevantoPrint({"--lp", "-d", "Buero Etage 2", "-o", "media=A4"}, "a\r\n", scratch, path);
+  const ProgramRun run = RunBrevantoPrint({"--lp", "-d", "Buero Etage 2", "-o", "media=A4"}, "a\r\n", path);
   ASSERT_EQ(run.exit_code, 0) << run.err;
   // The words reach lp as they were, blanks and all: no shell in between;
   // the title goes first, the paper only where the user named none.
@@ -282,11 +245,11 @@ TEST(BrevantoPrint, TheLpOptionHandsThePdfToLp) {
   EXPECT_EQ(scratch.ReadFile("lp-input").substr(0, 5), "%PDF-");
 
   scratch.WriteFile("status", "3");
-  const ProgramRun failed = RunBrevantoPrint({"--lp"}, "a\r\n", scratch, path);
+  const ProgramRun failed = RunBrevantoPrint({"--lp"}, "a\r\n", path);
   EXPECT_EQ(failed.exit_code, 1);
   EXPECT_NE(failed.err.find("lp meldet einen Fehler (Rückgabewert 3)"), std::string::npos) << failed.err;
 
-  const ProgramRun missing = RunBrevantoPrint({"--lp"}, "a\r\n", scratch, scratch.HostPath("DIR-WITHOUT-LP"));
+  const ProgramRun missing = RunBrevantoPrint({"--lp"}, "a\r\n", scratch.HostPath("DIR-WITHOUT-LP"));
   EXPECT_EQ(missing.exit_code, 1);
   EXPECT_NE(missing.err.find("lp ist nicht installiert"), std::string::npos) << missing.err;
 }
@@ -298,8 +261,8 @@ struct PlacedWord {
   std::string text;
 };
 
-std::vector<PlacedWord> PdfWords(const std::string& pdf_path, const TempDrive& scratch) {
-  const ProgramRun run = RunProgram({"/usr/bin/pdftotext", "-bbox", pdf_path, "-"}, "", scratch);
+std::vector<PlacedWord> PdfWords(const std::string& pdf_path) {
+  const ProgramRun run = RunProgram({"/usr/bin/pdftotext", "-bbox", pdf_path, "-"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   std::vector<PlacedWord> words;
   const std::regex word(
@@ -397,12 +360,12 @@ TEST(BrevantoPrintLabels, EveryLabelOfEveryLabelPrintInItsOwnCell) {
   };
   for (const auto& [label, stream] : streams) {
     const std::string pdf = scratch.HostPath("labels.pdf");
-    const ProgramRun run = RunBrevantoPrint({"--margin", "4.5,0,4.5,0", "--labels", "3x8", "-o", pdf}, stream, scratch);
+    const ProgramRun run = RunBrevantoPrint({"--margin", "4.5,0,4.5,0", "--labels", "3x8", "-o", pdf}, stream);
     ASSERT_EQ(run.exit_code, 0) << label << ": " << run.err;
     EXPECT_EQ(run.err, "") << label;
-    EXPECT_EQ(PdfPages(pdf, scratch), 2) << label;  // 24 + 6
+    EXPECT_EQ(PdfPages(pdf), 2) << label;  // 24 + 6
     const double margin = 4.5 * kMillimetre;
-    ExpectEveryLabelInItsCell(PdfWords(pdf, scratch), 30, 3, 8, margin, kA4Width, kA4Height - 2 * margin, label);
+    ExpectEveryLabelInItsCell(PdfWords(pdf), 30, 3, 8, margin, kA4Width, kA4Height - 2 * margin, label);
   }
 }
 
@@ -411,11 +374,11 @@ TEST(BrevantoPrintLabels, TwoThousandLabelsOnEightyFourSheets) {
   TempDrive scratch;
   const std::string pdf = scratch.HostPath("labels.pdf");
   const ProgramRun run = RunBrevantoPrint({"--margin", "4.5,0,4.5,0", "--labels", "3x8", "-o", pdf},
-                                          LabelPrintStream(PrinterKind::kLaser, 2000), scratch);
+                                          LabelPrintStream(PrinterKind::kLaser, 2000));
   ASSERT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_EQ(PdfPages(pdf, scratch), 84);
+  EXPECT_EQ(PdfPages(pdf), 84);
   const double margin = 4.5 * kMillimetre;
-  ExpectEveryLabelInItsCell(PdfWords(pdf, scratch), 2000, 3, 8, margin, kA4Width, kA4Height - 2 * margin, "2000");
+  ExpectEveryLabelInItsCell(PdfWords(pdf), 2000, 3, 8, margin, kA4Width, kA4Height - 2 * margin, "2000");
 }
 
 TEST(BrevantoPrintLabels, ALineTooLongForItsCellIsCutAndCounted) {
@@ -427,21 +390,21 @@ TEST(BrevantoPrintLabels, ALineTooLongForItsCellIsCutAndCounted) {
   const std::string pdf = scratch.HostPath("cut.pdf");
   // 3 columns of 70 mm hold 47 characters of 17.14 per inch: the name line
   // of 4 + 30 + 1 + 25 characters loses 13.
-  const ProgramRun run = RunBrevantoPrint({"--labels", "3x8", "--margin", "0", "-o", pdf}, m.printer.bytes(), scratch);
+  const ProgramRun run = RunBrevantoPrint({"--labels", "3x8", "--margin", "0", "-o", pdf}, m.printer.bytes());
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_NE(run.err.find("13 Zeichen in 1 Zeile standen jenseits des rechten Randes ihres Etiketts"), std::string::npos)
       << run.err;
-  const std::vector<std::string> lines = PdfLines(pdf, scratch);
+  const std::vector<std::string> lines = PdfLines(pdf);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], std::string(30, 'N') + " " + std::string(12, 'V'));
 }
 
 TEST(BrevantoPrintLabels, ASheetTooSmallForLabelsIsRefused) {
   TempDrive scratch;
-  const ProgramRun run = RunBrevantoPrint({"--labels", "3x20", "-o", scratch.HostPath("x.pdf")}, "a\r\n", scratch);
+  const ProgramRun run = RunBrevantoPrint({"--labels", "3x20", "-o", scratch.HostPath("x.pdf")}, "a\r\n");
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_NE(run.err.find("So viele Etiketten passen nicht"), std::string::npos) << run.err;
-  const ProgramRun wrong = RunBrevantoPrint({"--labels", "3*8", "-o", scratch.HostPath("x.pdf")}, "a\r\n", scratch);
+  const ProgramRun wrong = RunBrevantoPrint({"--labels", "3*8", "-o", scratch.HostPath("x.pdf")}, "a\r\n");
   EXPECT_EQ(wrong.exit_code, 2);
   EXPECT_NE(wrong.err.find("SPALTENxZEILEN"), std::string::npos) << wrong.err;
 }
@@ -458,11 +421,11 @@ TEST(BrevantoPrintPages, LabelsAreNeverSplitAcrossPages) {
   for (const auto& [label, stream] : streams) {
     const int count = std::string(label) == "label print" ? 2000 : 200;
     const std::string pdf = scratch.HostPath("pages.pdf");
-    ASSERT_EQ(RunBrevantoPrint({"-o", pdf}, stream, scratch).exit_code, 0) << label;
+    ASSERT_EQ(RunBrevantoPrint({"-o", pdf}, stream).exit_code, 0) << label;
     // A4 with 10 mm margins holds 65 lines: seven labels of nine lines.
-    EXPECT_EQ(PdfPages(pdf, scratch), (count + 6) / 7) << label;
+    EXPECT_EQ(PdfPages(pdf), (count + 6) / 7) << label;
     const double margin = 10 * kMillimetre;
-    ExpectEveryLabelInItsCell(PdfWords(pdf, scratch), count, 1, 7, margin, kA4Width, 7 * 9 * 12.0, label);
+    ExpectEveryLabelInItsCell(PdfWords(pdf), count, 1, 7, margin, kA4Width, 7 * 9 * 12.0, label);
   }
 }
 
@@ -486,10 +449,10 @@ TEST(BrevantoPrintPages, AListPageIsOneSheetOnA4AndLetter) {
     for (const char* paper : {"a4", "letter"}) {
       const std::string label = std::string(paper) + " " + std::to_string(c.per_page);
       const std::string pdf = scratch.HostPath("list.pdf");
-      const ProgramRun run = RunBrevantoPrint({"--paper", paper, "-o", pdf}, stream, scratch);
+      const ProgramRun run = RunBrevantoPrint({"--paper", paper, "-o", pdf}, stream);
       ASSERT_EQ(run.exit_code, 0) << label << run.err;
-      EXPECT_EQ(PdfPages(pdf, scratch), sheets) << label;
-      for (const PlacedWord& word : PdfWords(pdf, scratch)) {
+      EXPECT_EQ(PdfPages(pdf), sheets) << label;
+      for (const PlacedWord& word : PdfWords(pdf)) {
         const int n = AddressNumber(word.text);
         if (n == 0) continue;
         EXPECT_EQ(word.page, (n - 1) / c.per_page) << label << ": " << word.text;
@@ -508,9 +471,9 @@ TEST(BrevantoPrintPages, AListPageIsOneSheetOnA4AndLetter) {
 TEST(BrevantoPrint, NoPdfOfAnEarlierJobStaysForOneThatGivesNone) {
   TempDrive scratch;
   const std::string pdf = scratch.HostPath("out.pdf");
-  ASSERT_EQ(RunBrevantoPrint({"-o", pdf}, "a\r\n", scratch).exit_code, 0);
+  ASSERT_EQ(RunBrevantoPrint({"-o", pdf}, "a\r\n").exit_code, 0);
   ASSERT_TRUE(fs::exists(pdf));
-  const ProgramRun empty = RunBrevantoPrint({"-o", pdf}, kPcl10 + "   \r\n\x0c", scratch);
+  const ProgramRun empty = RunBrevantoPrint({"-o", pdf}, kPcl10 + "   \r\n\x0c");
   EXPECT_EQ(empty.exit_code, 0);
   EXPECT_NE(empty.err.find("keinen Text; es wurde nichts ausgegeben und das PDF eines früheren Auftrags entfernt"),
             std::string::npos)
@@ -524,10 +487,10 @@ TEST(BrevantoPrint, NoPdfOfAnEarlierJobStaysForOneThatGivesNone) {
 TEST(BrevantoPrint, AJobOfMorePagesThanADaysPrintingIsRefused) {
   TempDrive scratch;
   const std::string pdf = scratch.HostPath("out.pdf");
-  ASSERT_EQ(RunBrevantoPrint({"-o", pdf}, "a\r\n", scratch).exit_code, 0);
+  ASSERT_EQ(RunBrevantoPrint({"-o", pdf}, "a\r\n").exit_code, 0);
   std::string pages;
   for (int page = 0; page <= 250000; ++page) pages += "x\x0c";
-  const ProgramRun run = RunBrevantoPrint({"-o", pdf}, pages, scratch);
+  const ProgramRun run = RunBrevantoPrint({"-o", pdf}, pages);
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_NE(run.err.find("mehr als 250000 Seiten, mehr als ein Drucker an einem Tag druckt"), std::string::npos)
       << run.err;
@@ -539,12 +502,12 @@ TEST(BrevantoPrint, LpGetsTheJobsTitleAndThePaper) {
   TempDrive scratch;
   const std::string path = FakeLpDirectory(scratch);
   setenv("BREVANTO_PRINT_JOB", "Listendruck K\xc3\xb6ln.QMD\x1b[2J", 1);
-  const ProgramRun run = RunBrevantoPrint({"--paper", "letter", "--lp", "-d", "Buero"}, "a\r\n", scratch, path);
+  const ProgramRun run = RunBrevantoPrint({"--paper", "letter", "--lp", "-d", "Buero"}, "a\r\n", path);
   unsetenv("BREVANTO_PRINT_JOB");
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(scratch.ReadFile("lp-words"), "[-t]\n[Listendruck Köln.QMD?[2J]\n[-o]\n[media=Letter]\n[-d]\n[Buero]\n");
   // The user's own title and paper win.
-  ASSERT_EQ(RunBrevantoPrint({"--lp", "-t", "Mein Titel", "-o", "media=A5"}, "a\r\n", scratch, path).exit_code, 0);
+  ASSERT_EQ(RunBrevantoPrint({"--lp", "-t", "Mein Titel", "-o", "media=A5"}, "a\r\n", path).exit_code, 0);
   EXPECT_EQ(scratch.ReadFile("lp-words"), "[-t]\n[Mein Titel]\n[-o]\n[media=A5]\n");
 }
 
@@ -566,7 +529,10 @@ TEST(BrevantoPrint, ASignalEndsTheJobWithoutLeavingFiles) {
   close(input[0]);
   std::string page = "a line\r\n\x0c";
   for (int i = 0; i < 100; ++i) ASSERT_EQ(write(input[1], page.data(), page.size()), static_cast<ssize_t>(page.size()));
-  usleep(300 * 1000);
+  // Once the pipe is empty it has taken the pages, its signals set up long before.
+  int unread = 1;
+  for (int polls = 0; polls < 2000 && ioctl(input[1], FIONREAD, &unread) == 0 && unread > 0; ++polls) usleep(5000);
+  ASSERT_EQ(unread, 0) << "brevanto-print did not read its input";
   kill(pid, SIGTERM);
   int status = 0;
   waitpid(pid, &status, 0);
