@@ -214,8 +214,12 @@ int RunWaited(const std::vector<std::string>& words, const std::string& input, c
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (!input.empty()) posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-  if (!output.empty())
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  // The output is made anew in the benchmark's own directory, never through a
+  // file or link that stands under its name.
+  if (!output.empty()) {
+    unlink(output.c_str());
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+  }
   std::vector<std::string> copy = words;
   std::vector<char*> argv;
   for (auto& word : copy) argv.push_back(word.data());
