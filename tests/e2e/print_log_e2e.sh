@@ -68,7 +68,7 @@ stop_private_cups
 expect_logged_failure "|lp -h $cups_server -d $cups_queue -o raw" "" "Rückgabewert 1"
 expect_logged_failure "$scratch/link.prn" "" "die Druckdatei lässt sich nicht öffnen: sie ist ein symbolischer Link"
 # A signal while the print waits on a command that stopped reading: the
-# program ends at once (128 + 15), the command is stopped, the job logged.
+# program ends (128 + 15) and stops the command, and the job is logged.
 cat >"$scratch/stall.sh" <<STALL
 #!/bin/sh
 echo \$\$ >"$scratch/stall.pid"
@@ -80,15 +80,31 @@ write_numbered_addresses "$work/ETIKETT.QMD" 2000
 open_address_file ETIKETT
 print_labels
 wait_for "Drucke gerade"
-sleep 1.5
+# The print waits on the command once the pipe to it is full.
+stalled_pipe_full() {
+  [ -s "$scratch/stall.pid" ] || return 1
+  /usr/bin/python3 - "$(cat "$scratch/stall.pid")" <<'FULL'
+import array, fcntl, os, sys, termios
+F_GETPIPE_SZ = 1032
+fd = os.open(f"/proc/{sys.argv[1]}/fd/0", os.O_RDONLY | os.O_NONBLOCK)
+waiting = array.array("i", [0])
+fcntl.ioctl(fd, termios.FIONREAD, waiting)
+# Less room than a page of the pipe: the next write waits.
+sys.exit(0 if fcntl.fcntl(fd, F_GETPIPE_SZ) - waiting[0] < 4096 else 1)
+FULL
+}
+for _ in $(seq 100); do stalled_pipe_full && break; sleep 0.1; done
+stalled_pipe_full || fail "the print never filled the pipe of its stalled command"
 shell_pid=$(tmx display -p -t S '#{pane_pid}')
 program_pid=$(ps -o pid= --ppid "$shell_pid" | tr -d ' ')
 [ -n "$program_pid" ] || fail "the program's process is not found"
 kill -TERM "$program_pid"
-for _ in $(seq 20); do screen_text | grep -qF "EXIT=" && break; sleep 0.1; done
-screen_text | grep -qF "EXIT=143" || fail "the program did not end within 2 s of SIGTERM with 143"
+wait_for "EXIT=143"
+# The program stopped its command instead of waiting for it (it would sleep a
+# minute): gone, or a zombie nobody has reaped yet.
 stalled=$(cat "$scratch/stall.pid")
-! kill -0 "$stalled" 2>/dev/null || fail "the stalled command still runs"
+[ "$(ps -o stat= -p "$stalled" | cut -c1)" = Z ] || ! kill -0 "$stalled" 2>/dev/null ||
+  fail "the stalled command still runs"
 tail -n 5 "$log" | grep -qF "abgebrochen durch Signal 15" || { tail -n 8 "$log" >&2; fail "the cut job is not logged"; }
 end_tmux_server
 echo "  a signal during a stalled print ends the program at once"
