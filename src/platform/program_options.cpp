@@ -36,24 +36,24 @@ GetoptTables TablesFor(const CommandLineRules& rules) {
   tables.long_options.push_back({"help", no_argument, nullptr, kHelp});
   tables.long_options.push_back({"version", no_argument, nullptr, kVersion});
   for (std::size_t i = 0; i < rules.options.size(); ++i) {
-    const OptionSpec& spec = rules.options[i];
+    const OptionRule& rule = rules.options[i];
     const int code = kFirstOwn + static_cast<int>(i);
-    if (spec.letter != 0) {
-      tables.short_options += spec.letter;
-      if (spec.takes_value) tables.short_options += ':';
+    if (rule.letter != 0) {
+      tables.short_options += rule.letter;
+      if (rule.takes_value) tables.short_options += ':';
     }
-    if (!spec.name.empty())
+    if (!rule.name.empty())
       tables.long_options.push_back(
-          {spec.name.data(), spec.takes_value ? required_argument : no_argument, nullptr, code});
+          {rule.name.data(), rule.takes_value ? required_argument : no_argument, nullptr, code});
   }
   tables.long_options.push_back({nullptr, 0, nullptr, 0});
   return tables;
 }
 
 // The option of a short letter, or null.
-const OptionSpec* SpecOfLetter(const CommandLineRules& rules, int letter) {
-  for (const OptionSpec& spec : rules.options)
-    if (spec.letter != 0 && spec.letter == letter) return &spec;
+const OptionRule* RuleOfLetter(const CommandLineRules& rules, int letter) {
+  for (const OptionRule& rule : rules.options)
+    if (rule.letter != 0 && rule.letter == letter) return &rule;
   return nullptr;
 }
 
@@ -121,11 +121,11 @@ bool GetoptRun::Take(int code, int word_start, CommandLine& line) {
     case ':': Refused(word_start, line); return line.words.empty() || !rules_.first_word_ends_options;
     default: break;
   }
-  const OptionSpec* spec =
-      code >= kFirstOwn ? &rules_.options[static_cast<std::size_t>(code - kFirstOwn)] : SpecOfLetter(rules_, code);
-  if (spec == nullptr) return true;
-  line.given.push_back({spec, spec->takes_value && optarg != nullptr ? optarg : ""});
-  if (!spec->hands_on_the_rest) return true;
+  const OptionRule* rule =
+      code >= kFirstOwn ? &rules_.options[static_cast<std::size_t>(code - kFirstOwn)] : RuleOfLetter(rules_, code);
+  if (rule == nullptr) return true;
+  line.given.push_back({rule, rule->takes_value && optarg != nullptr ? optarg : ""});
+  if (!rule->hands_on_the_rest) return true;
   line.handed_on.emplace();
   TakeRest(*line.handed_on, optind);
   return false;
@@ -135,20 +135,20 @@ bool GetoptRun::Take(int code, int word_start, CommandLine& line) {
 void GetoptRun::Refused(int word_start, CommandLine& line) {
   const std::string& word = storage_[static_cast<std::size_t>(word_start < argc() ? word_start : argc() - 1)];
   const bool dash_word = word.size() > 1 && word[0] == '-' && word[1] != '-';
-  if (rules_.unknown_dash_word_is_a_word && dash_word && optopt != 0 && SpecOfLetter(rules_, optopt) == nullptr &&
+  if (rules_.unknown_dash_word_is_a_word && dash_word && optopt != 0 && RuleOfLetter(rules_, optopt) == nullptr &&
       line.words.empty() && rules_.first_word_ends_options) {
     TakeRest(line.words, word_start);
     return;
   }
   if (line.problem) return;  // the first one is told
   OptionProblem& problem = line.problem;
-  const OptionSpec* spec = nullptr;
-  if (optopt >= kFirstOwn) spec = &rules_.options[static_cast<std::size_t>(optopt - kFirstOwn)];
-  else if (optopt != 0) spec = SpecOfLetter(rules_, optopt);
-  if (spec != nullptr && spec->takes_value) {
-    problem = {OptionProblem::Kind::kValueMissing, word, spec};
-  } else if (spec != nullptr && !dash_word) {
-    problem = {OptionProblem::Kind::kValueNotAllowed, word, spec};
+  const OptionRule* rule = nullptr;
+  if (optopt >= kFirstOwn) rule = &rules_.options[static_cast<std::size_t>(optopt - kFirstOwn)];
+  else if (optopt != 0) rule = RuleOfLetter(rules_, optopt);
+  if (rule != nullptr && rule->takes_value) {
+    problem = {OptionProblem::Kind::kValueMissing, word, rule};
+  } else if (rule != nullptr && !dash_word) {
+    problem = {OptionProblem::Kind::kValueNotAllowed, word, rule};
   } else if (optopt == kHelp || optopt == kVersion) {
     problem = {OptionProblem::Kind::kUnknown, word, nullptr};
   } else {
@@ -158,8 +158,8 @@ void GetoptRun::Refused(int word_start, CommandLine& line) {
   }
 }
 
-bool NamedBy(const OptionSpec& spec, std::string_view name) {
-  return (!spec.name.empty() && spec.name == name) || (name.size() == 1 && spec.letter == name[0]);
+bool NamedBy(const OptionRule& rule, std::string_view name) {
+  return (!rule.name.empty() && rule.name == name) || (name.size() == 1 && rule.letter == name[0]);
 }
 
 }  // namespace
@@ -199,7 +199,7 @@ std::string ShownOptionWord(std::string_view word) {
   return shown;
 }
 
-std::string ShownOptionName(const OptionSpec& option) {
+std::string ShownOptionName(const OptionRule& option) {
   if (!option.name.empty()) return "--" + std::string(option.name);
   return std::string{'-', option.letter};
 }

@@ -14,7 +14,7 @@ namespace brevanto {
 // the problem the parser found.
 
 // One option of a program besides -h, --help and --version.
-struct OptionSpec {
+struct OptionRule {
   std::string_view name;  // the long form without "--" ("output"); empty: none
   char letter = 0;        // the short form ('o' for -o); 0: none
   bool takes_value = false;
@@ -26,7 +26,7 @@ struct OptionSpec {
 struct CommandLineRules {
   std::string_view program;  // "brevanto-setup"
   std::string_view usage;    // the whole --help text, ending in a line end
-  std::vector<OptionSpec> options;
+  std::vector<OptionRule> options;
   // true: the first word that is no option ends the options, and it and all
   // after it are words (a command line for brevanto-command, the printer kind
   // of brevanto). false: options may stand between and after the words.
@@ -41,12 +41,12 @@ struct OptionProblem {
   enum class Kind { kNone, kUnknown, kValueMissing, kValueNotAllowed };
   Kind kind = Kind::kNone;
   std::string word;                    // the word as typed (kUnknown, kValueNotAllowed)
-  const OptionSpec* option = nullptr;  // the option (kValueMissing, kValueNotAllowed)
+  const OptionRule* option = nullptr;  // the option (kValueMissing, kValueNotAllowed)
   explicit operator bool() const { return kind != Kind::kNone; }
 };
 
 struct GivenOption {
-  const OptionSpec* option = nullptr;
+  const OptionRule* option = nullptr;
   std::string value;  // empty for options without a value
 };
 
@@ -83,7 +83,7 @@ std::string ProblemText(const OptionProblem& problem);
 int RefuseCommandLine(const CommandLine& line, const CommandLineRules& rules);
 
 // "--output" for an option with a long name, else "-o".
-std::string ShownOptionName(const OptionSpec& option);
+std::string ShownOptionName(const OptionRule& option);
 
 // A word from the command line with every byte outside printable ASCII shown
 // as "?", so that nothing typed reaches the terminal as a control sequence.
