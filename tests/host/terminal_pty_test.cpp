@@ -3,9 +3,11 @@
 #include <curses.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <fstream>
 
 #include <cctype>
 #include <csignal>
@@ -17,7 +19,9 @@
 #include <vector>
 
 #include "host/terminal.h"
+#include "support/host_files_for_tests.h"
 #include "support/pty_fixture.h"
+#include "support/run_program.h"
 #include "text/cp437.h"
 
 namespace brevanto {
@@ -234,20 +238,13 @@ TEST_F(TerminalOnPty, EightColoursShowBrightOnesInBold) {
 // A terminal entry with 16 colours, compiled for the test (no such entry is
 // installed with the base terminfo).
 TEST_F(TerminalOnPty, SixteenColoursUseTheBrightAnsiColours) {
-  char directory[] = "/tmp/brevanto-terminfo-XXXXXX";
-  ASSERT_NE(mkdtemp(directory), nullptr);
-  const std::string source = std::string(directory) + "/16color.src";
-  {
-    std::FILE* f = std::fopen(source.c_str(), "w");
-    std::fputs("brevanto-16color|sixteen colours for a test,\n\tcolors#16, pairs#256, use=xterm-256color,\n", f);
-    std::fclose(f);
-  }
-  const std::string compile = "tic -x -o " + std::string(directory) + " " + source + " 2>/dev/null";
-  if (std::system(compile.c_str()) != 0) {
-    std::system(("rm -rf " + std::string(directory)).c_str());
+  const TempDir directory("brevanto-terminfo");
+  const std::string source = directory / "16color.src";
+  std::ofstream(source)
+      << "brevanto-16color|sixteen colours for a test,\n\tcolors#16, pairs#256, use=xterm-256color,\n";
+  if (RunProgram({"tic", "-x", "-o", directory.path.string(), source}).exit_code != 0)
     GTEST_SKIP() << "tic is not available";
-  }
-  setenv("TERMINFO", directory, 1);
+  setenv("TERMINFO", directory.path.c_str(), 1);
   {
     auto terminal = OpenOn(pty, "brevanto-16color");
     EXPECT_EQ(terminal->depth(), ColourDepth::k16);
@@ -261,7 +258,6 @@ TEST_F(TerminalOnPty, SixteenColoursUseTheBrightAnsiColours) {
     EXPECT_FALSE(SetsSgr(out, "1"));
   }
   unsetenv("TERMINFO");
-  std::system(("rm -rf " + std::string(directory)).c_str());
 }
 
 TEST_F(TerminalOnPty, MonochromeShowsBackgroundsInReverseVideo) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Where brevanto starts: the directory with the password file.
 #include "host/working_directory.h"
+#include "support/host_files_for_tests.h"
 
 #include <gtest/gtest.h>
 
@@ -17,17 +18,14 @@ namespace fs = std::filesystem;
 class WorkingDirectoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/brevanto-workdir-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    root = name;
     for (const char* dir : {"here", "brevanto", "named", "empty"}) fs::create_directory(root / dir);
   }
-  void TearDown() override { fs::remove_all(root); }
   std::string Dir(const char* name) const { return (root / name).string(); }
   void PasswordFileIn(const char* dir, const char* name = "BREVANTO.CFG") const {
     std::ofstream(root / dir / name) << "x";
   }
-  fs::path root;
+  const TempDir scratch{"brevanto-workdir"};
+  const fs::path root = scratch.path;
 };
 
 TEST_F(WorkingDirectoryTest, ThePasswordFileDecidesWhereTheProgramStarts) {
