@@ -22,6 +22,15 @@ std::uint32_t ClampToUint32(std::int64_t bytes) {
   return static_cast<std::uint32_t>(std::clamp<std::int64_t>(bytes, 0, std::numeric_limits<std::uint32_t>::max()));
 }
 
+// Whether the next piece of the copy may be written; the user is told when
+// not, and out_of_space is set.
+bool HasRoomForNext(Console& console, FreeSpaceGauge& free_space, bool& out_of_space) {
+  if (free_space.MoreThan(kRecordSpaceReserve)) return true;
+  ShowNoSpace(console);
+  out_of_space = true;
+  return false;
+}
+
 }  // namespace
 
 std::string SortWorkFileFor(std::string_view name) {
@@ -56,11 +65,7 @@ void WriteSortedFile(Platform& platform, AddressFile& file, const OrderTable& or
     for (int k = 1; k <= OrderTable::kSize && order.Entry(k) != kNoRecord; ++k) {
       SeekOrThrow(file, order.Entry(k));
       ReadOrThrow(file, record);
-      if (!free_space.MoreThan(kRecordSpaceReserve)) {
-        ShowNoSpace(console);
-        out_of_space = true;
-        return false;
-      }
+      if (!HasRoomForNext(console, free_space, out_of_space)) return false;
       if (work.Write(record.bytes.data()) != dos::kOk)
         throw IoError(IoOperation::kWrite, work.FullPath(), work.LastHostError());
       free_space.Spend(kAddressRecordSize);
@@ -71,11 +76,7 @@ void WriteSortedFile(Platform& platform, AddressFile& file, const OrderTable& or
     if (file.ReadPartialRecord(tail) != dos::kOk)
       throw IoError(IoOperation::kRead, file.FullPath(), file.LastHostError());
     if (!tail.empty()) {
-      if (!free_space.MoreThan(kRecordSpaceReserve)) {
-        ShowNoSpace(console);
-        out_of_space = true;
-        return false;
-      }
+      if (!HasRoomForNext(console, free_space, out_of_space)) return false;
       if (work.WritePartialRecord(tail) != dos::kOk)
         throw IoError(IoOperation::kWrite, work.FullPath(), work.LastHostError());
     }
