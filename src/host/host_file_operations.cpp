@@ -302,15 +302,13 @@ int HostFileSystem::Replace(std::string_view work_path, std::string_view target_
         followed != made->second.followed)
       return dos::kAccessDenied;
     target_host = followed;
-  } else if (target.exists()) {
-    // The rename would put the new file in place of a link, not of the file it
-    // leads to: the link is refused, so neither of them changes.
-    struct stat st {};
-    if (lstat(target_host.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return dos::kAccessDenied;
   }
   struct stat st {};
   const bool target_is_file = lstat(target_host.c_str(), &st) == 0;
   if (target_is_file) {
+    // Only a regular file is replaced. A link is refused too: the rename
+    // would put the new file in place of the link, not of the file it leads
+    // to, so neither of them changes.
     auto entry = DescribeHostEntry(target_host, target.host_name, target.dos_name);
     if (!S_ISREG(st.st_mode) || !entry || (entry->attributes & (kAttrDirectory | kAttrReadOnly)))
       return dos::kAccessDenied;
