@@ -142,12 +142,17 @@ int HostFileSystem::MakeNamedWorkFile(const std::string& host_path, MadeWorkFile
   if (int error = made.rewrite.BeginAt(host_path))
     return error == EEXIST || error == ENOENT || error == ELOOP ? dos::kAccessDenied : DosErrorFromErrno(error);
   // The DOS file is a description of its own, locked as every file the
-  // program writes; the rewrite's own descriptor holds no lock.
+  // program writes; the rewrite's own descriptor holds no lock. OpenAgain
+  // checked that it is the file made here, so it is locked as it is.
   const int fd = made.rewrite.OpenAgain(O_RDWR);
   if (fd < 0) return DosErrorFromErrno(errno);
-  const int code = OpenHostFile("/proc/self/fd/" + std::to_string(fd), O_RDWR, file, 0600, &locks_);
-  close(fd);
-  return code;
+  std::shared_ptr<FileLock> lock;
+  if (int code = locks_.Lock(fd, true, lock)) {
+    close(fd);
+    return code;
+  }
+  file = std::make_unique<HostFile>(fd, std::move(lock));
+  return dos::kOk;
 }
 
 int HostFileSystem::DiscardWorkFile(std::string_view path) {
