@@ -12,6 +12,7 @@
 #include "console/dos_error_text.h"
 #include "convert/host_files.h"
 #include "convert/text_encoding.h"
+#include "host/host_directory.h"
 #include "host/host_rewrite.h"
 #include "host/host_work_file.h"
 #include "platform/dos_error.h"
@@ -34,7 +35,7 @@ int WriteHostFileSafely(const std::string& target, std::string_view bytes) {
 namespace {
 
 bool FindAddressFile(const std::string& host_path, AddressFileLocation& location, std::string& problem) {
-  const std::string directory = DirectoryOf(host_path);
+  const std::string directory = HostDirectoryOf(host_path);
   const std::string name = host_path.substr(host_path.rfind('/') + 1);
   char resolved[PATH_MAX];
   if (realpath(directory.c_str(), resolved) == nullptr) {

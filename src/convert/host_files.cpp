@@ -1,18 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "convert/host_files.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
-#include <cctype>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <fstream>
-#include <string_view>
-#include <vector>
-
-#include "host/host_directory.h"
 
 namespace brevanto {
 
@@ -44,7 +35,5 @@ int ReadWholeFile(const std::string& path, std::string& data, struct stat& st, b
   close(fd);
   return error;
 }
-
-std::string DirectoryOf(const std::string& path) { return HostDirectoryOf(path); }
 
 }  // namespace brevanto

@@ -10,7 +10,5 @@ namespace brevanto {
 // Reads a regular file whole, without following a symbolic link unless
 // follow_links; st gets its status. Anything but a regular file gives EINVAL.
 int ReadWholeFile(const std::string& path, std::string& data, struct stat& st, bool follow_links = false);
-// The directory part of a host path ("/" for "/x").
-std::string DirectoryOf(const std::string& path);
 
 }  // namespace brevanto
