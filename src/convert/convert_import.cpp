@@ -26,10 +26,7 @@ bool LooksLikeVCard(std::string_view text) {
     bool guessed = false;
     return LooksLikeVCard(InputTextAsUtf8(text.substr(0, 256), guessed));  // its beginning is enough
   }
-  text = Trimmed(WithoutByteOrderMark(text));
-  std::string head(text.substr(0, 11));
-  for (char& c : head) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return head == "BEGIN:VCARD";
+  return EqualsNoCase(Trimmed(WithoutByteOrderMark(text)).substr(0, 11), "BEGIN:VCARD");
 }
 
 std::optional<CsvLayout> WantedLayout(const std::string& format) {
