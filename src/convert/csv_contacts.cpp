@@ -180,20 +180,10 @@ bool IsBlank(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
 }
 
-// Whether text character for character is `lower`, a name in small ASCII
-// letters, capitals taken as small. For such a name this is what comparing the
-// Folded text gives, without making it.
-char SmallAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool IsFoldedAs(std::string_view text, std::string_view lower) {
-  return std::equal(text.begin(), text.end(), lower.begin(), lower.end(),
-                    [](char c, char small) { return SmallAscii(c) == small; });
-}
-
 // Whether the text holds `lower` (small ASCII letters), capitals taken as small.
 bool HoldsFolded(std::string_view text, std::string_view lower) {
   for (std::size_t at = 0; at + lower.size() <= text.size(); ++at) {
-    if (SmallAscii(text[at]) == lower.front() && IsFoldedAs(text.substr(at, lower.size()), lower)) return true;
+    if (EqualsNoCase(text.substr(at, lower.size()), lower)) return true;
   }
   return false;
 }
@@ -204,7 +194,7 @@ bool IsEmptyDefault(std::string_view value) {
                                                    "false",  "falsch", "aus",      "unspecified", "nicht angegeben"};
   const std::string_view trimmed = Trimmed(value);
   return std::any_of(std::begin(kDefaults), std::end(kDefaults),
-                     [&](std::string_view candidate) { return IsFoldedAs(trimmed, candidate); });
+                     [&](std::string_view candidate) { return EqualsNoCase(trimmed, candidate); });
 }
 
 // A Google column of a numbered group: "Phone 2 - Value" gives kind "phone",
@@ -492,7 +482,7 @@ class CsvRowReader {
     if (!home_.Empty()) addresses.push_back(&home_);
     for (PostalAddress& address : addresses_) {
       if (address.Empty()) continue;
-      const bool home = IsFoldedAs(Trimmed(GoogleLabel(address.label)), "home");
+      const bool home = EqualsNoCase(Trimmed(GoogleLabel(address.label)), "home");
       if (home && home_.Empty() && !first_is_home_) {
         addresses.insert(addresses.begin(), &address);
         first_is_home_ = true;
@@ -651,10 +641,10 @@ class CsvRowReader {
     const std::string_view name = Trimmed(label);
     Contact& c = *contact_;
     // The plain labels first: none of them holds "mobil" or "fax".
-    if (IsFoldedAs(name, "work")) return SetOrExtra(c.work_phone, value, label, kRankPhone);
-    if (IsFoldedAs(name, "home") || name.empty() || IsFoldedAs(name, "main"))
+    if (EqualsNoCase(name, "work")) return SetOrExtra(c.work_phone, value, label, kRankPhone);
+    if (EqualsNoCase(name, "home") || name.empty() || EqualsNoCase(name, "main"))
       return SetOrExtra(c.home_phone, value, label.empty() ? "Telefon" : label, kRankPhone);
-    if (HoldsFolded(name, "mobil") || IsFoldedAs(name, "cell")) return Extra("Mobil", value, kRankMobile);
+    if (HoldsFolded(name, "mobil") || EqualsNoCase(name, "cell")) return Extra("Mobil", value, kRankMobile);
     if (HoldsFolded(name, "fax")) return SetOrExtra(c.fax, value, label, kRankPhone);
     Extra(label, value, kRankPhone);
   }
