@@ -48,6 +48,10 @@ std::optional<BirthDate> BirthDateFromContact(std::string_view text, const Calen
 std::optional<BirthDate> BirthDateFromContact(std::string_view text, const CalendarDate& today, DateOrder order,
                                               bool& guessed);
 
+// A "today" after every date, for reading a birthday the contact holds
+// already: its year is written in full, and no date is refused as future.
+inline constexpr CalendarDate kAfterEveryDate{9999, 12, 31, 0};
+
 // ISO 8601 forms: extended "1990-03-15" / "--03-15" and basic "19900315" / "--0315".
 std::string IsoDate(const BirthDate& date, bool basic);
 // The order of day and month a date with slashes shows: kDayFirst where only

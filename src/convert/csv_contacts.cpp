@@ -690,7 +690,7 @@ const char* LayoutName(CsvLayout layout) {
 std::string CsvNote(const Contact& c, bool birthday_written, std::span<const ContactExtra* const> kept_in_note) {
   std::string geboren = c.birthday_text;
   if (geboren.empty() && !birthday_written && !c.birthday.empty()) {
-    if (auto date = BirthDateFromContact(c.birthday, CalendarDate{9999, 12, 31, 0})) geboren = GeborenText(*date);
+    if (auto date = BirthDateFromContact(c.birthday, kAfterEveryDate)) geboren = GeborenText(*date);
   }
   std::string lines[2];
   for (std::size_t i = 0; i < c.note_lines.size() && i < 2; ++i) lines[i] = c.note_lines[i];
@@ -746,7 +746,7 @@ DateOrder DateOrderOfTheDates(std::string_view text, const CsvHeader& header) {
     const std::span<const std::string_view> fields = rows.Fields();
     for (std::size_t c : date_columns) {
       if (c >= fields.size()) continue;
-      const DateOrder shown = DateOrderShownBy(fields[c], CalendarDate{9999, 12, 31, 0});
+      const DateOrder shown = DateOrderShownBy(fields[c], kAfterEveryDate);
       day_first = day_first || shown == DateOrder::kDayFirst;
       month_first = month_first || shown == DateOrder::kMonthFirst;
     }
@@ -845,7 +845,7 @@ std::string GoogleCsvHeader() {
 
 std::string GoogleCsvRow(const Contact& c) {
   std::string birthday;
-  if (auto date = BirthDateFromContact(c.birthday, CalendarDate{9999, 12, 31, 0})) birthday = IsoDate(*date, false);
+  if (auto date = BirthDateFromContact(c.birthday, kAfterEveryDate)) birthday = IsoDate(*date, false);
   auto labelled = [](std::string_view value, const char* label) { return value.empty() ? "" : label; };
   const bool has_address = !c.street.empty() || !c.city.empty() || !c.postcode.empty();
   const RowContacts row = RowContactsOf(c);
@@ -889,7 +889,7 @@ std::string OutlookCsvHeader() {
 
 std::string OutlookCsvRow(const Contact& c) {
   std::string birthday;
-  if (auto date = BirthDateFromContact(c.birthday, CalendarDate{9999, 12, 31, 0})) birthday = OutlookDate(*date);
+  if (auto date = BirthDateFromContact(c.birthday, kAfterEveryDate)) birthday = OutlookDate(*date);
   // Outlook has no labels for its e-mail addresses and one mobile column: a labelled address
   // and a second mobile number stay in the note as the remark lines they were.
   const RowContacts row = RowContactsOf(c);

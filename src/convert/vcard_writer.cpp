@@ -86,7 +86,7 @@ void AppendPhones(std::string& out, const Contact& c, bool v4) {
 // BDAY for a birthday that reads as a date, and the GEBOREN text as it stands.
 void AppendBirthday(std::string& out, const Contact& c, bool v4) {
   if (!c.birthday.empty()) {
-    if (auto date = BirthDateFromContact(c.birthday, CalendarDate{9999, 12, 31, 0})) {
+    if (auto date = BirthDateFromContact(c.birthday, kAfterEveryDate)) {
       const std::size_t start = out.size();
       out += "BDAY:";
       out += IsoDate(*date, v4);
