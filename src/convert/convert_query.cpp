@@ -84,22 +84,31 @@ struct QueryLine {
 };
 
 std::string FieldText(const AddressRecord& record, int number) {
-  std::string_view text = StoredFieldView(record, number);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return Utf8FromCp437(text);
+  return Utf8FromCp437(WithoutTrailingBlanks(StoredFieldView(record, number)));
 }
 
+// A query folded both ways once, to be looked for in the texts of every address.
+struct FoldedQuery {
+  explicit FoldedQuery(std::string_view query)
+      : plain(SearchFolded(query, false)), umlauts_as_e(SearchFolded(query, true)) {}
+  // Whether the text holds the query, as MatchesSearch.
+  bool FoundIn(std::string_view text) const {
+    return SearchFolded(text, false).find(plain) != std::string::npos ||
+           SearchFolded(text, true).find(umlauts_as_e) != std::string::npos;
+  }
+  std::string plain, umlauts_as_e;
+};
+
 // The answer's lines for an address that the query finds.
-void AddMatches(const AddressRecord& record, std::string_view query, std::vector<QueryLine>& lines) {
+void AddMatches(const AddressRecord& record, const FoldedQuery& query, std::vector<QueryLine>& lines) {
   const std::string name = FieldText(record, kName), given = FieldText(record, kVorname);
   const std::string firm = FieldText(record, kFirma);
   const std::string full = given.empty() ? name : name.empty() ? given : given + " " + name;
-  const bool named = MatchesSearch(name, query) || MatchesSearch(given, query) || MatchesSearch(firm, query) ||
-                     MatchesSearch(full, query);
+  const bool named = query.FoundIn(name) || query.FoundIn(given) || query.FoundIn(firm) || query.FoundIn(full);
   for (int remark : {kBemerk1, kBemerk2}) {
     const std::string line = FieldText(record, remark);
     const std::optional<RemarkContact> found = RemarkContactOf(line);
-    if (!found || !found->email || !(named || MatchesSearch(found->value, query))) continue;
+    if (!found || !found->email || !(named || query.FoundIn(found->value))) continue;
     std::string other = firm;
     if (!found->label.empty()) other += (other.empty() ? "" : ", ") + std::string(found->label);
     lines.push_back({std::string(found->value), full.empty() ? firm : full, other});
@@ -138,11 +147,7 @@ std::string SearchFolded(std::string_view utf8, bool umlauts_as_e) {
   return out;
 }
 
-bool MatchesSearch(std::string_view text, std::string_view query) {
-  for (const bool umlauts_as_e : {false, true})
-    if (SearchFolded(text, umlauts_as_e).find(SearchFolded(query, umlauts_as_e)) != std::string::npos) return true;
-  return false;
-}
+bool MatchesSearch(std::string_view text, std::string_view query) { return FoldedQuery(query).FoundIn(text); }
 
 int RunQuery(const QueryRequest& request, ConvertIo& io) {
   AddressFileLocation location;
@@ -153,10 +158,11 @@ int RunQuery(const QueryRequest& request, ConvertIo& io) {
   int code = addresses.Open(OpenMode::kRead);
   if (code == 0) {
     addresses.SetBuffered();
+    const FoldedQuery query(request.text);
     AddressRecord record;
     for (std::int64_t k = 0; k < addresses.RecordCount() && code == 0; ++k) {
       code = addresses.Read(record.bytes.data());
-      if (code == 0) AddMatches(record, request.text, lines);
+      if (code == 0) AddMatches(record, query, lines);
     }
   }
   addresses.Close();
