@@ -175,11 +175,6 @@ const std::map<std::string, KnownColumn>& ColumnSlots() {
   return slots;
 }
 
-// Whether the text is nothing but white space, as Trimmed takes it away.
-bool IsBlank(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
-}
-
 // Whether the text holds `lower` (small ASCII letters), capitals taken as small.
 bool HoldsFolded(std::string_view text, std::string_view lower) {
   for (std::size_t at = 0; at + lower.size() <= text.size(); ++at) {

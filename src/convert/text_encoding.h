@@ -135,4 +135,11 @@ inline std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
+// Whether a text is empty or white space only, as Trimmed(text).empty().
+inline bool IsBlank(std::string_view text) {
+  for (char c : text)
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
+  return true;
+}
+
 }  // namespace brevanto

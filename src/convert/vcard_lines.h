@@ -168,13 +168,6 @@ std::vector<std::string_view> SplitValueViews(std::string_view value, char separ
 template <std::size_t N>
 std::array<std::string_view, N> FirstValueParts(std::string_view value, char separator);
 
-// Whether a text is empty or white space only, as Trimmed(text).empty().
-inline bool IsBlank(std::string_view text) {
-  for (char c : text)
-    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
-  return true;
-}
-
 // As Trimmed, without its call for a text with no white space at either end
 // (as most names, parameters and values of a vCard are).
 inline std::string_view TrimmedInline(std::string_view text) {
