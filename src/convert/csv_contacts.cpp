@@ -175,14 +175,6 @@ const std::map<std::string, KnownColumn>& ColumnSlots() {
   return slots;
 }
 
-// Whether the text holds `lower` (small ASCII letters), capitals taken as small.
-bool HoldsFolded(std::string_view text, std::string_view lower) {
-  for (std::size_t at = 0; at + lower.size() <= text.size(); ++at) {
-    if (EqualsNoCase(text.substr(at, lower.size()), lower)) return true;
-  }
-  return false;
-}
-
 // Values an Outlook export writes into columns nobody filled in.
 bool IsEmptyDefault(std::string_view value) {
   static constexpr std::string_view kDefaults[] = {"0/0/00", "0.0.00", "00.00.00", "00.00.0000",  "normal",
@@ -639,8 +631,8 @@ class CsvRowReader {
     if (EqualsNoCase(name, "work")) return SetOrExtra(c.work_phone, value, label, kRankPhone);
     if (EqualsNoCase(name, "home") || name.empty() || EqualsNoCase(name, "main"))
       return SetOrExtra(c.home_phone, value, label.empty() ? "Telefon" : label, kRankPhone);
-    if (HoldsFolded(name, "mobil") || EqualsNoCase(name, "cell")) return Extra("Mobil", value, kRankMobile);
-    if (HoldsFolded(name, "fax")) return SetOrExtra(c.fax, value, label, kRankPhone);
+    if (ContainsNoCase(name, "mobil") || EqualsNoCase(name, "cell")) return Extra("Mobil", value, kRankMobile);
+    if (ContainsNoCase(name, "fax")) return SetOrExtra(c.fax, value, label, kRankPhone);
     Extra(label, value, kRankPhone);
   }
 

@@ -423,6 +423,12 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+bool ContainsNoCase(std::string_view text, std::string_view part) {
+  for (std::size_t at = 0; at + part.size() <= text.size(); ++at)
+    if (EqualsNoCase(text.substr(at, part.size()), part)) return true;
+  return false;
+}
+
 std::string JoinedNonEmpty(const std::vector<std::string>& parts, std::string_view separator) {
   std::string out;
   for (const std::string& part : parts) {

@@ -112,6 +112,8 @@ void AppendTextLines(std::string_view text, std::vector<std::string>& lines);
 
 // Whether two texts are the same but for the case of ASCII letters.
 bool EqualsNoCase(std::string_view a, std::string_view b);
+// Whether the text holds the part somewhere, the case of ASCII letters aside.
+bool ContainsNoCase(std::string_view text, std::string_view part);
 
 // The parts that are not blank, joined by the separator.
 std::string JoinedNonEmpty(const std::vector<std::string>& parts, std::string_view separator);

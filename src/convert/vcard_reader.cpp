@@ -16,14 +16,6 @@ namespace brevanto {
 
 namespace {
 
-// Lower case of the ASCII letters; every other byte stays (as in the C locale).
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 // Whether a property is BEGIN:VCARD or END:VCARD; asked of every property, so the name is
 // looked at inline first.
 bool IsCardMarkValue(std::string_view value) { return EqualsNoCase(Trimmed(value), "VCARD"); }
@@ -74,7 +66,7 @@ bool HasSeparator(std::string_view value, char separator) {
   return NextSeparator(value, separator, 0) != std::string_view::npos;
 }
 
-// The labels an X-ABLABEL gave the groups of a card ("item1" - "Mobil"), group names in lower case.
+// The labels an X-ABLABEL gave the groups of a card ("item1" - "Mobil").
 using GroupLabelList = std::vector<std::pair<std::string, std::string>>;
 
 // Builds the contacts of the cards, one after the other, in one Contact whose storage serves
@@ -248,8 +240,7 @@ class CardBuilder {
     if (EqualsNoCase(number.substr(0, 4), "TEL:")) number.remove_prefix(4);
     if (IsBlank(number)) return;
     const unsigned types = PhoneTypes(p);
-    const bool mobile =
-        (types & kMobilePhone) != 0 || (!label.empty() && Lower(label).find("mobil") != std::string::npos);
+    const bool mobile = (types & kMobilePhone) != 0 || (!label.empty() && ContainsNoCase(label, "mobil"));
     if (mobile) return Extra("Mobil", std::string(number), kRankMobile);
     if (types & kPagerPhone) return Extra("Pager", std::string(number), kRankPhone);
     if (types & kFaxPhone) return SetOrExtraPhone(contact_.fax, number, label.empty() ? "Fax" : label);
@@ -318,7 +309,7 @@ class CardReader {
       if (same != labels_.end()) {
         same->second = std::move(label);
       } else {
-        labels_.emplace_back(Lower(p.group), std::move(label));
+        labels_.emplace_back(p.group, std::move(label));
       }
     }
   }
