@@ -37,7 +37,7 @@ bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'
 
 AddressUids::AddressUids(std::string_view file_name) : file_name_(file_name) {
   // Picks the fastest implementation; the digests are the same without it, so a failure does not count.
-  if (sodium_init() < 0) file_tag_.clear();
+  [[maybe_unused]] const bool fastest = sodium_init() >= 0;
   for (char& c : file_name_) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   std::string text;
   AppendPart(text, "brevanto-convert Adressdatei");
