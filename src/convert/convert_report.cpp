@@ -19,6 +19,17 @@ std::string_view FirstCharacters(std::string_view text, std::size_t characters) 
   return text.substr(0, at);
 }
 
+// A value in quotes, as it is shown (cut already when long) with the length the whole had.
+std::string Quoted(std::string_view shown, std::size_t length) {
+  const bool long_value = length > ConvertReport::kWholeCharacters;
+  std::string out(1, '"');
+  out += VisibleText(shown);
+  if (long_value) out += "…";
+  out += '"';
+  if (long_value) out += " (" + std::to_string(length) + " Zeichen)";
+  return out;
+}
+
 }  // namespace
 
 std::size_t CharacterCount(std::string_view text) {
@@ -29,13 +40,9 @@ std::size_t CharacterCount(std::string_view text) {
 
 std::string QuotedValue(std::string_view value) {
   const std::size_t length = CharacterCount(value);
-  const bool long_value = length > ConvertReport::kWholeCharacters;
-  std::string out(1, '"');
-  out += VisibleText(long_value ? FirstCharacters(value, ConvertReport::kShownCharacters) : value);
-  if (long_value) out += "…";
-  out += '"';
-  if (long_value) out += " (" + std::to_string(length) + " Zeichen)";
-  return out;
+  return Quoted(
+      length > ConvertReport::kWholeCharacters ? FirstCharacters(value, ConvertReport::kShownCharacters) : value,
+      length);
 }
 
 void ConvertReport::Add(Kind kind, int address, int line, std::string_view field, std::string_view value,
@@ -68,11 +75,7 @@ std::string ConvertReport::Lines() const {
       out += ")";
     }
     out += ": ";
-    std::string value(1, '"');
-    value += VisibleText(e.value);
-    if (e.length > kWholeCharacters) value += "…";
-    value += '"';
-    if (e.length > kWholeCharacters) value += " (" + std::to_string(e.length) + " Zeichen)";
+    const std::string value = Quoted(e.value, e.length);
     switch (e.kind) {
       case Kind::kCut: out += VisibleText(e.field) + " gekürzt, war " + value; break;
       case Kind::kReplaced:
