@@ -103,7 +103,6 @@ class Terminal final : public Display, public KeySource, public Sound {
   void QueueCharacters(const std::vector<char32_t>& characters);
   bool ReadInput(int timeout_ms);
   bool NothingRead(bool rest_of_character, int timeout_ms);
-  void WriteEndSequences();
 
   TerminalOptions options_;
   screen* screen_ = nullptr;
