@@ -393,11 +393,8 @@ void Terminal::ShowSizeNotice() {
 // After a resize everything is drawn again from the last frame.
 void Terminal::Redraw() {
   drawn_whole_ = false;
-  if (!have_frame_) {
-    if (TooSmall()) ShowSizeNotice();
-    return;
-  }
   if (TooSmall()) return ShowSizeNotice();
+  if (!have_frame_) return;
   erase();
   clearok(curscr, TRUE);
   ScreenCells cells = shown_;
