@@ -56,7 +56,7 @@ std::string TypedAsUtf8(std::string& typed) {
 }
 
 // A German message on standard error, in the terminal's character set.
-void Say(const std::string& utf8) { std::fputs(InLocaleCharacters(utf8).c_str(), stderr); }
+void Say(std::string_view utf8) { std::fputs(InLocaleCharacters(utf8).c_str(), stderr); }
 
 // Reads one line from the terminal with echo off; nullopt at the end of input.
 std::optional<std::string> ReadHiddenLine(const char* prompt) {
@@ -139,7 +139,7 @@ constexpr std::string_view kUsage =
     "Rückgabewert: 0 Passwortdatei geschrieben, 1 nicht geschrieben, 2 falscher Aufruf.\n";
 
 int Usage() {
-  std::fputs(InLocaleCharacters(kUsage).c_str(), stderr);
+  Say(kUsage);
   return 2;
 }
 
@@ -159,9 +159,7 @@ int Main(int argc, char** argv) {
   if (line.words.size() > 1 || (line.words.size() == 1 && line.words.front().empty())) return Usage();
   const std::string directory = line.words.empty() ? DefaultWorkingDirectory() : line.words.front();
   if (directory.empty()) {
-    std::fputs(
-        InLocaleCharacters("brevanto-setup: Ohne HOME und BREVANTO_DIR bitte ein Verzeichnis angeben.\n").c_str(),
-        stderr);
+    Say("brevanto-setup: Ohne HOME und BREVANTO_DIR bitte ein Verzeichnis angeben.\n");
     return Usage();
   }
   const bool force = line.Has("force");
