@@ -33,15 +33,20 @@ void AppendUtf8FromCp437(std::string& out, std::string_view bytes);
 // Appends the UTF-8 form of a code point.
 void AppendUtf8(std::string& out, char32_t code_point);
 
-// Whether all eight bytes (in memory order) are printable ASCII, 0x20 to 0x7E:
-// the bytes that are the same in CP437 and UTF-8.
-inline bool AllPrintableAscii(std::uint64_t eight) {
+// The eight bytes' high bits, set where a byte (in memory order) is no
+// printable ASCII, 0x20 to 0x7E; bytes after the first such one may be marked
+// too, none before it. 0 when all eight are printable.
+inline std::uint64_t OutsidePrintableAscii(std::uint64_t eight) {
   constexpr std::uint64_t kOnes = 0x0101010101010101u;
   constexpr std::uint64_t kHighBits = 0x8080808080808080u;
   // A byte below 0x20 borrows into its high bit, one above 0x7E carries into it
   // or has it already.
-  return ((((eight - kOnes * 0x20) & ~eight) | ((eight + kOnes) | eight)) & kHighBits) == 0;
+  return (((eight - kOnes * 0x20) & ~eight) | ((eight + kOnes) | eight)) & kHighBits;
 }
+
+// Whether all eight bytes (in memory order) are printable ASCII, 0x20 to 0x7E:
+// the bytes that are the same in CP437 and UTF-8.
+inline bool AllPrintableAscii(std::uint64_t eight) { return OutsidePrintableAscii(eight) == 0; }
 
 // The length of the run of printable ASCII that text begins with, found eight
 // bytes at a time.
@@ -60,14 +65,12 @@ inline std::size_t PrintableAsciiLength(std::string_view text) {
 // the run and, while eight bytes or more are left before end, for eight bytes
 // more (it copies eight at a time).
 inline char* CopyPrintableAsciiRun(const char*& in, const char* end, char* out) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
   while (end - in >= 8) {
     std::uint64_t eight = 0;
     std::memcpy(&eight, in, 8);
     std::memcpy(out, &eight, 8);
-    // As in AllPrintableAscii; the lowest byte so marked is the first outside.
-    const std::uint64_t outside = (((eight - kOnes * 0x20) & ~eight) | ((eight + kOnes) | eight)) & kHighBits;
+    // The lowest byte marked is the first outside.
+    const std::uint64_t outside = OutsidePrintableAscii(eight);
     if (outside != 0) {
       static_assert(std::endian::native == std::endian::little, "the lowest bits are the first byte");
       const auto run = static_cast<std::size_t>(std::countr_zero(outside) / 8);
