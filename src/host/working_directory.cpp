@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/working_directory.h"
+#include "text/shown_safely.h"
 
 #include <dirent.h>
 #include <pwd.h>
@@ -19,11 +20,6 @@ std::string Folded(std::string name) {
 }
 
 // A host name as the terminal may show it: control bytes become "?".
-std::string Shown(const std::string& name) {
-  std::string shown;
-  for (char c : name) shown += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '?' : c;
-  return shown;
-}
 
 }  // namespace
 
@@ -72,10 +68,10 @@ WorkingDirectoryChoice ChooseWorkingDirectory(const std::optional<std::string>& 
 
 std::string NoPasswordFileHint(const WorkingDirectoryChoice& choice, const std::string& default_directory) {
   std::string where;
-  for (const std::string& directory : choice.looked_at) where += (where.empty() ? "" : ", ") + Shown(directory);
+  for (const std::string& directory : choice.looked_at) where += (where.empty() ? "" : ", ") + ShownSafely(directory);
   std::string hint = "brevanto: Keine Passwortdatei BREVANTO.CFG gefunden in: " + where + ".\n";
   if (!default_directory.empty())
-    hint += "Einrichten mit: brevanto-setup (richtet " + Shown(default_directory) + " ein), dann brevanto.\n";
+    hint += "Einrichten mit: brevanto-setup (richtet " + ShownSafely(default_directory) + " ein), dann brevanto.\n";
   hint += "Ein anderes Arbeitsverzeichnis: brevanto-setup VERZEICHNIS, dann brevanto --dir VERZEICHNIS.";
   return hint;
 }

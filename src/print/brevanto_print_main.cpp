@@ -28,6 +28,7 @@
 #include "print/pdf_writer.h"
 #include "print/print_options.h"
 #include "print/printer_stream.h"
+#include "text/shown_safely.h"
 
 namespace brevanto {
 

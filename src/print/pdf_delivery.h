@@ -67,8 +67,4 @@ std::vector<std::string> LpWords(const std::vector<std::string>& user_words, con
 // shown safely and cut to kLongestTitle bytes; "BREVANTO" without one.
 std::string LpTitle(const char* job_name);
 
-// A text from outside (a file name, a word of the command line) as it may be
-// shown on a terminal: control characters and broken UTF-8 become '?'.
-std::string ShownSafely(std::string_view text);
-
 }  // namespace brevanto

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Texts from outside as brevanto-print shows them on a terminal.
-#include "print/pdf_delivery.h"
+#include "text/shown_safely.h"
 
 #include <gtest/gtest.h>
 
