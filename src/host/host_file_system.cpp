@@ -47,14 +47,12 @@ int ParseDosPath(std::string_view path, ParsedPath& out) {
 
 // In a directory that cannot be listed, the entry a DOS name stands for when
 // its host name is that name in upper or in lower case.
-std::vector<HostEntry> ProbeUnlistable(const std::string& dir, const std::string& dos_name) {
+std::vector<HostEntry> ProbeUnlistable(const DirectoryProbe& dir, const std::string& dos_name) {
   std::string upper = DosNameToHost(dos_name);
   std::string lower = upper;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const std::string& host : {upper, lower}) {
-    struct stat st {};
-    if (lstat(JoinHostPath(dir, host).c_str(), &st) == 0) return {HostEntry{host, dos_name}};
-  }
+  for (const std::string& host : {upper, lower})
+    if (dir.Look(host) == 0) return {HostEntry{host, dos_name}};
   return {};
 }
 
@@ -168,20 +166,21 @@ int HostFileSystem::LookUpName(const DirectoryProbe& probe, const std::string& d
     return dos::kOk;
   }
   if (!entries)
-    if (int code = EntriesToLookUp(dir, name, last, entries)) return code;
+    if (int code = EntriesToLookUp(probe, dir, name, last, entries)) return code;
   const HostEntry* listed = FindByDosName(*entries, name);
   found = listed != nullptr;
   if (listed) entry = *listed;
   return dos::kOk;
 }
 
-int HostFileSystem::EntriesToLookUp(const std::string& host_dir, const std::string& name, bool last,
-                                    HostListingCache::Listing& entries) const {
-  const int error = ListHostDirectory(host_dir, entries);
+int HostFileSystem::EntriesToLookUp(const DirectoryProbe& probe, const std::string& host_dir, const std::string& name,
+                                    bool last, HostListingCache::Listing& entries) const {
+  // The probe's own opening has met the error a listing would meet.
+  const int error = probe.listing_error() != 0 ? probe.listing_error() : ListHostDirectory(host_dir, entries);
   if (error == 0) return dos::kOk;
   if (error != EACCES) return error == ENOENT || error == ENOTDIR ? dos::kPathNotFound : DosErrorFromErrno(error);
   // A directory that may be passed but not listed: try the name as it is written.
-  std::vector<HostEntry> as_written = ProbeUnlistable(host_dir, name);
+  std::vector<HostEntry> as_written = ProbeUnlistable(probe, name);
   if (as_written.empty()) return last ? dos::kAccessDenied : dos::kPathNotFound;
   entries = std::make_shared<const std::vector<HostEntry>>(std::move(as_written));
   return dos::kOk;

@@ -154,11 +154,12 @@ class HostFileSystem : public CommandFileSystem {
   // EntriesToLookUp does.
   int LookUpName(const DirectoryProbe& probe, const std::string& dir, const std::string& name, bool last,
                  HostEntry& entry, bool& found) const;
-  // The entries of a host directory in which to look for `name`: its listing,
-  // or, in a directory that may be passed but not listed, the entry the name
-  // stands for as it is written (none gives kAccessDenied for the last name,
-  // kPathNotFound on the way). Other failures give their DOS code.
-  int EntriesToLookUp(const std::string& host_dir, const std::string& name, bool last,
+  // The entries of a host directory (opened as `probe`) in which to look for
+  // `name`: its listing, or, in a directory that may be passed but not listed,
+  // the entry the name stands for as it is written (none gives kAccessDenied
+  // for the last name, kPathNotFound on the way). Other failures give their
+  // DOS code.
+  int EntriesToLookUp(const DirectoryProbe& probe, const std::string& host_dir, const std::string& name, bool last,
                       HostListingCache::Listing& entries) const;
   // The DOS name of the entry `host_name` of a host directory, by its host
   // names where they decide it, else from the listing; empty when there is
