@@ -120,7 +120,7 @@ void HostFileSystem::WalkDownTo(Drive& drive, const std::vector<std::string>& st
     if (dos_name.empty()) break;  // unreadable on the way: stay at what could be named
     drive.host_dirs.push_back(start[i]);
     drive.dos_dirs.push_back(dos_name);
-    dir += (dir == "/" ? "" : "/") + start[i];
+    dir = JoinHostPath(dir, start[i]);
   }
 }
 
