@@ -328,11 +328,10 @@ int HostFileSystem::FreeSpaceAt(std::string_view directory, std::uint64_t& bytes
 int HostFileSystem::FreeSpace(std::uint64_t& bytes) {
   std::string root;
   if (int code = ReadyRoot(current_drive_, root)) return code;
-  struct statvfs vfs {};
-  std::string dir = HostDir(current_drive_, drives_[current_drive_ - 1].host_dirs);
-  if (statvfs(dir.c_str(), &vfs) != 0 && statvfs(root.c_str(), &vfs) != 0) return DosErrorFromErrno(errno);
-  bytes = static_cast<std::uint64_t>(vfs.f_bavail) * static_cast<std::uint64_t>(vfs.f_frsize);
-  return dos::kOk;
+  const std::string dir = HostDir(current_drive_, drives_[current_drive_ - 1].host_dirs);
+  int error = HostFreeSpace(dir, bytes);
+  if (error != 0) error = HostFreeSpace(root, bytes);
+  return error != 0 ? DosErrorFromErrno(error) : dos::kOk;
 }
 
 int HostFileSystem::HostFreeSpace(const std::string& host_dir, std::uint64_t& bytes) const {

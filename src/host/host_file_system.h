@@ -98,6 +98,7 @@ class HostFileSystem : public CommandFileSystem {
   int DiscardHostWorkFile(std::string_view work_host_path) override;
   std::uint32_t NewFilePermissions() const override;
 
+  // HostFreeSpace of the current directory, else of the drive's root.
   int FreeSpace(std::uint64_t& bytes) override;
   // HostFreeSpace of the directory's host path.
   int FreeSpaceAt(std::string_view directory, std::uint64_t& bytes) override;
