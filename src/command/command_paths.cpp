@@ -68,11 +68,13 @@ int ResolveFilePattern(CommandFileSystem& fs, std::string_view argument, bool al
   if (dir.size() > 1 && (dir.back() == '\\' || dir.back() == '/') && dir[dir.size() - 2] != ':') dir.pop_back();
 
   // A last component without wildcards that names a directory is the directory.
+  std::string host;  // the directory's host path, once it is known to be one
   std::string whole;
   if (!last.empty() && last.find_first_of("*?") == std::string::npos && fs.HostPath(argument, whole) == dos::kOk &&
       IsHostDirectory(whole)) {
     dir = std::string(argument);
     last.clear();
+    host = std::move(whole);
   }
   auto pattern = CanonicalDosName(last.empty() ? "*.*" : last, true);
   if (!pattern || *pattern == "." || *pattern == "..") return dos::kPathNotFound;
@@ -87,9 +89,10 @@ int ResolveFilePattern(CommandFileSystem& fs, std::string_view argument, bool al
     return out.root.empty() ? dos::kDriveNotReady : TypedComponents(dir, out.host_dirs);
   }
   if (code != dos::kOk) return code;
-  std::string host;
-  if (int c = fs.HostPath(dir.empty() ? "." : dir, host)) return c;
-  if (!IsHostDirectory(host)) return dos::kPathNotFound;
+  if (host.empty()) {
+    if (int c = fs.HostPath(dir.empty() ? "." : dir, host)) return c;
+    if (!IsHostDirectory(host)) return dos::kPathNotFound;
+  }
   out.drive = DriveOfArgument(full.substr(0, 2));
   out.root = DriveHostRoot(fs, out.drive);
   out.host_dirs = HostComponentsBelow(out.root, host);
