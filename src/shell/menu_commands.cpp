@@ -9,7 +9,6 @@
 #include "addresses/new_address_file.h"
 #include "backup/floppy_backup.h"
 #include "console/console.h"
-#include "console/dos_error_text.h"
 #include "console/message_boxes.h"
 #include "console/messages.h"
 #include "export/export_choice.h"
@@ -18,7 +17,6 @@
 #include "help/help_window.h"
 #include "password/change_date.h"
 #include "password/change_password.h"
-#include "platform/dos_error.h"
 #include "platform/dos_file_system.h"
 #include "printing/list_print.h"
 #include "printing/whole_file_print.h"
@@ -99,18 +97,11 @@ void AppendToFile(Platform& platform, ProgramState& state) {
 }
 
 void SortFile(Platform& platform, ProgramState& state) {
-  if (state.file_name.empty()) {
-    AlertAndWait(platform.console, cp437(" Keine Datei geladen "));
-    return;
-  }
+  if (!FileLoadedOrTell(platform, state)) return;
   InfoBox(platform.console, cp437("   Datei sortieren   "));
   AddressFile file(platform.files);
   file.Bind(state.file_name);
-  if (const int code = file.Open(); code != 0) {
-    if (code == dos::kSharingViolation) ReportDosError(platform.console, code);
-    else AlertAndWait(platform.console, cp437(message::kFileError));
-    return;
-  }
+  if (!OpenOrTell(platform, file, message::kFileError)) return;
   // The sort works on this open file: held open, it keeps other programs away
   // from the choice of the field to the sorted file in its place.
   SortAddressFile(platform, file, state.file_name);

@@ -17,8 +17,16 @@ namespace brevanto {
 // after the high beep and a wait for Esc, and false is returned.
 bool OpenAddressFileFor(Platform& platform, ProgramState& state, std::string_view refusal);
 
-// The open check of the commands on the loaded file: " Keine Datei geladen "
-// when no file is loaded, otherwise OpenAddressFileFor with "   Dateifehler !!    ".
+// Opens `file` (bound) and tells the user as OpenAddressFileFor does when it
+// cannot be opened; false then.
+bool OpenOrTell(Platform& platform, AddressFile& file, std::string_view refusal);
+
+// Whether a file is loaded; when none is, the alert " Keine Datei geladen "
+// after the high beep and a wait for Esc, and false.
+bool FileLoadedOrTell(Platform& platform, const ProgramState& state);
+
+// The open check of the commands on the loaded file: FileLoadedOrTell, then
+// OpenAddressFileFor with "   Dateifehler !!    ".
 bool OpenCheck(Platform& platform, ProgramState& state);
 
 }  // namespace brevanto
