@@ -50,6 +50,11 @@ const CommandLineRules& Rules() {
   return rules;
 }
 
+// The refusal of a word that is neither an option nor its value.
+std::string UnknownWord(const std::string& word) {
+  return "Unbekannte Option oder überzähliges Wort \"" + word + "\".";
+}
+
 // The reason the parser found, in brevanto-print's words.
 std::string ProblemOf(const OptionProblem& problem) {
   switch (problem.kind) {
@@ -62,7 +67,7 @@ std::string ProblemOf(const OptionProblem& problem) {
       break;
     default: break;
   }
-  return "Unbekannte Option oder überzähliges Wort \"" + problem.word + "\".";
+  return UnknownWord(problem.word);
 }
 
 // Sets the value option `name` to `value`: empty on success, otherwise the
@@ -129,7 +134,7 @@ ParsedOptions ParsePrintOptions(const std::vector<std::string>& arguments) {
     return parsed;
   }
   if (!line.words.empty()) {
-    parsed.problem = "Unbekannte Option oder überzähliges Wort \"" + line.words.front() + "\".";
+    parsed.problem = UnknownWord(line.words.front());
     return parsed;
   }
   for (const GivenOption& given : line.given) {
