@@ -61,7 +61,8 @@ LabelGrid PageSetup::LabelCells() const {
 
 std::unique_ptr<StreamLayout> PageSetup::MakeLayout(PageSink sink) const {
   if (labels) return std::make_unique<LabelLayout>(LabelCells(), std::move(sink));
-  return std::make_unique<PageLayout>(Area().lines, PrintableHeight(), Area().width, std::move(sink));
+  const PrintableArea area = Area();
+  return std::make_unique<PageLayout>(area.lines, PrintableHeight(), area.width, std::move(sink));
 }
 
 std::optional<PageSetup::Paper> PaperFromName(std::string_view name) {
