@@ -176,16 +176,18 @@ std::unique_ptr<HostPrinterPort> HostPrinterPort::OpenFromEnvironment() {
 HostPrinterPort::~HostPrinterPort() {
   stop_check_ = nullptr;
   CloseErrors();
+  CloseChannel();
   if (channel_ == Channel::kPipe) {
     // The commands see the end of their input now; give them a moment.
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
     if (child_ > 0) abandoned_.push_back(child_);
     child_ = -1;
     ReapAbandoned(true);
-  } else if (fd_ >= 0) {
-    close(fd_);
   }
+}
+
+void HostPrinterPort::CloseChannel() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
 }
 
 bool HostPrinterPort::IsOpen() const { return channel_ == Channel::kPipe ? command_found_ : fd_ >= 0; }
@@ -292,8 +294,7 @@ bool HostPrinterPort::CommandEnded() {
 // through when the command then exits with status 0. The wait honours the stop
 // check and ends after the stall limit, leaving the command to finish on its own.
 bool HostPrinterPort::FinishCommand() {
-  if (fd_ >= 0) close(fd_);
-  fd_ = -1;
+  CloseChannel();
   const auto start = Clock::now();
   const auto deadline = start + stall_limit_;
   while (!CommandEnded()) {
@@ -324,8 +325,7 @@ bool HostPrinterPort::FinishCommand() {
 
 // Closes the command's input and leaves it to end on its own; it is reaped later.
 void HostPrinterPort::AbandonCommand() {
-  if (fd_ >= 0) close(fd_);
-  fd_ = -1;
+  CloseChannel();
   if (child_ > 0 && CommandEnded()) last_exit_status_ = child_status_;
   else if (child_ > 0) abandoned_.push_back(child_);
   child_ = -1;
@@ -526,8 +526,7 @@ std::string HostPrinterPort::EndAtOnce(int signal_number) {
   stop_check_ = nullptr;
   held_.clear();
   if (channel_ != Channel::kPipe) return "";
-  if (fd_ >= 0) close(fd_);
-  fd_ = -1;
+  CloseChannel();
   std::vector<pid_t> running;
   if (child_ > 0 && !CommandEnded()) {
     // The job this signal cut short: stopped, not printed by halves.
@@ -652,8 +651,7 @@ std::uint8_t HostPrinterPort::DeviceStatus() {
     if (errno == ENOTTY || errno == EINVAL) return kPrinterReady;
     // The device went away (unplugged): open it again once.
     error_ = errno;
-    close(fd_);
-    fd_ = -1;
+    CloseChannel();
   }
   return kPrinterIoError;
 }

@@ -99,6 +99,8 @@ class HostPrinterPort : public PrinterPort {
   HostPrinterPort(Channel channel, std::string target, std::chrono::milliseconds stall_limit);
   void OpenFile();
   void OpenDevice();
+  // Closes the file, the device or the input of the job's command.
+  void CloseChannel();
   bool FindCommand();
   bool StartCommand();
   bool FinishCommand();
