@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/print_log.h"
+#include "text/shown_safely.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -30,25 +31,6 @@ bool MakeParentDirectories(const std::string& path) {
     if (mkdir(directory.c_str(), kDirectoryMode) != 0 && errno != EEXIST) return false;
   }
   return true;
-}
-
-// The length of the UTF-8 character at the start of the text when it is a
-// proper, printable one; 0 otherwise.
-std::size_t PrintableCharacterLength(std::string_view text) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  if (lead < 0x80) return lead >= 0x20 && lead != 0x7F ? 1 : 0;
-  const std::size_t length = (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-  if (length == 0 || length > text.size()) return 0;
-  char32_t code = lead & (0x7F >> length);
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto next = static_cast<unsigned char>(text[k]);
-    if ((next & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (next & 0x3F);
-  }
-  static constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
-  const bool proper = code >= kShortest[length] && !(code >= 0xD800 && code <= 0xDFFF) && code <= 0x10FFFF;
-  const bool control = code >= 0x80 && code <= 0x9F;
-  return proper && !control ? length : 0;
 }
 
 }  // namespace
