@@ -107,41 +107,9 @@ int OpenKeptAddresses(const ImportRequest& request, const AddressFileLocation& l
   return 0;
 }
 
-// Turns the contacts into the records that fit beside the kept addresses, as they come; the
-// rest are reported.
-class RecordCollector {
- public:
-  RecordCollector(std::int64_t kept, const CalendarDate& today, ConvertReport& report)
-      : room_(std::max<std::int64_t>(0, kMaxAddresses - kept)), today_(today), report_(report) {
-    // Room for every record that can be taken, reserved at once (its pages are only touched as
-    // records come), so that the records are never copied on as they grow.
-    records_.reserve(static_cast<std::size_t>(room_));
-  }
-
-  void Take(const Contact& contact) {
-    const int number = ++given_;
-    if (static_cast<std::int64_t>(records_.size()) >= room_) {
-      report_.Add(ConvertReport::Kind::kNotTaken, number, contact.line,
-                  "Adresse (eine Adressdatei hält höchstens 2000)", NameOf(contact));
-      return;
-    }
-    records_.push_back(RecordFromContact(contact, number, today_, report_));
-  }
-
-  const std::vector<AddressRecord>& Records() const { return records_; }
-
- private:
-  std::int64_t room_;
-  const CalendarDate& today_;
-  ConvertReport& report_;
-  std::vector<AddressRecord> records_;
-  int given_ = 0;
-};
-
-// Copies the kept addresses byte for byte, then the new records, into the work file.
-bool WriteRecords(RecordFile& work, AddressFile& original, std::int64_t kept, const std::vector<AddressRecord>& records,
-                  bool& read_failed) {
-  work.SetBuffered();  // the records reach the host in large pieces, not one call each
+// Copies the kept addresses byte for byte into the work file; false when one cannot be read
+// (read_failed) or written.
+bool CopyKeptAddresses(RecordFile& work, AddressFile& original, std::int64_t kept, bool& read_failed) {
   AddressRecord record;
   for (std::int64_t k = 0; k < kept; ++k) {
     if (original.Seek(k) != 0 || original.Read(record.bytes.data()) != 0) {
@@ -150,10 +118,44 @@ bool WriteRecords(RecordFile& work, AddressFile& original, std::int64_t kept, co
     }
     if (work.Write(record.bytes.data()) != 0) return false;
   }
-  for (const AddressRecord& r : records)
-    if (work.Write(r.bytes.data()) != 0) return false;
-  return work.Flush() == 0;  // the last records reach the host here
+  return true;
 }
+
+// Turns the contacts into records as they are read and writes those that fit beside the kept
+// addresses to the work file at once (no record is held after it is written); the rest are
+// reported.
+class RecordWriter {
+ public:
+  RecordWriter(std::int64_t kept, const CalendarDate& today, ConvertReport& report)
+      : room_(std::max<std::int64_t>(0, kMaxAddresses - kept)), today_(today), report_(report) {}
+
+  // Where the records go from now on; none before.
+  void WriteTo(RecordFile* work) { work_ = work; }
+
+  void Take(const Contact& contact) {
+    const int number = ++given_;
+    if (taken_ >= room_) {
+      report_.Add(ConvertReport::Kind::kNotTaken, number, contact.line,
+                  "Adresse (eine Adressdatei hält höchstens 2000)", NameOf(contact));
+      return;
+    }
+    const AddressRecord record = RecordFromContact(contact, number, today_, report_);
+    ++taken_;
+    if (work_ != nullptr && work_->Write(record.bytes.data()) != 0) write_failed_ = true;
+  }
+
+  std::int64_t Taken() const { return taken_; }
+  bool WriteFailed() const { return write_failed_; }
+
+ private:
+  std::int64_t room_;
+  const CalendarDate& today_;
+  ConvertReport& report_;
+  RecordFile* work_ = nullptr;
+  std::int64_t taken_ = 0;
+  int given_ = 0;
+  bool write_failed_ = false;
+};
 
 // The closing line: how many addresses were taken, the file's count, and the losses.
 std::string SummaryLine(std::size_t taken, std::int64_t kept, const std::string& shown_target,
@@ -222,26 +224,48 @@ int RunImport(const ImportRequest& request, ConvertIo& io) {
   }
 
   ConvertReport report;
-  RecordCollector records(kept, io.today, report);
-  const ContactSink take = [&](const Contact& contact) {
-    if (target_code == 0) records.Take(contact);
-  };
+  RecordWriter records(kept, io.today, report);
+  const ContactSink take = [&](const Contact& contact) { records.Take(contact); };
+  // A single input is read before the address file is held, so that the address file is not
+  // held while the standard input is waited for; the files of a directory are read one by one.
   std::string bytes;
-  for (const std::string& path : inputs.paths) {
-    const std::string shown = path == "-" ? "Standardeingabe" : VisibleText(path);
-    if (inputs.directory) report.SetSource(path.substr(path.rfind('/') + 1));
-    if (!ReadInput(path, bytes, io) || !ReadContacts(request, shown, bytes, take, io)) return kConvertBadInput;
+  bool have_bytes = false;
+  if (!inputs.directory) {
+    if (!ReadInput(inputs.paths.front(), bytes, io)) return kConvertBadInput;
+    have_bytes = true;
   }
+  // Reads the inputs and gives their contacts to take; false with the error reported.
+  const auto read_inputs = [&] {
+    for (const std::string& path : inputs.paths) {
+      const std::string shown = path == "-" ? "Standardeingabe" : VisibleText(path);
+      if (inputs.directory) report.SetSource(path.substr(path.rfind('/') + 1));
+      if (!have_bytes && !ReadInput(path, bytes, io)) return false;
+      if (!ReadContacts(request, shown, bytes, take, io)) return false;
+    }
+    return true;
+  };
   if (target_code != 0) {
+    if (!read_inputs()) return kConvertBadInput;
     io.errors += target_errors;
     return target_code;
   }
 
-  bool read_failed = false;
+  // The records go to the work file as the contacts are read; an input that turns out bad
+  // drops the work file, and the address file stays as it was.
+  bool filled = false, input_failed = false, read_failed = false;
   const int code = SafeRewrite(*location.fs, location.dos_path, kAddressRecordSize, [&](RecordFile& work) {
-    return WriteRecords(work, *original, kept, records.Records(), read_failed);
+    filled = true;
+    work.SetBuffered();  // the records reach the host in large pieces, not one call each
+    if (!CopyKeptAddresses(work, *original, kept, read_failed)) return false;
+    records.WriteTo(&work);
+    input_failed = !read_inputs();
+    records.WriteTo(nullptr);
+    return !input_failed && !records.WriteFailed() && work.Flush() == 0;  // the last records reach the host here
   });
   original->Close();
+  if (input_failed) return kConvertBadInput;
+  // What is wrong with the input comes first, also where the work file could not be made.
+  if (!filled && code != 0 && !read_inputs()) return kConvertBadInput;
   const std::string shown_target = VisibleText(HostNameAsWritten(request.address_file, location));
   if (code != 0) {
     io.errors += "brevanto-convert: " + shown_target +
@@ -250,7 +274,7 @@ int RunImport(const ImportRequest& request, ConvertIo& io) {
     return kConvertNotWritten;
   }
   io.errors += report.Lines();
-  io.errors += SummaryLine(records.Records().size(), kept, shown_target, report);
+  io.errors += SummaryLine(static_cast<std::size_t>(records.Taken()), kept, shown_target, report);
   return report.Empty() ? kConvertDone : kConvertDoneWithLosses;
 }
 
