@@ -234,6 +234,33 @@ TEST(ConvertCommand, BadInputIsNamedWithItsLineAndNothingIsWritten) {
   }
 }
 
+// The records go to the work file as the cards are read: a fault after hundreds of good cards
+// (several blocks of records written already) drops the work file, and the address file stays.
+TEST(ConvertCommand, AFaultLateInTheInputLeavesTheAddressFileAndItsDirectoryAsTheyWere) {
+  TempDrive drive;
+  const std::string original = address_files::FileBytes({Address({{kName, "Alt"}})});
+  drive.WriteFile("PRIVAT.QMD", original);
+  std::string good;
+  for (int k = 0; k < 600; ++k) good += "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Roth" + std::to_string(k) + ";Lena;;;\r\nEND:VCARD\r\n";
+  drive.WriteFile("spaet.vcf", good + "BEGIN:VCARD\r\nkaputt\r\nEND:VCARD\r\n");
+  drive.MakeDir("karten");
+  drive.WriteFile("karten/a.vcf", good);
+  drive.WriteFile("karten/b.vcf", "BEGIN:VCARD\r\nN:A;;;;\r\n");
+  const std::vector<std::string> before = drive.List();
+  for (const char* input : {"spaet.vcf", "karten"}) {
+    for (bool replace : {false, true}) {
+      std::vector<std::string> args = {"import", drive.HostPath(input), drive.HostPath("PRIVAT.QMD")};
+      if (replace) args.push_back("--replace");
+      const ConvertRun run = Convert(args);
+      EXPECT_EQ(run.code, kConvertBadInput) << input << ": " << run.errors;
+      EXPECT_FALSE(Contains(run.errors, "übernommen")) << input << ": " << run.errors;
+      EXPECT_TRUE(drive.ReadFile("PRIVAT.QMD") == original) << input;
+      EXPECT_EQ(drive.List(), before) << input;
+      EXPECT_EQ(drive.List("karten"), (std::vector<std::string>{"a.vcf", "b.vcf"})) << input;
+    }
+  }
+}
+
 TEST(ConvertCommand, AnIncompleteLastRecordIsReportedByTheExportAndKeptByTheImport) {
   TempDrive drive;
   const std::string whole = address_files::FileBytes({Address({{kName, "Alt"}}), Address({{kName, "Neu"}})});
