@@ -4,11 +4,13 @@
 contacts in the same run: the export of 2000 addresses as an address book holds
 them to vCard and the import of those cards, each the median wall time of a
 number of runs of the whole process, and abook's time for the same direction
-(its own address book to vCard, the vCards to its address book). Then the peak
+(its own address book to vCard, the vCards to its address book), the commands run
+in turns. Beside them the floor (bench/convert_floor.cpp): the same start, input
+read and target written and flushed, without the conversion. Then the peak
 memory and the size of standard error of an import of one value of 10 MB and of
 100 MB, as a multiple of the input.
 
-Usage: convert_processes.py BIN_DIR [RUNS]"""
+Usage: convert_processes.py BIN_DIR [RUNS]   (BIN_DIR holds brevanto-convert and convert_floor)"""
 import os
 import random
 import resource
@@ -58,20 +60,30 @@ def run(argv, env=None):
     return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss, err, os.waitstatus_to_exitcode(status)
 
 
-def median_times(argv, runs, env=None):
-    """The median wall and processor times of runs of the program, in milliseconds."""
-    results = [run(argv, env) for _ in range(runs)]
-    return (statistics.median(r[0] for r in results) * 1000, statistics.median(r[1] for r in results) * 1000)
+def side_by_side(commands, runs):
+    """The median wall and processor times, in milliseconds, of runs of each command, run in turns
+    (one run of each, then the next round), so that a machine that gets slower or faster in
+    between weighs on all of them alike."""
+    results = {name: [] for name in commands}
+    for _ in range(runs):
+        for name, (argv, env) in commands.items():
+            results[name].append(run(argv, env))
+    return {name: (statistics.median(r[0] for r in rs) * 1000, statistics.median(r[1] for r in rs) * 1000)
+            for name, rs in results.items()}
 
 
-def compare(what, ours, theirs):
+def compare(what, ours, theirs, floor, abook_start):
     print(f"  {what}: brevanto-convert {ours[0]:.1f} ms ({ours[1]:.1f} ms processor), "
           f"abook {theirs[0]:.1f} ms ({theirs[1]:.1f} ms processor): {ours[0] / theirs[0]:.2f} x abook's wall time, "
           f"{ours[1] / theirs[1]:.2f} x its processor time")
+    print(f"    the floor (the same start, read and write, flushed alike, no conversion) {floor[0]:.1f} ms: "
+          f"the conversion beyond it {ours[0] - floor[0]:.1f} ms; abook beyond its start on an empty input "
+          f"({abook_start[0]:.1f} ms) {theirs[0] - abook_start[0]:.1f} ms")
 
 
 def main(bin_dir, runs):
     convert = os.path.join(bin_dir, "brevanto-convert")
+    floor = os.path.join(bin_dir, "convert_floor")
     work = tempfile.mkdtemp(prefix="convert-processes-")
     try:
         env = dict(os.environ, HOME=work)
@@ -82,18 +94,30 @@ def main(bin_dir, runs):
         if shutil.which("abook"):
             subprocess.run(["abook", "--convert", "--informat", "vcard", "--infile", cards, "--outformat", "abook",
                             "--outfile", book], check=True, env=env)
-            abook_export = median_times(["abook", "--convert", "--informat", "abook", "--infile", book, "--outformat",
-                                         "vcard", "--outfile", os.path.join(work, "abook.vcf")], runs, env)
-            ours_export = median_times([convert, "export", qmd, "-o", os.path.join(work, "out.vcf")], runs)
-            ours_stdout = median_times([convert, "export", qmd], runs)
-            abook_import = median_times(["abook", "--convert", "--informat", "vcard", "--infile", cards, "--outformat",
-                                         "abook", "--outfile", os.path.join(work, "neu.book")], runs, env)
-            ours_import = median_times([convert, "import", cards, os.path.join(work, "NEU.QMD"), "--replace"], runs)
-            print(f"2000 addresses, median of {runs} runs of each process (brevanto-convert flushes its target to "
-                  f"the disk, abook does not):")
-            compare("export to a vCard file", ours_export, abook_export)
-            compare("export to standard output", ours_stdout, abook_export)
-            compare("import of the vCards", ours_import, abook_import)
+            empty_book = os.path.join(work, "leer.book")
+            open(empty_book, "w").close()
+            size = str(os.path.getsize(cards))
+            commands = {
+                "ours export": ([convert, "export", qmd, "-o", os.path.join(work, "out.vcf")], None),
+                "floor export": ([floor, "export", qmd, size, os.path.join(work, "floor.vcf")], None),
+                "ours stdout": ([convert, "export", qmd], None),
+                "floor stdout": ([floor, "export", qmd, size], None),
+                "abook export": (["abook", "--convert", "--informat", "abook", "--infile", book, "--outformat",
+                                  "vcard", "--outfile", os.path.join(work, "abook.vcf")], env),
+                "abook start": (["abook", "--convert", "--informat", "abook", "--infile", empty_book, "--outformat",
+                                 "vcard", "--outfile", os.path.join(work, "leer.vcf")], env),
+                "ours import": ([convert, "import", cards, os.path.join(work, "NEU.QMD"), "--replace"], None),
+                "floor import": ([floor, "import", cards, os.path.join(work, "BODEN.QMD"), "2000"], None),
+                "abook import": (["abook", "--convert", "--informat", "vcard", "--infile", cards, "--outformat",
+                                  "abook", "--outfile", os.path.join(work, "neu.book")], env),
+            }
+            t = side_by_side(commands, runs)
+            print(f"2000 addresses, median of {runs} runs of each process, run in turns (brevanto-convert flushes "
+                  f"its target to the disk, abook does not):")
+            compare("export to a vCard file", t["ours export"], t["abook export"], t["floor export"], t["abook start"])
+            compare("export to standard output", t["ours stdout"], t["abook export"], t["floor stdout"],
+                    t["abook start"])
+            compare("import of the vCards", t["ours import"], t["abook import"], t["floor import"], t["abook start"])
         else:
             print("abook is not installed: no comparison (scripts/install-deps installs it)")
         for megabytes in (10, 100):
