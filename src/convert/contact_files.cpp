@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -44,8 +43,8 @@ bool FindAddressFile(const std::string& host_path, AddressFileLocation& location
   }
   auto cp437_name = HostNameToCp437(name);
   auto dos_name = cp437_name ? CanonicalDosName(*cp437_name) : std::nullopt;
-  std::string upper = cp437_name.value_or("");
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  // A name the DOS names already are, but for the case of its letters (umlauts too: "müller.qmd").
+  const std::string upper = DosUpper(cp437_name.value_or(""));
   if (name.empty() || !dos_name || *dos_name != upper || *dos_name == "." || *dos_name == "..") {
     problem = std::string(1, '"');
     problem += VisibleText(name);

@@ -321,6 +321,15 @@ TEST(ConvertCommand, TheReportNamesTheFileAsItWasWritten) {
   run = Convert({"import", drive.HostPath("neu.vcf"), drive.HostPath("daten/ALT.QMD")});
   EXPECT_EQ(run.code, kConvertDone) << run.errors;
   EXPECT_TRUE(Contains(run.errors, drive.HostPath("daten/alt.qmd") + " hält jetzt 2.")) << run.errors;
+  // Umlauts are letters with a case as well: "müller.qmd" is the DOS name MÜLLER.QMD.
+  run = Convert({"import", drive.HostPath("neu.vcf"), drive.HostPath("daten/müller.qmd")});
+  EXPECT_EQ(run.code, kConvertDone) << run.errors;
+  EXPECT_TRUE(Contains(run.errors, drive.HostPath("daten/MÜLLER.QMD") + " hält jetzt 2.")) << run.errors;
+  drive.WriteFile("daten/bäcker.qmd", "");
+  run = Convert({"import", drive.HostPath("neu.vcf"), drive.HostPath("daten/BÄCKER.qmd")});
+  EXPECT_EQ(run.code, kConvertDone) << run.errors;
+  EXPECT_TRUE(Contains(run.errors, drive.HostPath("daten/bäcker.qmd") + " hält jetzt 2.")) << run.errors;
+  EXPECT_EQ(drive.List("daten"), (std::vector<std::string>{"MÜLLER.QMD", "RT.QMD", "alt.qmd", "bäcker.qmd"}));
 }
 
 TEST(ConvertCommand, AValueOfTenMegabytesIsReportedByItsBeginningAndLength) {
