@@ -227,6 +227,9 @@ void BM_ExportTypicalToVCard3(benchmark::State& state) {
   Convert(state, {"export", Files().typical_file, "--to", "vcard3", "-o", Files().Target("out.vcf")},
           Files().typical_file);
 }
+void BM_ExportTypicalToVCard3OnStandardOutput(benchmark::State& state) {
+  Convert(state, {"export", Files().typical_file}, Files().typical_file);
+}
 void BM_ExportTypicalToGoogleCsv(benchmark::State& state) {
   Convert(state, {"export", Files().typical_file, "--to", "google", "-o", Files().Target("out.csv")},
           Files().typical_file);
@@ -254,6 +257,7 @@ BENCHMARK(BM_PlainReadOfTheVCard21File)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportFromVCard21WithCharsets)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainReadOfTheTypicalAddressFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportTypicalToVCard3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportTypicalToVCard3OnStandardOutput)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportTypicalToGoogleCsv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainReadOfTheTypicalVCard3File)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportTypicalFromVCard3)->Unit(benchmark::kMillisecond);
