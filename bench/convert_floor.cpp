@@ -42,12 +42,13 @@ int ImportFloor(const std::string& input, const std::string& address_file, int r
   AddressFileLocation location;
   if (!LocateAddressFile(address_file, location, errors)) return 2;
   const AddressRecord blank = MakeBlankRecord();
-  return SafeRewrite(*location.fs, location.dos_path, kAddressRecordSize, [&](RecordFile& work) {
-           work.SetBuffered();
-           for (int k = 0; k < records; ++k)
-             if (work.Write(blank.bytes.data()) != 0) return false;
-           return work.Flush() == 0;
-         }) == 0
+  return SafeRewrite(*location.fs, location.dos_path, kAddressRecordSize,
+                     [&](RecordFile& work) {
+                       work.SetBuffered();
+                       for (int k = 0; k < records; ++k)
+                         if (work.Write(blank.bytes.data()) != 0) return false;
+                       return work.Flush() == 0;
+                     }) == 0
              ? 0
              : 3;
 }

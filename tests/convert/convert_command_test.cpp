@@ -241,7 +241,8 @@ TEST(ConvertCommand, AFaultLateInTheInputLeavesTheAddressFileAndItsDirectoryAsTh
   const std::string original = address_files::FileBytes({Address({{kName, "Alt"}})});
   drive.WriteFile("PRIVAT.QMD", original);
   std::string good;
-  for (int k = 0; k < 600; ++k) good += "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Roth" + std::to_string(k) + ";Lena;;;\r\nEND:VCARD\r\n";
+  for (int k = 0; k < 600; ++k)
+    good += "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Roth" + std::to_string(k) + ";Lena;;;\r\nEND:VCARD\r\n";
   drive.WriteFile("spaet.vcf", good + "BEGIN:VCARD\r\nkaputt\r\nEND:VCARD\r\n");
   drive.MakeDir("karten");
   drive.WriteFile("karten/a.vcf", good);
