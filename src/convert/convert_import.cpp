@@ -203,78 +203,117 @@ bool FindInputs(const ImportRequest& request, ImportInputs& inputs, ConvertIo& i
   return true;
 }
 
+// The address file the contacts go to: where it is, the addresses it keeps, and what is wrong
+// with it (reported after what is wrong with the input).
+struct ImportTarget {
+  AddressFileLocation location;
+  std::optional<AddressFile> original;
+  std::int64_t kept = 0;
+  int code = 0;
+  std::string errors;
+};
+
+void OpenTarget(const ImportRequest& request, ImportTarget& target) {
+  if (!LocateAddressFile(request.address_file, target.location, target.errors)) {
+    target.code = kConvertBadInput;
+    return;
+  }
+  target.original.emplace(*target.location.fs);
+  target.original->Bind(target.location.dos_path);
+  target.code = OpenKeptAddresses(request, target.location, *target.original, target.kept, target.errors);
+}
+
+// Reads the inputs and gives their contacts to take. A single input is read at once, before
+// the address file is held, so that the address file is not held while the standard input is
+// waited for; the files of a directory are read one by one as they are taken.
+class InputReader {
+ public:
+  InputReader(const ImportRequest& request, const ImportInputs& inputs, ConvertReport& report, ConvertIo& io)
+      : request_(request), inputs_(inputs), report_(report), io_(io) {}
+
+  // Reads the single input; false with the error reported.
+  bool ReadSingle() {
+    if (inputs_.directory) return true;
+    have_bytes_ = ReadInput(inputs_.paths.front(), bytes_, io_);
+    return have_bytes_;
+  }
+
+  // Gives every input's contacts to take; false with the error reported.
+  bool GiveContacts(const ContactSink& take) {
+    for (const std::string& path : inputs_.paths) {
+      const std::string shown = path == "-" ? "Standardeingabe" : VisibleText(path);
+      if (inputs_.directory) report_.SetSource(path.substr(path.rfind('/') + 1));
+      if (!have_bytes_ && !ReadInput(path, bytes_, io_)) return false;
+      if (!ReadContacts(request_, shown, bytes_, take, io_)) return false;
+    }
+    return true;
+  }
+
+ private:
+  const ImportRequest& request_;
+  const ImportInputs& inputs_;
+  ConvertReport& report_;
+  ConvertIo& io_;
+  std::string bytes_;
+  bool have_bytes_ = false;
+};
+
+// How the rewrite of the address file went.
+struct ImportWrite {
+  int code = 0;
+  bool filled = false;        // the work file was made and filling it began
+  bool input_failed = false;  // an input turned out bad: reported, the work file dropped
+  bool read_failed = false;   // a kept address could not be read
+};
+
+// The records go to the work file as the contacts are read; an input that turns out bad drops
+// the work file, and the address file stays as it was.
+ImportWrite WriteImport(ImportTarget& target, RecordWriter& records, InputReader& input, const ContactSink& take) {
+  ImportWrite result;
+  result.code = SafeRewrite(*target.location.fs, target.location.dos_path, kAddressRecordSize, [&](RecordFile& work) {
+    result.filled = true;
+    work.SetBuffered();  // the records reach the host in large pieces, not one call each
+    if (!CopyKeptAddresses(work, *target.original, target.kept, result.read_failed)) return false;
+    records.WriteTo(&work);
+    result.input_failed = !input.GiveContacts(take);
+    records.WriteTo(nullptr);
+    return !result.input_failed && !records.WriteFailed() && work.Flush() == 0;  // the last records reach the host
+  });
+  target.original->Close();
+  return result;
+}
+
 }  // namespace
 
 int RunImport(const ImportRequest& request, ConvertIo& io) {
   ImportInputs inputs;
   if (!FindInputs(request, inputs, io)) return kConvertBadInput;
-
-  // The address file is looked at first, so that the contacts become records as they are read;
-  // what is wrong with it is reported after what is wrong with the input.
-  std::string target_errors;
-  AddressFileLocation location;
-  const bool located = LocateAddressFile(request.address_file, location, target_errors);
-  std::optional<AddressFile> original;
-  std::int64_t kept = 0;
-  int target_code = located ? 0 : kConvertBadInput;
-  if (located) {
-    original.emplace(*location.fs);
-    original->Bind(location.dos_path);
-    target_code = OpenKeptAddresses(request, location, *original, kept, target_errors);
-  }
-
+  // The address file is looked at first, so that the contacts become records as they are read.
+  ImportTarget target;
+  OpenTarget(request, target);
   ConvertReport report;
-  RecordWriter records(kept, io.today, report);
+  RecordWriter records(target.kept, io.today, report);
   const ContactSink take = [&](const Contact& contact) { records.Take(contact); };
-  // A single input is read before the address file is held, so that the address file is not
-  // held while the standard input is waited for; the files of a directory are read one by one.
-  std::string bytes;
-  bool have_bytes = false;
-  if (!inputs.directory) {
-    if (!ReadInput(inputs.paths.front(), bytes, io)) return kConvertBadInput;
-    have_bytes = true;
-  }
-  // Reads the inputs and gives their contacts to take; false with the error reported.
-  const auto read_inputs = [&] {
-    for (const std::string& path : inputs.paths) {
-      const std::string shown = path == "-" ? "Standardeingabe" : VisibleText(path);
-      if (inputs.directory) report.SetSource(path.substr(path.rfind('/') + 1));
-      if (!have_bytes && !ReadInput(path, bytes, io)) return false;
-      if (!ReadContacts(request, shown, bytes, take, io)) return false;
-    }
-    return true;
-  };
-  if (target_code != 0) {
-    if (!read_inputs()) return kConvertBadInput;
-    io.errors += target_errors;
-    return target_code;
+  InputReader input(request, inputs, report, io);
+  if (!input.ReadSingle()) return kConvertBadInput;
+  if (target.code != 0) {
+    if (!input.GiveContacts(take)) return kConvertBadInput;
+    io.errors += target.errors;
+    return target.code;
   }
 
-  // The records go to the work file as the contacts are read; an input that turns out bad
-  // drops the work file, and the address file stays as it was.
-  bool filled = false, input_failed = false, read_failed = false;
-  const int code = SafeRewrite(*location.fs, location.dos_path, kAddressRecordSize, [&](RecordFile& work) {
-    filled = true;
-    work.SetBuffered();  // the records reach the host in large pieces, not one call each
-    if (!CopyKeptAddresses(work, *original, kept, read_failed)) return false;
-    records.WriteTo(&work);
-    input_failed = !read_inputs();
-    records.WriteTo(nullptr);
-    return !input_failed && !records.WriteFailed() && work.Flush() == 0;  // the last records reach the host here
-  });
-  original->Close();
-  if (input_failed) return kConvertBadInput;
+  const ImportWrite written = WriteImport(target, records, input, take);
+  if (written.input_failed) return kConvertBadInput;
   // What is wrong with the input comes first, also where the work file could not be made.
-  if (!filled && code != 0 && !read_inputs()) return kConvertBadInput;
-  const std::string shown_target = VisibleText(HostNameAsWritten(request.address_file, location));
-  if (code != 0) {
-    io.errors += "brevanto-convert: " + shown_target +
-                 " wurde nicht geschrieben und bleibt, wie sie war: " + (read_failed ? "Lesefehler" : DosReason(code)) +
-                 "\n";
+  if (!written.filled && written.code != 0 && !input.GiveContacts(take)) return kConvertBadInput;
+  const std::string shown_target = VisibleText(HostNameAsWritten(request.address_file, target.location));
+  if (written.code != 0) {
+    io.errors += "brevanto-convert: " + shown_target + " wurde nicht geschrieben und bleibt, wie sie war: " +
+                 (written.read_failed ? "Lesefehler" : DosReason(written.code)) + "\n";
     return kConvertNotWritten;
   }
   io.errors += report.Lines();
-  io.errors += SummaryLine(static_cast<std::size_t>(records.Taken()), kept, shown_target, report);
+  io.errors += SummaryLine(static_cast<std::size_t>(records.Taken()), target.kept, shown_target, report);
   return report.Empty() ? kConvertDone : kConvertDoneWithLosses;
 }
 
