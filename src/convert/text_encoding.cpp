@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "text/cp437.h"
+#include "text/windows1252.h"
 
 namespace brevanto {
 
@@ -157,14 +158,8 @@ std::optional<bool> SingleByteToUtf8(std::string_view bytes, std::string_view ch
       EqualsNoCase(charset, "ISO-8859-1") || EqualsNoCase(charset, "ISO8859-1") || EqualsNoCase(charset, "LATIN1");
   const bool windows = EqualsNoCase(charset, "WINDOWS-1252") || EqualsNoCase(charset, "CP1252");
   if (!latin1 && !windows) return std::nullopt;
-  static constexpr char16_t kWindows1252From80[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-  if (windows && std::any_of(bytes.begin(), bytes.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte >= 0x80 && byte < 0xA0 && kWindows1252From80[byte - 0x80] == 0;
-      }))
+  if (windows && std::any_of(bytes.begin(), bytes.end(),
+                             [](char c) { return !Windows1252CodePoint(static_cast<unsigned char>(c)); }))
     return false;  // utf8 stays as it was
   // Written over utf8, whose storage a caller converting value after value reuses.
   utf8.clear();
@@ -174,7 +169,7 @@ std::optional<bool> SingleByteToUtf8(std::string_view bytes, std::string_view ch
     if (byte < 0x80) {
       utf8 += c;
     } else if (windows && byte < 0xA0) {
-      AppendUtf8(utf8, kWindows1252From80[byte - 0x80]);
+      AppendUtf8(utf8, *Windows1252CodePoint(byte));  // defined: the undefined ones were refused above
     } else {
       // U+0080..U+00FF in two octets.
       const char two[2] = {static_cast<char>(0xC0 | (byte >> 6)), static_cast<char>(0x80 | (byte & 0x3F))};

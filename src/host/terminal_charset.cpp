@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/locale_text.h"
+#include "text/windows1252.h"
 
 namespace brevanto {
 
@@ -74,18 +75,9 @@ constexpr LineDrawing kLineDrawing[] = {
     {U'£', '}', 'f'},
 };
 
-// Windows-1252's characters for 0x80-0x9F; 0 where it has none.
-constexpr char32_t kWindows1252High[32] = {
-    U'€', 0,    U'‚', U'ƒ', U'„', U'…', U'†', U'‡', U'ˆ', U'‰', U'Š', U'‹', U'Œ', 0, U'Ž', 0,
-    0,    U'‘', U'’', U'“', U'”', U'•', U'–', U'—', U'˜', U'™', U'š', U'›', U'œ', 0, U'ž', U'Ÿ',
-};
-
 }  // namespace
 
-char32_t Windows1252Character(std::uint8_t byte) {
-  if (byte >= 0x80 && byte < 0xA0 && kWindows1252High[byte - 0x80] != 0) return kWindows1252High[byte - 0x80];
-  return byte;
-}
+char32_t Windows1252Character(std::uint8_t byte) { return Windows1252CodePoint(byte).value_or(byte); }
 
 TerminalCharset::TerminalCharset(std::string codeset) : codeset_(std::move(codeset)), utf8_(IsUtf8Codeset(codeset_)) {
   if (utf8_) return;
