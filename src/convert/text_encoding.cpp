@@ -13,31 +13,12 @@
 #include <utility>
 
 #include "text/cp437.h"
+#include "text/utf8.h"
 #include "text/windows1252.h"
 
 namespace brevanto {
 
 namespace {
-
-// Decodes one UTF-8 sequence at pos; returns its length, 0 when it is malformed.
-std::size_t DecodeUtf8(std::string_view s, std::size_t pos, char32_t& cp) {
-  const auto b0 = static_cast<unsigned char>(s[pos]);
-  std::size_t length = b0 < 0x80 ? 1 : (b0 & 0xE0) == 0xC0 ? 2 : (b0 & 0xF0) == 0xE0 ? 3 : (b0 & 0xF8) == 0xF0 ? 4 : 0;
-  if (length == 0 || pos + length > s.size()) return 0;
-  if (length == 1) {
-    cp = b0;
-    return 1;
-  }
-  cp = b0 & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto b = static_cast<unsigned char>(s[pos + i]);
-    if ((b & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return length;
-}
 
 // Precomposed letters of a base letter and a combining accent, for the accents
 // whose letters CP437 has.

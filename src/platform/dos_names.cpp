@@ -7,47 +7,26 @@
 #include <set>
 
 #include "text/cp437.h"
+#include "text/utf8.h"
 
 namespace brevanto {
 
 namespace {
 
-// Decodes one UTF-8 character at i; -1 for a byte that does not start a valid one.
-long DecodeUtf8(std::string_view s, std::size_t& i) {
-  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char first = byte(i);
-  int extra = first < 0x80             ? 0
-              : (first & 0xE0) == 0xC0 ? 1
-              : (first & 0xF0) == 0xE0 ? 2
-              : (first & 0xF8) == 0xF0 ? 3
-                                       : -1;
-  if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size()) {
-    ++i;
-    return -1;
-  }
-  long cp = extra == 0 ? first : first & (0x3F >> extra);
-  for (int k = 1; k <= extra; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) {
-      ++i;
-      return -1;
-    }
-    cp = (cp << 6) | (byte(i + k) & 0x3F);
-  }
-  static constexpr long kMinimum[] = {0, 0x80, 0x800, 0x10000};
-  if (cp < kMinimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-    ++i;
-    return -1;
-  }
-  i += static_cast<std::size_t>(extra) + 1;
-  return cp;
+// The CP437 byte of the UTF-8 character at i, -1 where a byte starts none or
+// CP437 lacks the character; i moves past the character, or past the one byte.
+int Cp437ByteAt(std::string_view utf8, std::size_t& i) {
+  char32_t cp = 0;
+  const std::size_t length = DecodeUtf8(utf8, i, cp);
+  i += length == 0 ? 1 : length;
+  return length == 0 ? -1 : Cp437FromCodePoint(cp);
 }
 
 // CP437 form of a host name, '_' for what has none.
 std::string LossyCp437(std::string_view utf8) {
   std::string out;
   for (std::size_t i = 0; i < utf8.size();) {
-    long cp = DecodeUtf8(utf8, i);
-    int b = cp < 0 ? -1 : Cp437FromCodePoint(static_cast<char32_t>(cp));
+    const int b = Cp437ByteAt(utf8, i);
     out += b <= 0 ? '_' : static_cast<char>(b);
   }
   return out;
@@ -191,8 +170,7 @@ bool MatchesDosPattern(std::string_view name, std::string_view pattern) {
 std::optional<std::string> HostNameToCp437(std::string_view utf8) {
   std::string out;
   for (std::size_t i = 0; i < utf8.size();) {
-    long cp = DecodeUtf8(utf8, i);
-    int b = cp < 0 ? -1 : Cp437FromCodePoint(static_cast<char32_t>(cp));
+    const int b = Cp437ByteAt(utf8, i);
     if (b <= 0) return std::nullopt;
     out += static_cast<char>(b);
   }
