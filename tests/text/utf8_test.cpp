@@ -86,18 +86,17 @@ TEST(Utf8Decoder, MalformedSequencesHaveNoLength) {
 }
 
 TEST(Utf8Decoder, SequencesCutByTheEndHaveNoLength) {
-  // Every well-formed sequence of two to four octets, cut after each of its
-  // octets but the last, at the end of a text with a character before it.
-  for (const std::string_view whole : {"\xC3\xA4", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"}) {
-    for (std::size_t kept = 1; kept < whole.size(); ++kept) {
-      const std::string text = "x" + std::string(whole.substr(0, kept));
-      char32_t cp = 0;
-      EXPECT_EQ(DecodeUtf8(text, 1, cp), 0u) << Shown(text);
-      EXPECT_EQ(DecodeUtf8(text, 0, cp), 1u) << Shown(text);
-    }
-    const std::string text = "x" + std::string(whole);
+  // Every well-formed sequence of two to four octets after a letter, the text
+  // cut after each of its octets but the last: the rest still lies in memory
+  // behind the end and must not be read.
+  for (const std::string_view whole : {"x\xC3\xA4", "x\xE2\x82\xAC", "x\xF0\x9F\x98\x80"}) {
     char32_t cp = 0;
-    EXPECT_EQ(DecodeUtf8(text, 1, cp), whole.size()) << Shown(text);
+    for (std::size_t end = 2; end < whole.size(); ++end) {
+      const std::string_view cut = whole.substr(0, end);
+      EXPECT_EQ(DecodeUtf8(cut, 1, cp), 0u) << Shown(cut);
+      EXPECT_EQ(DecodeUtf8(cut, 0, cp), 1u) << Shown(cut);
+    }
+    EXPECT_EQ(DecodeUtf8(whole, 1, cp), whole.size() - 1) << Shown(whole);
   }
 }
 
