@@ -5,7 +5,6 @@
 #include <linux/lp.h>
 #include <linux/major.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -19,6 +18,7 @@
 #include <ctime>
 #include <thread>
 
+#include "host/piped_command.h"
 #include "text/cp437.h"
 
 extern char** environ;
@@ -215,67 +215,27 @@ bool HostPrinterPort::FindCommand() {
 }
 
 bool HostPrinterPort::StartCommand() {
-  if (command_words_.empty()) {
-    error_ = ENOENT;
-    return false;
-  }
-  std::vector<std::string> words = command_words_;
-  std::vector<char*> argv;
-  for (auto& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-
-  std::vector<std::string> environment = CommandEnvironment(job_name_);
-  std::vector<char*> envp;
-  for (auto& variable : environment) envp.push_back(variable.data());
-  envp.push_back(nullptr);
-
-  int ends[2], errors[2];
-  if (pipe2(ends, O_CLOEXEC) != 0) {
-    error_ = errno;
-    return false;
-  }
-  if (pipe2(errors, O_CLOEXEC) != 0) {
-    error_ = errno;
-    close(ends[0]);
-    close(ends[1]);
-    return false;
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  // Its error output is kept for the print log, never shown over the screen.
-  posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t default_signals, no_signals;
-  sigemptyset(&default_signals);
+  PipedCommandSetup setup;
+  setup.words = command_words_;
+  setup.environment = CommandEnvironment(job_name_);
+  // Its output goes to /dev/null, its error output into a pipe for the print
+  // log: neither is shown over the screen.
+  setup.output = CommandOutput::kDiscarded;
+  setup.errors = CommandOutput::kPiped;
   // The command gets back as usual what the program ignores for itself.
-  sigaddset(&default_signals, SIGPIPE);
-  sigaddset(&default_signals, SIGXFSZ);
-  sigemptyset(&no_signals);
-  posix_spawnattr_setsigdefault(&attributes, &default_signals);
-  posix_spawnattr_setsigmask(&attributes, &no_signals);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
-  pid_t pid = -1;
-  int spawned = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  close(ends[0]);
-  close(errors[1]);
-  if (spawned != 0) {
-    close(ends[1]);
-    close(errors[0]);
-    error_ = spawned;
+  setup.default_signals = {SIGPIPE, SIGXFSZ};
+  setup.unblock_signals = true;
+  PipedCommand command;
+  if (int error = StartPipedCommand(setup, command)) {
+    error_ = error;
     return false;
   }
   CloseErrors();
-  errors_fd_ = errors[0];
+  errors_fd_ = command.errors;
   fcntl(errors_fd_, F_SETFL, fcntl(errors_fd_, F_GETFL) | O_NONBLOCK);
-  child_ = pid;
+  child_ = command.pid;
   child_status_ = -1;
-  fd_ = ends[1];
+  fd_ = command.input;
   fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
   error_ = 0;
   return true;
