@@ -2,7 +2,6 @@
 #include "print/pdf_delivery.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,10 +16,9 @@
 
 #include "host/host_rewrite.h"
 #include "host/host_work_file.h"
+#include "host/piped_command.h"
 #include "print/job_signals.h"
 #include "text/shown_safely.h"
-
-extern char** environ;
 
 namespace brevanto {
 
@@ -125,36 +123,20 @@ bool PdfSpool::CopyTo(int out) {
 }
 
 std::string PdfSpool::SendToLp(const std::vector<std::string>& lp_words) {
-  std::vector<std::string> words{"lp"};
-  words.insert(words.end(), lp_words.begin(), lp_words.end());
-  std::vector<char*> argv;
-  for (auto& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  int ends[2];
-  if (pipe2(ends, O_CLOEXEC) != 0) return "lp lässt sich nicht starten: " + Reason(errno);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  for (int s : {SIGPIPE, SIGHUP, SIGINT, SIGQUIT, SIGTERM}) sigaddset(&defaults, s);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-  pid_t pid = -1;
-  const int spawned = posix_spawnp(&pid, "lp", &actions, &attributes, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  close(ends[0]);
-  if (spawned != 0) {
-    close(ends[1]);
-    if (spawned == ENOENT) return "lp ist nicht installiert (Debian-Paket cups-client).";
-    return "lp lässt sich nicht starten: " + Reason(spawned);
+  PipedCommandSetup setup;
+  setup.words = {"lp"};
+  setup.words.insert(setup.words.end(), lp_words.begin(), lp_words.end());
+  // lp gets the default action back for the signals this program ignores or catches.
+  setup.default_signals = {SIGPIPE, SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+  PipedCommand lp;
+  if (int error = StartPipedCommand(setup, lp)) {
+    if (error == ENOENT) return "lp ist nicht installiert (Debian-Paket cups-client).";
+    return "lp lässt sich nicht starten: " + Reason(error);
   }
-  const bool written = CopyTo(ends[1]);
+  const pid_t pid = lp.pid;
+  const bool written = CopyTo(lp.input);
   const int write_error = errno;
-  close(ends[1]);
+  close(lp.input);
   // A job cut short by a signal is not to be printed by halves.
   if (JobEndSignal() != 0) kill(pid, SIGTERM);
   int status = 0;
