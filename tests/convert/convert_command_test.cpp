@@ -314,22 +314,26 @@ TEST(ConvertCommand, TheReportNamesTheFileAsItWasWritten) {
   TempDrive drive;
   drive.WriteFile("neu.vcf", kTwoCards);
   drive.MakeDir("daten");
-  ConvertRun run = Convert({"import", drive.HostPath("neu.vcf"), drive.HostPath("daten/rt.QMD")});
-  EXPECT_EQ(run.code, kConvertDone) << run.errors;
-  EXPECT_TRUE(Contains(run.errors, drive.HostPath("daten/RT.QMD") + " hält jetzt 2.")) << run.errors;
-  // A file the host has under another case keeps its name, and the report gives it.
   drive.WriteFile("daten/alt.qmd", "");
-  run = Convert({"import", drive.HostPath("neu.vcf"), drive.HostPath("daten/ALT.QMD")});
-  EXPECT_EQ(run.code, kConvertDone) << run.errors;
-  EXPECT_TRUE(Contains(run.errors, drive.HostPath("daten/alt.qmd") + " hält jetzt 2.")) << run.errors;
-  // Umlauts are letters with a case as well: "müller.qmd" is the DOS name MÜLLER.QMD.
-  run = Convert({"import", drive.HostPath("neu.vcf"), drive.HostPath("daten/müller.qmd")});
-  EXPECT_EQ(run.code, kConvertDone) << run.errors;
-  EXPECT_TRUE(Contains(run.errors, drive.HostPath("daten/MÜLLER.QMD") + " hält jetzt 2.")) << run.errors;
   drive.WriteFile("daten/bäcker.qmd", "");
-  run = Convert({"import", drive.HostPath("neu.vcf"), drive.HostPath("daten/BÄCKER.qmd")});
-  EXPECT_EQ(run.code, kConvertDone) << run.errors;
-  EXPECT_TRUE(Contains(run.errors, drive.HostPath("daten/bäcker.qmd") + " hält jetzt 2.")) << run.errors;
+  struct Case {
+    const char* given;    // the name on the command line
+    const char* written;  // the file written, as the report names it
+  } cases[] = {
+      {"rt.QMD", "RT.QMD"},  // a new file is named as the program names files
+      // A file the host has under another case keeps its name, and the report gives it.
+      {"ALT.QMD", "alt.qmd"},
+      // Umlauts are letters with a case as well: "müller.qmd" is the DOS name MÜLLER.QMD.
+      {"müller.qmd", "MÜLLER.QMD"},
+      {"BÄCKER.qmd", "bäcker.qmd"},
+  };
+  for (const auto& c : cases) {
+    const ConvertRun run =
+        Convert({"import", drive.HostPath("neu.vcf"), drive.HostPath(std::string("daten/") + c.given)});
+    EXPECT_EQ(run.code, kConvertDone) << c.given << ": " << run.errors;
+    EXPECT_TRUE(Contains(run.errors, drive.HostPath(std::string("daten/") + c.written) + " hält jetzt 2."))
+        << c.given << ": " << run.errors;
+  }
   EXPECT_EQ(drive.List("daten"), (std::vector<std::string>{"MÜLLER.QMD", "RT.QMD", "alt.qmd", "bäcker.qmd"}));
 }
 
