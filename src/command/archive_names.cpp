@@ -4,30 +4,13 @@
 #include <cctype>
 
 #include "platform/dos_names.h"
+#include "text/utf8.h"
 
 namespace brevanto {
 
 namespace {
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
-
-// The length of the well-formed UTF-8 sequence at the start of text (shortest
-// form, no surrogate, at most U+10FFFF) and its code point; 0 when there is none.
-std::size_t Utf8SequenceAt(std::string_view text, char32_t& code_point) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  const std::size_t length = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
-  if (length == 0 || text.size() < length) return 0;
-  code_point = lead & (0x7F >> length);
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto next = static_cast<unsigned char>(text[k]);
-    if ((next & 0xC0) != 0x80) return 0;
-    code_point = (code_point << 6) | (next & 0x3F);
-  }
-  constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code_point < kShortest[length] || code_point > 0x10FFFF || (code_point >= 0xD800 && code_point <= 0xDFFF))
-    return 0;
-  return length;
-}
 
 bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
@@ -54,12 +37,11 @@ std::optional<std::vector<std::string>> EntryComponents(std::string_view name) {
 
 bool HasControlCharacter(std::string_view name) {
   for (std::size_t i = 0; i < name.size();) {
-    const auto byte = static_cast<unsigned char>(name[i]);
-    char32_t c = byte;
-    std::size_t length = byte < 0x80 ? 1 : Utf8SequenceAt(name.substr(i), c);
+    char32_t c = 0;
+    std::size_t length = DecodeUtf8(name, i, c);
     if (length == 0) {
       // A byte of no UTF-8 sequence stands for itself: 0x80 to 0x9F is C1 too.
-      c = byte;
+      c = static_cast<unsigned char>(name[i]);
       length = 1;
     }
     if (IsControl(c)) return true;
