@@ -7,10 +7,28 @@
 #include "console/dos_error_text.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file_system.h"
-#include "platform/dos_names.h"
 #include "text/cp437.h"
+#include "text/utf8.h"
 
 namespace brevanto {
+
+namespace {
+
+// How far a "?" for broken UTF-8 at i reaches. A sequence whose lead byte finds
+// all the continuation bytes it asks for stands for one character, even when
+// it is none (over-long, a surrogate, beyond U+10FFFF): it shows as one "?",
+// like a character CP437 lacks, so the name keeps its length on the screen.
+// A stray byte, or a lead whose sequence is cut short, is one "?" by itself.
+std::size_t BrokenSequenceLength(std::string_view name, std::size_t i) {
+  const auto lead = static_cast<unsigned char>(name[i]);
+  const std::size_t length = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 1;
+  if (i + length > name.size()) return 1;
+  for (std::size_t k = 1; k < length; ++k)
+    if ((static_cast<unsigned char>(name[i + k]) & 0xC0) != 0x80) return 1;
+  return length;
+}
+
+}  // namespace
 
 std::string ErrorReason(int dos_code) {
   std::string text = Utf8FromCp437(DosErrorText(dos_code));
@@ -37,19 +55,17 @@ std::string ShownPath(const std::string& cp437_path) { return Utf8FromCp437(cp43
 std::string ShownName(std::string_view name) {
   std::string cp437;
   for (std::size_t i = 0; i < name.size();) {
-    const auto lead = static_cast<unsigned char>(name[i]);
-    if (lead < 0x80) {
-      cp437 += static_cast<char>(lead);  // control bytes included: they show as glyphs
-      ++i;
-      continue;
+    char32_t c = 0;
+    const std::size_t length = DecodeUtf8(name, i, c);
+    if (length == 1) {
+      cp437 += static_cast<char>(c);  // ASCII, control bytes included: they show as glyphs
+    } else if (length != 0) {
+      const int byte = Cp437FromCodePoint(c);  // C1 controls have none
+      cp437 += byte > 0 ? static_cast<char>(byte) : '?';
+    } else {
+      cp437 += '?';
     }
-    std::size_t length = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 1;
-    std::size_t end = i + 1;
-    while (end < name.size() && end < i + length && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) ++end;
-    if (end - i != length) length = 1;  // no whole sequence: this byte alone is shown as "?"
-    auto character = HostNameToCp437(name.substr(i, length));
-    cp437 += character && character->size() == 1 ? *character : std::string("?");
-    i += length;
+    i += length != 0 ? length : BrokenSequenceLength(name, i);
   }
   return Utf8FromCp437(cp437);
 }
