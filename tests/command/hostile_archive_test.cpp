@@ -278,11 +278,15 @@ TEST_F(HostileArchiveTest, ControlCharactersNeverReachAHostName) {
       {"LANG\xc0\x9b.QMD", true},  // an ESC in too long a form is no UTF-8: a raw CSI
       {"ESC\x1b/IN.QMD", true},    // a directory's name: no such directory is made
       {"SUB/CR\r.QMD", true},
-      {"NBSP\xc2\xa0.QMD", false},       // U+00A0, the first character behind C1
-      {"EURO\xe2\x82\xac.QMD", false},   // UTF-8 with bytes of 0x80 to 0x9F inside it
-      {"M\xc3\xbcLLER.QMD", false},      // ü in UTF-8
-      {"M\xfcLLER.QMD", false},          // ü in Latin-1: no UTF-8, but no control
-      {"WEIT/ \xe4 ~ \xa0.QMD", false},  // blanks, Latin-1 ä and NBSP
+      {"SUR\xed\xa0\x80.QMD", true},          // a surrogate is no UTF-8: its raw 0x80 is C1
+      {"HOCH\xf4\x90\x80\x80.QMD", true},     // nor is what lies beyond U+10FFFF
+      {"CUT\xe2\x82.QMD", true},              // nor a sequence cut short: a raw 0x82
+      {"NBSP\xc2\xa0.QMD", false},            // U+00A0, the first character behind C1
+      {"EURO\xe2\x82\xac.QMD", false},        // UTF-8 with bytes of 0x80 to 0x9F inside it
+      {"LACHEN\xf0\x9f\x98\x80.QMD", false},  // so in four octets, U+1F600
+      {"M\xc3\xbcLLER.QMD", false},           // ü in UTF-8
+      {"M\xfcLLER.QMD", false},               // ü in Latin-1: no UTF-8, but no control
+      {"WEIT/ \xe4 ~ \xa0.QMD", false},       // blanks, Latin-1 ä and NBSP
   };
   std::vector<Entry> entries;
   std::map<std::string, std::string> expected;
@@ -303,6 +307,37 @@ TEST_F(HostileArchiveTest, ControlCharactersNeverReachAHostName) {
     ++refusals;
   EXPECT_EQ(refusals, refused) << output;
   EXPECT_EQ(FirstControl(output), "") << output;
+}
+
+// A name refused shows its characters in CP437 where they have a form, and
+// "?" where not. A sequence that has all its continuation bytes but is no
+// character (overlong, a surrogate, beyond U+10FFFF) is one "?"; a cut one, or
+// a byte that begins none, is one "?" per byte.
+TEST_F(HostileArchiveTest, BrokenUtf8InARefusedNameShowsAsQuestionMarks) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"M\xc3\xbcLLER.QMD", "MüLLER.QMD"},
+      {"EURO\xe2\x82\xac.QMD", "EURO?.QMD"},  // no CP437 form
+      {"LACHEN\xf0\x9f\x98\x80.QMD", "LACHEN?.QMD"},
+      {"LANG\xc0\xaf.QMD", "LANG?.QMD"},  // "/" overlong
+      {"LANG\xe0\x80\xaf.QMD", "LANG?.QMD"},
+      {"SUR\xed\xa0\x80.QMD", "SUR?.QMD"},
+      {"HOCH\xf4\x90\x80\x80.QMD", "HOCH?.QMD"},
+      {"HOCH\xf7\xbf\xbf\xbf.QMD", "HOCH?.QMD"},
+      {"CUT\xe2\x82.QMD", "CUT??.QMD"},
+      {"CUT\xf0\x9f\x98.QMD", "CUT???.QMD"},
+      {"ROH\xe4.QMD", "ROH?.QMD"},  // Latin-1
+      {"ROH\xa0\xbf.QMD", "ROH??.QMD"},
+      {"F8\xf8\x88\x80\x80\x80.QMD", "F8?????.QMD"},
+  };
+  std::vector<Entry> entries;
+  for (const auto& [name, shown] : cases) entries.push_back({"../" + name, "hinaus"});
+  Restore(entries);
+  EXPECT_EQ(FirstControl(output), "") << output;
+  for (const auto& [name, shown] : cases)
+    EXPECT_NE(output.find("Eintrag abgewiesen, sein Pfad führt aus dem Ziel hinaus: ../" + shown + "\n"),
+              std::string::npos)
+        << shown << "\n"
+        << output;
 }
 
 // A DOS path holds at most 64 characters of directories (the backslashes and
