@@ -10,7 +10,7 @@
 #include "platform/dos_error.h"
 #include "platform/io_error.h"
 #include "platform/safe_rewrite.h"
-#include "records/free_space_gauge.h"
+#include "records/address_copy.h"
 #include "records/record_scan.h"
 #include "text/cp437.h"
 
@@ -30,65 +30,28 @@ struct CopyFailure {
   int code = dos::kOk;
 };
 
-// The copy of the address file without one address, into the work file: one
-// pass through the file and one through the copy, each in large pieces, and
-// the free space before each address as HasFreeSpace would tell it
-// (FreeSpaceGauge). Each step returns false at the first failure, which
-// `failure` then tells.
-class DeletionCopy {
- public:
-  DeletionCopy(AddressFile& file, RecordFile& work, CopyFailure& failure)
-      : file_(file), work_(work), failure_(failure), free_space_(file.FileSystem(), work) {}
-
-  // Every address but `deleted`, then the bytes of an incomplete last
-  // record (a file another program wrote), which stay at the end as they were.
-  bool CopyAllBut(std::int64_t deleted) {
-    const std::int64_t count = file_.RecordCount();
-    AddressRecord copy;
-    for (std::int64_t number = 0; number < count; ++number) {
-      if (int code = file_.Read(copy.bytes.data()); code != dos::kOk) return Failed(code);
-      if (number == deleted) continue;
-      if (!HasRoom() || !Written(work_.Write(copy.bytes.data()))) return false;
-      free_space_.Spend(kAddressRecordSize);
-    }
-    std::string tail;
-    if (int code = file_.ReadPartialRecord(tail); code != dos::kOk) return Failed(code);
-    if (!tail.empty() && (!HasRoom() || !Written(work_.WritePartialRecord(tail)))) return false;
-    // The last pieces reach the host here, before the rewrite flushes them.
-    return Written(work_.Flush());
+// Why the copy stopped, as the delete reports it: a write that failed on a
+// full disk is the lack of space it is.
+bool CopyMayReplace(const AddressCopy& copy, CopyFailure& failure) {
+  switch (copy.end) {
+    case AddressCopy::End::kComplete: return true;
+    case AddressCopy::End::kNoRoom: failure.no_space = true; break;
+    case AddressCopy::End::kWriteFailed:
+      failure.no_space = copy.host_error == ENOSPC;
+      failure.code = copy.code;
+      break;
+    case AddressCopy::End::kReadFailed: failure.code = copy.code; break;
+    case AddressCopy::End::kIncomplete: break;
   }
+  return false;
+}
 
- private:
-  bool Failed(int code) {
-    failure_.code = code;
-    return false;
-  }
-  // A write that failed on a full disk is the lack of space it is.
-  bool Written(int code) {
-    if (code == dos::kOk) return true;
-    failure_.no_space = work_.LastHostError() == ENOSPC;
-    return Failed(code);
-  }
-  bool HasRoom() {
-    switch (free_space_.RoomFor(kRecordSpaceReserve)) {
-      case FreeSpaceGauge::Room::kEnough: return true;
-      case FreeSpaceGauge::Room::kFlushFailed: return Written(free_space_.flush_code());
-      case FreeSpaceGauge::Room::kShort: break;
-    }
-    failure_.no_space = true;
-    return false;
-  }
-
-  AddressFile& file_;
-  RecordFile& work_;
-  CopyFailure& failure_;
-  FreeSpaceGauge free_space_;
-};
-
-// Copies every record of the address file but `deleted` to the work file.
-// Returns false at the first record that could not be read or written. The
-// file stays open: it holds the file, and after the replace its successor,
-// until the editor opens that.
+// Copies every address of the address file but `deleted` to the work file:
+// one pass through the file and one through the copy, each in large pieces,
+// then the bytes of an incomplete last record (a file another program wrote),
+// which stay at the end as they were. Returns false at the first failure,
+// which `failure` then tells. The file stays open: it holds the file, and
+// after the replace its successor, until the editor opens that.
 bool CopyAllBut(AddressFile& file, std::int64_t deleted, RecordFile& work, CopyFailure& failure) {
   CloseOrThrow(file);  // the editor wrote to it: the copy must see every write
   if (int code = file.Open(); code != dos::kOk) {
@@ -96,8 +59,18 @@ bool CopyAllBut(AddressFile& file, std::int64_t deleted, RecordFile& work, CopyF
     return false;
   }
   file.SetBuffered();
-  work.SetBuffered();
-  return DeletionCopy(file, work, failure).CopyAllBut(deleted);
+  const std::int64_t count = file.RecordCount();
+  std::int64_t number = 0;
+  // The address that goes is read as every other, and left out.
+  const AddressCopy copy = CopyAddresses(file, work, [&](AddressRecord& record, bool& done) {
+    while (number < count) {
+      if (int code = file.Read(record.bytes.data()); code != dos::kOk) return code;
+      if (number++ != deleted) return dos::kOk;
+    }
+    done = true;
+    return dos::kOk;
+  });
+  return CopyMayReplace(copy, failure);
 }
 
 void ReportFailure(Console& console, const CopyFailure& failure, int rewrite_code) {

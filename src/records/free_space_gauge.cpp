@@ -2,7 +2,6 @@
 #include "records/free_space_gauge.h"
 
 #include "platform/dos_error.h"
-#include "platform/io_error.h"
 
 namespace brevanto {
 
@@ -18,12 +17,6 @@ FreeSpaceGauge::Room FreeSpaceGauge::RoomFor(std::uint32_t bytes) {
     known_ = true;
   }
   return estimate_ > bytes ? Room::kEnough : Room::kShort;
-}
-
-bool FreeSpaceGauge::MoreThan(std::uint32_t bytes) {
-  const Room room = RoomFor(bytes);
-  if (room == Room::kFlushFailed) throw IoError(IoOperation::kWrite, file_.FullPath(), file_.LastHostError());
-  return room == Room::kEnough;
 }
 
 void FreeSpaceGauge::Spend(std::uint64_t bytes) {

@@ -29,8 +29,6 @@ class FreeSpaceGauge {
   };
   // Whether more than `bytes` are free, as HasFreeSpace says.
   Room RoomFor(std::uint32_t bytes);
-  // The same, true for kEnough; throws IoError (a write) for kFlushFailed.
-  bool MoreThan(std::uint32_t bytes);
   // The DOS error code of the failed hand-over, after kFlushFailed.
   int flush_code() const { return flush_code_; }
   // Counts bytes written to the file since the last question.

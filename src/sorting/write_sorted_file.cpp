@@ -10,7 +10,7 @@
 #include "platform/dos_error.h"
 #include "platform/io_error.h"
 #include "platform/safe_rewrite.h"
-#include "records/free_space_gauge.h"
+#include "records/address_copy.h"
 #include "records/record_scan.h"
 #include "text/cp437.h"
 
@@ -22,12 +22,22 @@ std::uint32_t ClampToUint32(std::int64_t bytes) {
   return static_cast<std::uint32_t>(std::clamp<std::int64_t>(bytes, 0, std::numeric_limits<std::uint32_t>::max()));
 }
 
-// Whether the next piece of the copy may be written; the user is told when
-// not, and out_of_space is set.
-bool HasRoomForNext(Console& console, FreeSpaceGauge& free_space, bool& out_of_space) {
-  if (free_space.MoreThan(kRecordSpaceReserve)) return true;
-  ShowNoSpace(console);
-  out_of_space = true;
+// The sort's own report of a copy that stopped: the out-of-space alert at
+// once, while the copy is still open (out_of_space then set); a failed read or
+// write ends the program with the I/O error report. Returns whether the copy
+// may take the file's place.
+bool CopyMayReplace(Console& console, const AddressFile& file, const RecordFile& work, const AddressCopy& copy,
+                    bool& out_of_space) {
+  switch (copy.end) {
+    case AddressCopy::End::kComplete: return true;
+    case AddressCopy::End::kNoRoom:
+      ShowNoSpace(console);
+      out_of_space = true;
+      return false;
+    case AddressCopy::End::kReadFailed: throw IoError(IoOperation::kRead, file.FullPath(), copy.host_error);
+    case AddressCopy::End::kWriteFailed: throw IoError(IoOperation::kWrite, work.FullPath(), copy.host_error);
+    case AddressCopy::End::kIncomplete: break;
+  }
   return false;
 }
 
@@ -58,32 +68,16 @@ void WriteSortedFile(Platform& platform, AddressFile& file, const OrderTable& or
   bool out_of_space = false;
 
   auto copy_in_order = [&](RecordFile& work) {
-    // The copy is written in large pieces.
-    work.SetBuffered();
-    FreeSpaceGauge free_space(fs, work);
-    AddressRecord record;
-    for (int k = 1; k <= OrderTable::kSize && order.Entry(k) != kNoRecord; ++k) {
-      SeekOrThrow(file, order.Entry(k));
+    int k = 1;
+    const AddressCopy copy = CopyAddresses(file, work, [&](AddressRecord& record, bool& done) {
+      done = k > OrderTable::kSize || order.Entry(k) == kNoRecord;
+      if (done) return dos::kOk;
+      SeekOrThrow(file, order.Entry(k++));
       ReadOrThrow(file, record);
-      if (!HasRoomForNext(console, free_space, out_of_space)) return false;
-      if (work.Write(record.bytes.data()) != dos::kOk)
-        throw IoError(IoOperation::kWrite, work.FullPath(), work.LastHostError());
-      free_space.Spend(kAddressRecordSize);
-    }
-    // Bytes behind the last whole address (a file another program wrote)
-    // stay at the end of the file, as they were.
-    std::string tail;
-    if (file.ReadPartialRecord(tail) != dos::kOk)
-      throw IoError(IoOperation::kRead, file.FullPath(), file.LastHostError());
-    if (!tail.empty()) {
-      if (!HasRoomForNext(console, free_space, out_of_space)) return false;
-      if (work.WritePartialRecord(tail) != dos::kOk)
-        throw IoError(IoOperation::kWrite, work.FullPath(), work.LastHostError());
-    }
-    // The last records reach the host here; a failure is the failed write it always was.
-    if (work.Flush() != dos::kOk) throw IoError(IoOperation::kWrite, work.FullPath(), work.LastHostError());
-    // A copy that lacks any address, or any byte behind them, must never take the file's place.
-    return work.RecordCount() == address_count && work.PartialRecordSize() == static_cast<std::int64_t>(tail.size());
+      return dos::kOk;
+    });
+    // A copy that lacks any address must never take the file's place.
+    return CopyMayReplace(console, file, work, copy, out_of_space) && copy.addresses == address_count;
   };
 
   // A link the user made to the address file is followed: the file it leads to is sorted.
