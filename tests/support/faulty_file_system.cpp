@@ -17,8 +17,10 @@ class FaultyFile : public DosFile {
   }
   int Write(const void* buffer, std::size_t size, std::size_t& count) override {
     if (int e = owner_.Injected(FaultyFileSystem::Fault::kWrite)) return Fail(e, count);
-    const int code = inner_->Write(buffer, size, count);
+    const bool loses_byte = size > 0 && owner_.LosesLastByte();
+    const int code = inner_->Write(buffer, loses_byte ? size - 1 : size, count);
     owner_.CountWritten(count);
+    if (loses_byte && code == dos::kOk) count = size;
     return code;
   }
   int Seek(std::uint64_t position) override {

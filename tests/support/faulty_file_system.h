@@ -25,6 +25,11 @@ class FaultyFileSystem : public CommandFileSystem {
   // n = 1 fails the next operation of that kind; the fault fires once.
   void FailNth(Fault kind, int n, int host_errno = EIO);
   void FailWrite(int n, int host_errno = EIO) { FailNth(Fault::kWrite, n, host_errno); }
+  // The n-th write from now on leaves out its last byte and reports every
+  // byte written (a drive that loses data without a word); it fires once.
+  void LoseLastByteOfWrite(int n) { lose_byte_at_ = counts_[static_cast<int>(Fault::kWrite)] + n; }
+  // Whether the write just counted is the one to lose its last byte.
+  bool LosesLastByte() const { return lose_byte_at_ != 0 && counts_[static_cast<int>(Fault::kWrite)] == lose_byte_at_; }
   // The free space FreeSpace and FreeSpaceAt report from now on; nullopt reports the real one.
   void SetFreeSpace(std::optional<std::uint64_t> bytes) { free_space_ = bytes; }
   int writes() const { return counts_[static_cast<int>(Fault::kWrite)]; }
@@ -104,6 +109,7 @@ class FaultyFileSystem : public CommandFileSystem {
   int counts_[kFaults] = {};
   int fail_at_[kFaults] = {};
   int fail_errno_[kFaults] = {};
+  int lose_byte_at_ = 0;
 };
 
 }  // namespace brevanto
