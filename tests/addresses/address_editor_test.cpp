@@ -461,6 +461,23 @@ TEST(Editor, AFailedDeleteLeavesTheFileAsItWas) {
       {"disk full", [](FaultyFileSystem& f) { f.FailWrite(1, ENOSPC); }, " Speicher zu klein ! "},
       {"flush fails", [](FaultyFileSystem& f) { f.FailNth(Fault::kSync, 1); }, "Dos-Fehler"},
       {"the copy's read fails", [](FaultyFileSystem& f) { f.FailNth(Fault::kRead, 2); }, "Dos-Fehler"},
+      // On a disk of 500000 free bytes the free space is looked at before every
+      // address, and the addresses written before are handed over to the host
+      // first: record 1 before record 2 (write 1).
+      {"the hand-over before the free space is looked at fails",
+       [](FaultyFileSystem& f) {
+         f.SetFreeSpace(500'000);
+         f.FailWrite(1);
+       },
+       "Genereller Fehler"},
+      {"the hand-over before the free space is looked at fills the disk",
+       [](FaultyFileSystem& f) {
+         f.SetFreeSpace(500'000);
+         f.FailWrite(1, ENOSPC);
+       },
+       " Speicher zu klein ! "},
+      {"the copy ends short of what was written", [](FaultyFileSystem& f) { f.LoseLastByteOfWrite(1); },
+       " Schreibfehler"},
   };
   for (const Case& c : cases) {
     for (bool answered : {false, true}) {
@@ -513,6 +530,47 @@ TEST(Editor, ADeleteKeepsTheBytesOfAnIncompleteLastRecordAtTheEnd) {
     auto out = e.Edit(c.keys);
     EXPECT_EQ(e.Bytes(), FileOf(c.after) + rest) << Joined(c.keys) << out;
     EXPECT_EQ(e.m.drive.List(), std::vector<std::string>{"A.QMD"});
+  }
+}
+
+// A failure at those bytes leaves the file as it was, with them.
+TEST(Editor, ADeleteThatFailsAtTheBytesOfAnIncompleteLastRecordLeavesTheFileAsItWas) {
+  using Fault = FaultyFileSystem::Fault;
+  struct Case {
+    const char* what;
+    std::function<void(FaultyFileSystem&)> fault;
+    const char* told;
+  };
+  // Deleting the first of three: the copy reads the whole file in one piece
+  // (read 2 of the run) and the bytes behind the addresses on their own (read
+  // 3); it writes records 1 and 2 in one piece (write 1) before those bytes
+  // (write 2). On a disk of 500000 free bytes the free space is looked at
+  // before every address and before those bytes, each time once what was
+  // written before is handed over to the host (record 2 by write 2).
+  const Case cases[] = {
+      {"their read fails", [](FaultyFileSystem& f) { f.FailNth(Fault::kRead, 3); }, "Genereller Fehler"},
+      {"their write fails", [](FaultyFileSystem& f) { f.FailWrite(2); }, "Genereller Fehler"},
+      {"their write fills the disk", [](FaultyFileSystem& f) { f.FailWrite(2, ENOSPC); }, " Speicher zu klein ! "},
+      {"the disk is full before them",
+       [](FaultyFileSystem& f) {
+         f.SetFreeSpace(500'000);
+         f.before_write = [&f, second = f.writes() + 2](int n) {
+           if (n == second) f.SetFreeSpace(400);
+         };
+       },
+       " Speicher zu klein ! "},
+      {"the copy ends short of them", [](FaultyFileSystem& f) { f.LoseLastByteOfWrite(2); }, " Schreibfehler"},
+  };
+  const std::string file = FileOf(kThree) + std::string(100, 'x');
+  for (const Case& c : cases) {
+    Editing e;
+    e.Prepare(file);
+    c.fault(e.m.files);
+    auto out = e.Edit({"Alt+L", "j"});
+    ASSERT_TRUE(out.waiting_for_key) << c.what << out;
+    EXPECT_NE(e.m.Screen().find(c.told), std::string::npos) << c.what << out;
+    EXPECT_EQ(e.Bytes(), file) << c.what;
+    EXPECT_EQ(e.m.drive.List(), std::vector<std::string>{"A.QMD"}) << c.what;
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -277,6 +278,67 @@ TEST_F(SortTest, AFailedWriteOfTheCopyEndsWithTheIoErrorAndTheFileIntact) {
     EXPECT_EQ(Bytes(), before) << failing;
     EXPECT_FALSE(WorkFileLeft()) << failing;
     EXPECT_EQ(m.files.writes() - writes_before, failing) << "the copy stops at the failed write";
+  }
+}
+
+// Failures at the end of the copy and where the free space is looked at: the
+// file stays as it was, with the bytes of its incomplete last record. A failed
+// read or write ends the sort with the I/O error; a copy that holds less than
+// was written is reported and never takes the file's place.
+TEST(SortCopyFault, AFailureAtTheEndOfTheCopyLeavesTheFileAsItWas) {
+  using Fault = FaultyFileSystem::Fault;
+  struct Case {
+    const char* what;
+    std::function<void(FaultyFileSystem&)> fault;
+    const char* told;  // the I/O error report, or a text on the screen
+  };
+  // The keys are read from the file in one piece (read 1), the copy takes its
+  // addresses from that piece and reads the incomplete last record on its own
+  // (read 2). On a disk of 500000 free bytes the free space is looked at before
+  // every address and every piece written before is handed over to the host
+  // first (write 1 before the second address, write 3 before the last bytes);
+  // otherwise the three addresses go in one piece (write 1) before those bytes
+  // (write 2).
+  const auto near_full = [](FaultyFileSystem& f) { f.SetFreeSpace(500'000); };
+  const Case cases[] = {
+      {"the read of the last bytes fails", [](FaultyFileSystem& f) { f.FailNth(Fault::kRead, 2); },
+       "E/A-Fehler beim Lesen von C:\\KUNDEN.QMD: Eingabe-/Ausgabefehler"},
+      {"the write of the last bytes fails", [](FaultyFileSystem& f) { f.FailWrite(2); },
+       "E/A-Fehler beim Schreiben in C:\\SORT.DAT: Eingabe-/Ausgabefehler"},
+      {"the hand-over before the free space is looked at fails",
+       [&](FaultyFileSystem& f) {
+         near_full(f);
+         f.FailWrite(1);
+       },
+       "E/A-Fehler beim Schreiben in C:\\SORT.DAT: Eingabe-/Ausgabefehler"},
+      {"the disk is full before the last bytes",
+       [&](FaultyFileSystem& f) {
+         near_full(f);
+         f.before_write = [&f, third = f.writes() + 3](int n) {
+           if (n == third) f.SetFreeSpace(400);
+         };
+       },
+       " Speicher zu klein ! "},
+      {"the copy ends short of the last bytes", [](FaultyFileSystem& f) { f.LoseLastByteOfWrite(2); },
+       " Schreibfehler"},
+  };
+  const std::string file = FileBytes({Named("Zander"), Named("Meier"), Named("Albers")}) + std::string(100, 'x');
+  for (const Case& c : cases) {
+    TestMachine m;
+    m.drive.WriteFile(kFile, file);
+    c.fault(m.files);
+    m.keys.Press({"Down", "Return"});  // by NAME; a report on the screen then waits for Esc
+    AddressFile addresses(m.files);
+    addresses.Bind(kFile);
+    std::string told;
+    try {
+      told = m.Run([&] { SortAddressFile(m.platform, addresses, kFile); }).screen;
+    } catch (const IoError& error) {
+      told = IoErrorReport(error);
+    }
+    EXPECT_NE(told.find(c.told), std::string::npos) << c.what << ": " << told;
+    EXPECT_EQ(m.drive.ReadFile(kFile), file) << c.what;
+    EXPECT_EQ(m.drive.List(), std::vector<std::string>{kFile}) << c.what;
   }
 }
 
