@@ -261,7 +261,7 @@ class InputReader {
 // How the rewrite of the address file went.
 struct ImportWrite {
   int code = 0;
-  bool filled = false;        // the work file was made and filling it began
+  bool inputs_read = false;   // the inputs were read while the work file was filled
   bool input_failed = false;  // an input turned out bad: reported, the work file dropped
   bool read_failed = false;   // a kept address could not be read
 };
@@ -271,10 +271,10 @@ struct ImportWrite {
 ImportWrite WriteImport(ImportTarget& target, RecordWriter& records, InputReader& input, const ContactSink& take) {
   ImportWrite result;
   result.code = SafeRewrite(*target.location.fs, target.location.dos_path, kAddressRecordSize, [&](RecordFile& work) {
-    result.filled = true;
     work.SetBuffered();  // the records reach the host in large pieces, not one call each
     if (!CopyKeptAddresses(work, *target.original, target.kept, result.read_failed)) return false;
     records.WriteTo(&work);
+    result.inputs_read = true;
     result.input_failed = !input.GiveContacts(take);
     records.WriteTo(nullptr);
     return !result.input_failed && !records.WriteFailed() && work.Flush() == 0;  // the last records reach the host
@@ -304,8 +304,9 @@ int RunImport(const ImportRequest& request, ConvertIo& io) {
 
   const ImportWrite written = WriteImport(target, records, input, take);
   if (written.input_failed) return kConvertBadInput;
-  // What is wrong with the input comes first, also where the work file could not be made.
-  if (!written.filled && written.code != 0 && !input.GiveContacts(take)) return kConvertBadInput;
+  // What is wrong with the input comes first, also where the rewrite failed before it was read
+  // (the work file could not be made, a kept address could not be copied).
+  if (!written.inputs_read && written.code != 0 && !input.GiveContacts(take)) return kConvertBadInput;
   const std::string shown_target = VisibleText(HostNameAsWritten(request.address_file, target.location));
   if (written.code != 0) {
     io.errors += "brevanto-convert: " + shown_target + " wurde nicht geschrieben und bleibt, wie sie war: " +

@@ -262,6 +262,31 @@ TEST(ConvertCommand, AFaultLateInTheInputLeavesTheAddressFileAndItsDirectoryAsTh
   }
 }
 
+// Where the address file cannot be rewritten at all (something else stands under its work
+// file's name), a bad input is still what is reported first; a good one meets the refusal.
+TEST(ConvertCommand, ABadInputIsReportedBeforeATargetThatCannotBeRewritten) {
+  TempDrive drive;
+  const std::string original = address_files::FileBytes({Address({{kName, "Alt"}})});
+  drive.WriteFile("PRIVAT.QMD", original);
+  drive.MakeDir("PRIVAT.$$$");
+  drive.WriteFile("gut.vcf", kTwoCards);
+  drive.WriteFile("kaputt.vcf", "BEGIN:VCARD\r\nN:A;;;;\r\nkaputt\r\nEND:VCARD\r\n");
+  struct Case {
+    const char* input;
+    int code;
+    const char* reason;
+  } cases[] = {
+      {"kaputt.vcf", kConvertBadInput, "Zeile 3: keine vCard-Zeile: \"kaputt\""},
+      {"gut.vcf", kConvertNotWritten, "wurde nicht geschrieben und bleibt, wie sie war"},
+  };
+  for (const auto& c : cases) {
+    const ConvertRun run = Convert({"import", drive.HostPath(c.input), drive.HostPath("PRIVAT.QMD")});
+    EXPECT_EQ(run.code, c.code) << c.input << ": " << run.errors;
+    EXPECT_TRUE(Contains(run.errors, c.reason)) << c.input << ": " << run.errors;
+    EXPECT_TRUE(drive.ReadFile("PRIVAT.QMD") == original) << c.input;
+  }
+}
+
 TEST(ConvertCommand, AnIncompleteLastRecordIsReportedByTheExportAndKeptByTheImport) {
   TempDrive drive;
   const std::string whole = address_files::FileBytes({Address({{kName, "Alt"}}), Address({{kName, "Neu"}})});
