@@ -443,16 +443,19 @@ TEST(DeletionWorkFile, TheAddressFileNameWithBak) {
   for (auto [path, work] : cases) EXPECT_EQ(DeletionWorkFileName(path), work) << path;
 }
 
+// A fault a delete meets on the way, and what the user is told of it.
+struct DeleteFault {
+  const char* what;
+  std::function<void(FaultyFileSystem&)> fault;
+  const char* told;
+};
+
 // The delete never loses data: whatever fails on the way, the file is exactly
 // as before, the user is told, and the editor stays on the address with its
 // unsaved change.
 TEST(Editor, AFailedDeleteLeavesTheFileAsItWas) {
   using Fault = FaultyFileSystem::Fault;
-  struct Case {
-    const char* what;
-    std::function<void(FaultyFileSystem&)> fault;
-    const char* told;
-  };
+  using Case = DeleteFault;
   // Deleting the first of three: the copy reads records 0 to 2 in one piece
   // (read 2 of the run) and writes records 1 and 2 in one piece (write 1).
   const Case cases[] = {
@@ -536,11 +539,7 @@ TEST(Editor, ADeleteKeepsTheBytesOfAnIncompleteLastRecordAtTheEnd) {
 // A failure at those bytes leaves the file as it was, with them.
 TEST(Editor, ADeleteThatFailsAtTheBytesOfAnIncompleteLastRecordLeavesTheFileAsItWas) {
   using Fault = FaultyFileSystem::Fault;
-  struct Case {
-    const char* what;
-    std::function<void(FaultyFileSystem&)> fault;
-    const char* told;
-  };
+  using Case = DeleteFault;
   // Deleting the first of three: the copy reads the whole file in one piece
   // (read 2 of the run) and the bytes behind the addresses on their own (read
   // 3); it writes records 1 and 2 in one piece (write 1) before those bytes
