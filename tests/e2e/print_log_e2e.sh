@@ -102,9 +102,7 @@ kill -TERM "$program_pid"
 wait_for "EXIT=143"
 # The program stopped its command instead of waiting for it (it would sleep a
 # minute): gone, or a zombie nobody has reaped yet.
-stalled=$(cat "$scratch/stall.pid")
-[ "$(ps -o stat= -p "$stalled" | cut -c1)" = Z ] || ! kill -0 "$stalled" 2>/dev/null ||
-  fail "the stalled command still runs"
+process_ended "$(cat "$scratch/stall.pid")" || fail "the stalled command still runs"
 tail -n 5 "$log" | grep -qF "abgebrochen durch Signal 15" || { tail -n 8 "$log" >&2; fail "the cut job is not logged"; }
 end_tmux_server
 echo "  a signal during a stalled print ends the program at once"

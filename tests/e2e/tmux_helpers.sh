@@ -44,6 +44,18 @@ wait_gone() {
   fail "still on the screen: $text"
 }
 
+# Waits (at most 5 s) until the process is gone, or a zombie that nobody has
+# reaped yet; false when it still runs then.
+process_ended() {
+  local pid=$1
+  for _ in $(seq 250); do
+    [ "$(ps -o stat= -p "$pid" 2>/dev/null | cut -c1)" = Z ] && return 0
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.02
+  done
+  return 1
+}
+
 # Ends the test's tmux server and waits until its process is gone, so that a
 # new-session after it starts a server of its own instead of reaching the one
 # that is ending ("server exited unexpectedly").
@@ -52,12 +64,7 @@ end_tmux_server() {
   pid=$(tmx display-message -p '#{pid}' 2>/dev/null) || pid=
   tmx kill-server >/dev/null 2>&1 || true
   [ -n "$pid" ] || return 0
-  # Gone, or a zombie that nobody has reaped yet.
-  for _ in $(seq 250); do
-    [ "$(ps -o stat= -p "$pid" 2>/dev/null | cut -c1)" = Z ] && return 0
-    kill -0 "$pid" 2>/dev/null || return 0
-    sleep 0.02
-  done
+  process_ended "$pid" || true
 }
 
 # For the test's cleanup: ends its tmux server, removes the socket tmux leaves

@@ -72,6 +72,18 @@ wait_cell() {
   done
   fail "$what: cell $column,$row is $seen, not $colour"
 }
+# Waits (at most 10 s) until two pictures of the screen in a row are alike:
+# what was typed is drawn. The last one stays in shot.xwd.
+wait_still() {
+  shot
+  for _ in $(seq 50); do
+    mv "$work/shot.xwd" "$work/before.xwd"
+    shot
+    cmp -s "$work/shot.xwd" "$work/before.xwd" && return 0
+    sleep 0.2
+  done
+  fail "the screen does not come to rest"
+}
 wait_file() {
   for _ in $(seq 100); do
     [ -s "$1" ] && return 0
@@ -94,8 +106,11 @@ run_in_xterm() {
   xterm_pid=$!
   # The version box (green) over the main screen: the login waits.
   wait_cell 30 9 "$green" "$locale: the login"
-  xdotool mousemove 200 200  # the keyboard focus follows the pointer
-  sleep 0.2
+  # The keyboard focus follows the pointer: moved onto the window, and
+  # waited for until it is there (through a point of its own first, so that
+  # it moves even where an earlier run left it).
+  xdotool mousemove --sync 199 199
+  xdotool mousemove --sync 200 200
   # Alt+N in the password field: with the 8-bit Meta key "î" would land there.
   xdotool key alt+n
   xdotool type --delay 60 "$password"
@@ -107,9 +122,10 @@ run_in_xterm() {
   xdotool type --delay 60 "$typed"
   xdotool key alt+e alt+w alt+l
   xdotool type --delay 60 " ok"
-  sleep 0.3
-  shot
-  [ -n "${BREVANTO_SHOTS:-}" ] && /usr/bin/python3 "$here/xwd_image.py" "$work/shot.xwd" png "$BREVANTO_SHOTS/xterm-$locale.png"
+  if [ -n "${BREVANTO_SHOTS:-}" ]; then
+    wait_still
+    /usr/bin/python3 "$here/xwd_image.py" "$work/shot.xwd" png "$BREVANTO_SHOTS/xterm-$locale.png"
+  fi
   xdotool key Escape
   wait_cell 50 21 "$blue" "$locale: the notepad closed"
   # The page as the notepad wrote it: the typed text, nothing of the Alt keys.
