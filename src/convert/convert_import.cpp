@@ -110,9 +110,14 @@ int OpenKeptAddresses(const ImportRequest& request, const AddressFileLocation& l
 // Copies the kept addresses byte for byte into the work file; false when one cannot be read
 // (read_failed) or written.
 bool CopyKeptAddresses(RecordFile& work, AddressFile& original, std::int64_t kept, bool& read_failed) {
+  if (kept == 0) return true;
+  if (original.Seek(0) != 0) {
+    read_failed = true;
+    return false;
+  }
   AddressRecord record;
-  for (std::int64_t k = 0; k < kept; ++k) {
-    if (original.Seek(k) != 0 || original.Read(record.bytes.data()) != 0) {
+  for (std::int64_t k = 0; k < kept; ++k) {  // in file order: each read goes on where the last one ended
+    if (original.Read(record.bytes.data()) != 0) {
       read_failed = true;
       return false;
     }
