@@ -53,8 +53,8 @@ bool CopyMayReplace(const AddressCopy& copy, CopyFailure& failure) {
 // which `failure` then tells. The file stays open: it holds the file, and
 // after the replace its successor, until the editor opens that.
 bool CopyAllBut(AddressFile& file, std::int64_t deleted, RecordFile& work, CopyFailure& failure) {
-  CloseOrThrow(file);  // the editor wrote to it: the copy must see every write
-  if (int code = file.Open(); code != dos::kOk) {
+  // The editor wrote to it: the copy must see every write, and the file stays held meanwhile.
+  if (int code = ReopenAfterWrites(file); code != dos::kOk) {
     failure.code = code;
     return false;
   }

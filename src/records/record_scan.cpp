@@ -25,11 +25,11 @@ void CloseOrThrow(AddressFile& file) {
   if (file.Close() != dos::kOk) throw IoError(IoOperation::kWrite, file.FullPath(), file.LastHostError());
 }
 
-bool ReopenAfterWrites(AddressFile& file) {
+int ReopenAfterWrites(AddressFile& file) {
   int close_code = dos::kOk;
   const int code = file.Reopen(OpenMode::kReadWrite, close_code);
   if (close_code != dos::kOk) throw IoError(IoOperation::kWrite, file.FullPath(), file.LastHostError());
-  return code == dos::kOk;
+  return code;
 }
 
 }  // namespace brevanto

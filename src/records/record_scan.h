@@ -31,8 +31,8 @@ void CloseOrThrow(AddressFile& file);
 // Closes the file and opens it again at record 0 for reading and writing, so
 // that the close reports writes that never reached the disk (IoError, as
 // CloseOrThrow), without letting go of it: the new open comes before the old
-// one is closed, and no other program gets in between. Returns false, the file
-// closed, when it cannot be opened again.
-bool ReopenAfterWrites(AddressFile& file);
+// one is closed, and no other program gets in between. Returns the open's DOS
+// error code: 0, or the code of an open that failed (the file closed then).
+int ReopenAfterWrites(AddressFile& file);
 
 }  // namespace brevanto
