@@ -39,9 +39,10 @@ void LoadSortKeys(Platform& platform, AddressFile& file, int field, OrderTable& 
   OpenOrThrow(file);
   // One pass from the first record to the last; every block read is kept for
   // the copy, which fetches the records from anywhere in the file.
-  file.SetBuffered(file.RecordCount() * kAddressRecordSize);
+  const std::int64_t records = file.RecordCount();
+  file.SetBuffered(records * kAddressRecordSize);
   SortKeyTable table;
-  const int count = static_cast<int>(std::min<std::int64_t>(file.RecordCount(), SortKeyTable::kSize));
+  const int count = static_cast<int>(std::min<std::int64_t>(records, SortKeyTable::kSize));
   AddressRecord record;
   for (int r = 0; r < count; ++r) {
     ReadOrThrow(file, record);
