@@ -66,6 +66,14 @@ Next Help(Editor& e) {
   return Next::kInnerPass;
 }
 
+// The append of a new address typed into the form; the new one is then the current address.
+bool AppendFromForm(Editor& e) {
+  if (AppendAddress(e.platform, e.file, e.record, e.current, e.state.file_name) != AppendOutcome::kWritten)
+    return false;
+  e.current = static_cast<std::uint32_t>(e.file.RecordCount());
+  return true;
+}
+
 // The address on screen is not written first: a completed new address takes its
 // place, an abandoned one gives it back unchanged.
 Next Append(Editor& e) {
@@ -73,8 +81,7 @@ Next Append(Editor& e) {
   // the program before the user types a new one. A file that cannot be opened
   // again is refused by the append.
   ReopenAfterWrites(e.file);
-  if (AppendAddress(e.platform, e.file, e.record, e.current, e.state.file_name) == AppendOutcome::kWritten)
-    e.current = static_cast<std::uint32_t>(e.file.RecordCount());
+  AppendFromForm(e);
   return Next::kOuterPass;
 }
 
@@ -248,10 +255,7 @@ bool OpenForEditing(Editor& e) {
     e.Show(0);
     return true;
   }
-  if (AppendAddress(e.platform, e.file, e.record, e.current, e.state.file_name) != AppendOutcome::kWritten)
-    return false;
-  e.current = static_cast<std::uint32_t>(e.file.RecordCount());
-  return true;
+  return AppendFromForm(e);
 }
 
 // The end after a signal, as Esc would leave: the address on screen is written
