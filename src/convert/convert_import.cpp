@@ -13,6 +13,7 @@
 #include "convert/field_mapping.h"
 #include "convert/text_encoding.h"
 #include "convert/vcard_reader.h"
+#include "host/host_directory.h"
 #include "platform/dos_error.h"
 #include "platform/safe_rewrite.h"
 #include "records/address_file.h"
@@ -91,16 +92,17 @@ int OpenKeptAddresses(const ImportRequest& request, const AddressFileLocation& l
   DosFileSystem& fs = *location.fs;
   kept = 0;
   if (request.replace || !FileExists(fs, location.dos_path)) return 0;
-  const std::string shown_target = VisibleText(HostNameAsWritten(request.address_file, location));
+  // Named as the host has it, only for a report.
+  const auto shown_target = [&] { return VisibleText(HostNameAsWritten(request.address_file, location)); };
   if (int code = original.Open(OpenMode::kRead)) {
-    errors += "brevanto-convert: " + shown_target +
+    errors += "brevanto-convert: " + shown_target() +
               " kann nicht gelesen werden und bleibt, wie sie war: " + DosReason(code) + "\n";
     return kConvertNotWritten;
   }
   original.SetBuffered();  // the addresses there are copied in one pass
   kept = original.RecordCount();
   if (const std::int64_t tail = original.PartialRecordSize()) {
-    errors += "brevanto-convert: " + shown_target + ": " + PartialRecordText(kept, tail) +
+    errors += "brevanto-convert: " + shown_target() + ": " + PartialRecordText(kept, tail) +
               "; sie bleibt, wie sie war (--replace beginnt sie neu)\n";
     return kConvertNotWritten;
   }
@@ -185,7 +187,7 @@ struct ImportInputs {
 };
 
 bool FindInputs(const ImportRequest& request, ImportInputs& inputs, ConvertIo& io) {
-  if (request.input == "-" || !IsDirectory(request.input)) {
+  if (request.input == "-" || !IsHostDirectory(request.input)) {
     inputs.paths = {request.input};
     return true;
   }

@@ -14,6 +14,7 @@
 #include "convert/host_files.h"
 #include "convert/text_encoding.h"
 #include "convert/vcard_writer.h"
+#include "host/host_directory.h"
 
 namespace brevanto {
 
@@ -43,7 +44,7 @@ bool HoldsAlready(const std::string& path, std::string_view bytes) {
 
 // Makes the directory when it does not exist; 0 or errno.
 int MakeDirectoryIfMissing(const std::string& directory) {
-  if (IsDirectory(directory)) return 0;
+  if (IsHostDirectory(directory)) return 0;
   if (mkdir(directory.c_str(), 0777) == 0) return 0;
   return errno == EEXIST ? ENOTDIR : errno;
 }
@@ -89,11 +90,6 @@ int VdirCardsOf(AddressFile& addresses, std::string_view file_name, const Calend
     cards.push_back({contact.uid, VCardOf(contact, VCardVersion::k30)});
   }
   return 0;
-}
-
-bool IsDirectory(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 int VcfFilesIn(const std::string& directory, std::vector<std::string>& paths) {

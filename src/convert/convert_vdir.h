@@ -35,9 +35,6 @@ int VdirCardsOf(AddressFile& addresses, std::string_view file_name, const Calend
 int WriteVdir(const std::string& directory, std::string_view file_name, const std::vector<VdirCard>& cards,
               ConvertIo& io);
 
-// Whether the host path names a directory (through a link the user made too).
-bool IsDirectory(const std::string& path);
-
 // The ".vcf" files of a directory, by name, each a path into it; false with errno.
 int VcfFilesIn(const std::string& directory, std::vector<std::string>& paths);
 

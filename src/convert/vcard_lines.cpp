@@ -23,15 +23,6 @@ std::string_view UpperView(std::string_view text, VCardLines& lines) {
   return {upper, text.size()};
 }
 
-// Whether text holds part, without regard to case; part is upper case.
-bool ContainsNoCase(std::string_view text, std::string_view part) {
-  if (part.empty()) return true;
-  if (part.size() > text.size()) return false;
-  for (std::size_t i = 0; i + part.size() <= text.size(); ++i)
-    if (UpperAscii(text[i]) == part[0] && EqualsNoCase(text.substr(i, part.size()), part)) return true;
-  return false;
-}
-
 // The position of the colon that ends name and parameters (not one inside a
 // quoted parameter value), npos when there is none.
 std::size_t ValueColon(std::string_view line) {
