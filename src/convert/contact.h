@@ -2,6 +2,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "convert/birthday.h"
@@ -22,6 +23,13 @@ struct ContactExtra {
   int rank = 9;
   int note_line = -1;
 };
+
+// The label in parentheses of an extra's label ("Arbeit" of "E-Mail (Arbeit)"), "" without one.
+inline std::string_view LabelInParentheses(std::string_view label) {
+  const std::size_t open = label.find(" (");
+  if (open == std::string_view::npos || !label.ends_with(")")) return {};
+  return label.substr(open + 2, label.size() - open - 3);
+}
 
 inline constexpr int kRankEmail = 1;
 inline constexpr int kRankMobile = 2;

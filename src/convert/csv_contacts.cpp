@@ -707,13 +707,9 @@ RowContacts RowContactsOf(const Contact& c) {
   return row;
 }
 
-// The label in parentheses of an extra's label ("Arbeit" of "E-Mail (Arbeit)"), "" without one.
+// The label in parentheses of an extra's label, "" without one or without the extra.
 std::string_view ExtraLabel(const ContactExtra* extra) {
-  if (extra == nullptr) return {};
-  const std::string_view label = extra->label;
-  const std::size_t open = label.find(" (");
-  if (open == std::string_view::npos || !label.ends_with(")")) return {};
-  return label.substr(open + 2, label.size() - open - 3);
+  return extra == nullptr ? std::string_view() : LabelInParentheses(extra->label);
 }
 
 std::string_view ExtraValue(const ContactExtra* extra) { return extra == nullptr ? std::string_view() : extra->value; }

@@ -102,20 +102,13 @@ void AppendBirthday(std::string& out, const Contact& c, bool v4) {
   }
 }
 
-// The label in parentheses of an extra's label ("Arbeit" of "E-Mail (Arbeit)"), "" without one.
-std::string_view LabelOf(std::string_view label) {
-  const std::size_t open = label.find(" (");
-  if (open == std::string_view::npos || !label.ends_with(")")) return {};
-  return label.substr(open + 2, label.size() - open - 3);
-}
-
 // The e-mail addresses and mobile numbers: EMAIL and TEL of type CELL, a label in a group with
 // the X-ABLabel that names it (as phones and mail programs write and read them).
 void AppendEmailsAndMobiles(std::string& out, const Contact& c, bool v4) {
   int group = 0;
   for (const ContactExtra& extra : c.extras) {
     if (extra.rank != kRankEmail && extra.rank != kRankMobile) continue;
-    const std::string_view label = LabelOf(extra.label);
+    const std::string_view label = LabelInParentheses(extra.label);
     std::string prefix;
     if (!label.empty()) prefix = "item" + std::to_string(++group) + ".";
     if (extra.rank == kRankEmail) {
