@@ -104,7 +104,8 @@ void AddMatches(const AddressRecord& record, const FoldedQuery& query, std::vect
   const std::string name = FieldText(record, kName), given = FieldText(record, kVorname);
   const std::string firm = FieldText(record, kFirma);
   const std::string full = given.empty() ? name : name.empty() ? given : given + " " + name;
-  const bool named = query.FoundIn(name) || query.FoundIn(given) || query.FoundIn(firm) || query.FoundIn(full);
+  // The full name holds the name and the first name, each folded as it is on its own.
+  const bool named = query.FoundIn(full) || query.FoundIn(firm);
   for (int remark : {kBemerk1, kBemerk2}) {
     const std::string line = FieldText(record, remark);
     const std::optional<RemarkContact> found = RemarkContactOf(line);
@@ -160,7 +161,8 @@ int RunQuery(const QueryRequest& request, ConvertIo& io) {
     addresses.SetBuffered();
     const FoldedQuery query(request.text);
     AddressRecord record;
-    for (std::int64_t k = 0; k < addresses.RecordCount() && code == 0; ++k) {
+    const std::int64_t count = addresses.RecordCount();
+    for (std::int64_t k = 0; k < count && code == 0; ++k) {
       code = addresses.Read(record.bytes.data());
       if (code == 0) AddMatches(record, query, lines);
     }
