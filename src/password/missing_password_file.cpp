@@ -28,9 +28,7 @@ void EndForMissingPasswordFile(Console& console) {
   console.SetBackground(kBlack);
   console.SetForeground(kWhite);
   console.ClearScreen();
-  ProgramExit end{0, false,
-                  "brevanto: Im Startverzeichnis fehlt die Passwortdatei BREVANTO.CFG. "
-                  "Einrichten mit: brevanto-setup VERZEICHNIS"};
+  ProgramExit end{0, false};
   end.password_file_missing = true;
   throw end;
 }

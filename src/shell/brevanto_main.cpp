@@ -143,7 +143,6 @@ int Main(int argc, char** argv) {
     terminal->Restore();
     if (exit.keep_screen_text) PrintScreenText(console, *terminal);
     if (exit.password_file_missing) Tell(*terminal, NoPasswordFileHint(working, DefaultWorkingDirectory()));
-    else if (!exit.hint.empty()) Tell(*terminal, exit.hint);
     return exit.code;
   } catch (const EndRequested& end) {
     restore_terminal();
