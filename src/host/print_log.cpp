@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/print_log.h"
+#include "host/host_rewrite.h"
 #include "text/shown_safely.h"
 
 #include <fcntl.h>
@@ -92,16 +93,7 @@ bool PrintLog::Append(std::string_view entry) {
     fd = OpenForAppend();
     if (fd < 0) return false;
   }
-  bool written = true;
-  while (!entry.empty()) {
-    const ssize_t count = write(fd, entry.data(), entry.size());
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) {
-      written = false;
-      break;
-    }
-    entry.remove_prefix(static_cast<std::size_t>(count));
-  }
+  const bool written = WriteAll(fd, entry) == 0;
   return close(fd) == 0 && written;
 }
 
