@@ -207,13 +207,12 @@ int HostRewrite::BeginAt(const std::string& work_path) {
   return Opened(fd);
 }
 
-int HostRewrite::BeginBeside(const std::string& target, bool mark_in_use) {
+int HostRewrite::BeginBeside(const std::string& target) {
   Abandon();
   int fd = -1;
   if (int error = MakeWorkFile(target, work_path_, fd)) return error;
-  // MakeWorkFile marks it; a caller that locks it itself takes the mark off.
-  marked_ = mark_in_use;
-  if (!mark_in_use) UnmarkWorkFile(fd);
+  // MakeWorkFile marks it in use; Commit takes the mark off before the move.
+  marked_ = true;
   return Opened(fd);
 }
 

@@ -47,9 +47,8 @@ class HostRewrite {
   // The work file beside `target` under a fresh hidden name (MakeWorkFile:
   // the target's name after a dot, with a random tail), work files of the
   // same target that an interrupted run left behind removed first. Marked as
-  // in use (MarkWorkFileInUse) until the commit, unless mark_in_use is false
-  // (for a caller that locks the file itself). Returns 0 or errno.
-  int BeginBeside(const std::string& target, bool mark_in_use = true);
+  // in use (MarkWorkFileInUse) until the commit. Returns 0 or errno.
+  int BeginBeside(const std::string& target);
 
   bool started() const { return fd_ >= 0; }
   // The open work file, for reading and writing (valid until Commit or Abandon).
