@@ -2,9 +2,11 @@
 #include "host/host_directory.h"
 
 #include <dirent.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 
 #include "platform/dos_names.h"
@@ -81,6 +83,12 @@ std::string HostDirectoryOf(const std::string& host_path) {
 
 std::string JoinHostPath(const std::string& dir, const std::string& name) {
   return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+std::string HostHomeDirectory() {
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+  if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr) return entry->pw_dir;
+  return "";
 }
 
 }  // namespace brevanto

@@ -42,4 +42,8 @@ std::string JoinHostPath(const std::string& dir, const std::string& name);
 // Whether the host path is a directory (following symbolic links).
 bool IsHostDirectory(const std::string& host_path);
 
+// The user's home directory: $HOME when it is not empty, else the one the
+// user database gives; empty when neither is known.
+std::string HostHomeDirectory();
+
 }  // namespace brevanto

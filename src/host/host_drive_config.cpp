@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The drive map of the host file system and where the program starts on it.
-#include <pwd.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
@@ -64,14 +63,8 @@ HostDriveConfig DriveConfigFrom(const std::function<const char*(const char*)>& g
 std::unique_ptr<HostFileSystem> HostFileSystem::FromEnvironment() {
   char cwd[PATH_MAX];
   std::string start = getcwd(cwd, sizeof cwd) ? cwd : "/";
-  std::string home;
-  if (const char* h = std::getenv("HOME"); h && *h) {
-    home = h;
-  } else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) {
-    home = pw->pw_dir;
-  }
   return std::make_unique<HostFileSystem>(
-      DriveConfigFrom([](const char* name) { return std::getenv(name); }, start, home));
+      DriveConfigFrom([](const char* name) { return std::getenv(name); }, start, HostHomeDirectory()));
 }
 
 HostFileSystem::HostFileSystem(HostDriveConfig config) {

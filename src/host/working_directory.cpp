@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/working_directory.h"
+#include "host/host_directory.h"
 #include "text/shown_safely.h"
 
 #include <dirent.h>
-#include <pwd.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <memory>
@@ -25,12 +24,7 @@ std::string Folded(std::string name) {
 
 std::string DefaultWorkingDirectory() {
   if (const char* named = std::getenv("BREVANTO_DIR"); named != nullptr && *named != '\0') return named;
-  std::string home;
-  if (const char* h = std::getenv("HOME"); h != nullptr && *h != '\0') {
-    home = h;
-  } else if (const passwd* pw = getpwuid(getuid()); pw != nullptr && pw->pw_dir != nullptr) {
-    home = pw->pw_dir;
-  }
+  std::string home = HostHomeDirectory();
   if (home.empty()) return "";
   if (home.back() != '/') home += '/';
   return home + "brevanto";
