@@ -4,6 +4,9 @@
 #include "text/shown_safely.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <memory>
@@ -31,8 +34,22 @@ std::string DefaultWorkingDirectory() {
 }
 
 bool HoldsPasswordFile(const std::string& directory) {
-  std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(directory.c_str()), closedir);
-  if (!listing) return false;
+  // Opened as opendir opens it, so that a directory that cannot be listed
+  // holds no password file, whatever a look-up of the name would find.
+  const int fd = open(directory.c_str(), O_RDONLY | O_NONBLOCK | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // The name brevanto-setup writes is found without reading the whole
+  // directory; any entry under it counts, as in the listing.
+  struct stat status {};
+  if (fstatat(fd, "BREVANTO.CFG", &status, AT_SYMLINK_NOFOLLOW) == 0) {
+    close(fd);
+    return true;
+  }
+  std::unique_ptr<DIR, int (*)(DIR*)> listing(fdopendir(fd), closedir);
+  if (!listing) {
+    close(fd);
+    return false;
+  }
   while (const dirent* entry = readdir(listing.get())) {
     if (Folded(entry->d_name) == "brevanto.cfg") return true;
   }

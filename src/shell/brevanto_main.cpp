@@ -80,10 +80,11 @@ const CommandLineRules kRules{"brevanto", kUsage, {{"dir", 0, true}}, true, true
 // Changes into the working directory: the one --dir names, else the current
 // one or the default working directory, whichever holds the password file.
 // False (after saying why) when the directory cannot be entered.
-bool EnterWorkingDirectory(const CommandLine& line, WorkingDirectoryChoice& choice) {
+bool EnterWorkingDirectory(const CommandLine& line, const std::string& default_directory,
+                           WorkingDirectoryChoice& choice) {
   char cwd[PATH_MAX];
   const std::string current = getcwd(cwd, sizeof cwd) != nullptr ? cwd : ".";
-  choice = ChooseWorkingDirectory(line.Value("dir"), current, DefaultWorkingDirectory());
+  choice = ChooseWorkingDirectory(line.Value("dir"), current, default_directory);
   if (choice.directory == current || chdir(choice.directory.c_str()) == 0) return true;
   const std::string reason = std::strerror(errno);
   std::fprintf(stderr, "%s\n",
@@ -99,8 +100,9 @@ int Main(int argc, char** argv) {
   const CommandLine line = ParseCommandLine(argc, argv, kRules);
   if (std::optional<int> answered = AnswerHelpOrVersion(line, kRules)) return *answered;
   if (line.problem) return RefuseCommandLine(line, kRules);
+  const std::string default_directory = DefaultWorkingDirectory();
   WorkingDirectoryChoice working;
-  if (!EnterWorkingDirectory(line, working)) return 1;
+  if (!EnterWorkingDirectory(line, default_directory, working)) return 1;
   // A write beyond the file size limit (ulimit -f) fails with EFBIG and is
   // reported, instead of killing the program with the terminal left raw.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -142,7 +144,7 @@ int Main(int argc, char** argv) {
   } catch (const ProgramExit& exit) {
     terminal->Restore();
     if (exit.keep_screen_text) PrintScreenText(console, *terminal);
-    if (exit.password_file_missing) Tell(*terminal, NoPasswordFileHint(working, DefaultWorkingDirectory()));
+    if (exit.password_file_missing) Tell(*terminal, NoPasswordFileHint(working, default_directory));
     return exit.code;
   } catch (const EndRequested& end) {
     restore_terminal();

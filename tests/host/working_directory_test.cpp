@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace brevanto {
 
@@ -60,6 +65,39 @@ TEST_F(WorkingDirectoryTest, TheHintSaysWhereItLookedAndWhatToRun) {
   EXPECT_NE(hint.find("brevanto --dir VERZEICHNIS"), std::string::npos) << hint;
   WorkingDirectoryChoice odd{"/tmp/a\x1b[2Jb", {"/tmp/a\x1b[2Jb"}, false};
   EXPECT_EQ(NoPasswordFileHint(odd, "").find('\x1b'), std::string::npos);
+}
+
+TEST_F(WorkingDirectoryTest, AnyEntryNamedLikeThePasswordFileInAListableDirectoryCounts) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    bool holds;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](const fs::path&) {}, false},
+      {"the name brevanto-setup writes", [](const fs::path& dir) { std::ofstream(dir / "BREVANTO.CFG") << "x"; }, true},
+      {"another case of the name", [](const fs::path& dir) { std::ofstream(dir / "Brevanto.Cfg") << "x"; }, true},
+      {"a longer name", [](const fs::path& dir) { std::ofstream(dir / "BREVANTO.CFG.BAK") << "x"; }, false},
+      {"a directory under the name", [](const fs::path& dir) { fs::create_directory(dir / "BREVANTO.CFG"); }, true},
+      {"a link that leads nowhere",
+       [](const fs::path& dir) { fs::create_symlink(dir / "fehlt", dir / "BREVANTO.CFG"); }, true},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    const fs::path dir = root / ("case" + std::to_string(++number));
+    fs::create_directory(dir);
+    c.make(dir);
+    EXPECT_EQ(HoldsPasswordFile(dir.string()), c.holds) << c.what;
+  }
+  EXPECT_FALSE(HoldsPasswordFile(Dir("missing")));
+  PasswordFileIn("here");
+  EXPECT_FALSE(HoldsPasswordFile(Dir("here") + "/BREVANTO.CFG")) << "a file is no directory";
+  if (geteuid() != 0) {
+    // A directory that may be searched but not listed holds none, even under the exact name.
+    fs::permissions(root / "here", fs::perms::owner_exec);
+    EXPECT_FALSE(HoldsPasswordFile(Dir("here")));
+    fs::permissions(root / "here", fs::perms::owner_all);
+  }
 }
 
 TEST(DefaultWorkingDirectory, BrevantoDirElseBrevantoInTheHomeDirectory) {
