@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/piped_command.h"
+#include "host/process_words.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -73,22 +74,15 @@ void SetSignals(posix_spawnattr_t& attributes, const PipedCommandSetup& setup) {
   posix_spawnattr_setflags(&attributes, flags);
 }
 
-std::vector<char*> Pointers(std::vector<std::string>& texts) {
-  std::vector<char*> pointers;
-  for (std::string& text : texts) pointers.push_back(text.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
 }  // namespace
 
 int StartPipedCommand(const PipedCommandSetup& setup, PipedCommand& started) {
   started = PipedCommand{};
   if (setup.words.empty()) return ENOENT;
   std::vector<std::string> words = setup.words;
-  std::vector<char*> argv = Pointers(words);
+  std::vector<char*> argv = ExecPointers(words);
   std::vector<std::string> variables = setup.environment.value_or(std::vector<std::string>{});
-  std::vector<char*> own_environment = Pointers(variables);
+  std::vector<char*> own_environment = ExecPointers(variables);
   char* const* envp = setup.environment ? own_environment.data() : environ;
 
   Pipes pipes;

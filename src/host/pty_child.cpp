@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/pty_child.h"
+#include "host/process_words.h"
 
 #include <fcntl.h>
 #include <pty.h>
@@ -44,13 +45,6 @@ std::vector<std::string> ChildEnvironment() {
   return env;
 }
 
-std::vector<char*> Pointers(std::vector<std::string>& texts) {
-  std::vector<char*> pointers;
-  for (auto& t : texts) pointers.push_back(t.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
 // In the child between fork and exec: only async-signal-safe calls.
 [[noreturn]] void ExecChild(const char* program, char** argv, char** envp, int report_fd) {
   for (int signal_number :
@@ -82,8 +76,8 @@ int PtyChild::Start(const std::string& program, const std::vector<std::string>& 
   args.push_back(program);
   args.insert(args.end(), arguments.begin(), arguments.end());
   std::vector<std::string> env = ChildEnvironment();
-  std::vector<char*> argv = Pointers(args);
-  std::vector<char*> envp = Pointers(env);
+  std::vector<char*> argv = ExecPointers(args);
+  std::vector<char*> envp = ExecPointers(env);
 
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) return errno;
