@@ -21,8 +21,6 @@ std::string Folded(std::string name) {
   return name;
 }
 
-// A host name as the terminal may show it: control bytes become "?".
-
 }  // namespace
 
 std::string DefaultWorkingDirectory() {
