@@ -293,8 +293,7 @@ bool OneLineCp437FromUtf8(std::string_view utf8, std::string& out, bool& replace
 
 std::string_view Utf8Head(std::string_view utf8, std::size_t bytes) {
   if (bytes >= utf8.size()) return utf8;
-  std::size_t end = bytes;
-  while (end > 0 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) --end;  // into a character
+  std::size_t end = Utf8CutAt(utf8, bytes);
   // A combining accent (U+0300 to U+036F: 0xCC or 0xCD first) that joins the letter before it.
   const auto lead = static_cast<unsigned char>(utf8[end]);
   if (end > 0 && (lead == 0xCC || lead == 0xCD) && static_cast<unsigned char>(utf8[end - 1]) < 0x80) --end;

@@ -7,6 +7,7 @@
 
 #include "convert/birthday.h"
 #include "convert/field_mapping.h"
+#include "text/utf8.h"
 
 namespace brevanto {
 
@@ -52,8 +53,7 @@ void EndLine(std::string& out, std::size_t start) {
   std::size_t limit = kMaxOctets;
   std::size_t line = start;  // where the rest of the content line begins
   while (out.size() - line > limit) {
-    std::size_t cut = line + limit;
-    while (cut > line && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+    const std::size_t cut = line + Utf8CutAt(std::string_view(out).substr(line), limit);
     out.insert(cut, "\r\n ");
     line = cut + 3;
     limit = kMaxOctets - 1;  // the blank that opens a continuation counts

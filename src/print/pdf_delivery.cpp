@@ -19,6 +19,7 @@
 #include "host/piped_command.h"
 #include "print/job_signals.h"
 #include "text/shown_safely.h"
+#include "text/utf8.h"
 
 namespace brevanto {
 
@@ -177,11 +178,7 @@ std::vector<std::string> LpWords(const std::vector<std::string>& user_words, con
 std::string LpTitle(const char* job_name) {
   std::string title = job_name != nullptr && *job_name != '\0' ? ShownSafely(job_name) : "BREVANTO";
   // lp shows titles in lists: a line's worth is enough.
-  if (title.size() > kLongestTitle) {
-    title.resize(kLongestTitle);
-    while (!title.empty() && (static_cast<unsigned char>(title.back()) & 0xC0) == 0x80) title.pop_back();
-    if (!title.empty() && static_cast<unsigned char>(title.back()) >= 0xC0) title.pop_back();
-  }
+  title.resize(Utf8CutAt(title, kLongestTitle));
   return title;
 }
 

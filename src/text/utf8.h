@@ -30,4 +30,14 @@ inline std::size_t DecodeUtf8(std::string_view s, std::size_t pos, char32_t& cp)
   return length;
 }
 
+// The largest place at or before `at` (at most the end of s) where s can be cut
+// without splitting a UTF-8 sequence: stepped back over the continuation bytes
+// (0x80 to 0xBF) that stand at the cut. A text of continuation bytes alone
+// gives 0.
+inline std::size_t Utf8CutAt(std::string_view s, std::size_t at) {
+  if (at >= s.size()) return s.size();
+  while (at > 0 && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) --at;
+  return at;
+}
+
 }  // namespace brevanto

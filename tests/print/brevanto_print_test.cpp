@@ -15,6 +15,7 @@
 #include <regex>
 #include <sstream>
 
+#include "print/pdf_delivery.h"
 #include "print/pdf_writer.h"
 #include "printing/print_fixture.h"
 #include "printing/single_address_print.h"
@@ -496,6 +497,37 @@ TEST(BrevantoPrint, AJobOfMorePagesThanADaysPrintingIsRefused) {
       << run.err;
   EXPECT_FALSE(fs::exists(pdf));
   for (const auto& name : scratch.List()) EXPECT_EQ(name.rfind(".brevanto-print", 0), std::string::npos) << name;
+}
+
+// The title is cut to kLongestTitle bytes, never inside a character, and no
+// shorter than that when the cut falls right after one.
+TEST(LpTitle, IsCutAtTheLastWholeCharacter) {
+  const std::string a118(118, 'a');
+  struct Case {
+    std::string job;
+    std::string title;
+  } cases[] = {
+      {a118 + "\xC3\xBC"
+              "bbbb",
+       a118 + "\xC3\xBC"},  // "ü" ends at the cut: it stays
+      {a118 + "a\xC3\xBC"
+              "b",
+       a118 + "a"},  // the cut falls inside "ü"
+      {a118.substr(1) + "\xE2\x82\xAC"
+                        "b",
+       a118.substr(1) + "\xE2\x82\xAC"},  // "€" ends at the cut
+      {a118 + "\xE2\x82\xAC", a118},      // the cut falls inside "€"
+      {a118 + "aa", a118 + "aa"},         // just long enough
+      {a118 + "aaa", a118 + "aa"},
+      {"Kurz", "Kurz"},
+      {"", "BREVANTO"},
+  };
+  for (const Case& c : cases) {
+    const std::string title = LpTitle(c.job.c_str());
+    EXPECT_LE(title.size(), kLongestTitle);
+    EXPECT_EQ(title, c.title) << c.job.size() << " bytes";
+  }
+  EXPECT_EQ(LpTitle(nullptr), "BREVANTO");
 }
 
 TEST(BrevantoPrint, LpGetsTheJobsTitleAndThePaper) {

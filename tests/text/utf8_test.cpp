@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The UTF-8 decoder: its well-formed sequences of one to four octets, each kind
-// of malformed one, and sequences cut by the end of the text.
+// of malformed one, and sequences cut by the end of the text; and the place
+// where a text can be cut without splitting a sequence.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -98,6 +99,44 @@ TEST(Utf8Decoder, SequencesCutByTheEndHaveNoLength) {
     }
     EXPECT_EQ(DecodeUtf8(whole, 1, cp), whole.size() - 1) << Shown(whole);
   }
+}
+
+TEST(Utf8Cut, TheCutStepsBackOnlyOutOfASequence) {
+  struct Case {
+    std::string_view text;
+    std::size_t at;
+    std::size_t cut;
+  } cases[] = {
+      {"", 0, 0},
+      {"abc", 0, 0},
+      {"abc", 2, 2},
+      {"abc", 3, 3},        // the end
+      {"abc", 9, 3},        // beyond the end: the end
+      {"a\xC3\xA4", 2, 1},  // inside the two octets of "ä": before them
+      {"a\xC3\xA4", 3, 3},  // right after them: nothing to step back
+      {"a\xC3\xA4"
+       "b",
+       3, 3},                       // right after them, a letter at the cut
+      {"a\xC3\xA4\xC3\xA4", 3, 3},  // right after them, the next character at the cut
+      {"a\xE2\x82\xAC", 2, 1},      // inside the three octets of "€", after each of them
+      {"a\xE2\x82\xAC", 3, 1},
+      {"a\xE2\x82\xAC", 4, 4},
+      {"a\xF0\x9F\x98\x80"
+       "b",
+       2, 1},  // inside the four octets of U+1F600
+      {"a\xF0\x9F\x98\x80"
+       "b",
+       3, 1},
+      {"a\xF0\x9F\x98\x80"
+       "b",
+       4, 1},
+      {"a\xF0\x9F\x98\x80"
+       "b",
+       5, 5},
+      {"\xC3\xA4", 1, 0},      // inside the first character: nothing is left
+      {"\x80\x80\x80", 2, 0},  // continuation bytes alone
+  };
+  for (const Case& c : cases) EXPECT_EQ(Utf8CutAt(c.text, c.at), c.cut) << Shown(c.text) << " at " << c.at;
 }
 
 }  // namespace
