@@ -12,8 +12,6 @@ namespace {
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
-bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
-
 }  // namespace
 
 std::optional<std::vector<std::string>> EntryComponents(std::string_view name) {
@@ -44,7 +42,7 @@ bool HasControlCharacter(std::string_view name) {
       c = static_cast<unsigned char>(name[i]);
       length = 1;
     }
-    if (IsControl(c)) return true;
+    if (IsControlCodePoint(c)) return true;
     i += length;
   }
   return false;

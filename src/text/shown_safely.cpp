@@ -11,8 +11,7 @@ std::size_t PrintableCharacterLength(std::string_view text) {
   const std::size_t length = DecodeUtf8(text, 0, code);
   if (length == 0) return 0;  // broken: cut, over-long, a surrogate, beyond Unicode
   // C0 controls, DEL and C1 controls are no printable characters.
-  const bool control = code < 0x20 || (code >= 0x7F && code <= 0x9F);
-  return control ? 0 : length;
+  return IsControlCodePoint(code) ? 0 : length;
 }
 
 std::string ShownSafely(std::string_view text) {

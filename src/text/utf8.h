@@ -30,6 +30,10 @@ inline std::size_t DecodeUtf8(std::string_view s, std::size_t pos, char32_t& cp)
   return length;
 }
 
+// The C0 controls, DEL and the C1 controls: code points that act on a
+// terminal instead of standing for a character.
+inline constexpr bool IsControlCodePoint(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
 // The largest place at or before `at` (at most the end of s) where s can be cut
 // without splitting a UTF-8 sequence: stepped back over the continuation bytes
 // (0x80 to 0xBF) that stand at the cut. A text of continuation bytes alone

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The UTF-8 decoder: its well-formed sequences of one to four octets, each kind
 // of malformed one, and sequences cut by the end of the text; and the place
-// where a text can be cut without splitting a sequence.
+// where a text can be cut without splitting a sequence; the control code points.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -137,6 +137,13 @@ TEST(Utf8Cut, TheCutStepsBackOnlyOutOfASequence) {
       {"\x80\x80\x80", 2, 0},  // continuation bytes alone
   };
   for (const Case& c : cases) EXPECT_EQ(Utf8CutAt(c.text, c.at), c.cut) << Shown(c.text) << " at " << c.at;
+}
+
+TEST(Utf8ControlCodePoint, C0DelAndC1AreControlsTheirNeighboursAreNot) {
+  for (const char32_t c : {0x00, 0x09, 0x1B, 0x1F, 0x7F, 0x80, 0x85, 0x9B, 0x9F})
+    EXPECT_TRUE(IsControlCodePoint(c)) << std::hex << static_cast<unsigned>(c);
+  for (const char32_t c : {0x20, 0x41, 0x7E, 0xA0, 0xE4, 0x2028, 0x10FFFF})
+    EXPECT_FALSE(IsControlCodePoint(c)) << std::hex << static_cast<unsigned>(c);
 }
 
 }  // namespace
