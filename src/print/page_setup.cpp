@@ -10,8 +10,6 @@ namespace brevanto {
 
 namespace {
 
-constexpr double kMillimetresPerInch = 25.4;
-constexpr double kPointsPerMillimetre = kPointsPerInch / kMillimetresPerInch;
 constexpr int kMostCells = 20;
 
 std::optional<int> CellCount(std::string_view digits) {

@@ -6,6 +6,7 @@
 
 #include "print/printer_stream.h"
 #include "print/sheet_layout.h"
+#include "print/stream_layout.h"
 
 namespace brevanto {
 
@@ -50,6 +51,6 @@ std::optional<LabelSheet> LabelSheetFromText(std::string_view text);
 
 // The smallest label cell: nine lines at 12 lines per inch high, 10 mm wide.
 inline constexpr double kSmallestCellHeight = kLabelLines * kPointsPerInch / 12.0;
-inline constexpr double kSmallestCellWidth = 10.0 * 72.0 / 25.4;
+inline constexpr double kSmallestCellWidth = 10.0 * kPointsPerMillimetre;
 
 }  // namespace brevanto

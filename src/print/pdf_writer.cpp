@@ -14,7 +14,6 @@ namespace brevanto {
 namespace {
 
 constexpr const char* kFontFamily = "DejaVu Sans Mono";
-constexpr double kPointsPerMillimetre = 72.0 / 25.4;
 // Where the baseline stands in a line, from its top: 9.5 of 12 points.
 constexpr double kBaselineShare = 9.5 / 12.0;
 // The height of the letters, at most; condensed letters are narrower and a

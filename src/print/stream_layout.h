@@ -16,6 +16,8 @@ inline constexpr double kDotMatrixCondensedPitch = 120.0 / 7.0;  // SI: 17.14 cp
 inline constexpr double kPclCondensedPitch = 50.0 / 3.0;         // ESC (s16H: 16.67 cpi
 inline constexpr double kLinesPerInch = 6.0;
 inline constexpr double kPointsPerInch = 72.0;
+inline constexpr double kMillimetresPerInch = 25.4;
+inline constexpr double kPointsPerMillimetre = kPointsPerInch / kMillimetresPerInch;
 inline constexpr double kSixLinesPitch = kPointsPerInch / kLinesPerInch;  // 12 points
 
 // Characters of one pitch side by side on one line of a sheet.
