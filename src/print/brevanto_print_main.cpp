@@ -18,10 +18,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/locale_text.h"
 #include "platform/program_options.h"
 #include "print/job_signals.h"
 #include "print/pdf_delivery.h"
@@ -161,21 +161,15 @@ int Main(int argc, char** argv) {
   // A reader that went away (lp, a closed standard output) fails the write
   // instead of ending the program without a word.
   std::signal(SIGPIPE, SIG_IGN);
-  const ParsedOptions parsed = ParsePrintOptions(std::vector<std::string>(argv + 1, argv + argc));
+  const CommandLine line = ParseCommandLine(argc, argv, PrintCommandLineRules());
+  if (std::optional<int> answered = AnswerHelpOrVersion(line, PrintCommandLineRules())) return *answered;
+  const ParsedOptions parsed = PrintOptionsOf(line);
   if (!parsed.problem.empty()) {
     Fail(ShownSafely(parsed.problem), kUsage);
     std::fprintf(stderr, "Mehr mit: brevanto-print --help\n");
     return kUsage;
   }
   const PrintOptions& options = parsed.options;
-  if (options.action == PrintOptions::Action::kHelp) {
-    std::fputs(InLocaleCharacters(PrintHelpText()).c_str(), stdout);
-    return 0;
-  }
-  if (options.action == PrintOptions::Action::kVersion) {
-    std::fputs(VersionText("brevanto-print").c_str(), stdout);
-    return 0;
-  }
   if (isatty(STDIN_FILENO))
     return Fail("Der Druckdatenstrom kommt auf der Standardeingabe, nicht vom Terminal (--help).", kUsage);
   if (options.output && *options.output == "-" && isatty(STDOUT_FILENO))

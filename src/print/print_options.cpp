@@ -39,17 +39,6 @@ bool SetMargins(PageSetup& setup, const std::string& text) {
   return true;
 }
 
-const CommandLineRules& Rules() {
-  static const std::string usage = PrintHelpText();
-  static const CommandLineRules rules{
-      "brevanto-print",
-      usage,
-      {{"output", 'o', true}, {"paper", 0, true}, {"margin", 0, true}, {"labels", 0, true}, {"lp", 0, false, true}},
-      true,
-      false};
-  return rules;
-}
-
 // The refusal of a word that is neither an option nor its value.
 std::string UnknownWord(const std::string& word) {
   return "Unbekannte Option oder überzähliges Wort \"" + word + "\".";
@@ -120,10 +109,24 @@ ParsedOptions WithCompletenessChecked(ParsedOptions parsed) {
 
 }  // namespace
 
+const CommandLineRules& PrintCommandLineRules() {
+  static const std::string usage = PrintHelpText();
+  static const CommandLineRules rules{
+      "brevanto-print",
+      usage,
+      {{"output", 'o', true}, {"paper", 0, true}, {"margin", 0, true}, {"labels", 0, true}, {"lp", 0, false, true}},
+      true,
+      false};
+  return rules;
+}
+
 ParsedOptions ParsePrintOptions(const std::vector<std::string>& arguments) {
+  return PrintOptionsOf(ParseCommandLine(arguments, PrintCommandLineRules()));
+}
+
+ParsedOptions PrintOptionsOf(const CommandLine& line) {
   ParsedOptions parsed;
   PrintOptions& options = parsed.options;
-  const CommandLine line = ParseCommandLine(arguments, Rules());
   if (line.request != CommandLine::Request::kRun) {
     options.action =
         line.request == CommandLine::Request::kHelp ? PrintOptions::Action::kHelp : PrintOptions::Action::kVersion;

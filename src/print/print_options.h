@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/program_options.h"
 #include "print/page_setup.h"
 
 namespace brevanto {
@@ -27,6 +28,11 @@ struct ParsedOptions {
   std::string problem;  // empty when the command line is right
 };
 ParsedOptions ParsePrintOptions(const std::vector<std::string>& arguments);
+// The same for a command line already read by PrintCommandLineRules.
+ParsedOptions PrintOptionsOf(const CommandLine& line);
+
+// The rules brevanto-print's command line is read by, with --help's text.
+const CommandLineRules& PrintCommandLineRules();
 
 // The German text of --help.
 std::string PrintHelpText();

@@ -169,6 +169,25 @@ TEST(BrevantoPrint, HelpAndVersion) {
   EXPECT_EQ(version.out.rfind("brevanto-print ", 0), 0u) << version.out;
 }
 
+// --help and --version that cannot be written (a full disk) are a failure.
+TEST(BrevantoPrint, HelpAndVersionThatCannotBeWrittenFail) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  for (std::string word : {"--help", "--version"}) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+    std::string program = BREVANTO_PRINT_PROGRAM;
+    char* argv[] = {program.data(), word.data(), nullptr};
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << word;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << word;
+  }
+}
+
 TEST(BrevantoPrint, WrongUsageIsRefusedWithExitCodeTwo) {
   TempDrive scratch;
   const std::pair<std::vector<std::string>, std::string> cases[] = {
