@@ -31,7 +31,7 @@ std::string Reason(int error) { return std::strerror(error); }
 
 PdfSpool::~PdfSpool() {
   if (rewrite_.started()) rewrite_.Abandon();
-  if (fd_ >= 0 && owns_fd_) close(fd_);
+  if (fd_ >= 0 && OwnsFd()) close(fd_);
   if (reader_ >= 0) close(reader_);
 }
 
@@ -51,7 +51,6 @@ std::unique_ptr<PdfSpool> PdfSpool::Open(const std::optional<std::string>& outpu
       return nullptr;
     }
     spool->fd_ = spool->rewrite_.fd();
-    spool->owns_fd_ = false;
     return spool;
   }
   spool->to_standard_output_ = output.has_value();

@@ -44,8 +44,10 @@ class PdfSpool {
   bool Flush();
   bool CopyTo(int out);
 
+  // Whether fd_ is this spool's to close: not the rewrite's work file for -o's file.
+  bool OwnsFd() const { return target_.empty(); }
+
   int fd_ = -1;          // where the PDF is written
-  bool owns_fd_ = true;  // false: the rewrite's work file, which the rewrite closes
   int reader_ = -1;      // the -o file read again for lp, after the commit
   std::string target_;   // -o's file; empty for standard output or lp alone
   HostRewrite rewrite_;  // the work file beside -o's file until it is renamed over it
