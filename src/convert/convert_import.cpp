@@ -22,10 +22,22 @@ namespace brevanto {
 
 namespace {
 
+// The first up to 256 bytes of a UTF-16 text, cut between two of its characters: never inside a
+// unit, nor between the two units of a surrogate pair (which the conversion would refuse).
+std::string_view Utf16Beginning(std::string_view text) {
+  std::size_t length = std::min<std::size_t>(text.size(), 256) & ~std::size_t{1};
+  const bool little_endian = text[0] == '\xFF';
+  if (length >= 4) {
+    const auto high = static_cast<unsigned char>(text[little_endian ? length - 1 : length - 2]);
+    if (high >= 0xD8 && high <= 0xDB) length -= 2;  // the first unit of a pair
+  }
+  return text.substr(0, length);
+}
+
 bool LooksLikeVCard(std::string_view text) {
   if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") {
     bool guessed = false;
-    return LooksLikeVCard(InputTextAsUtf8(text.substr(0, 256), guessed));  // its beginning is enough
+    return LooksLikeVCard(InputTextAsUtf8(Utf16Beginning(text), guessed));  // its beginning is enough
   }
   return EqualsNoCase(Trimmed(WithoutByteOrderMark(text)).substr(0, 11), "BEGIN:VCARD");
 }

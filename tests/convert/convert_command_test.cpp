@@ -287,6 +287,37 @@ TEST(ConvertCommand, ABadInputIsReportedBeforeATargetThatCannotBeRewritten) {
   }
 }
 
+// UTF-16 as a phone or Windows writes it, told from CSV by its beginning: also where a
+// character of two units (an emoji) stands across the end of the part looked at.
+std::string Utf16(std::u16string_view text, bool little_endian) {
+  std::string out = little_endian ? "\xFF\xFE" : "\xFE\xFF";
+  for (char16_t unit : text) {
+    const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+    out += little_endian ? low : high;
+    out += little_endian ? high : low;
+  }
+  return out;
+}
+
+TEST(ConvertCommand, AUtf16VCardIsTakenForOneWhereverItsCharactersOfTwoUnitsStand) {
+  TempDrive drive;
+  const std::u16string head = u"BEGIN:VCARD\r\nVERSION:3.0\r\nN:Roth;Lena;;;\r\nNOTE:";
+  for (bool little_endian : {true, false}) {
+    // The byte-order mark and 126 units before the emoji: its first unit ends the first 256 bytes.
+    for (std::size_t before : {std::size_t{125}, std::size_t{126}, std::size_t{127}}) {
+      const std::u16string text =
+          head + std::u16string(before - head.size(), u'x') + u"\U0001F600" + u"\r\nEND:VCARD\r\n";
+      drive.WriteFile("karte.vcf", Utf16(text, little_endian));
+      const ConvertRun run = Convert({"import", drive.HostPath("karte.vcf"), drive.HostPath("NEU.QMD"), "--replace"});
+      EXPECT_EQ(run.code, kConvertDoneWithLosses) << little_endian << " " << before << ": " << run.errors;
+      EXPECT_TRUE(Contains(run.errors, "1 Adresse übernommen")) << little_endian << " " << before << ": " << run.errors;
+      const auto records = address_files::RecordsOf(drive.ReadFile("NEU.QMD"));
+      ASSERT_EQ(records.size(), 1u);
+      EXPECT_EQ(FilledFields(records[0]).at("NAME"), "Roth");
+    }
+  }
+}
+
 TEST(ConvertCommand, AnIncompleteLastRecordIsReportedByTheExportAndKeptByTheImport) {
   TempDrive drive;
   const std::string whole = address_files::FileBytes({Address({{kName, "Alt"}}), Address({{kName, "Neu"}})});
